@@ -1,0 +1,46 @@
+#pragma once
+// Time and timers behind one interface, so that time rules are tested by moving a fake clock.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using Date = std::chrono::system_clock::time_point;
+using Seconds = std::chrono::duration<double>;
+
+inline double secondsSince1970(Date d) { return std::chrono::duration<double>(d.time_since_epoch()).count(); }
+inline Date dateFromSeconds(double s) {
+  return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(s)));
+}
+
+// A scheduled call. Copies share the timer; dropping every copy does not stop it.
+class TimerHandle {
+public:
+  struct Control {
+    virtual ~Control() = default;
+    virtual void cancel() = 0;
+    virtual bool active() const = 0;
+  };
+  TimerHandle() = default;
+  explicit TimerHandle(std::shared_ptr<Control> c) : control(std::move(c)) {}
+  void cancel() {
+    if (control) control->cancel();
+  }
+  bool active() const { return control && control->active(); }
+
+private:
+  std::shared_ptr<Control> control;
+};
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+  virtual Date now() const = 0;
+  // Runs `fn` once on the main thread after `delay`.
+  virtual TimerHandle after(Seconds delay, std::function<void()> fn) = 0;
+  // Runs `fn` on the main thread every `interval`; a tolerance lets the system group wake-ups.
+  virtual TimerHandle every(Seconds interval, Seconds tolerance, std::function<void()> fn) = 0;
+
+  // The real clock over Qt's timers.
+  static Clock& system();
+};
