@@ -1,0 +1,147 @@
+#pragma once
+// The app's single observable state object. Every view holds it; the controller subscribes to
+// some of its fields to move, resize and re-page the panel.
+
+#include "dex/DEXStage.h"
+#include "model/GroupSet.h"
+#include "model/Item.h"
+#include "model/Page.h"
+#include "panel/WidgetLayout.h"
+#include "platform/Clock.h"
+#include "platform/EventStore.h"
+#include "platform/Observable.h"
+#include "platform/SettingsStore.h"
+#include "platform/Task.h"
+#include "xpage/VerifiedPost.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class Market;
+class ScannerModel;
+
+// What the model is built from. The owned feature objects are made by the app, which can see
+// their folders; the model only keeps them.
+struct ModelParts {
+  SettingsStore& store;
+  Clock& clock;
+  std::shared_ptr<ScannerModel> scanner;
+  std::shared_ptr<Market> market;
+  std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
+};
+
+class Model final : public ObservableObject {
+  Q_OBJECT
+public:
+  Model(bool test, ModelParts parts);
+
+  SettingsStore& store;
+  Clock& clock;
+
+  // Fields in the order the rest of the app knows them.
+  Published<Page> page{this, Page::jump};
+  Published<bool> right{this, false};
+  Published<bool> dragDEX;
+  Published<bool> xContracts{this, false};
+  Published<bool> hoverDEX{this, false};
+  Published<bool> hoverVideo{this, false};
+  Published<bool> hoverFilms{this, false};
+  Published<bool> hoverImages{this, false};
+  Published<bool> dexLeft;
+  const std::shared_ptr<ScannerModel> scanner;
+  const std::shared_ptr<Market> market;
+  QUuid dexLookupID = QUuid::createUuid();
+  Published<QString> dexQuery{this, {}};
+  Published<std::optional<QUrl>> dexTarget{this, std::nullopt};
+  Published<QString> dexError{this, {}};
+  Published<std::optional<DEXStage>> dexStage{this, std::nullopt};
+  Published<std::optional<QString>> dexAuthor{this, std::nullopt};
+  std::optional<VerifiedPost> dexEvidence;
+  std::optional<TaskHandle> dexTask;
+  QHash<QString, std::pair<Date, QList<TokenMatch>>> symbolCache;
+  Published<std::optional<QString>> proposedAsset{this, std::nullopt};
+  Published<QString> section{this, QStringLiteral("All")};
+  Published<std::optional<QString>> expanded{this, std::nullopt};
+  Published<double> shift{this, 0};
+  Published<QHash<QString, qint64>> today{this, {}};
+  Published<QStringList> events{this, {}};
+  Published<QString> eventStatus;
+  Published<QString> track{this, {}};
+  Published<QString> artist{this, {}};
+  Published<bool> playing{this, false};
+  Published<bool> music{this, false};
+  Published<std::optional<QImage>> cover{this, std::nullopt};
+  Published<double> elapsed{this, 0};
+  Published<double> duration{this, 0};
+  Published<std::optional<QUuid>> selectedSet{this, std::nullopt};
+  Published<std::optional<qint64>> charging{this, std::nullopt};
+  Published<std::optional<qint64>> disk{this, std::nullopt};
+  const std::shared_ptr<EventStore> calendarStore;
+  std::function<void()> openYouTube = [] {};
+  std::function<void(const QString&)> connectScanner = [](const QString&) {};
+  std::function<void(Page)> openPage = [](Page) {};
+  bool fromScanner = false;
+  Published<double> slide{this, 0};
+  Published<std::optional<QString>> dragID{this, std::nullopt};
+  Published<bool> usingKeys{this, false};
+  Published<QString> query{this, {}};
+  Published<qint64> cursor{this, 0};
+  Published<QList<Item>> apps{this, {}};
+  Published<QList<Item>> extra{this, {}};
+  Published<QStringList> pins{this, {}};
+  Published<QList<GroupSet>> groups{this, {}};
+  Published<QList<std::pair<qint64, GroupSet>>> removedSets{this, {}};
+  Published<bool> editingWidgets{this, false};
+  Published<WidgetLayout> widgets{this, WidgetLayout()};
+  Published<std::optional<QString>> draft{this, std::nullopt};
+  Published<QSet<QString>> chosen{this, {}};
+  Published<std::optional<QUuid>> editing{this, std::nullopt};
+  Published<Date> now;
+  Published<std::optional<Date>> finish{this, std::nullopt};
+  Published<qint64> remaining{this, 1500};
+  Published<QHash<QString, qint64>> activity{this, {}};
+  Published<QString> notice{this, {}};
+  Published<std::optional<QString>> block{this, std::nullopt};
+  Published<bool> fetching{this, false};
+  Published<bool> followX;
+  Published<bool> edges;
+  Published<bool> useAX;
+  Published<bool> useTabs;
+  Published<bool> tracking;
+  Published<bool> tabError{this, false};
+  Published<std::optional<QString>> hovered{this, std::nullopt};
+  std::function<void()> dismiss = [] {};
+  std::function<void(Page)> reveal = [](Page) {};
+  std::optional<std::function<void(const Item&)>> testOpen;
+  QStringList recent;
+  const bool test;
+  qint64 version = 0;
+  Date lastTick;
+  qint64 messageID = 0;
+
+  // Writes one settings entry; none removes it. Test mode writes nothing.
+  void save(const std::optional<SettingValue>& value, const QString& key);
+  // Shows a one-line notice that clears itself 3.5 s after the latest one.
+  void info(const QString& text);
+  // Where the panel's back action goes.
+  Page returnPage() const;
+
+  // One step of the model clock, every second; the focus timer and activity tracking fill it.
+  void tick() {}
+
+private:
+  void attachObservers();
+  void loadSettings();
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Process-wide values set by the entry point.
+
+namespace process {
+// Demo and test runs: demo data, and nothing is written to the settings store. Off in normal runs.
+inline bool testing = false;
+}  // namespace process

@@ -1,0 +1,25 @@
+#pragma once
+// The translation hook. Keys are the English texts; a missing entry gives the key back unchanged.
+//
+// Inside QObject subclasses write `::tr(...)`: QObject's own static `tr` would otherwise hide it.
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+QString tr(const QString& text);
+
+// The interface language: the first offered localization the user prefers, "en" when none matches.
+const QString& appLanguage();
+const QLocale& appLocale();
+bool isRTL();
+
+// Fills each "%@" of a translated text with the next value, in order. Values are inserted as
+// they are, so a value that itself holds "%@" is not expanded again.
+QString fill(const QString& format, const QStringList& values);
+
+// How appLanguage is chosen: `offered` are the languages the app ships (English always),
+// `preferred` the user's languages in order (BCP 47 names such as "de-CH").
+QString preferredLocalization(const QStringList& offered, const QStringList& preferred);
+// Whether the language of a locale identifier is written right to left.
+bool isRightToLeft(const QString& language);

@@ -1,0 +1,80 @@
+#include "platform/Task.h"
+#include "platform/fake/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FakeClock, RunsDueTimersInTimeOrderAndRepeats) {
+  FakeClock clock;
+  std::vector<std::string> log;
+  clock.every(Seconds(1), Seconds(0.08), [&] { log.push_back("tick"); });
+  auto once = clock.after(Seconds(1.5), [&] { log.push_back("once"); });
+  auto cancelled = clock.after(Seconds(0.5), [&] { log.push_back("never"); });
+  cancelled.cancel();
+  clock.advance(Seconds(2.5));
+  EXPECT_EQ(log, (std::vector<std::string>{"tick", "once", "tick"}));
+  EXPECT_FALSE(once.active());
+  EXPECT_EQ(clock.repeating().size(), 1u);
+}
+
+TEST(FakeClock, NowMovesToEachTimerAsItFires) {
+  FakeClock clock;
+  const Date start = clock.now();
+  double firedAt = -1;
+  clock.after(Seconds(3.5), [&] { firedAt = Seconds(clock.now() - start).count(); });
+  clock.advance(Seconds(10));
+  EXPECT_DOUBLE_EQ(firedAt, 3.5);
+  EXPECT_DOUBLE_EQ(Seconds(clock.now() - start).count(), 10);
+}
+
+// Resumes on the next turn of the event loop, like a network reply would.
+QCoro::Task<> nextTurn() {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(0);
+  co_await timer;
+}
+
+TEST(Task, CancelStopsTheBodyAtItsNextCheckAndAbortsWork) {
+  int reached = 0;
+  bool aborted = false;
+  TaskHandle handle = spawn([&](CancelToken token) -> QCoro::Task<> {
+    token.onCancel([&] { aborted = true; });
+    reached = 1;
+    co_await checked(token, nextTurn());
+    reached = 2;
+  });
+  EXPECT_EQ(reached, 1);  // ran up to its first await before spawn returned
+  handle.cancel();
+  EXPECT_TRUE(aborted);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(handle.cancelled());
+}
+
+TEST(Task, UncancelledBodyRunsToTheEnd) {
+  int reached = 0;
+  spawn([&](CancelToken token) -> QCoro::Task<> {
+    co_await checked(token, nextTurn());
+    reached = 2;
+  });
+  for (int i = 0; i < 5 && reached != 2; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(reached, 2);
+}
+
+TEST(Task, OnCancelAfterCancellationRunsAtOnceAndRemovedCallbacksNever) {
+  CancelToken token;
+  int runs = 0;
+  int id = token.onCancel([&] { runs += 10; });
+  token.removeOnCancel(id);
+  token.cancel();
+  token.onCancel([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_THROW(token.check(), Cancelled);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Readable GoogleTest output for the Qt types the tests compare.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <ostream>
+
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << '"' << s.toStdString() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const QByteArray& b) { return os << "b\"" << b.toStdString() << '"'; }
+inline std::ostream& operator<<(std::ostream& os, const QStringList& l) {
+  os << '[';
+  for (qsizetype i = 0; i < l.size(); ++i) os << (i ? ", " : "") << l[i];
+  return os << ']';
+}
+inline std::ostream& operator<<(std::ostream& os, const QUrl& u) { return os << u.toString().toStdString(); }
