@@ -1,1 +1,49 @@
-int main() { return 0; }
+// The process entry: the browser's native-messaging host, or the tray application.
+#include "app/BetaGuide.h"
+#include "app/Controller.h"
+#include "dex/VedezeRUR.h"
+#include "platform/JsonSettingsStore.h"
+#include "platform/Process.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  process::testing = false;
+  // Only the first argument selects host mode; nothing else of the app starts then.
+  if (argc > 1 && std::strncmp(argv[1], "chrome-extension://", 19) == 0) VedezeRUR::host();
+
+  // Demo runs show demo data and write no settings.
+  bool demo = qgetenv("VELTRAX_DEMO") == "1";
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--demo") == 0) demo = true;
+  process::testing = demo;
+
+  MemorySettingsStore demoStore;
+  std::unique_ptr<JsonSettingsStore> fileStore;
+  if (!demo) fileStore = std::make_unique<JsonSettingsStore>(JsonSettingsStore::defaultPath());
+  SettingsStore& store = demo ? static_cast<SettingsStore&>(demoStore) : *fileStore;
+
+  BetaGuide::prepare(store);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Veltrax"));
+  auto workspace = Workspace::createSystem();
+  auto input = InputMonitor::createSystem();
+  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid())});
+  controller = &delegate;
+  QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
+  // tools/bench measures start-up to this point: the first turn of the event loop.
+  if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK"))
+    QMetaObject::invokeMethod(&app, [] {
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::fprintf(stderr, "event-loop %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    }, Qt::QueuedConnection);
+  app.exec();
+  return 0;
+}

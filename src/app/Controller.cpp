@@ -1,0 +1,269 @@
+#include "app/Controller.h"
+
+#include "app/Panel.h"
+#include "app/StatusItem.h"
+#include "dex/DEXFlow.h"
+#include "dex/Market.h"
+#include "dex/VedezeRUR.h"
+#include "hover/HoverWindow.h"
+#include "panel/Deck.h"
+#include "panel/OverviewFeeds.h"
+#include "platform/LocalPort.h"
+#include "platform/Process.h"
+#include "scanner/ScannerModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace {
+
+// Hands key presses of the panel to the controller while the panel is the key window.
+class KeyMonitor final : public QObject {
+public:
+  explicit KeyMonitor(Controller* c) : owner(c) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !owner || !owner->panel) return false;
+    if (!owner->panel->isActiveWindow()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != owner->panel.get()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return owner->handle(key->key(), key->modifiers());
+  }
+
+private:
+  QPointer<Controller> owner;
+};
+
+}  // namespace
+
+Controller::Controller(AppServices s)
+    : services(std::move(s)),
+      m(process::testing, ModelParts{services.store, services.clock,
+                                     std::make_shared<ScannerModel>(services.store, process::testing),
+                                     std::make_shared<Market>()}) {}
+
+Controller::~Controller() {
+  for (auto& t : timers) t.cancel();
+  if (keyMonitor && qApp) qApp->removeEventFilter(keyMonitor.get());
+}
+
+bool Controller::panelVisible() const { return panel && panel->isVisible(); }
+
+void Controller::applicationDidFinishLaunching() {
+  QPointer<Controller> weak(this);
+
+  // 1. No taskbar entry and no main window; the app stays up with every window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // 2.
+  if (!process::testing) registerServices();
+  // 3, 4. The panel's size comes from frame() alone.
+  panel = std::make_unique<Panel>();
+  host = new Deck(m, panel.get());
+  panel->setContent(host);
+  // 5.
+  m.openYouTube = [weak] {
+    if (weak) weak->openMovie(std::nullopt);
+  };
+  m.dismiss = [weak] {
+    if (weak) weak->hide();
+  };
+  m.reveal = [weak](Page p) {
+    if (weak) weak->show(p, false, false);
+  };
+  m.openPage = m.reveal;
+  m.connectScanner = [weak](const QString& browser) {
+    if (weak) weak->requestScannerTab(browser);
+  };
+  // 6.
+  observers.push_back(m.page.sink([weak](const Page& p) {
+    if (weak) weak->pageChanged(p);
+  }));
+  // 7. The resize runs on the main loop, once the change that caused it has been stored.
+  if (!process::testing) {
+    auto later = [weak] {
+      QTimer::singleShot(0, weak.data(), [weak] {
+        if (weak) weak->resize();
+      });
+    };
+    ScannerModel& scanner = *m.scanner;
+    observers.push_back(combineSignal(later, m.page, m.expanded, m.selectedSet, m.track));
+    observers.push_back(
+        combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
+    observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
+  }
+  // 8.
+  keyMonitor = std::make_unique<KeyMonitor>(this);
+  qApp->installEventFilter(keyMonitor.get());
+  // 9.
+  if (VedezeRUR::connected()) connectChrome();
+  // 10, 11.
+  HoverWindow& picker = HoverWindow::shared();
+  picker.onStop = [weak] {
+    if (weak) weak->windowPickerStopped();
+  };
+  observers.push_back(picker.waiting.sink([weak](const bool& waiting) {
+    if (weak) weak->windowPickerWaiting(waiting);
+  }));
+  // 12.
+  xPanel.open = [weak](DEXInput input) {
+    if (weak) weak->contractPillOpened(input);
+  };
+  // 13.
+  observers.push_back(combineLatest(
+      [weak](bool dex, bool video, bool films, bool images, bool contracts) {
+        if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
+      },
+      m.hoverDEX, m.hoverVideo, m.hoverFilms, m.hoverImages, m.xContracts));
+  // 14.
+  lens.playVideo = [weak](HoverClip clip) {
+    if (weak) weak->lensVideoLink(clip);
+  };
+  dragEdge.receive = [weak](std::optional<DEXInput> input) {
+    if (weak) weak->edgeDropped(input);
+  };
+  // 15. 25 times a second, also during drags and menus.
+  timers.push_back(services.clock.every(Seconds(0.04), Seconds(0), [weak] {
+    if (weak) weak->dragTick();
+  }));
+  // 16.
+  lens.activate = [weak](QString text) {
+    if (weak) weak->openSelectedAsset(text);
+  };
+  // 17, 18.
+  createStatusItem();
+  registerHotKeys();
+  // 19.
+  observers.push_back(services.workspace.didActivateApplication.sink([weak](const RunningApplication& app) {
+    if (weak) weak->activated(app);
+  }));
+  // 20.
+  lastExternal = services.workspace.frontmostApplication();
+  if (lastExternal && !lastExternal->bundlePath.isEmpty()) m.recent = QStringList{lastExternal->bundlePath};
+  // 21.
+  timers.push_back(services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); }));
+  timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
+  // 22.
+  chooseFirstPage();
+}
+
+void Controller::pageChanged(Page p) {
+  // The new page comes from the argument: the field still holds the old one here.
+  if (p != Page::dex) {
+    if (!m.dexTarget.get()) {
+      m.dexQuery = QString();
+      m.dexError = QString();
+    }
+    m.dexEvidence.reset();
+    m.dexAuthor = std::nullopt;
+    m.market->stop();
+    if (m.dexStage.get()) resetDEX(m);
+    m.fromScanner = false;
+  }
+  if (p != Page::scanner && !m.fromScanner) m.scanner->stop();
+}
+
+void Controller::resize() {
+  if (!panelVisible() || closing) return;
+  const QRect target = frame();
+  if (panel->geometry() == target) return;
+  if (services.workspace.reduceMotion()) {
+    panel->setGeometry(target);
+    return;
+  }
+  auto* animation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
+  animation->setDuration(180);
+  animation->setEndValue(target);
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+  lens.stopHover();
+  scrollMonitor.reset();
+  if (!xContracts) xPanel.stop();
+  // Scanning images alone needs no scroll monitor: it reads no page that scrolls.
+  if (hoverDEX || hoverVideo || hoverFilms || xContracts) {
+    QPointer<Controller> weak(this);
+    scrollMonitor = services.input.addGlobalScrollMonitor([weak] {
+      if (!weak) return;
+      weak->lens.stopHover();
+      weak->xPanel.scroll();
+    });
+  }
+}
+
+void Controller::windowPickerWaiting(bool waiting) {
+  if (!waiting) return;
+  lens.stopHover();
+  // Straight into the store: the model's field keeps its value while the picker is open.
+  if (!process::testing) services.store.set(QStringLiteral("hoverDEX"), false);
+}
+
+void Controller::windowPickerStopped() {
+  lens.stopHover();
+  if (m.hoverDEX.get()) m.hoverDEX = false;
+}
+
+void Controller::contractPillOpened(const DEXInput& input) {
+  if (!m.xContracts.get() || panelVisible()) return;
+  acceptDEX(m, input);
+  show(Page::dex, false, true);
+}
+
+void Controller::lensVideoLink(const HoverClip& clip) {
+  if (auto youtube = YouTubeClip::from(clip.address)) {
+    openMovie(youtube);
+  } else if (auto cinema = CinemaLink::from(clip.address)) {
+    openMovie(std::nullopt);
+    movie.launch(cinema->service, cinema);
+  }
+}
+
+void Controller::edgeDropped(const std::optional<DEXInput>& input) {
+  if (!m.dragDEX.get() || !input) return;
+  if (auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
+    m.scanner->submitReview(u'@' + profile->handle);
+    show(Page::scanner, false, true);
+    return;
+  }
+  if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
+    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX && !m.scanner->automaticReports) {
+      m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
+      show(Page::scanner, false, true);
+      return;
+    }
+  }
+  acceptDEX(m, input);
+  show(Page::dex, false, true);
+}
+
+void Controller::clockTick() {
+  m.tick();
+  if (!panelVisible() || (m.page.get() != Page::pulse && m.page.get() != Page::tools)) return;
+  const Date now = services.clock.now();
+  m.now = now;
+  const auto whole = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  if (m.page.get() == Page::pulse && m.music.get() && !m.widgets->hidden.contains(OverviewWidget::music) &&
+      !m.editingWidgets.get() && whole % 2 == 0)
+    player(m, QStringLiteral("read"));
+}
+
+void Controller::chooseFirstPage() {
+  const QStringList& args = services.arguments;
+  if (scannerPage) {
+    show(Page::scanner);
+  } else if (stagedAsset) {
+    const QString value = *std::exchange(stagedAsset, std::nullopt);
+    presentAsset(value);
+  } else if (args.contains(QStringLiteral("--background"))) {
+    // Waits in the tray.
+  } else if (args.contains(QStringLiteral("--scanner"))) {
+    show(Page::scanner);
+  } else if (args.contains(QStringLiteral("--market"))) {
+    lookup(m, aiDemoAddress);
+    show(Page::dex);
+  } else {
+    show(Page::jump);
+  }
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The application delegate: the root of the running app. It owns every long-lived object outside
+// the model and wires them together at launch.
+
+#include "dex/DEXDropEdge.h"
+#include "hover/VediziVIV.h"
+#include "model/Model.h"
+#include "platform/Clock.h"
+#include "platform/InputMonitor.h"
+#include "platform/SettingsStore.h"
+#include "platform/Workspace.h"
+#include "video/SideMovie.h"
+#include "xpage/XContractPanel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Deck;
+class LocalPort;
+class Panel;
+class StatusItem;
+class HoverWindow;
+
+// What the controller runs on. Tests pass doubles.
+struct AppServices {
+  SettingsStore& store;
+  Clock& clock;
+  Workspace& workspace;
+  InputMonitor& input;
+  QStringList arguments;  // the process arguments, program path first
+  qint64 ownPID = 0;
+};
+
+class Controller final : public QObject {
+  Q_OBJECT
+public:
+  explicit Controller(AppServices services);
+  ~Controller() override;
+
+  AppServices services;
+
+  // Fields in declaration order; the model, player, drop edge, pill and lens are made in this order.
+  Model m;
+  SideMovie movie;
+  std::optional<RunningApplication> lastExternal;
+  std::unique_ptr<Panel> panel;
+  QRect viewport;
+  std::vector<Subscription> observers;
+  bool closing = false;
+  qint64 animationID = 0;
+  QPointer<Deck> host;
+  std::unique_ptr<StatusItem> status;
+  std::optional<QString> stagedAsset;
+  bool scannerPage = false;
+  DEXDropEdge dragEdge;
+  XContractPanel xPanel;
+  std::unique_ptr<LocalPort> chromePort;
+  bool hotKey = false;   // the Alt+Space registration is held
+  bool lensKey = false;  // the Alt+Shift+D registration is held
+  VediziVIV lens;
+  std::unique_ptr<QObject> keyMonitor;
+  std::unique_ptr<InputMonitor::Token> scrollMonitor;
+  std::optional<Date> armed;
+  std::optional<bool> armedSide;
+  std::optional<Date> leave;
+  bool transient = false;
+  bool entered = false;
+  bool sampledEdge = false;
+
+  void applicationDidFinishLaunching();
+
+  // Presentation of the panel.
+  void show(Page page, bool edge = false, bool passive = false);
+  void hide();
+  void toggle();
+  QRect frame() const;
+  void openSelectedAsset(const QString& text);
+  void openMovie(std::optional<YouTubeClip> clip);
+  void showMovie();
+  bool panelVisible() const;
+
+  // Screen edges and drag tracking.
+  void edge();
+  void dragTick();
+
+  // URL scheme, Services entry and the browser bridge.
+  void registerServices();
+  void presentAsset(const QString& value);
+  void connectChrome();
+  void activated(const RunningApplication& app);
+
+  // Keys the panel handles; true when the key was consumed.
+  bool handle(int key, Qt::KeyboardModifiers modifiers);
+
+  // Status item and global hot keys.
+  void createStatusItem();
+  void registerHotKeys();
+
+  void requestScannerTab(const QString& browser);
+
+  // Handlers installed at launch.
+  void pageChanged(Page page);
+  void resize();
+  void hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool hoverImages, bool xContracts);
+  void windowPickerWaiting(bool waiting);
+  void windowPickerStopped();
+  void contractPillOpened(const DEXInput& input);
+  void lensVideoLink(const HoverClip& clip);
+  void edgeDropped(const std::optional<DEXInput>& input);
+  void clockTick();
+  void chooseFirstPage();
+
+private:
+  std::vector<TimerHandle> timers;
+};
+
+// The one delegate of the process; the hot-key handler reaches it through here.
+inline QPointer<Controller> controller;

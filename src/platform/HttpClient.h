@@ -1,0 +1,94 @@
+#pragma once
+// The one HTTP client of the app. Features depend on the `HttpClient` interface so that tests and
+// plain-function transports can stand in for the network.
+//
+// Every request goes to the network (no cache), carries no cookies and stores none, and asks for
+// JSON unless the caller sets its own Accept. A 4xx or 5xx is a normal reply; failures are
+// `HttpError`s, and a cancellation through the token throws `Cancelled`.
+
+#include "platform/Clock.h"
+#include "platform/Task.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QNetworkAccessManager;
+
+// Header names and values as sent or received, in order.
+using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The first value under `name`, compared without letter case.
+std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name);
+
+struct HttpRequest {
+  QUrl url;
+  QByteArray method = "GET";
+  // Authentication belongs here, added by the builder of each service's requests.
+  HttpHeaders headers;
+  QByteArray body;
+  // Total time from sending to the last body byte; zero or less means no limit.
+  Seconds timeout{30};
+  // When false, a 3xx comes back as the reply, with its Location header.
+  bool followRedirects = true;
+  // Largest body accepted, in bytes.
+  qint64 maxBytes = 10 * 1024 * 1024;
+};
+
+struct HttpResponse {
+  std::optional<int> status;
+  HttpHeaders headers;
+  QByteArray body;
+  // After redirects, when they were followed.
+  QUrl url;
+
+  std::optional<QByteArray> header(QByteArrayView name) const { return findHeader(headers, name); }
+};
+
+class HttpError : public std::exception {
+public:
+  enum class Kind { timeout, transport, notHTTP, tooLarge };
+
+  HttpError(Kind kind, QString message) : kind(kind), message(std::move(message)), text(this->message.toStdString()) {}
+  const char* what() const noexcept override { return text.c_str(); }
+
+  Kind kind;
+  QString message;
+
+private:
+  std::string text;
+};
+
+class HttpClient {
+public:
+  virtual ~HttpClient() = default;
+  // Throws HttpError or Cancelled.
+  virtual QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) = 0;
+
+  // The app's client over the network. Main thread only; it lives as long as the application object.
+  static HttpClient& shared();
+};
+
+// The client over QNetworkAccessManager. It must outlive the requests it sends.
+class NetworkHttpClient final : public HttpClient {
+public:
+  // Time-outs run on `clock`, so tests can move time by hand.
+  explicit NetworkHttpClient(Clock& clock = Clock::system());
+  ~NetworkHttpClient() override;
+  NetworkHttpClient(const NetworkHttpClient&) = delete;
+  NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
+
+  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override;
+
+private:
+  Clock& clock;
+  std::unique_ptr<QNetworkAccessManager> manager;
+};

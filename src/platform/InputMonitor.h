@@ -1,0 +1,38 @@
+#pragma once
+// Global input: scroll-wheel events delivered to any application, and the pointer's state.
+
+#include "platform/Observable.h"
+
+#include <QPoint>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+// Keeps a monitor installed; destroying it removes the monitor.
+class MonitorToken {
+public:
+  explicit MonitorToken(Subscription subscription) : subscription(std::move(subscription)) {}
+
+private:
+  Subscription subscription;
+};
+
+class InputMonitor {
+public:
+  using Token = MonitorToken;
+  virtual ~InputMonitor() = default;
+
+  // False when there is no X display to ask.
+  virtual bool available() const = 0;
+  // Calls `handler` on the main thread for every scroll anywhere on the desktop, also scrolls
+  // that go to other applications. nullptr when the system offers no such monitor.
+  [[nodiscard]] virtual std::unique_ptr<MonitorToken> addGlobalScrollMonitor(std::function<void()> handler) = 0;
+
+  // In Qt's global logical coordinates. Both are cheap enough to poll many times a second.
+  virtual QPoint pointerLocation() const = 0;
+  virtual Qt::MouseButtons pressedMouseButtons() const = 0;
+
+  // The desktop's own monitor: X11 where there is a display.
+  static std::unique_ptr<InputMonitor> createSystem();
+};

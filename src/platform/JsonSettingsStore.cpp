@@ -1,0 +1,185 @@
+#include "platform/JsonSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+#include <charconv>
+#include <string>
+
+namespace {
+
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString doubleText(double value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest exact form
+  return QString::fromLatin1(buffer, ec == std::errc() ? end - buffer : 0);
+}
+
+// Strict ASCII number readers over a whole text; from_chars never follows the C locale. The
+// stored forms include "inf" and "nan", which the writer produces for such values.
+template <typename T>
+std::optional<T> readNumber(const QString& text) {
+  const QByteArray ascii = text.toLatin1();
+  if (ascii.isEmpty() || ascii.size() != text.size()) return std::nullopt;
+  T value{};
+  auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+  if (ec != std::errc() || end != ascii.constData() + ascii.size()) return std::nullopt;
+  return value;
+}
+
+QJsonObject encode(const SettingValue& value) {
+  struct Encoder {
+    QJsonObject operator()(bool b) const { return {{QStringLiteral("bool"), b}}; }
+    QJsonObject operator()(qint64 n) const { return {{QStringLiteral("int"), QString::number(n)}}; }
+    QJsonObject operator()(double d) const { return {{QStringLiteral("float"), doubleText(d)}}; }
+    QJsonObject operator()(const QString& s) const { return {{QStringLiteral("string"), s}}; }
+    QJsonObject operator()(const QStringList& l) const {
+      return {{QStringLiteral("list"), QJsonArray::fromStringList(l)}};
+    }
+    QJsonObject operator()(const QByteArray& b) const {
+      return {{QStringLiteral("data"), QString::fromLatin1(b.toBase64())}};
+    }
+  };
+  return std::visit(Encoder{}, value);
+}
+
+std::optional<SettingValue> decode(const QJsonValue& entry) {
+  if (!entry.isObject()) return std::nullopt;
+  const QJsonObject tagged = entry.toObject();
+  if (tagged.size() != 1) return std::nullopt;
+  const QString kind = tagged.begin().key();
+  const QJsonValue v = tagged.begin().value();
+  if (kind == u"bool") {
+    if (v.isBool()) return v.toBool();
+  } else if (kind == u"int") {
+    if (v.isString())
+      if (auto n = readNumber<long long>(v.toString())) return qint64(*n);
+  } else if (kind == u"float") {
+    if (v.isString())
+      if (auto d = readNumber<double>(v.toString())) return *d;
+  } else if (kind == u"string") {
+    if (v.isString()) return v.toString();
+  } else if (kind == u"list") {
+    if (!v.isArray()) return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& item : v.toArray()) {
+      if (!item.isString()) return std::nullopt;
+      list << item.toString();
+    }
+    return list;
+  } else if (kind == u"data") {
+    if (v.isString()) {
+      auto bytes =
+          QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      if (bytes) return *bytes;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+JsonSettingsStore::JsonSettingsStore(QString path) : filePath(std::move(path)) {
+  load();
+}
+
+QString JsonSettingsStore::defaultPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/veltrax/settings.json");
+}
+
+void JsonSettingsStore::load() {
+  QFile file(filePath);
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning("settings: cannot read %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
+    fileUnusable = true;
+    return;
+  }
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    qWarning("settings: %s does not parse (%s); it will be kept aside", qPrintable(filePath),
+             qPrintable(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                : QStringLiteral("not an object")));
+    fileUnusable = true;
+    return;
+  }
+  const QJsonObject root = doc.object();
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    if (auto value = decode(it.value()))
+      entries.insert(it.key(), *value);
+    else
+      unreadable.insert(it.key(), it.value());
+  }
+}
+
+std::optional<SettingValue> JsonSettingsStore::object(const QString& key) const {
+  auto it = entries.constFind(key);
+  if (it == entries.constEnd()) return std::nullopt;
+  return *it;
+}
+
+void JsonSettingsStore::set(const QString& key, const SettingValue& value) {
+  entries.insert(key, value);
+  unreadable.remove(key);
+  write();
+}
+
+void JsonSettingsStore::remove(const QString& key) {
+  entries.remove(key);
+  unreadable.remove(key);
+  write();
+}
+
+QStringList JsonSettingsStore::keys() const {
+  return entries.keys();
+}
+
+bool JsonSettingsStore::moveCorruptFileAside() {
+  QString aside = filePath + QStringLiteral(".corrupt");
+  for (int n = 1; QFileInfo::exists(aside); ++n) aside = filePath + QStringLiteral(".corrupt.%1").arg(n);
+  if (!QFile::rename(filePath, aside)) {
+    qWarning("settings: cannot move %s aside; changes stay in memory", qPrintable(filePath));
+    return false;
+  }
+  qWarning("settings: kept the unreadable %s as %s", qPrintable(filePath), qPrintable(aside));
+  return true;
+}
+
+void JsonSettingsStore::write() {
+  lastWriteOk = false;
+  if (fileUnusable) {
+    if (QFileInfo::exists(filePath) && !moveCorruptFileAside()) return;
+    fileUnusable = false;
+  }
+
+  const QString dir = QFileInfo(filePath).absolutePath();
+  if (!QFileInfo::exists(dir)) {
+    if (!QDir().mkpath(dir)) {
+      qWarning("settings: cannot create %s", qPrintable(dir));
+      return;
+    }
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+
+  QJsonObject root = unreadable;
+  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+    root.insert(it.key(), encode(it.value()));
+
+  QSaveFile file(filePath);
+  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivateFile) ||
+      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
+    return;
+  }
+  lastWriteOk = true;
+}

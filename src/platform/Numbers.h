@@ -1,0 +1,25 @@
+#pragma once
+// Number texts. The fixed formats and the strict readers never follow the process's C locale
+// (Qt sets it from the environment, so printf would write "1,50"); the locale-aware formats come
+// from ICU and take an ICU locale identifier ("en", "de_DE", "pt-BR").
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// C's "%.Nf" in the C locale. A negative count of decimals counts as 0.
+QString formatFixed(double value, int decimals);
+// C's "%.Ng" in the C locale. A count of significant digits below 1 counts as 1, as in C.
+QString formatGeneral(double value, int significant);
+
+// Strict readers: the whole text is the number, in ASCII, with an optional leading '-' only (no
+// '+', no white space). NaN, infinities and values out of range are refused.
+std::optional<double> parseDouble(QStringView text);
+std::optional<qint64> parseInteger(QStringView text);
+
+// Digit grouping of the locale: "1,234,567" in en, "1.234.567" in de.
+QString groupedInteger(qint64 value, const QString& locale);
+// ICU's compact short notation: "1.5K", "2.3M" in en.
+QString compactNumber(double value, const QString& locale);
+// The same for an amount of US dollars: "$1.5K" in en.
+QString compactCurrency(double value, const QString& locale);

@@ -1,0 +1,42 @@
+#pragma once
+// A scripted input monitor for tests.
+
+#include "platform/InputMonitor.h"
+
+class FakeInputMonitor final : public InputMonitor {
+public:
+  bool available() const override { return isAvailable; }
+
+  std::unique_ptr<MonitorToken> addGlobalScrollMonitor(std::function<void()> handler) override {
+    if (!isAvailable || !scrollMonitorsOffered) return nullptr;
+    ++*count;
+    auto subscription = std::make_shared<Subscription>(scrolls.sink(std::move(handler)));
+    return std::make_unique<MonitorToken>(Subscription([subscription, count = count] {
+      subscription->cancel();
+      --*count;
+    }));
+  }
+
+  QPoint pointerLocation() const override { return pointer; }
+  Qt::MouseButtons pressedMouseButtons() const override { return buttons; }
+
+  // A scroll somewhere on the desktop: every installed monitor runs.
+  void scroll() const { scrolls.send(); }
+  // Scroll monitors currently installed.
+  int installed() const { return *count; }
+
+  void setPointer(QPoint location, Qt::MouseButtons pressed = Qt::NoButton) {
+    pointer = location;
+    buttons = pressed;
+  }
+
+  bool isAvailable = true;
+  // False: a display without XInput2, where the pointer can be read but scrolls not watched.
+  bool scrollMonitorsOffered = true;
+
+private:
+  Stream<> scrolls;
+  std::shared_ptr<int> count = std::make_shared<int>(0);
+  QPoint pointer;
+  Qt::MouseButtons buttons = Qt::NoButton;
+};

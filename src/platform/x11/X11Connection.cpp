@@ -1,0 +1,127 @@
+#include "platform/x11/X11Connection.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xlib.h>
+
+namespace {
+
+// Xlib's error handlers are process-wide. Errors on our own connections are expected (a window
+// vanishes between two requests) and are dropped, and a lost server only ends the connection,
+// not the process; everyone else's errors go to the handlers that were there before.
+struct ErrorRouting {
+  std::mutex mutex;
+  std::vector<Display*> ours;
+  XErrorHandler previous = nullptr;
+  XIOErrorHandler previousIO = nullptr;
+  bool installed = false;
+
+  bool isOurs(Display* dpy) const { return std::find(ours.begin(), ours.end(), dpy) != ours.end(); }
+};
+
+ErrorRouting& routing() {
+  static ErrorRouting r;
+  return r;
+}
+
+int routeError(Display* dpy, XErrorEvent* error) {
+  XErrorHandler previous;
+  {
+    ErrorRouting& r = routing();
+    std::lock_guard lock(r.mutex);
+    if (r.isOurs(dpy)) return 0;
+    previous = r.previous;
+  }
+  return previous ? previous(dpy, error) : 0;
+}
+
+// Returning lets Xlib go on to the connection's exit handler, which marks it dead.
+int routeIOError(Display* dpy) {
+  XIOErrorHandler previous;
+  {
+    ErrorRouting& r = routing();
+    std::lock_guard lock(r.mutex);
+    if (r.isOurs(dpy)) return 0;
+    previous = r.previousIO;
+  }
+  return previous ? previous(dpy) : 0;
+}
+
+void adopt(Display* dpy) {
+  ErrorRouting& r = routing();
+  std::lock_guard lock(r.mutex);
+  if (!r.installed) {
+    r.previous = XSetErrorHandler(routeError);
+    r.previousIO = XSetIOErrorHandler(routeIOError);
+    r.installed = true;
+  }
+  r.ours.push_back(dpy);
+}
+
+void release(Display* dpy) {
+  ErrorRouting& r = routing();
+  std::lock_guard lock(r.mutex);
+  std::erase(r.ours, dpy);
+}
+
+void ignoreServerGone(Display*, void*) {}
+
+}  // namespace
+
+std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& displayName) {
+  Display* dpy = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
+  if (!dpy) return nullptr;
+  return std::unique_ptr<X11Connection>(new X11Connection(dpy));
+}
+
+X11Connection::X11Connection(Display* display) : dpy(display) {
+  adopt(dpy);
+  // Xlib's default here exits the process when the server goes away.
+  XSetIOErrorExitHandler(dpy, &X11Connection::serverGone, this);
+  notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(dpy), QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { drain(); });
+}
+
+X11Connection::~X11Connection() {
+  notifier.reset();
+  XSetIOErrorExitHandler(dpy, ignoreServerGone, nullptr);
+  XCloseDisplay(dpy);
+  release(dpy);
+}
+
+void X11Connection::serverGone(Display*, void* connection) {
+  auto* self = static_cast<X11Connection*>(connection);
+  self->dead = true;
+  // The socket now reads as ready for ever.
+  if (self->notifier) self->notifier->setEnabled(false);
+}
+
+void X11Connection::setHandlers(std::function<void(XEvent&)> event, std::function<void()> drained) {
+  onEvent = std::move(event);
+  onDrained = std::move(drained);
+}
+
+void X11Connection::drainQueuedSoon() {
+  if (dead || drainPosted || XEventsQueued(dpy, QueuedAlready) == 0) return;
+  drainPosted = true;
+  QTimer::singleShot(0, notifier.get(), [this] { drain(); });
+}
+
+void X11Connection::drain() {
+  drainPosted = false;
+  while (!dead) {
+    while (!dead && XPending(dpy) > 0) {
+      XEvent event;
+      XNextEvent(dpy, &event);
+      if (onEvent) onEvent(event);
+    }
+    if (onDrained) onDrained();
+    if (dead || XEventsQueued(dpy, QueuedAlready) == 0) break;
+  }
+}

@@ -1,0 +1,187 @@
+#include "platform/x11/X11InputMonitor.h"
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11RawScroll.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+namespace {
+
+// X reports device pixels; Qt's screens keep their native origin and scale from there.
+QPoint toLogical(QPoint native) {
+  if (!qGuiApp) return native;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (QScreen* screen : screens) {
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect logical = screen->geometry();
+    const QRect nativeRect(logical.topLeft(), logical.size() * ratio);
+    if (!nativeRect.contains(native)) continue;
+    if (ratio == 1) return native;
+    const QPointF offset = QPointF(native - logical.topLeft()) / ratio;
+    return logical.topLeft() + offset.toPoint();
+  }
+  return native;
+}
+
+Qt::MouseButtons buttonsOf(unsigned int mask) {
+  Qt::MouseButtons buttons;
+  if (mask & Button1Mask) buttons |= Qt::LeftButton;
+  if (mask & Button2Mask) buttons |= Qt::MiddleButton;
+  if (mask & Button3Mask) buttons |= Qt::RightButton;
+  return buttons;
+}
+
+}  // namespace
+
+struct X11InputMonitor::Private {
+  struct Device {
+    int id = 0;
+    std::vector<int> scrollValuators;
+  };
+
+  Display* display() const { return connection->display(); }
+  void updateSelection();
+  void reloadDevices();
+  void handle(XEvent& event);
+  bool queryPointer(int& x, int& y, unsigned int& mask) const;
+
+  std::unique_ptr<X11Connection> connection;
+  Window root = 0;
+  int xiOpcode = -1;  // none without XInput2
+  Stream<> scrolls;
+  bool selected = false;
+  bool devicesStale = true;
+  // Physical devices only: raw events also arrive once more for their master, which is skipped.
+  std::vector<Device> devices;
+};
+
+X11InputMonitor::X11InputMonitor(const QByteArray& displayName) : d(std::make_shared<Private>()) {
+  d->connection = X11Connection::open(displayName);
+  if (!d->connection) return;
+  Display* dpy = d->display();
+  d->root = DefaultRootWindow(dpy);
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (XQueryExtension(dpy, "XInputExtension", &opcode, &firstEvent, &firstError)) {
+    // 2.1 and later deliver raw events while another client holds a grab, and name scroll axes.
+    int major = 2;
+    int minor = 2;
+    if (XIQueryVersion(dpy, &major, &minor) == Success) d->xiOpcode = opcode;
+  }
+  Private* p = d.get();
+  d->connection->setHandlers([p](XEvent& event) { p->handle(event); }, {});
+}
+
+X11InputMonitor::~X11InputMonitor() = default;
+
+bool X11InputMonitor::available() const { return d->connection && d->connection->alive(); }
+
+std::unique_ptr<MonitorToken> X11InputMonitor::addGlobalScrollMonitor(std::function<void()> handler) {
+  if (!available() || d->xiOpcode < 0) return nullptr;
+  auto subscription = std::make_shared<Subscription>(d->scrolls.sink(std::move(handler)));
+  d->updateSelection();
+  std::weak_ptr<Private> weak = d;
+  return std::make_unique<MonitorToken>(Subscription([subscription, weak] {
+    subscription->cancel();
+    if (auto p = weak.lock()) p->updateSelection();
+  }));
+}
+
+bool X11InputMonitor::Private::queryPointer(int& x, int& y, unsigned int& mask) const {
+  Window rootReturn = 0;
+  Window child = 0;
+  int windowX = 0;
+  int windowY = 0;
+  XQueryPointer(display(), root, &rootReturn, &child, &x, &y, &windowX, &windowY, &mask);
+  connection->drainQueuedSoon();
+  return connection->alive();
+}
+
+QPoint X11InputMonitor::pointerLocation() const {
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (!available() || !d->queryPointer(x, y, mask)) return QCursor::pos();
+  return toLogical(QPoint(x, y));
+}
+
+Qt::MouseButtons X11InputMonitor::pressedMouseButtons() const {
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (!available() || !d->queryPointer(x, y, mask)) return QGuiApplication::mouseButtons();
+  return buttonsOf(mask);
+}
+
+// Raw events flow only while someone listens: raw motion wakes us on every pointer move.
+void X11InputMonitor::Private::updateSelection() {
+  const bool wanted = !scrolls.empty();
+  if (wanted == selected || !connection->alive()) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (wanted) {
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawMotion);
+    XISetMask(bits, XI_HierarchyChanged);
+    XISetMask(bits, XI_DeviceChanged);
+  }
+  XIEventMask mask{XIAllDevices, int(sizeof bits), bits};
+  XISelectEvents(display(), root, &mask, 1);
+  XFlush(display());
+  selected = wanted;
+  devicesStale = true;
+}
+
+void X11InputMonitor::Private::reloadDevices() {
+  devicesStale = false;
+  devices.clear();
+  int count = 0;
+  XIDeviceInfo* info = XIQueryDevice(display(), XIAllDevices, &count);
+  if (!info) return;
+  for (int i = 0; i < count; ++i) {
+    if (info[i].use != XISlavePointer && info[i].use != XIFloatingSlave) continue;
+    Device device{info[i].deviceid, {}};
+    for (int c = 0; c < info[i].num_classes; ++c)
+      if (info[i].classes[c]->type == XIScrollClass)
+        device.scrollValuators.push_back(reinterpret_cast<XIScrollClassInfo*>(info[i].classes[c])->number);
+    devices.push_back(std::move(device));
+  }
+  XIFreeDeviceInfo(info);
+}
+
+void X11InputMonitor::Private::handle(XEvent& event) {
+  XGenericEventCookie& cookie = event.xcookie;
+  if (cookie.type != GenericEvent || cookie.extension != xiOpcode) return;
+  if (cookie.evtype == XI_HierarchyChanged || cookie.evtype == XI_DeviceChanged) {
+    devicesStale = true;
+    return;
+  }
+  if (cookie.evtype != XI_RawButtonPress && cookie.evtype != XI_RawMotion) return;
+  if (!XGetEventData(display(), &cookie)) return;
+  const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+  if (devicesStale) reloadDevices();
+  bool scroll = false;
+  for (const Device& device : devices) {
+    if (device.id != raw->deviceid) continue;
+    RawScrollFields fields;
+    fields.buttonPress = cookie.evtype == XI_RawButtonPress;
+    fields.detail = raw->detail;
+    fields.emulated = (raw->flags & XIPointerEmulated) != 0;
+    fields.mask = {raw->valuators.mask, size_t(std::max(raw->valuators.mask_len, 0))};
+    fields.values = raw->valuators.values;
+    scroll = isRawScroll(fields, device.scrollValuators);
+    break;
+  }
+  XFreeEventData(display(), &cookie);
+  if (scroll) scrolls.send();
+}
+
+std::unique_ptr<InputMonitor> InputMonitor::createSystem() { return std::make_unique<X11InputMonitor>(); }

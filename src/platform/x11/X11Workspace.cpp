@@ -1,0 +1,173 @@
+#include "platform/x11/X11Workspace.h"
+
+#include "platform/x11/AnimationPreference.h"
+#include "platform/x11/X11Connection.h"
+
+#include <QSysInfo>
+
+#include <cstring>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+enum AtomIndex { NetActiveWindow, NetWmPid, NetWmName, Utf8String, AtomCount };
+const char* const atomNames[AtomCount] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"};
+
+constexpr long maximumPropertyLongs = 1024;  // window class and title fit in 4 KiB
+
+// The first item of a format-32 property. Xlib hands those over as longs, whatever their size.
+std::optional<unsigned long> readCardinal(Display* dpy, Window window, Atom property, Atom type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(dpy, window, property, 0, 1, False, type, &actualType, &format, &items,
+                                        &remaining, &data);
+  std::optional<unsigned long> value;
+  if (status == Success && data && actualType == type && format == 32 && items >= 1) {
+    long first = 0;
+    std::memcpy(&first, data, sizeof first);
+    value = static_cast<unsigned long>(first);
+  }
+  if (data) XFree(data);
+  return value;
+}
+
+QByteArray readBytes(Display* dpy, Window window, Atom property, Atom type) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(dpy, window, property, 0, maximumPropertyLongs, False, type, &actualType,
+                                        &format, &items, &remaining, &data);
+  QByteArray value;
+  if (status == Success && data && actualType == type && format == 8)
+    value = QByteArray(reinterpret_cast<const char*>(data), qsizetype(items));
+  if (data) XFree(data);
+  return value;
+}
+
+// WM_CLIENT_MACHINE may be the full name where gethostname gives the short one, or the reverse.
+bool isLocalMachine(const QString& machine, const QString& hostName) {
+  if (machine.isEmpty() || machine.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
+  if (machine.compare(hostName, Qt::CaseInsensitive) == 0) return true;
+  if (machine.contains(u'.') == hostName.contains(u'.')) return false;
+  return machine.section(u'.', 0, 0).compare(hostName.section(u'.', 0, 0), Qt::CaseInsensitive) == 0;
+}
+
+// Windows of one process are one application; without a pid the entry (or class) stands in.
+bool sameApplication(const RunningApplication& a, const RunningApplication& b) {
+  if (a.pid > 0 || b.pid > 0) return a.pid == b.pid;
+  auto key = [](const RunningApplication& app) {
+    return app.bundleIdentifier.isEmpty() ? app.name : app.bundleIdentifier;
+  };
+  return key(a) == key(b);
+}
+
+}  // namespace
+
+struct X11Workspace::Private {
+  explicit Private(DesktopEntries desktopEntries) : entries(std::move(desktopEntries)) {}
+
+  void refresh(X11Workspace& owner, bool notify);
+  std::optional<RunningApplication> readActive();
+
+  DesktopEntries entries;
+  std::unique_ptr<X11Connection> connection;
+  Window root = 0;
+  Atom atoms[AtomCount] = {};
+  QString hostName = QSysInfo::machineHostName();
+  bool activeWindowChanged = false;
+  std::optional<RunningApplication> frontmost;
+  std::optional<RunningApplication> lastSent;
+  AnimationPreference animation;
+};
+
+X11Workspace::X11Workspace(DesktopEntries entries, const QByteArray& displayName)
+    : d(std::make_unique<Private>(std::move(entries))) {
+  d->connection = X11Connection::open(displayName);
+  if (!d->connection) return;
+  Display* dpy = d->connection->display();
+  d->root = DefaultRootWindow(dpy);
+  XInternAtoms(dpy, const_cast<char**>(atomNames), AtomCount, False, d->atoms);
+  // Watch before the first read, so that no change falls in between.
+  XSelectInput(dpy, d->root, PropertyChangeMask);
+  d->connection->setHandlers(
+      [this](XEvent& event) {
+        if (event.type == PropertyNotify && event.xproperty.window == d->root &&
+            event.xproperty.atom == d->atoms[NetActiveWindow])
+          d->activeWindowChanged = true;
+      },
+      [this] {
+        if (!std::exchange(d->activeWindowChanged, false)) return;
+        d->refresh(*this, true);
+      });
+  d->refresh(*this, false);
+  d->connection->drainQueuedSoon();
+}
+
+X11Workspace::~X11Workspace() = default;
+
+bool X11Workspace::available() const { return d->connection && d->connection->alive(); }
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
+  if (!available()) return std::nullopt;
+  return d->frontmost;
+}
+
+bool X11Workspace::reduceMotion() const { return d->animation.reduceMotion(); }
+
+void X11Workspace::rebuildApplicationIndex() {
+  d->entries.rebuild();
+  if (!available()) return;
+  d->refresh(*this, true);
+  d->connection->drainQueuedSoon();
+}
+
+std::optional<RunningApplication> X11Workspace::Private::readActive() {
+  Display* dpy = connection->display();
+  const std::optional<unsigned long> active = readCardinal(dpy, root, atoms[NetActiveWindow], XA_WINDOW);
+  if (!active || *active == 0) return std::nullopt;
+  const Window window = *active;
+
+  // A window that is gone answers every read with an error, which our connection drops.
+  const QList<QByteArray> wmClass = readBytes(dpy, window, XA_WM_CLASS, XA_STRING).split('\0');
+  const QString instance = QString::fromLatin1(wmClass.value(0));
+  const QString className = QString::fromLatin1(wmClass.value(1));
+  QString title = QString::fromUtf8(readBytes(dpy, window, atoms[NetWmName], atoms[Utf8String]));
+  if (title.isEmpty()) title = QString::fromLatin1(readBytes(dpy, window, XA_WM_NAME, XA_STRING));
+  const std::optional<unsigned long> pid = readCardinal(dpy, window, atoms[NetWmPid], XA_CARDINAL);
+  if (!pid && instance.isEmpty() && className.isEmpty() && title.isEmpty()) return std::nullopt;
+  const QString machine = QString::fromLatin1(readBytes(dpy, window, XA_WM_CLIENT_MACHINE, XA_STRING));
+
+  RunningApplication app;
+  app.windowID = window;
+  // A pid from another machine means nothing here.
+  if (pid && *pid > 0 && isLocalMachine(machine, hostName)) app.pid = qint64(*pid);
+  const std::optional<DesktopEntry> entry =
+      entries.match(className, instance, DesktopEntries::executableOfProcess(app.pid));
+  if (entry) {
+    app.name = entry->name;
+    app.bundleIdentifier = entry->id;
+    app.bundlePath = entry->path;
+  } else {
+    app.name = !className.isEmpty() ? className : !instance.isEmpty() ? instance : title;
+  }
+  return app;
+}
+
+void X11Workspace::Private::refresh(X11Workspace& owner, bool notify) {
+  frontmost = readActive();
+  if (!frontmost) return;
+  const bool changed = !lastSent || !sameApplication(*lastSent, *frontmost);
+  lastSent = frontmost;
+  // Last: a receiver may ask for anything, frontmostApplication included.
+  if (changed && notify) owner.didActivateApplication.send(*frontmost);
+}
+
+std::unique_ptr<Workspace> Workspace::createSystem() { return std::make_unique<X11Workspace>(); }

@@ -1,0 +1,34 @@
+#pragma once
+// The docked side video player. The window and playback come with the player; the app can
+// already ask it to present and dock.
+
+#include "video/CinemaLink.h"
+#include "video/YouTubeClip.h"
+
+#include <QRect>
+
+#include <optional>
+
+class SettingsStore;
+
+class SideMovie {
+public:
+  bool visible = false;
+  QRect bounds;
+
+  void dock(bool right, bool remember) { (void)remember, atRight = right; }
+  void present(std::optional<qint64> fromPID, std::optional<YouTubeClip> clip) {
+    (void)fromPID;
+    lastClip = std::move(clip);
+    ++presented;
+  }
+  void launch(MovieService service, std::optional<CinemaLink> link) {
+    (void)service, (void)link;
+    ++launched;
+  }
+
+  bool atRight = true;
+  std::optional<YouTubeClip> lastClip;
+  int presented = 0;
+  int launched = 0;
+};

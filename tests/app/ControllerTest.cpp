@@ -1,0 +1,252 @@
+#include "app/Controller.h"
+#include "app/Panel.h"
+#include "dex/DEXFlow.h"
+#include "dex/Market.h"
+#include "hover/HoverWindow.h"
+#include "platform/Process.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+RunningApplication app(qint64 pid, const QString& path) {
+  RunningApplication a;
+  a.pid = pid;
+  a.name = QStringLiteral("App");
+  a.bundlePath = path;
+  return a;
+}
+
+struct Launch {
+  QTemporaryDir config;
+  ScopedEnv noManifest{"XDG_CONFIG_HOME", config.path().toUtf8()};
+  MemorySettingsStore store;
+  FakeClock clock;
+  FakeWorkspace workspace;
+  FakeInputMonitor input;
+  std::unique_ptr<Controller> c;
+
+  explicit Launch(QStringList args = {}, std::function<void(Controller&)> beforeLaunch = {}) {
+    process::testing = false;
+    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input,
+                                                 QStringList{"/usr/bin/veltrax"} + args, 4242});
+    if (beforeLaunch) beforeLaunch(*c);
+    c->applicationDidFinishLaunching();
+    QCoreApplication::processEvents();
+  }
+  Model& m() { return c->m; }
+  bool visible() const { return c->panel->isVisible(); }
+};
+
+TEST(Controller, FirstPageRule) {
+  struct Case {
+    QStringList args;
+    bool shown;
+    Page page;
+    bool lookedUp;
+  };
+  for (const Case& t : {Case{{}, true, Page::jump, false}, Case{{"--background"}, false, Page::jump, false},
+                        Case{{"--background", "--scanner"}, false, Page::jump, false},
+                        Case{{"--scanner", "--market"}, true, Page::scanner, false},
+                        Case{{"--market"}, true, Page::dex, true}, Case{{"--scanner2"}, true, Page::jump, false},
+                        Case{{"--Scanner"}, true, Page::jump, false}}) {
+    Launch l(t.args);
+    EXPECT_EQ(l.visible(), t.shown) << t.args;
+    EXPECT_EQ(l.m().page.get(), t.page) << t.args;
+    EXPECT_EQ(l.m().market->address() == aiDemoAddress, t.lookedUp) << t.args;
+    EXPECT_TRUE(l.c->status);
+  }
+}
+
+TEST(Controller, StagedRequestsBeatTheFlags) {
+  Launch scanner({"--background"}, [](Controller& c) {
+    c.scannerPage = true;
+    c.stagedAsset = QStringLiteral("$WETH");
+  });
+  EXPECT_TRUE(scanner.visible());
+  EXPECT_EQ(scanner.m().page.get(), Page::scanner);
+  EXPECT_EQ(scanner.c->stagedAsset, QStringLiteral("$WETH"));  // staged and never used
+
+  Launch token({"--background"}, [](Controller& c) { c.stagedAsset = QStringLiteral("$WETH"); });
+  EXPECT_TRUE(token.visible());
+  EXPECT_EQ(token.m().page.get(), Page::dex);
+  EXPECT_EQ(token.m().proposedAsset.get(), QStringLiteral("$WETH"));
+  EXPECT_FALSE(token.c->stagedAsset);
+}
+
+TEST(Controller, RecentsStartWithTheFrontmostApp) {
+  Launch none;
+  EXPECT_TRUE(none.m().recent.isEmpty());
+  Launch with({}, [](Controller& c) {
+    static_cast<FakeWorkspace&>(c.services.workspace).frontmost = app(7, "/usr/share/applications/a.desktop");
+  });
+  EXPECT_EQ(with.m().recent, QStringList{"/usr/share/applications/a.desktop"});
+  EXPECT_EQ(with.c->lastExternal->pid, 7);
+}
+
+TEST(Controller, ThreeTimersAtTheirIntervals) {
+  Launch l({"--background"});
+  auto timers = l.clock.repeating();
+  ASSERT_EQ(timers.size(), 3u);
+  EXPECT_DOUBLE_EQ(timers[0].first.count(), 0.04);
+  EXPECT_DOUBLE_EQ(timers[0].second.count(), 0);
+  EXPECT_DOUBLE_EQ(timers[1].first.count(), 0.085);
+  EXPECT_DOUBLE_EQ(timers[1].second.count(), 0.02);
+  EXPECT_DOUBLE_EQ(timers[2].first.count(), 1);
+  EXPECT_DOUBLE_EQ(timers[2].second.count(), 0.08);
+  // The drag timer hands the two switches to the drop edge.
+  l.m().dexLeft = true;
+  l.clock.advance(Seconds(0.05));
+  EXPECT_TRUE(l.c->dragEdge.tracking);
+  EXPECT_TRUE(l.c->dragEdge.atLeft);
+}
+
+TEST(Controller, ClockMovesTheTimeOnlyOnVisibleOverviewPages) {
+  Launch l({"--background"});
+  const Date start = l.m().now.get();
+  l.clock.advance(Seconds(1));
+  EXPECT_EQ(l.m().now.get(), start);  // hidden
+  l.c->show(Page::tools);
+  l.clock.advance(Seconds(1));
+  EXPECT_EQ(l.m().now.get(), l.clock.now());
+  l.c->show(Page::jump);
+  const Date before = l.m().now.get();
+  l.clock.advance(Seconds(1));
+  EXPECT_EQ(l.m().now.get(), before);
+}
+
+TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
+  Launch l({"--background"});
+  EXPECT_EQ(l.input.installed(), 0);
+  l.m().hoverImages = true;  // alone it needs no monitor
+  EXPECT_EQ(l.input.installed(), 0);
+  const int generation = l.c->lens.generation;
+  l.m().hoverVideo = true;
+  EXPECT_EQ(l.input.installed(), 1);
+  EXPECT_GT(l.c->lens.generation, generation);  // any change cancels a hover read
+
+  const int scrolls = l.c->xPanel.scrolls;
+  l.input.scroll();
+  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
+
+  const int stops = l.c->xPanel.stops;
+  l.m().xContracts = true;
+  l.m().xContracts = false;
+  EXPECT_GT(l.c->xPanel.stops, stops);
+  l.m().hoverVideo = false;
+  EXPECT_EQ(l.input.installed(), 0);
+}
+
+TEST(Controller, LeavingTheDEXPageDropsItsState) {
+  Launch l;
+  Model& m = l.m();
+  l.c->show(Page::dex);
+  m.dexQuery = "$WETH";
+  m.dexError = "x";
+  m.dexAuthor = QStringLiteral("someone");
+  m.dexEvidence = VerifiedPost{};
+  m.dexStage = DEXStage{DEXStage::Selection{}};
+  m.page = Page::jump;
+  EXPECT_EQ(m.dexQuery.get(), QString());
+  EXPECT_FALSE(m.dexAuthor.get());
+  EXPECT_FALSE(m.dexEvidence);
+  EXPECT_FALSE(m.dexStage.get());
+
+  lookup(m, "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");  // sets a target
+  m.page = Page::dex;
+  m.dexError = "kept";
+  m.page = Page::pulse;
+  EXPECT_EQ(m.dexError.get(), QStringLiteral("kept"));
+}
+
+TEST(Controller, TheScanStopsUnlessTheScannersDEXPageIsShowing) {
+  Launch l;
+  Model& m = l.m();
+  m.page = Page::scanner;
+  const int stops = m.scanner->stops;
+  m.fromScanner = true;
+  m.page = Page::dex;  // opened from the scanner
+  EXPECT_EQ(m.scanner->stops, stops);
+  m.page = Page::scanner;
+  EXPECT_EQ(m.scanner->stops, stops);
+  m.page = Page::pulse;
+  EXPECT_EQ(m.scanner->stops, stops + 1);
+}
+
+TEST(Controller, WindowPickerWritesTheStoreButNotTheField) {
+  Launch l({"--background"});
+  l.m().hoverDEX = true;
+  HoverWindow::shared().waiting = true;
+  EXPECT_EQ(l.store.rawBoolean("hoverDEX"), false);
+  EXPECT_TRUE(l.m().hoverDEX.get());
+  HoverWindow::shared().waiting = false;
+  HoverWindow::shared().onStop();
+  EXPECT_FALSE(l.m().hoverDEX.get());
+}
+
+TEST(Controller, EdgeDrops) {
+  struct Case {
+    const char* name;
+    std::optional<DEXInput> input;
+    bool dragDEX, scannerShowing, freeX;
+    std::optional<Page> page;  // none: nothing happens
+    QString review;
+  };
+  const DEXInput post = DEXInput::post("alice", "123");
+  for (const Case& t :
+       {Case{"off", DEXInput::token("$WETH"), false, false, false, std::nullopt, {}},
+        Case{"none", std::nullopt, true, false, false, std::nullopt, {}},
+        Case{"profile", DEXInput::profile("alice"), true, false, false, Page::scanner, "@alice"},
+        Case{"post in free scanner", post, true, true, true, Page::scanner, "https://x.com/alice/status/123"},
+        Case{"post elsewhere", post, true, false, true, Page::dex, {}},
+        Case{"post with paid reader", post, true, true, false, Page::dex, {}},
+        Case{"token", DEXInput::token("$WETH"), true, false, false, Page::dex, {}}}) {
+    Launch l({"--background"});
+    l.m().dragDEX = t.dragDEX;
+    l.m().scanner->freeX = t.freeX;
+    if (t.scannerShowing) l.c->show(Page::scanner);
+    l.c->dragEdge.receive(t.input);
+    if (!t.page) {
+      EXPECT_EQ(l.visible(), t.scannerShowing) << t.name;
+      EXPECT_FALSE(l.m().dexStage.get()) << t.name;
+      continue;
+    }
+    EXPECT_TRUE(l.visible()) << t.name;
+    EXPECT_EQ(l.m().page.get(), *t.page) << t.name;
+    EXPECT_EQ(l.m().scanner->input.get(), t.review) << t.name;
+  }
+}
+
+TEST(Controller, ContractPillOpensOnlyWhileThePanelIsHidden) {
+  Launch l({"--background"});
+  l.c->xPanel.open(DEXInput::token("$WETH"));
+  EXPECT_FALSE(l.visible());  // contract detection is off
+  l.m().xContracts = true;
+  l.c->show(Page::pulse);
+  l.c->xPanel.open(DEXInput::token("$WETH"));
+  EXPECT_EQ(l.m().page.get(), Page::pulse);
+  l.c->hide();
+  l.c->xPanel.open(DEXInput::token("$WETH"));
+  EXPECT_EQ(l.m().page.get(), Page::dex);
+  EXPECT_EQ(l.m().dexQuery.get(), QStringLiteral("$WETH"));
+}
+
+TEST(Controller, PanelActionsShowAndHideThePanel) {
+  Launch l({"--background"});
+  auto reveal = l.m().reveal;
+  reveal(Page::sets);
+  EXPECT_EQ(l.m().page.get(), Page::sets);
+  EXPECT_TRUE(l.visible());
+  l.m().dismiss();
+  EXPECT_FALSE(l.visible());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "platform/JsonSettingsStore.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+// The owner, group and other bits of a mode, without Qt's bits for the running user.
+constexpr QFileDevice::Permissions kModeBits(0x7077);
+
+class JsonSettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+  QByteArray fileBytes() const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void writeFile(const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QJsonObject fileJson() const { return QJsonDocument::fromJson(fileBytes()).object(); }
+
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/config/veltrax/settings.json";
+};
+
+TEST_F(JsonSettingsStoreTest, EveryKindComesBackExactlyFromAFreshStore) {
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+  const QList<std::pair<QString, SettingValue>> values = {
+      {"on", true},
+      {"off", false},
+      {"zero", qint64(0)},
+      {"max", kMax},
+      {"min", kMin},
+      {"beyondDouble", qint64((1LL << 53) + 1)},
+      {"tenth", 0.1},
+      {"third", 1.0 / 3},
+      {"wholeFloat", 3.0},  // stays a float, not an integer
+      {"tiny", 5e-324},
+      {"huge", std::numeric_limits<double>::max()},
+      {"infinite", -std::numeric_limits<double>::infinity()},
+      {"text", QString::fromUtf8("Ünïcødé 😀 \"quoted\"\n")},
+      {"emptyText", QString()},
+      {"textTrue", QString("true")},  // stays a text
+      {"digits", QString("123")},     // stays a text
+      {"list", QStringList{"a", QString::fromUtf8("🇩🇪"), ""}},
+      {"emptyList", QStringList{}},
+      {"data", QByteArray("\x00\xff\x7f{}\"", 6)},
+      {"emptyData", QByteArray()},
+  };
+  {
+    JsonSettingsStore store(path);
+    for (const auto& [key, value] : values) store.set(key, value);
+    store.set("negativeZero", -0.0);
+    store.set("nan", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(store.lastWriteSucceeded());
+  }
+  JsonSettingsStore reread(path);
+  for (const auto& [key, value] : values) {
+    const auto back = reread.object(key);
+    ASSERT_TRUE(back) << key;
+    EXPECT_EQ(back->index(), value.index()) << key;  // the kind
+    EXPECT_TRUE(*back == value) << key;
+  }
+  const auto negativeZero = reread.object("negativeZero");
+  ASSERT_TRUE(negativeZero && std::holds_alternative<double>(*negativeZero));
+  EXPECT_TRUE(std::signbit(std::get<double>(*negativeZero)));
+  const auto nan = reread.object("nan");
+  ASSERT_TRUE(nan && std::holds_alternative<double>(*nan));
+  EXPECT_TRUE(std::isnan(std::get<double>(*nan)));
+  EXPECT_EQ(reread.keys().size(), values.size() + 2);
+
+  // 64-bit integers are stored as texts, never as JSON numbers that a reader would round.
+  EXPECT_EQ(fileJson().value("max").toObject().value("int").toString(), "9223372036854775807");
+}
+
+TEST_F(JsonSettingsStoreTest, MissingIsDistinctFromFalseAndEmpty) {
+  {
+    JsonSettingsStore store(path);
+    store.set("off", false);
+    store.set("noList", QStringList{});
+    store.set("noText", QString());
+    store.set("gone", true);
+    store.remove("gone");
+  }
+  JsonSettingsStore store(path);
+  EXPECT_EQ(store.object("missing"), std::nullopt);
+  EXPECT_EQ(store.object("gone"), std::nullopt);
+  EXPECT_EQ(store.rawBoolean("missing"), std::nullopt);
+  EXPECT_EQ(store.rawBoolean("off"), false);
+  EXPECT_EQ(store.stringList("missing"), std::nullopt);
+  EXPECT_EQ(store.stringList("noList"), QStringList{});
+  EXPECT_EQ(store.string("noText"), QString());
+  QStringList keys = store.keys();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"noList", "noText", "off"}));
+}
+
+TEST_F(JsonSettingsStoreTest, NothingIsWrittenUntilAChangeAndTheFileIsPrivate) {
+  {
+    JsonSettingsStore store(path);
+    EXPECT_EQ(store.object("anything"), std::nullopt);
+    EXPECT_TRUE(store.keys().isEmpty());
+  }
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));
+
+  JsonSettingsStore store(path);
+  store.set("n", qint64(123));
+  ASSERT_TRUE(QFileInfo::exists(path));
+  EXPECT_EQ(QFile::permissions(path) & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & kModeBits,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(fileJson(), QJsonObject({{"n", QJsonObject{{"int", "123"}}}}));
+}
+
+TEST_F(JsonSettingsStoreTest, AFileThatDoesNotParseIsKeptAside) {
+  const QByteArray corrupt = "{\"on\": {\"bool\": tru";
+  writeFile(corrupt);
+  {
+    JsonSettingsStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_EQ(fileBytes(), corrupt);  // reading alone moves nothing
+    store.set("on", true);
+    store.set("again", true);  // only the first write moves the file
+  }
+  QFile aside(path + ".corrupt");
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), corrupt);
+  EXPECT_EQ(JsonSettingsStore(path).keys().size(), 2);
+
+  // A second corruption does not overwrite the first one kept aside.
+  writeFile("[1, 2]");  // JSON, but not an object of entries
+  JsonSettingsStore(path).set("x", true);
+  QFile second(path + ".corrupt.1");
+  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(second.readAll(), "[1, 2]");
+  aside.close();
+  EXPECT_EQ(QFile(path + ".corrupt").size(), corrupt.size());
+}
+
+TEST_F(JsonSettingsStoreTest, EntriesItCannotReadSurviveRewrites) {
+  const QJsonObject foreign{
+      {"future", QJsonObject{{"color", "#fff"}}},
+      {"badInt", QJsonObject{{"int", "12x"}}},
+      {"doubleInt", QJsonObject{{"int", 5}}},
+      {"twoTags", QJsonObject{{"bool", true}, {"int", "1"}}},
+      {"badList", QJsonObject{{"list", QJsonArray{"a", 1}}}},
+      {"badData", QJsonObject{{"data", "*not base64*"}}},
+      {"bare", 5},
+  };
+  QJsonObject file = foreign;
+  file.insert("ok", QJsonObject{{"bool", true}});
+  writeFile(QJsonDocument(file).toJson());
+
+  JsonSettingsStore store(path);
+  EXPECT_EQ(store.keys(), QStringList{"ok"});
+  EXPECT_EQ(store.object("future"), std::nullopt);
+  store.set("added", qint64(1));
+  for (auto it = foreign.begin(); it != foreign.end(); ++it)
+    EXPECT_EQ(fileJson().value(it.key()), it.value()) << it.key();
+  EXPECT_FALSE(QFileInfo::exists(path + ".corrupt"));
+
+  // An explicit change to such a key takes it over.
+  store.set("future", true);
+  store.remove("bare");
+  EXPECT_EQ(fileJson().value("future"), QJsonObject({{"bool", true}}));
+  EXPECT_FALSE(fileJson().contains("bare"));
+  EXPECT_EQ(JsonSettingsStore(path).rawBoolean("future"), true);
+}
+
+TEST_F(JsonSettingsStoreTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
+  // A parent "folder" that is a file cannot hold the settings.
+  const QString blocker = dir.path() + "/blocker";
+  QFile f(blocker);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  JsonSettingsStore store(blocker + "/settings.json");
+  store.set("on", true);
+  EXPECT_FALSE(store.lastWriteSucceeded());
+  EXPECT_EQ(store.rawBoolean("on"), true);
+}
+
+TEST(JsonSettingsStore, DefaultPathIsInTheUserConfigFolder) {
+  EXPECT_TRUE(JsonSettingsStore::defaultPath().endsWith("/veltrax/settings.json"));
+  EXPECT_TRUE(QFileInfo(JsonSettingsStore::defaultPath()).isAbsolute());
+}
+
+}  // namespace
