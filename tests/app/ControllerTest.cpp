@@ -12,6 +12,7 @@
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
+#include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -247,6 +248,40 @@ TEST(Controller, PanelActionsShowAndHideThePanel) {
   EXPECT_TRUE(l.visible());
   l.m().dismiss();
   EXPECT_FALSE(l.visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Controller, ResizeTriggerRefitsOnlyAVisiblePanel) {
+  Launch l;
+  l.workspace.setReduceMotion(true);
+  const QRect target = l.c->frame();
+  const QRect elsewhere = target.translated(40, 0);
+  auto refits = [&](auto assign) {
+    l.c->panel->setGeometry(elsewhere);
+    assign();
+    EXPECT_EQ(l.c->panel->geometry(), elsewhere);  // delivered on the next turn of the loop
+    QCoreApplication::processEvents();
+    return l.c->panel->geometry() == target;
+  };
+  EXPECT_TRUE(refits([&] { l.m().track = "song"; }));
+  EXPECT_TRUE(refits([&] { l.m().scanner->moreExamples = true; }));
+  EXPECT_TRUE(refits([&] { l.m().proposedAsset = QStringLiteral("$AI"); }));
+  EXPECT_FALSE(refits([&] { l.m().cursor = 3; }));  // not a trigger
+
+  l.workspace.setReduceMotion(false);
+  l.c->panel->setGeometry(elsewhere);
+  l.m().expanded = QStringLiteral("/a");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.c->panel->findChildren<QPropertyAnimation*>().size(), 1);  // slides over 0.18 s
+
+  l.c->hide();
+  l.c->panel->setGeometry(elsewhere);
+  l.m().track = "other";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.c->panel->geometry(), elsewhere);
 }
 
 }  // namespace

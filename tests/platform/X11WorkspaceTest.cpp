@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/XvfbServer.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -27,67 +29,6 @@
 namespace {
 
 constexpr int waitMs = 5000;
-
-// An Xvfb of our own on a display number nobody uses; killed with the test process at the latest.
-class XvfbServer {
-public:
-  ~XvfbServer() { stop(); }
-
-  bool start() {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const int base = 100 + int(QCoreApplication::applicationPid() % 400);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const int number = base + attempt * 11;
-      const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-      if (!displayFree(number, socket)) continue;
-      process.setProgram(program);
-      process.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
-                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
-      process.setStandardOutputFile(QProcess::nullDevice());
-      process.setStandardErrorFile(QProcess::nullDevice());
-      process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-      process.start();
-      if (!process.waitForStarted(waitMs)) continue;
-      const QByteArray displayName = ":" + QByteArray::number(number);
-      QElapsedTimer waited;
-      waited.start();
-      // Polls for the server's socket; an Xvfb that lost the number to another server exits.
-      while (waited.elapsed() < 10000 && !process.waitForFinished(10)) {
-        if (!QFileInfo::exists(socket)) continue;
-        if (Display* probe = XOpenDisplay(displayName.constData())) {
-          XCloseDisplay(probe);
-          name = displayName;
-          return true;
-        }
-      }
-      stop();
-    }
-    return false;
-  }
-
-  // Politely first: a killed Xvfb leaves its lock and socket behind.
-  void stop() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (process.waitForFinished(waitMs)) return;
-    process.kill();
-    process.waitForFinished(waitMs);
-  }
-
-  QByteArray name;
-
-private:
-  // Free: no lock, or a lock left by a server that is gone (Xvfb replaces those itself).
-  static bool displayFree(int number, const QString& socket) {
-    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
-    if (!lock.open(QIODevice::ReadOnly)) return !QFileInfo::exists(socket);
-    bool ok = false;
-    const long owner = lock.readAll().trimmed().toLong(&ok);
-    return ok && owner > 0 && ::kill(pid_t(owner), 0) != 0 && errno == ESRCH;
-  }
-
-  QProcess process;
-};
 
 class X11Test : public ::testing::Test {
 protected:

@@ -1,0 +1,69 @@
+// The built app under a real X server: demo runs write nothing, normal runs store their flags.
+#include "support/XvfbServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Launch : public ::testing::Test {
+protected:
+  void SetUp() override {
+    binary = qEnvironmentVariable("VELTRAX_BINARY");
+    if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(server.start()) << "Xvfb did not start";
+    QDir(home.path()).mkpath("run");
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromLatin1(server.name));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.remove("VELTRAX_DEMO");
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+  void TearDown() override {
+    if (app.state() == QProcess::NotRunning) return;
+    app.terminate();
+    if (!app.waitForFinished(5000)) app.kill(), app.waitForFinished(5000);
+  }
+  QString settingsFile() const { return home.filePath("config/veltrax/settings.json"); }
+
+  QString binary;
+  QTemporaryDir home;
+  XvfbServer server;
+  QProcess app;
+};
+
+TEST_F(Launch, DemoRunStaysInTheLoopAndWritesNoSettings) {
+  app.start(binary, {"--demo", "--background"});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  EXPECT_FALSE(app.waitForFinished(1500)) << "the app left its event loop";
+  EXPECT_FALSE(QFile::exists(settingsFile()));
+  EXPECT_FALSE(QDir(home.filePath("config")).exists());
+}
+
+TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
+  app.start(binary, {"--background"});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settingsFile()); }, 5000));
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+  for (const char* key : {"xContracts", "hoverDEX", "hoverVideo", "hoverFilms", "hoverImages", "widgetOrder",
+                          "hiddenWidgets"})
+    EXPECT_TRUE(stored.contains(key)) << key;
+  EXPECT_FALSE(stored.contains("pins"));
+  EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+}  // namespace
