@@ -23,33 +23,23 @@ bool SettingsStore::boolean(const QString& key) const {
   return false;
 }
 
-std::optional<bool> SettingsStore::rawBoolean(const QString& key) const {
-  auto v = object(key);
+namespace {
+// The entry only when it holds a value of kind T.
+template <class T>
+std::optional<T> entryOf(const SettingsStore& store, const QString& key) {
+  auto v = store.object(key);
   if (v)
-    if (auto* b = std::get_if<bool>(&*v)) return *b;
+    if (auto* value = std::get_if<T>(&*v)) return *value;
   return std::nullopt;
 }
+}  // namespace
 
+std::optional<bool> SettingsStore::rawBoolean(const QString& key) const { return entryOf<bool>(*this, key); }
 std::optional<QStringList> SettingsStore::stringList(const QString& key) const {
-  auto v = object(key);
-  if (v)
-    if (auto* l = std::get_if<QStringList>(&*v)) return *l;
-  return std::nullopt;
+  return entryOf<QStringList>(*this, key);
 }
-
-std::optional<QByteArray> SettingsStore::data(const QString& key) const {
-  auto v = object(key);
-  if (v)
-    if (auto* d = std::get_if<QByteArray>(&*v)) return *d;
-  return std::nullopt;
-}
-
-std::optional<QString> SettingsStore::string(const QString& key) const {
-  auto v = object(key);
-  if (v)
-    if (auto* s = std::get_if<QString>(&*v)) return *s;
-  return std::nullopt;
-}
+std::optional<QByteArray> SettingsStore::data(const QString& key) const { return entryOf<QByteArray>(*this, key); }
+std::optional<QString> SettingsStore::string(const QString& key) const { return entryOf<QString>(*this, key); }
 
 std::optional<SettingValue> MemorySettingsStore::object(const QString& key) const {
   auto it = entries.constFind(key);

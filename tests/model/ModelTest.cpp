@@ -54,6 +54,8 @@ struct HoverLoadCase {
   std::map<QString, bool> loaded;  // field values after start-up, also what is stored afterwards
 };
 
+void PrintTo(const HoverLoadCase& c, std::ostream* os) { *os << c.name; }
+
 class HoverLoading : public testing::TestWithParam<HoverLoadCase> {};
 
 TEST_P(HoverLoading, LoadsAndStoresTheReconciledFlags) {
