@@ -55,13 +55,19 @@ TEST_F(Launch, DemoRunStaysInTheLoopAndWritesNoSettings) {
 TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
   app.start(binary, {"--background"});
   ASSERT_TRUE(app.waitForStarted(5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settingsFile()); }, 5000));
-  QFile file(settingsFile());
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
-  for (const char* key : {"xContracts", "hoverDEX", "hoverVideo", "hoverFilms", "hoverImages", "widgetOrder",
-                          "hiddenWidgets"})
-    EXPECT_TRUE(stored.contains(key)) << key;
+  const QStringList keys{"xContracts", "hoverDEX", "hoverVideo", "hoverFilms", "hoverImages", "widgetOrder",
+                         "hiddenWidgets"};
+  // Every assignment rewrites the file, so wait for the last of the start-up writes.
+  QJsonObject stored;
+  const bool complete = QTest::qWaitFor(
+      [&] {
+        QFile file(settingsFile());
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        stored = QJsonDocument::fromJson(file.readAll()).object();
+        return std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return stored.contains(k); });
+      },
+      5000);
+  EXPECT_TRUE(complete) << QJsonDocument(stored).toJson().toStdString();
   EXPECT_FALSE(stored.contains("pins"));
   EXPECT_EQ(app.state(), QProcess::Running);
 }
