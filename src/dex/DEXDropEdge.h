@@ -2,7 +2,7 @@
 // The drop target at a side edge of the screen. It follows drags once the edge window exists;
 // for now it remembers what it was asked to do.
 
-#include "dex/DEXInput.h"
+#include "model/DEXInput.h"
 
 #include <functional>
 #include <optional>

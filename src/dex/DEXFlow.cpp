@@ -5,7 +5,6 @@
 #include "model/Model.h"
 #include "platform/ServiceHosts.h"
 #include "platform/Translation.h"
-#include "scanner/ScannerModel.h"
 
 #include <QUrlQuery>
 
@@ -84,7 +83,7 @@ void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
         if constexpr (std::is_same_v<T, DEXInput::Token>) {
           lookup(m, v.value);
         } else if constexpr (std::is_same_v<T, DEXInput::Profile>) {
-          m.scanner->submitReview(u'@' + v.handle);
+          m.submitReview(u'@' + v.handle);
           m.openPage(Page::scanner);
         } else if constexpr (std::is_same_v<T, DEXInput::Addresses>) {
           m.dexStage = DEXStage{DEXStage::Selection{v.mentions}};

@@ -2,8 +2,8 @@
 // The DEX page's flow on the model: cancelling, resetting, looking up and accepting a token.
 // Token search and post reading come with the token search; until then a ticker stays loading.
 
-#include "dex/DEXInput.h"
-#include "dex/Venue.h"
+#include "model/DEXInput.h"
+#include "model/Venue.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The DEX page's market data for one token. So far only its selection; pools, candles and
 // refreshes come with the market-data code.
 
-#include "dex/Venue.h"
+#include "model/Venue.h"
 #include "platform/Observable.h"
 
 #include <QList>

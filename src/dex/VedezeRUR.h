@@ -4,8 +4,8 @@
 // framed message and relays it over the local message port to the copy of the app already
 // running for this user, whose listener (`listen`) opens it.
 
+#include "model/YouTubeClip.h"
 #include "platform/LocalPort.h"
-#include "video/YouTubeClip.h"
 
 #include <QByteArray>
 #include <QString>

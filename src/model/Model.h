@@ -2,17 +2,17 @@
 // The app's single observable state object. Every view holds it; the controller subscribes to
 // some of its fields to move, resize and re-page the panel.
 
-#include "dex/DEXStage.h"
+#include "model/DEXStage.h"
 #include "model/GroupSet.h"
 #include "model/Item.h"
 #include "model/Page.h"
-#include "panel/WidgetLayout.h"
+#include "model/VerifiedPost.h"
+#include "model/WidgetLayout.h"
 #include "platform/Clock.h"
 #include "platform/EventStore.h"
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
 #include "platform/Task.h"
-#include "xpage/VerifiedPost.h"
 
 #include <QHash>
 #include <QImage>
@@ -91,6 +91,9 @@ public:
   const std::shared_ptr<EventStore> calendarStore;
   std::function<void()> openYouTube = [] {};
   std::function<void(const QString&)> connectScanner = [](const QString&) {};
+  // Starts the scanner's review of an "@" handle or a post link. The app points it at `scanner`,
+  // so that the DEX flow hands a profile over without the scanner's header.
+  std::function<void(const QString&)> submitReview = [](const QString&) {};
   std::function<void(Page)> openPage = [](Page) {};
   bool fromScanner = false;
   Published<double> slide{this, 0};

@@ -2,8 +2,8 @@
 // The docked side video player. The window and playback come with the player; the app can
 // already ask it to present and dock.
 
+#include "model/YouTubeClip.h"
 #include "video/CinemaLink.h"
-#include "video/YouTubeClip.h"
 
 #include <QRect>
 

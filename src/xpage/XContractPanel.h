@@ -2,7 +2,7 @@
 // The floating contract pill over the visible X posts. The page reader comes later; the pill
 // never watches a page yet, so stop and scroll have nothing to do.
 
-#include "dex/DEXInput.h"
+#include "model/DEXInput.h"
 
 #include <functional>
 

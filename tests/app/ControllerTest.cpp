@@ -240,6 +240,16 @@ TEST(Controller, ContractPillOpensOnlyWhileThePanelIsHidden) {
   EXPECT_EQ(l.m().dexQuery.get(), QStringLiteral("$WETH"));
 }
 
+// The DEX flow reaches the scanner only through the model's callback, which the app wires.
+TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
+  Launch l({"--background"});
+  acceptDEX(l.m(), DEXInput::profile("alice"));
+  EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
+  EXPECT_EQ(l.m().page.get(), Page::scanner);
+  EXPECT_TRUE(l.visible());
+  EXPECT_FALSE(l.m().dexStage.get());
+}
+
 TEST(Controller, PanelActionsShowAndHideThePanel) {
   Launch l({"--background"});
   auto reveal = l.m().reveal;

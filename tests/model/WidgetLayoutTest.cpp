@@ -1,4 +1,4 @@
-#include "panel/WidgetLayout.h"
+#include "model/WidgetLayout.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A post read from the public X reader and checked to be written by its handle.
 
-#include "scanner/XResult.h"
+#include "model/XResult.h"
 
 struct VerifiedPost {
   struct Author {

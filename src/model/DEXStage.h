@@ -1,8 +1,8 @@
 #pragma once
 // The DEX page's state while it is not showing a token.
 
-#include "dex/DEXInput.h"
-#include "dex/TokenMatch.h"
+#include "model/DEXInput.h"
+#include "model/TokenMatch.h"
 
 #include <QStringList>
 

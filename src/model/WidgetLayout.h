@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/OverviewWidget.h"
+#include "model/OverviewWidget.h"
 
 struct WidgetLayout {
   QList<OverviewWidget> order;  // every widget exactly once, display order

@@ -1,7 +1,7 @@
 #pragma once
 // One token search result.
 
-#include "dex/Venue.h"
+#include "model/Venue.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "video/YouTubeClip.h"
+#include "model/YouTubeClip.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
