@@ -1,7 +1,8 @@
 #pragma once
 // The translation hook. Keys are the English texts; a missing entry gives the key back unchanged.
 //
-// Inside QObject subclasses write `::tr(...)`: QObject's own static `tr` would otherwise hide it.
+// Every call is written `::tr(...)`, and tools/check-deps refuses any other: inside a QObject
+// subclass a bare call finds QObject's own static `tr`, which never reaches this hook.
 
 #include <QLocale>
 #include <QString>
