@@ -30,11 +30,59 @@ public:
   bool updateCookie(const QNetworkCookie&) override { return false; }
 };
 
-// Errors that Qt derives from the HTTP status alone; the reply itself arrived whole.
-bool isStatusError(QNetworkReply::NetworkError error) {
-  if (error == QNetworkReply::ContentReSendError) return false;
-  return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+// Errors that mean the exchange broke off: the connection, the proxy, or the reply's own framing.
+// Every other error Qt derives from a status line that arrived (a 400 or 418 as an invalid
+// operation, a 407 as a proxy failure), and then the reply is the server's answer.
+bool brokeOff(QNetworkReply::NetworkError error) {
+  if (error == QNetworkReply::ProxyAuthenticationRequiredError) return false;
+  return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
+         error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isCredential(QByteArrayView name) {
+  for (QByteArrayView secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key"})
+    if (sameName(name, secret)) return true;
+  return false;
+}
+
+bool isHTTP(const QUrl& url) {
+  return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  const int defaultPort = a.scheme() == u"https" ? 443 : 80;
+  return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
+}
+
+// Browsers stop after twenty hops as well.
+constexpr int kMaxRedirects = 20;
+
+// The request that follows `reply` to its Location, or none when it is not a redirect to follow.
+std::optional<HttpRequest> redirected(const HttpRequest& request, const HttpResponse& reply) {
+  const int status = reply.status.value_or(0);
+  if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+  const std::optional<QByteArray> location = reply.header("Location");
+  if (!location) return std::nullopt;
+  const QUrl target = request.url.resolved(QUrl(QString::fromUtf8(*location)));
+  if (!isHTTP(target) || (request.url.scheme() == u"https" && target.scheme() == u"http")) return std::nullopt;
+
+  HttpRequest next = request;
+  next.url = target;
+  // As browsers do: a 303 turns anything but HEAD into a GET, a 301 or 302 turns a POST into one.
+  const bool toGET = (status == 303 && request.method != "HEAD") ||
+                     ((status == 301 || status == 302) && request.method == "POST");
+  if (toGET) {
+    next.method = "GET";
+    next.body.clear();
+    std::erase_if(next.headers, [](const auto& h) { return sameName(h.first.left(8), "Content-"); });
+  }
+  if (!sameOrigin(request.url, target)) {
+    next.credentials.clear();
+    std::erase_if(next.headers, [](const auto& h) { return isCredential(h.first); });
+  }
+  return next;
 }
 
 QNetworkRequest networkRequest(const HttpRequest& request) {
@@ -43,20 +91,20 @@ QNetworkRequest networkRequest(const HttpRequest& request) {
   out.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   out.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   out.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                   request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                           : QNetworkRequest::ManualRedirectPolicy);
+  // Qt would copy every header to the new target; redirects are followed here instead.
+  out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   // QNetworkRequest keeps one value per name, so repeated names are joined as a list.
   HttpHeaders merged;
-  for (const auto& [name, value] : request.headers) {
-    auto same = std::find_if(merged.begin(), merged.end(),
-                             [&](const auto& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+  auto add = [&](const QByteArray& name, const QByteArray& value) {
+    auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& h) { return sameName(h.first, name); });
     if (same == merged.end())
       merged.emplace_back(name, value);
     else
       same->second += ", " + value;
-  }
-  if (!findHeader(merged, "Accept")) merged.emplace_back("Accept", "application/json");
+  };
+  for (const auto& [name, value] : request.headers) add(name, value);
+  for (const auto& [name, value] : request.credentials) add(name, value);
+  if (request.acceptJSON && !findHeader(merged, "Accept")) merged.emplace_back("Accept", "application/json");
   for (const auto& [name, value] : merged) out.setRawHeader(name, value);
   return out;
 }
@@ -73,6 +121,7 @@ QNetworkReply* dispatch(QNetworkAccessManager& manager, const QNetworkRequest& r
 
 enum class Stop { none, timeout, tooLarge, cancelled };
 
+// The reply in flight; one per request, reused from one redirect to the next.
 struct Transfer {
   QPointer<QNetworkReply> reply;
   qint64 cap = 0;
@@ -104,46 +153,21 @@ struct Transfer {
   }
 };
 
-}  // namespace
-
-NetworkHttpClient::NetworkHttpClient(Clock& clock) : clock(clock), manager(std::make_unique<QNetworkAccessManager>()) {
-  manager->setCookieJar(new NoCookieJar(manager.get()));
-  manager->setCache(nullptr);
-}
-
-NetworkHttpClient::~NetworkHttpClient() = default;
-
-QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelToken token) {
-  token.check();
-  const QString scheme = request.url.scheme();
-  if (!request.url.isValid() || (scheme != u"http" && scheme != u"https"))
-    throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("not an HTTP address"));
-
-  auto transfer = std::make_shared<Transfer>();
-  transfer->cap = std::max<qint64>(0, request.maxBytes);
-  QNetworkReply* reply = dispatch(*manager, networkRequest(request), request.method, request.body);
+// One request and its reply, without following a redirect.
+QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpRequest& request,
+                                   std::shared_ptr<Transfer> transfer, CancelToken& token) {
+  QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
   transfer->reply = reply;
-
+  transfer->body.clear();
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->checkAnnouncedLength(); });
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] { transfer->drain(); });
 
-  // Qt's transfer time-out resets with every byte; a total limit needs a timer of our own.
-  TimerHandle timer;
-  if (request.timeout.count() > 0)
-    timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
-  const int cancelID = token.onCancel([transfer] { transfer->stop(Stop::cancelled); });
-
   struct Cleanup {
-    TimerHandle& timer;
-    CancelToken& token;
-    int cancelID;
     QPointer<QNetworkReply> reply;
     ~Cleanup() {
-      timer.cancel();
-      token.removeOnCancel(cancelID);
       if (reply) reply->deleteLater();  // we may be inside one of its signals
     }
-  } cleanup{timer, token, cancelID, reply};
+  } cleanup{reply};
 
   co_await qCoro(reply).waitForFinished();
 
@@ -163,10 +187,9 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
       break;
   }
 
-  // The status decides first: Qt flags a 4xx or 5xx as an error, yet it is a reply.
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();
-  if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
+  if (status.isValid() && !brokeOff(error)) {
     HttpResponse response;
     response.status = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.emplace_back(name, value);
@@ -176,6 +199,45 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   }
   if (error != QNetworkReply::NoError) throw HttpError(HttpError::Kind::transport, reply->errorString());
   throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("the reply has no HTTP status"));
+}
+
+}  // namespace
+
+NetworkHttpClient::NetworkHttpClient(Clock& clock) : clock(clock), manager(std::make_unique<QNetworkAccessManager>()) {
+  manager->setCookieJar(new NoCookieJar(manager.get()));
+  manager->setCache(nullptr);
+}
+
+NetworkHttpClient::~NetworkHttpClient() = default;
+
+QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelToken token) {
+  token.check();
+  if (!isHTTP(request.url)) throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("not an HTTP address"));
+
+  auto transfer = std::make_shared<Transfer>();
+  transfer->cap = std::max<qint64>(0, request.maxBytes);
+  // Qt's transfer time-out resets with every byte; a total limit needs a timer of our own.
+  TimerHandle timer;
+  if (request.timeout.count() > 0)
+    timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
+  const int cancelID = token.onCancel([transfer] { transfer->stop(Stop::cancelled); });
+  struct Cleanup {
+    TimerHandle& timer;
+    CancelToken& token;
+    int cancelID;
+    ~Cleanup() {
+      timer.cancel();
+      token.removeOnCancel(cancelID);
+    }
+  } cleanup{timer, token, cancelID};
+
+  for (int hops = 0;; ++hops) {
+    HttpResponse response = co_await exchange(*manager, request, transfer, token);
+    std::optional<HttpRequest> next = request.followRedirects ? redirected(request, response) : std::nullopt;
+    if (!next) co_return response;
+    if (hops == kMaxRedirects) throw HttpError(HttpError::Kind::transport, QStringLiteral("too many redirects"));
+    request = std::move(*next);
+  }
 }
 
 HttpClient& HttpClient::shared() {

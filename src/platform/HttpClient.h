@@ -3,8 +3,9 @@
 // plain-function transports can stand in for the network.
 //
 // Every request goes to the network (no cache), carries no cookies and stores none, and asks for
-// JSON unless the caller sets its own Accept. A 4xx or 5xx is a normal reply; failures are
-// `HttpError`s, and a cancellation through the token throws `Cancelled`.
+// JSON unless the caller sets its own Accept or leaves it out. Any reply with a status line is a
+// reply, 4xx and 5xx included; failures are `HttpError`s, and a cancellation through the token
+// throws `Cancelled`.
 
 #include "platform/Clock.h"
 #include "platform/Task.h"
@@ -32,13 +33,20 @@ std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView 
 struct HttpRequest {
   QUrl url;
   QByteArray method = "GET";
-  // Authentication belongs here, added by the builder of each service's requests.
   HttpHeaders headers;
+  // Headers that carry a secret under a service's own name. They go out with `headers`; like
+  // Authorization, Proxy-Authorization, Cookie and x-api-key there, they never follow a redirect
+  // to another scheme, host or port. Authentication belongs to the builder of each service's
+  // requests, never to the client.
+  HttpHeaders credentials;
   QByteArray body;
-  // Total time from sending to the last body byte; zero or less means no limit.
-  Seconds timeout{30};
-  // When false, a 3xx comes back as the reply, with its Location header.
-  bool followRedirects = true;
+  // Sends "Accept: application/json" when `headers` hold no Accept; false sends no Accept at all.
+  bool acceptJSON = true;
+  // Total time from sending to the last body byte, redirects included; zero or less means none.
+  Seconds timeout{12};
+  // When false, a 3xx comes back as the reply, with its Location header. A redirect that would
+  // leave http and https, or go from https to http, is not followed either.
+  bool followRedirects = false;
   // Largest body accepted, in bytes.
   qint64 maxBytes = 10 * 1024 * 1024;
 };
@@ -47,7 +55,7 @@ struct HttpResponse {
   std::optional<int> status;
   HttpHeaders headers;
   QByteArray body;
-  // After redirects, when they were followed.
+  // Where the reply came from, after any redirects followed.
   QUrl url;
 
   std::optional<QByteArray> header(QByteArrayView name) const { return findHeader(headers, name); }

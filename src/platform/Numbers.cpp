@@ -86,23 +86,28 @@ QString groupedInteger(qint64 value, const QString& locale) {
   return U_SUCCESS(status) ? text : QString::number(value);
 }
 
-QString compactNumber(double value, const QString& locale) {
+namespace {
+
+QString compact(double value, int maxFractionDigits, const QString& locale, const icu::MeasureUnit& unit) {
   UErrorCode status = U_ZERO_ERROR;
   auto number = icu::number::NumberFormatter::withLocale(icuLocale(locale))
                     .notation(icu::number::Notation::compactShort())
+                    .precision(icu::number::Precision::minMaxFraction(0, std::clamp(maxFractionDigits, 0, 15)))
+                    .unit(unit)
                     .formatDouble(value, status);
   QString text = formatted(number, status);
   return U_SUCCESS(status) ? text : formatGeneral(value, 3);
 }
 
-QString compactCurrency(double value, const QString& locale) {
+}  // namespace
+
+QString compactNumber(double value, int maxFractionDigits, const QString& locale) {
+  return compact(value, maxFractionDigits, locale, icu::MeasureUnit());
+}
+
+QString compactCurrency(double value, int maxFractionDigits, const QString& locale) {
   UErrorCode status = U_ZERO_ERROR;
   icu::CurrencyUnit dollars(u"USD", status);
   if (U_FAILURE(status)) return formatGeneral(value, 3);
-  auto number = icu::number::NumberFormatter::withLocale(icuLocale(locale))
-                    .notation(icu::number::Notation::compactShort())
-                    .unit(dollars)
-                    .formatDouble(value, status);
-  QString text = formatted(number, status);
-  return U_SUCCESS(status) ? text : formatGeneral(value, 3);
+  return compact(value, maxFractionDigits, locale, dollars);
 }

@@ -19,7 +19,8 @@ std::optional<qint64> parseInteger(QStringView text);
 
 // Digit grouping of the locale: "1,234,567" in en, "1.234.567" in de.
 QString groupedInteger(qint64 value, const QString& locale);
-// ICU's compact short notation: "1.5K", "2.3M" in en.
-QString compactNumber(double value, const QString& locale);
-// The same for an amount of US dollars: "$1.5K" in en.
-QString compactCurrency(double value, const QString& locale);
+// ICU's compact short notation with 0 up to `maxFractionDigits` fraction digits ("1.23K", "45.6K",
+// "950" with 2 in en). ICU's own default would round to two significant digits ("1.2K").
+QString compactNumber(double value, int maxFractionDigits, const QString& locale);
+// The same for an amount of US dollars: "$1.23K" in en.
+QString compactCurrency(double value, int maxFractionDigits, const QString& locale);

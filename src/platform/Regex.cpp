@@ -13,9 +13,9 @@ struct RegexProgram {
 
 namespace {
 
-// In the engine's steps, roughly milliseconds: far beyond any sane match, short enough that a
-// runaway pattern cannot freeze the main thread.
-constexpr int32_t kWorkLimit = 1000;
+// In the engine's steps of 10,000 saved states, for one call: a runaway match gives up after
+// about 3 ms of the main thread, while an address search through a 64,000-byte paste needs 5.
+constexpr int32_t kWorkLimit = 16;
 
 struct Registry {
   std::mutex mutex;
@@ -48,6 +48,11 @@ std::unique_ptr<icu::RegexMatcher> matcherFor(const RegexProgram& program, const
   if (U_FAILURE(status)) return nullptr;
   m->setTimeLimit(kWorkLimit, status);
   return U_SUCCESS(status) ? std::move(m) : nullptr;
+}
+
+RegexResult resultOf(bool found, UErrorCode status) {
+  if (U_FAILURE(status)) return RegexResult::couldNotRun;
+  return found ? RegexResult::matched : RegexResult::noMatch;
 }
 
 }  // namespace
@@ -99,7 +104,8 @@ QString RegexMatch::captured(QStringView name) const {
   return U_SUCCESS(status) ? captured(number) : QString();
 }
 
-Regex::Regex(const QString& pattern, Flags flags) : source(pattern), options(flags) {
+Regex::Regex(const QString& pattern, Flags flags, std::source_location where)
+    : source(pattern), options(flags), where(where) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.all.append(this);
@@ -153,24 +159,24 @@ QString Regex::error() const {
   return program().error;
 }
 
-bool Regex::matches(QStringView text) const {
-  if (!fitsIcu(text)) return false;
+RegexResult Regex::matches(QStringView text) const {
+  if (!fitsIcu(text)) return RegexResult::couldNotRun;
   const icu::UnicodeString input = alias(text);
   auto m = matcherFor(program(), input);
-  if (!m) return false;
+  if (!m) return RegexResult::couldNotRun;
   UErrorCode status = U_ZERO_ERROR;
   const bool found = m->matches(status);
-  return U_SUCCESS(status) && found;
+  return resultOf(found, status);
 }
 
-bool Regex::contains(QStringView text) const {
-  if (!fitsIcu(text)) return false;
+RegexResult Regex::contains(QStringView text) const {
+  if (!fitsIcu(text)) return RegexResult::couldNotRun;
   const icu::UnicodeString input = alias(text);
   auto m = matcherFor(program(), input);
-  if (!m) return false;
+  if (!m) return RegexResult::couldNotRun;
   UErrorCode status = U_ZERO_ERROR;
   const bool found = m->find(0, status);
-  return U_SUCCESS(status) && found;
+  return resultOf(found, status);
 }
 
 std::optional<RegexMatch> Regex::firstMatch(QStringView text, qsizetype from) const {
@@ -201,12 +207,18 @@ QList<RegexMatch> Regex::allMatches(QStringView text) const {
   return all;
 }
 
-QString Regex::replaceAll(QStringView text, QStringView replacement) const {
-  if (!fitsIcu(text) || !fitsIcu(replacement)) return text.toString();
+std::optional<QString> Regex::replaceAll(QStringView text, QStringView replacement) const {
+  if (!fitsIcu(text) || !fitsIcu(replacement)) return std::nullopt;
   const icu::UnicodeString input = alias(text);
   auto m = matcherFor(program(), input);
-  if (!m) return text.toString();
+  if (!m) return std::nullopt;
+  // ICU's own replaceAll drops the error of a search cut off at the work limit and returns the
+  // text replaced only up to there; each search step is checked here instead.
+  const icu::UnicodeString with = alias(replacement);
+  icu::UnicodeString result;
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString result = m->replaceAll(alias(replacement), status);
-  return U_SUCCESS(status) ? toQString(result) : text.toString();
+  while (m->find(status) && U_SUCCESS(status)) m->appendReplacement(result, with, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  m->appendTail(result);
+  return toQString(result);
 }

@@ -2,15 +2,18 @@
 // The app's one regular-expression engine: ICU's, in ICU's dialect (Unicode \s and \w, \uhhhh
 // escapes), over UTF-16 text.
 //
-// Build each pattern once, as a namespace-scope constant or a function-local static; it compiles
-// on first use and every later call reuses the compiled form. A pattern that fails to compile
-// makes the object invalid, and an invalid object refuses everything: matches and contains give
-// false, firstMatch gives none, allMatches gives nothing, replaceAll gives the text back. A guard
-// built on it therefore fails closed. A match that runs past the engine's work limit (runaway
-// backtracking) is refused the same way.
+// Define each pattern once, as a constant at namespace scope (or a static class member) in the file
+// that uses it; it compiles on first use and every later call reuses the compiled form.
 //
-// Every Regex alive registers itself, so that one test can compile every pattern the app defines.
-// Patterns at namespace scope register at start-up; a function-local one once its function ran.
+// A guard asks `matches` (the whole text) or `contains` (some part), whose result tells a match,
+// no match and "could not run" apart: the pattern did not compile, or the match ran past the
+// engine's work limit (runaway backtracking). It reads that result through `allows` (a pattern
+// that lets text through) or `denies` (one that refuses it); both refuse the text when the pattern
+// could not run. The extracting calls treat "could not run" as no match, so nothing is extracted
+// (firstMatch gives none, allMatches nothing); replaceAll gives none.
+//
+// Every Regex alive registers itself with the place it is defined, so that one test can compile
+// every pattern the app defines; patterns at namespace scope register at start-up.
 
 #include <QFlags>
 #include <QList>
@@ -19,8 +22,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <source_location>
 
 struct RegexProgram;
+
+enum class RegexResult { matched, noMatch, couldNotRun };
+
+// For a pattern that lets text through: only a match lets it through.
+inline bool allows(RegexResult result) { return result == RegexResult::matched; }
+// For a pattern that refuses text: a match refuses it, and so does a pattern that could not run.
+inline bool denies(RegexResult result) { return result != RegexResult::noMatch; }
 
 // One match. Positions are in UTF-16 units of the searched text.
 class RegexMatch {
@@ -55,28 +66,32 @@ class Regex {
   };
   Q_DECLARE_FLAGS(Flags, Flag)
 
-  explicit Regex(const QString& pattern, Flags flags = {});
-  explicit Regex(QStringView pattern, Flags flags = {}) : Regex(pattern.toString(), flags) {}
+  explicit Regex(const QString& pattern, Flags flags = {},
+                 std::source_location where = std::source_location::current());
+  explicit Regex(QStringView pattern, Flags flags = {}, std::source_location where = std::source_location::current())
+      : Regex(pattern.toString(), flags, where) {}
   ~Regex();
   Regex(const Regex&) = delete;
   Regex& operator=(const Regex&) = delete;
 
   const QString& pattern() const { return source; }
   Flags flags() const { return options; }
+  // Where the pattern is defined in the app's sources.
+  const std::source_location& definedAt() const { return where; }
   bool valid() const;
   // Why the pattern did not compile, with the offset; empty when it did.
   QString error() const;
 
   // Whether the whole text matches.
-  bool matches(QStringView text) const;
+  RegexResult matches(QStringView text) const;
   // Whether some part of the text matches.
-  bool contains(QStringView text) const;
+  RegexResult contains(QStringView text) const;
   // The first match that starts at or after `from`.
   std::optional<RegexMatch> firstMatch(QStringView text, qsizetype from = 0) const;
   QList<RegexMatch> allMatches(QStringView text) const;
   // Replaces every match; in `replacement`, $n and ${name} insert a group and \ escapes the next
-  // character. A replacement naming a group the pattern lacks leaves the text unchanged.
-  QString replaceAll(QStringView text, QStringView replacement) const;
+  // character. None when the pattern could not run or the replacement names a group it lacks.
+  std::optional<QString> replaceAll(QStringView text, QStringView replacement) const;
 
   // Every Regex alive, in order of construction.
   static QList<const Regex*> registered();
@@ -86,6 +101,7 @@ class Regex {
 
   QString source;
   Flags options;
+  std::source_location where;
   mutable std::once_flag compileOnce;
   mutable std::shared_ptr<const RegexProgram> compiled;
 };

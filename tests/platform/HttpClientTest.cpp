@@ -7,6 +7,9 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -38,23 +41,30 @@ TEST_F(HttpClientTest, StatusesComeBackAsReplies) {
     int status;
     QByteArray body;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"/quote", TestHttpReply::json(R"({"price":1.5})"), 200, R"({"price":1.5})"},
       {"/unknown", {}, 404, "not found"},
-      {"/login", TestHttpReply::json(R"({"error":"key"})", 401), 401, R"({"error":"key"})"},
-      {"/busy", TestHttpReply::json(R"({"error":"later"})", 503), 503, R"({"error":"later"})"},
   };
+  // Qt files some of these under errors of its own (a 400 or 418 as an invalid operation, a 407 as
+  // a proxy failure); each is still the server's answer.
+  for (int status : {400, 401, 403, 404, 407, 418, 422, 429, 500, 502, 503}) {
+    const QByteArray body = R"({"error":)" + QByteArray::number(status) + "}";
+    cases.push_back({"/status", TestHttpReply::json(body, status), status, body});
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    if (c.status != 404) server.serve("GET", c.path, c.reply);
+    SCOPED_TRACE(testing::Message() << c.path << " " << c.status);
+    if (c.path != std::string_view("/unknown")) server.serve("GET", c.path, c.reply);
     auto outcome = run(request(c.path));
     ASSERT_TRUE(outcome.finished);
-    ASSERT_FALSE(outcome.error) << errorKind(outcome).has_value();
+    if (!outcome.value) {
+      ADD_FAILURE() << "failed: " << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+      continue;
+    }
     const HttpResponse& response = *outcome.value;
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.body, c.body);
     EXPECT_EQ(response.url, server.url(c.path));
-    EXPECT_EQ(response.header("content-TYPE"), c.status == 404 ? "text/plain" : "application/json");
+    EXPECT_EQ(response.header("content-TYPE"), c.path == std::string_view("/unknown") ? "text/plain" : "application/json");
   }
 }
 
@@ -64,25 +74,30 @@ TEST_F(HttpClientTest, SendsTheRequestAsBuilt) {
     const char* path;
     HttpHeaders headers;
     QByteArray body;
-    QByteArray accept;
+    bool acceptJSON;
+    std::optional<QByteArray> accept;
   };
   const Case cases[] = {
-      {"GET", "/search?q=a%20b&n=2", {}, {}, "application/json"},
+      {"GET", "/search?q=a%20b&n=2", {}, {}, true, "application/json"},
       {"POST",
        "/orders",
        {{"Content-Type", "application/json"}, {"Authorization", "Bearer k1"}, {"accept", "text/plain"}},
        R"({"n":1})",
+       true,
        "text/plain"},
-      {"PATCH", "/orders/7", {{"Content-Type", "application/json"}}, R"({"n":2})", "application/json"},
+      {"PATCH", "/orders/7", {{"Content-Type", "application/json"}}, R"({"n":2})", true, "application/json"},
+      {"GET", "/archive", {}, {}, false, std::nullopt},
+      {"GET", "/archive", {{"Accept", "text/html"}}, {}, false, "text/html"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.method.constData());
+    SCOPED_TRACE(testing::Message() << c.method.constData() << " " << c.path);
     const QByteArray path = QByteArray(c.path).left(QByteArray(c.path).indexOf('?'));
     server.serve(c.method, path, TestHttpReply::json("{}"));
     HttpRequest r = request(c.path);
     r.method = c.method;
     r.headers = c.headers;
     r.body = c.body;
+    r.acceptJSON = c.acceptJSON;
     auto outcome = run(r);
     ASSERT_TRUE(outcome.finished && outcome.value);
     EXPECT_EQ(outcome.value->status, 200);
@@ -100,34 +115,115 @@ TEST_F(HttpClientTest, SendsTheRequestAsBuilt) {
   }
 }
 
-TEST_F(HttpClientTest, RedirectsFollowOnlyWhenAllowed) {
+TEST_F(HttpClientTest, RedirectsFollowOnlyWhenAsked) {
   struct Case {
     int status;
-    bool follow;
+    std::optional<bool> follow;  // none: the request's default
+    QByteArray method = "GET";
+    QByteArray location = "/new";
+    // What reaches /new when followed.
+    QByteArray methodThere = "GET";
+    bool bodyThere = false;
   };
-  const Case cases[] = {{302, true}, {302, false}, {307, false}, {308, true}};
-  server.serve("GET", "/new", TestHttpReply::json(R"({"moved":true})"));
+  const Case cases[] = {
+      {302, std::nullopt},
+      {302, false},
+      {307, false},
+      {302, true},
+      {308, true},
+      {303, true, "POST", "/new", "GET", false},
+      {302, true, "POST", "/new", "GET", false},
+      {307, true, "POST", "/new", "POST", true},
+      {308, true, "PUT", "/new", "PUT", true},
+      // Not followed: no HTTP target.
+      {302, true, "GET", "file:///etc/hostname"},
+      {301, true, "GET", "ftp://127.0.0.1/new"},
+  };
+  for (const QByteArray method : {"GET", "POST", "PUT"})
+    server.serve(method, "/new", TestHttpReply::json(R"({"moved":true})"));
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.status << (c.follow ? " followed" : " refused"));
-    server.serve("GET", "/old", TestHttpReply::redirect(c.status, "/new"));
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.method.constData() << " to " << c.location.constData()
+                                    << (c.follow ? (*c.follow ? " followed" : " refused") : " by default"));
+    server.serve(c.method, "/old", TestHttpReply::redirect(c.status, c.location));
     const std::size_t before = server.requests().size();
     HttpRequest r = request("/old");
-    r.followRedirects = c.follow;
+    r.method = c.method;
+    if (c.method != "GET") {
+      r.headers = {{"Content-Type", "application/json"}};
+      r.body = R"({"n":1})";
+    }
+    if (c.follow) r.followRedirects = *c.follow;
     auto outcome = run(r);
     ASSERT_TRUE(outcome.finished && outcome.value);
     const HttpResponse& response = *outcome.value;
-    if (c.follow) {
+    if (c.follow.value_or(false) && c.location == "/new") {
       EXPECT_EQ(response.status, 200);
       EXPECT_EQ(response.body, R"({"moved":true})");
       EXPECT_EQ(response.url, server.url("/new"));
-      EXPECT_EQ(server.requests().size(), before + 2);
+      ASSERT_EQ(server.requests().size(), before + 2);
+      const TestHttpRequest& there = server.requests().back();
+      EXPECT_EQ(there.method, c.methodThere);
+      EXPECT_EQ(there.body, c.bodyThere ? r.body : QByteArray());
+      EXPECT_EQ(there.header("Content-Type").has_value(), c.bodyThere);
     } else {
       EXPECT_EQ(response.status, c.status);
-      EXPECT_EQ(response.header("Location"), "/new");
+      EXPECT_EQ(response.header("Location"), c.location);
       EXPECT_EQ(response.url, server.url("/old"));
       EXPECT_EQ(server.requests().size(), before + 1);
     }
   }
+}
+
+TEST_F(HttpClientTest, CredentialsNeverFollowARedirectToAnotherOrigin) {
+  TestHttpServer elsewhere;
+  elsewhere.serve("GET", "/new", TestHttpReply::json("{}"));
+  server.serve("GET", "/new", TestHttpReply::json("{}"));
+  struct Case {
+    const char* name;
+    QUrl target;
+    bool credentialsKept;
+  };
+  const Case cases[] = {
+      {"same origin", server.url("/new"), true},
+      {"other port", elsewhere.url("/new"), false},
+      {"other host", QUrl(QStringLiteral("http://localhost:%1/new").arg(server.port())), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.serve("GET", "/old", TestHttpReply::redirect(302, c.target.toEncoded()));
+    HttpRequest r = request("/old");
+    r.followRedirects = true;
+    r.headers = {{"Authorization", "Bearer k1"}, {"X-API-Key", "k2"}, {"Proxy-Authorization", "Basic k3"},
+                 {"X-Trace", "t1"}};
+    r.credentials = {{"X-Archive-Key", "k4"}};
+    const std::size_t i = server.requests().size();
+    auto outcome = run(r);
+    ASSERT_TRUE(outcome.finished && outcome.value);
+    EXPECT_EQ(outcome.value->status, 200);
+    EXPECT_EQ(outcome.value->url, c.target);
+
+    const TestHttpRequest& first = server.requests().at(i);
+    const std::vector<TestHttpRequest>& arrivals = c.target.port() == elsewhere.port() ? elsewhere.requests()
+                                                                                       : server.requests();
+    ASSERT_FALSE(arrivals.empty());
+    const TestHttpRequest& there = arrivals.back();
+    EXPECT_EQ(there.path, "/new");
+    for (const char* secret : {"Authorization", "X-API-Key", "Proxy-Authorization", "X-Archive-Key"}) {
+      EXPECT_TRUE(first.header(secret)) << secret;
+      EXPECT_EQ(there.header(secret).has_value(), c.credentialsKept) << secret;
+    }
+    EXPECT_EQ(there.header("X-Trace"), "t1");
+  }
+}
+
+TEST_F(HttpClientTest, EndlessRedirectsFail) {
+  server.serve("GET", "/loop", TestHttpReply::redirect(302, "/loop"));
+  HttpRequest r = request("/loop");
+  r.followRedirects = true;
+  auto outcome = run(r);
+  ASSERT_TRUE(outcome.finished);
+  EXPECT_EQ(errorKind(outcome), HttpError::Kind::transport);
+  EXPECT_EQ(server.requests().size(), 21u);
 }
 
 TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
@@ -177,28 +273,31 @@ TEST_F(HttpClientTest, TimeOutAndCancellationAreDistinct) {
     const char* name;
     TestHttpReply reply;
     Ending ending;
+    std::optional<Seconds> timeout;  // none: the request's default, 12 s
   };
   // The first stalls before its headers; the second keeps sending, so no idle time-out would fire.
   const TestHttpReply stalled{.body = "{}", .delay = 60s};
   const TestHttpReply trickling{.body = QByteArray(10'000, 'x'), .pieceSize = 1, .pieceInterval = 20ms};
   const Case cases[] = {
-      {"stalled, time-out", stalled, Ending::timeOut},
-      {"trickling, time-out", trickling, Ending::timeOut},
-      {"stalled, cancelled", stalled, Ending::cancel},
-      {"trickling, cancelled", trickling, Ending::cancel},
+      {"stalled, time-out", stalled, Ending::timeOut, Seconds(10)},
+      {"trickling, time-out", trickling, Ending::timeOut, Seconds(10)},
+      {"stalled, default time-out", stalled, Ending::timeOut, std::nullopt},
+      {"stalled, cancelled", stalled, Ending::cancel, Seconds(10)},
+      {"trickling, cancelled", trickling, Ending::cancel, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.serve("GET", "/slow", c.reply);
     const std::size_t i = server.requests().size();
     HttpRequest r = request("/slow");
-    r.timeout = Seconds(10);
+    if (c.timeout) r.timeout = *c.timeout;
+    const Seconds limit = c.timeout.value_or(Seconds(12));
     CancelToken token;
     QCoro::Task<HttpResponse> task = client.send(r, token);
     ASSERT_TRUE(server.waitUntil([&] {
       return server.requests().size() > i && (c.reply.pieceSize == 0 || server.deliveries()[i].bodyBytesSent >= 3);
     }));
-    clock.advance(Seconds(9.9));
+    clock.advance(limit - Seconds(0.1));
     QCoreApplication::processEvents();
     ASSERT_FALSE(task.isReady());
 
@@ -233,7 +332,9 @@ TEST_F(HttpClientTest, CookiesAreNeitherKeptNorSent) {
   server.serve("GET", "/login", {.status = 302, .headers = {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/me"}}});
   server.serve("GET", "/me", {.headers = {{"Set-Cookie", "seen=1; Path=/"}}, .body = "{}"});
   for (const char* path : {"/login", "/me"}) {
-    auto outcome = run(request(path));
+    HttpRequest r = request(path);
+    r.followRedirects = true;
+    auto outcome = run(r);
     ASSERT_TRUE(outcome.finished && outcome.value) << path;
     EXPECT_EQ(outcome.value->status, 200);
   }

@@ -161,18 +161,45 @@ TEST(Numbers, LocaleFormatsComeFromIcu) {
       {groupedInteger(std::numeric_limits<qint64>::min(), "en"), "-9,223,372,036,854,775,808"},
       {groupedInteger(1234567, "de"), "1.234.567"},
       {groupedInteger(1234567, "de-DE"), "1.234.567"},
-      {compactNumber(1500, "en"), "1.5K"},
-      {compactNumber(2300000, "en"), "2.3M"},
-      {compactNumber(1234, "en"), "1.2K"},
-      {compactNumber(999, "en"), "999"},
-      {compactNumber(0, "en"), "0"},
-      {compactNumber(-1500, "en"), "-1.5K"},
-      {compactNumber(2300000, "de"), QString::fromUtf8("2,3\u00A0Mio.")},
-      {compactCurrency(1500, "en"), "$1.5K"},
-      {compactCurrency(2300000, "en_US"), "$2.3M"},
-      {compactCurrency(2300000, "de"), QString::fromUtf8("2,3\u00A0Mio.\u00A0$")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(Numbers, CompactFormsTakeTheirFractionDigits) {
+  struct Case {
+    double value;
+    int maxFractionDigits;
+    const char* locale;
+    QString number, dollars;
+  };
+  const Case cases[] = {
+      {1234, 2, "en", "1.23K", "$1.23K"},
+      {1234567, 2, "en", "1.23M", "$1.23M"},
+      {12345.678, 2, "en", "12.35K", "$12.35K"},
+      {45600, 2, "en", "45.6K", "$45.6K"},
+      {1500, 2, "en", "1.5K", "$1.5K"},
+      {2000000, 2, "en", "2M", "$2M"},
+      {2300000, 2, "en", "2.3M", "$2.3M"},
+      {950, 2, "en", "950", "$950"},
+      {999, 2, "en", "999", "$999"},
+      {999999, 2, "en", "1M", "$1M"},
+      {0.5, 2, "en", "0.5", "$0.5"},
+      {0, 2, "en", "0", "$0"},
+      {-1234, 2, "en", "-1.23K", "-$1.23K"},
+      {2.5e9, 2, "en", "2.5B", "$2.5B"},
+      {1234, 1, "en", "1.2K", "$1.2K"},
+      {12345.678, 1, "en", "12.3K", "$12.3K"},
+      {1234, 0, "en", "1K", "$1K"},
+      {1234, -1, "en", "1K", "$1K"},
+      {1500, 2, "en_US", "1.5K", "$1.5K"},
+      {2300000, 2, "de", QString::fromUtf8("2,3\u00A0Mio."), QString::fromUtf8("2,3\u00A0Mio.\u00A0$")},
+      {1234567, 2, "de-DE", QString::fromUtf8("1,23\u00A0Mio."), QString::fromUtf8("1,23\u00A0Mio.\u00A0$")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " with " << c.maxFractionDigits << " in " << c.locale);
+    EXPECT_EQ(compactNumber(c.value, c.maxFractionDigits, c.locale), c.number);
+    EXPECT_EQ(compactCurrency(c.value, c.maxFractionDigits, c.locale), c.dollars);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <ostream>
+
 #include "platform/Regex.h"
 #include "support/QtPrinters.h"
 
+void PrintTo(RegexResult result, std::ostream* out) {
+  *out << (result == RegexResult::matched ? "matched" : result == RegexResult::noMatch ? "no match" : "could not run");
+}
+
 namespace {
+
+constexpr RegexResult matched = RegexResult::matched;
+constexpr RegexResult noMatch = RegexResult::noMatch;
+constexpr RegexResult couldNotRun = RegexResult::couldNotRun;
 
 // A namespace-scope pattern, as the app defines them: registered before main runs.
 const Regex kWordRun(u"\\w+");
@@ -33,25 +48,25 @@ TEST(Regex, IcuDialect) {
   for (const Case& c : cases) {
     const Regex re(c.pattern);
     ASSERT_TRUE(re.valid()) << re.pattern() << ": " << re.error();
-    EXPECT_EQ(re.matches(c.text), c.whole) << re.pattern() << " on " << c.text;
+    EXPECT_EQ(re.matches(c.text), c.whole ? matched : noMatch) << re.pattern() << " on " << c.text;
   }
 }
 
 TEST(Regex, FlagsAndWholeVersusPartialMatch) {
-  EXPECT_FALSE(Regex(u"abc").matches(u"ABC"));
-  EXPECT_TRUE(Regex(u"abc", Regex::CaseInsensitive).matches(u"ABC"));
-  EXPECT_TRUE(Regex(u"élan", Regex::CaseInsensitive).matches(u"ÉLAN"));
-  EXPECT_FALSE(Regex(u"^b$").contains(u"a\nb\nc"));
-  EXPECT_TRUE(Regex(u"^b$", Regex::Multiline).contains(u"a\nb\nc"));
-  EXPECT_FALSE(Regex(u"a.c").matches(u"a\nc"));
-  EXPECT_TRUE(Regex(u"a.c", Regex::DotAll).matches(u"a\nc"));
-  EXPECT_TRUE(Regex(u"a b # letters", Regex::Extended).matches(u"ab"));
+  EXPECT_EQ(Regex(u"abc").matches(u"ABC"), noMatch);
+  EXPECT_EQ(Regex(u"abc", Regex::CaseInsensitive).matches(u"ABC"), matched);
+  EXPECT_EQ(Regex(u"élan", Regex::CaseInsensitive).matches(u"ÉLAN"), matched);
+  EXPECT_EQ(Regex(u"^b$").contains(u"a\nb\nc"), noMatch);
+  EXPECT_EQ(Regex(u"^b$", Regex::Multiline).contains(u"a\nb\nc"), matched);
+  EXPECT_EQ(Regex(u"a.c").matches(u"a\nc"), noMatch);
+  EXPECT_EQ(Regex(u"a.c", Regex::DotAll).matches(u"a\nc"), matched);
+  EXPECT_EQ(Regex(u"a b # letters", Regex::Extended).matches(u"ab"), matched);
 
   const Regex digits(u"\\d+");
-  EXPECT_TRUE(digits.contains(u"ab12cd"));
-  EXPECT_FALSE(digits.matches(u"ab12cd"));
-  EXPECT_TRUE(digits.matches(u"12"));
-  EXPECT_FALSE(digits.contains(u""));
+  EXPECT_EQ(digits.contains(u"ab12cd"), matched);
+  EXPECT_EQ(digits.matches(u"ab12cd"), noMatch);
+  EXPECT_EQ(digits.matches(u"12"), matched);
+  EXPECT_EQ(digits.contains(u""), noMatch);
 }
 
 TEST(Regex, CapturesAndPositionsCountUtf16UnitsAcrossSurrogatePairs) {
@@ -105,8 +120,28 @@ TEST(Regex, ReplaceAll) {
   EXPECT_EQ(swap.replaceAll(u"me@home you@work", u"${host}:$1"), "home:me work:you");
   EXPECT_EQ(swap.replaceAll(u"me@home", u"\\$1"), "$1");
   EXPECT_EQ(swap.replaceAll(u"no match", u"x"), "no match");
-  // A replacement naming a group the pattern lacks changes nothing.
-  EXPECT_EQ(swap.replaceAll(u"me@home", u"$7"), "me@home");
+  // A replacement naming a group the pattern lacks is refused, not half applied.
+  EXPECT_EQ(swap.replaceAll(u"me@home", u"$7"), std::nullopt);
+}
+
+// Whatever a guard's pattern is for, a pattern that cannot run refuses the text.
+struct GuardCase {
+  RegexResult result;
+  bool allowed;  // an allow-pattern lets the text through
+  bool denied;   // a deny-pattern refuses it
+};
+
+void expectGuards(RegexResult result, const GuardCase& expected) {
+  EXPECT_EQ(result, expected.result);
+  EXPECT_EQ(allows(result), expected.allowed);
+  EXPECT_EQ(denies(result), expected.denied);
+}
+
+TEST(Regex, GuardsTellMatchNoMatchAndFailureApart) {
+  const Regex seedWord(u"(?i)\\b(?:seed|mnemonic)\\b");
+  expectGuards(seedWord.contains(u"my Seed words"), {matched, true, true});
+  expectGuards(seedWord.contains(u"seedless"), {noMatch, false, false});
+  expectGuards(seedWord.matches(u"mnemonic"), {matched, true, true});
 }
 
 TEST(Regex, InvalidPatternFailsClosedEverywhere) {
@@ -115,24 +150,43 @@ TEST(Regex, InvalidPatternFailsClosedEverywhere) {
     EXPECT_FALSE(re.valid()) << re.pattern();
     EXPECT_FALSE(re.error().isEmpty());
     for (const char16_t* text : {u"", u"(", u"a", u"*"}) {
-      EXPECT_FALSE(re.matches(text));
-      EXPECT_FALSE(re.contains(text));
+      SCOPED_TRACE(testing::Message() << re.pattern() << " on " << QString::fromUtf16(text));
+      expectGuards(re.matches(text), {couldNotRun, false, true});
+      expectGuards(re.contains(text), {couldNotRun, false, true});
       EXPECT_FALSE(re.firstMatch(text));
       EXPECT_TRUE(re.allMatches(text).isEmpty());
-      EXPECT_EQ(re.replaceAll(text, u"x"), QString::fromUtf16(text));
+      EXPECT_EQ(re.replaceAll(text, u"x"), std::nullopt);
     }
   }
 }
 
-TEST(Regex, RunawayBacktrackingIsRefusedNotHung) {
+TEST(Regex, RunawayBacktrackingCannotRun) {
+  // Nested quantifiers over a text that almost matches: exponential without the work limit.
   const Regex runaway(u"(a+)+$");
   const QString text = QString(40, u'a') + u'b';
-  EXPECT_FALSE(runaway.contains(text));
+  expectGuards(runaway.contains(text), {couldNotRun, false, true});
+  expectGuards(runaway.matches(text), {couldNotRun, false, true});
+  EXPECT_FALSE(runaway.firstMatch(text));
   EXPECT_TRUE(runaway.allMatches(text).isEmpty());
+  EXPECT_EQ(runaway.replaceAll(text, u"x"), std::nullopt);
+  // The same pattern still runs where it does not run away.
+  expectGuards(runaway.contains(QString(40, u'a')), {matched, true, true});
+}
+
+TEST(Regex, LongLegitimateSearchesStayWithinTheWorkLimit) {
+  // About the largest paste the app accepts, full of addresses, tickers and white space.
+  QString paste;
+  while (paste.size() < 64'000) paste += u"gm $PEPE 0x1234567890abcdef1234567890ABCDEF12345678 to the moon \u200B\n";
+  const Regex address(u"(?i)(?<![a-z0-9_])0x[0-9a-f]{40}(?![a-z0-9_])");
+  EXPECT_EQ(address.allMatches(paste).size(), paste.count(u"0x"));
+  const Regex longHex(u"(?i)0x[a-f0-9]{64}");
+  expectGuards(longHex.contains(paste), {noMatch, false, false});
+  EXPECT_TRUE(Regex(u"[\\s\\u200B]+").replaceAll(paste, u""));
 }
 
 TEST(Regex, RegistryTracksLiveObjects) {
   EXPECT_TRUE(Regex::registered().contains(&kWordRun));
+  EXPECT_TRUE(QString::fromUtf8(kWordRun.definedAt().file_name()).endsWith(u"RegexTest.cpp"));
   const qsizetype before = Regex::registered().size();
   {
     const Regex local(u"x");
@@ -142,11 +196,38 @@ TEST(Regex, RegistryTracksLiveObjects) {
   EXPECT_EQ(Regex::registered().size(), before);
 }
 
-// Every pattern the linked code defines compiles.
+// Every pattern the app defines compiles. This binary links every object of every library, so
+// the registry holds patterns of code that no platform test calls.
 TEST(Regex, EveryRegisteredPatternIsValid) {
   const auto all = Regex::registered();
   ASSERT_FALSE(all.isEmpty());
-  for (const Regex* re : all) EXPECT_TRUE(re->valid()) << re->pattern() << ": " << re->error();
+  for (const Regex* re : all) {
+    EXPECT_TRUE(re->valid()) << re->definedAt().file_name() << ":" << re->definedAt().line() << ": "
+                             << re->pattern() << ": " << re->error();
+  }
+}
+
+// The registry holds every pattern written in the sources: none is left out because no test links
+// its file, or because it is defined inside a function and registers only once that runs.
+TEST(Regex, RegistryHoldsEveryPatternOfTheSources) {
+  const Regex definition(u"^[ \\t]*(?:(?:static|inline)\\s+)*const\\s+Regex\\s+[\\w:]+\\s*[({]", Regex::Multiline);
+  std::map<QString, qsizetype> written;
+  QDirIterator files(QStringLiteral(VELTRAX_SOURCE_DIR "/src"), {"*.h", "*.cpp"}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
+    const qsizetype count = definition.allMatches(QString::fromUtf8(file.readAll())).size();
+    if (count > 0) written[QFileInfo(file).canonicalFilePath()] = count;
+  }
+  std::map<QString, qsizetype> registered;
+  for (const Regex* re : Regex::registered())
+    ++registered[QFileInfo(QString::fromUtf8(re->definedAt().file_name())).canonicalFilePath()];
+  for (const auto& [path, count] : written) {
+    EXPECT_GE(registered[path], count) << path << " defines " << count << " patterns, " << registered[path]
+                                       << " registered: each must be a constant at namespace scope, in a library "
+                                          "linked whole into this binary";
+  }
 }
 
 }  // namespace
