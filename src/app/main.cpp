@@ -23,10 +23,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--demo") == 0) demo = true;
   process::testing = demo;
 
-  MemorySettingsStore demoStore;
-  std::unique_ptr<JsonSettingsStore> fileStore;
-  if (!demo) fileStore = std::make_unique<JsonSettingsStore>(JsonSettingsStore::defaultPath());
-  SettingsStore& store = demo ? static_cast<SettingsStore&>(demoStore) : *fileStore;
+  // A demo run still reads the user's settings; it only never changes them.
+  JsonSettingsStore store(JsonSettingsStore::defaultPath(),
+                          demo ? JsonSettingsStore::Access::readOnly : JsonSettingsStore::Access::readWrite);
 
   BetaGuide::prepare(store);
 
