@@ -4,6 +4,7 @@
 #include "dex/VedezeRUR.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/Process.h"
+#include "platform/Translation.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrax"));
+  installTranslations();
   auto workspace = Workspace::createSystem();
   auto input = InputMonitor::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid())});
