@@ -1,5 +1,6 @@
 #include "app/Controller.h"
 
+#include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/StatusItem.h"
 #include "dex/DEXFlow.h"
@@ -13,30 +14,8 @@
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QTimer>
-
-namespace {
-
-// Hands key presses of the panel to the controller while the panel is the key window.
-class KeyMonitor final : public QObject {
-public:
-  explicit KeyMonitor(Controller* c) : owner(c) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !owner || !owner->panel) return false;
-    if (!owner->panel->isActiveWindow()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != owner->panel.get()) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    return owner->handle(key->key(), key->modifiers());
-  }
-
-private:
-  QPointer<Controller> owner;
-};
-
-}  // namespace
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
@@ -46,7 +25,6 @@ Controller::Controller(AppServices s)
 
 Controller::~Controller() {
   for (auto& t : timers) t.cancel();
-  if (keyMonitor && qApp) qApp->removeEventFilter(keyMonitor.get());
 }
 
 bool Controller::panelVisible() const { return panel && panel->isVisible(); }
@@ -94,8 +72,9 @@ void Controller::applicationDidFinishLaunching() {
     observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
   }
   // 8.
-  keyMonitor = std::make_unique<KeyMonitor>(this);
-  qApp->installEventFilter(keyMonitor.get());
+  keyMonitor = std::make_unique<KeyMonitor>(*panel, [weak](int key, Qt::KeyboardModifiers modifiers) {
+    return weak && weak->handle(key, modifiers);
+  });
   // 9.
   if (VedezeRUR::connected()) connectChrome();
   // 10, 11.
