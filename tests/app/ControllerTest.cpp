@@ -146,6 +146,23 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 0);
 }
 
+TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
+  Launch l;  // the panel shows the Switch page
+  l.m().hoverDEX = true;
+  ASSERT_EQ(l.input.installed(), 1);
+  const int scrolls = l.c->xPanel.scrolls;
+  const int generation = l.c->lens.generation;
+  l.input.setPointer(l.c->panel->geometry().center());
+  l.input.scroll();
+  EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
+  EXPECT_EQ(l.c->lens.generation, generation);  // the hover read goes on
+
+  l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
+  l.input.scroll();
+  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
+  EXPECT_GT(l.c->lens.generation, generation);
+}
+
 TEST(Controller, LeavingTheDEXPageDropsItsState) {
   Launch l;
   Model& m = l.m();
