@@ -148,13 +148,21 @@ void Controller::resize() {
   const QRect target = frame();
   if (panel->geometry() == target) return;
   if (services.workspace.reduceMotion()) {
+    if (frameAnimation) frameAnimation->stop();
     panel->setGeometry(target);
     return;
   }
-  auto* animation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
-  animation->setDuration(180);
-  animation->setEndValue(target);
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  // One animation, retargeted from wherever the frame is: a second one beside a running one would
+  // fight it over the frame.
+  if (!frameAnimation) {
+    frameAnimation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
+    frameAnimation->setDuration(180);
+  }
+  if (frameAnimation->state() == QAbstractAnimation::Running && frameAnimation->endValue().toRect() == target)
+    return;
+  frameAnimation->stop();
+  frameAnimation->setEndValue(target);
+  frameAnimation->start();
 }
 
 void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {

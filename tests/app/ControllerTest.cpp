@@ -301,4 +301,33 @@ TEST(Controller, ResizeTriggerRefitsOnlyAVisiblePanel) {
   EXPECT_EQ(l.c->panel->geometry(), elsewhere);
 }
 
+TEST(Controller, ResizesRetargetOneAnimation) {
+  Launch l;
+  l.workspace.setReduceMotion(false);
+  l.c->panel->setGeometry(l.c->frame().translated(40, 0));
+  // Three triggers in one turn, as at launch or when the DEX page resets.
+  l.m().expanded = QStringLiteral("/a");
+  l.m().scanner->moreExamples = true;
+  l.m().proposedAsset = QStringLiteral("$AI");
+  QCoreApplication::processEvents();
+  auto animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  ASSERT_EQ(animations.size(), 1);
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
+
+  l.m().right = true;  // a new target while the first slide runs
+  l.m().expanded = QStringLiteral("/b");
+  QCoreApplication::processEvents();
+  animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  ASSERT_EQ(animations.size(), 1);
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
+
+  l.workspace.setReduceMotion(true);  // the frame jumps, and no slide pulls it back
+  l.m().expanded = QStringLiteral("/c");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
+  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
+}
+
 }  // namespace
