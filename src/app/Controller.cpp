@@ -1,5 +1,9 @@
+// Features never include one another. Where one must start or stop another, the model holds a
+// callback for it, and the launch below wires that callback to the feature that does the work, as
+// it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/StatusItem.h"
 #include "dex/DEXFlow.h"
@@ -13,30 +17,8 @@
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QTimer>
-
-namespace {
-
-// Hands key presses of the panel to the controller while the panel is the key window.
-class KeyMonitor final : public QObject {
-public:
-  explicit KeyMonitor(Controller* c) : owner(c) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !owner || !owner->panel) return false;
-    if (!owner->panel->isActiveWindow()) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != owner->panel.get()) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    return owner->handle(key->key(), key->modifiers());
-  }
-
-private:
-  QPointer<Controller> owner;
-};
-
-}  // namespace
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
@@ -48,7 +30,6 @@ Controller::Controller(AppServices s)
 
 Controller::~Controller() {
   for (auto& t : timers) t.cancel();
-  if (keyMonitor && qApp) qApp->removeEventFilter(keyMonitor.get());
 }
 
 bool Controller::panelVisible() const { return panel && panel->isVisible(); }
@@ -56,15 +37,14 @@ bool Controller::panelVisible() const { return panel && panel->isVisible(); }
 void Controller::applicationDidFinishLaunching() {
   QPointer<Controller> weak(this);
 
-  // 1. No taskbar entry and no main window; the app stays up with every window closed.
+  // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
-  // 2.
   if (!process::testing) registerServices();
-  // 3, 4. The panel's size comes from frame() alone.
+  // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   panel->setContent(host);
-  // 5.
+  // The panel actions the views call.
   m.openYouTube = [weak] {
     if (weak) weak->openMovie(std::nullopt);
   };
@@ -78,11 +58,10 @@ void Controller::applicationDidFinishLaunching() {
   m.connectScanner = [weak](const QString& browser) {
     if (weak) weak->requestScannerTab(browser);
   };
-  // 6.
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
   }));
-  // 7. The resize runs on the main loop, once the change that caused it has been stored.
+  // The resize runs on the main loop, once the change that caused it has been stored.
   if (!process::testing) {
     auto later = [weak] {
       QTimer::singleShot(0, weak.data(), [weak] {
@@ -95,12 +74,11 @@ void Controller::applicationDidFinishLaunching() {
         combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
     observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
   }
-  // 8.
-  keyMonitor = std::make_unique<KeyMonitor>(this);
-  qApp->installEventFilter(keyMonitor.get());
-  // 9.
+  keyMonitor = std::make_unique<KeyMonitor>(*panel, [weak](int key, Qt::KeyboardModifiers modifiers) {
+    return weak && weak->handle(key, modifiers);
+  });
+  // Reopen the browser bridge when its manifest is still ours.
   if (VedezeRUR::connected()) connectChrome();
-  // 10, 11.
   HoverWindow& picker = HoverWindow::shared();
   picker.onStop = [weak] {
     if (weak) weak->windowPickerStopped();
@@ -108,45 +86,38 @@ void Controller::applicationDidFinishLaunching() {
   observers.push_back(picker.waiting.sink([weak](const bool& waiting) {
     if (weak) weak->windowPickerWaiting(waiting);
   }));
-  // 12.
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
-  // 13.
   observers.push_back(combineLatest(
       [weak](bool dex, bool video, bool films, bool images, bool contracts) {
         if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
       },
       m.hoverDEX, m.hoverVideo, m.hoverFilms, m.hoverImages, m.xContracts));
-  // 14.
   lens.playVideo = [weak](HoverClip clip) {
     if (weak) weak->lensVideoLink(clip);
   };
   dragEdge.receive = [weak](std::optional<DEXInput> input) {
     if (weak) weak->edgeDropped(input);
   };
-  // 15. 25 times a second, also during drags and menus.
+  // Drag tracking, 25 times a second, also during drags and menus.
   timers.push_back(services.clock.every(Seconds(0.04), Seconds(0), [weak] {
     if (weak) weak->dragTick();
   }));
-  // 16.
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
-  // 17, 18.
   createStatusItem();
   registerHotKeys();
-  // 19.
   observers.push_back(services.workspace.didActivateApplication.sink([weak](const RunningApplication& app) {
     if (weak) weak->activated(app);
   }));
-  // 20.
+  // The app in front before us is the first recent one.
   lastExternal = services.workspace.frontmostApplication();
   if (lastExternal && !lastExternal->bundlePath.isEmpty()) m.recent = QStringList{lastExternal->bundlePath};
-  // 21.
+  // Screen edges and the lens, then the model clock.
   timers.push_back(services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); }));
   timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
-  // 22.
   chooseFirstPage();
 }
 
@@ -171,13 +142,21 @@ void Controller::resize() {
   const QRect target = frame();
   if (panel->geometry() == target) return;
   if (services.workspace.reduceMotion()) {
+    if (frameAnimation) frameAnimation->stop();
     panel->setGeometry(target);
     return;
   }
-  auto* animation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
-  animation->setDuration(180);
-  animation->setEndValue(target);
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  // One animation, retargeted from wherever the frame is: a second one beside a running one would
+  // fight it over the frame.
+  if (!frameAnimation) {
+    frameAnimation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
+    frameAnimation->setDuration(180);
+  }
+  if (frameAnimation->state() == QAbstractAnimation::Running && frameAnimation->endValue().toRect() == target)
+    return;
+  frameAnimation->stop();
+  frameAnimation->setEndValue(target);
+  frameAnimation->start();
 }
 
 void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {

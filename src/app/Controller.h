@@ -26,6 +26,7 @@ class LocalPort;
 class Panel;
 class StatusItem;
 class HoverWindow;
+class QPropertyAnimation;
 
 // What the controller runs on. Tests pass doubles.
 struct AppServices {
@@ -118,6 +119,7 @@ public:
 
 private:
   std::vector<TimerHandle> timers;
+  QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
 };
 
 // The one delegate of the process; the hot-key handler reaches it through here.

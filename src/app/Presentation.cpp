@@ -6,6 +6,7 @@
 #include "dex/DEXValue.h"
 
 #include <QGuiApplication>
+#include <QPropertyAnimation>
 #include <QScreen>
 
 void Controller::show(Page page, bool edge, bool passive) {
@@ -18,6 +19,7 @@ void Controller::show(Page page, bool edge, bool passive) {
   leave.reset();
   m.page = page;
   if (QScreen* screen = QGuiApplication::primaryScreen()) viewport = screen->availableGeometry();
+  if (frameAnimation) frameAnimation->stop();
   panel->setGeometry(frame());
   panel->setAttribute(Qt::WA_ShowWithoutActivating, passive || edge);
   panel->show();

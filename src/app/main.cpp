@@ -4,6 +4,7 @@
 #include "dex/VedezeRUR.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/Process.h"
+#include "platform/Translation.h"
 
 #include <QApplication>
 
@@ -23,15 +24,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--demo") == 0) demo = true;
   process::testing = demo;
 
-  MemorySettingsStore demoStore;
-  std::unique_ptr<JsonSettingsStore> fileStore;
-  if (!demo) fileStore = std::make_unique<JsonSettingsStore>(JsonSettingsStore::defaultPath());
-  SettingsStore& store = demo ? static_cast<SettingsStore&>(demoStore) : *fileStore;
+  // A demo run still reads the user's settings; it only never changes them.
+  JsonSettingsStore store(JsonSettingsStore::defaultPath(),
+                          demo ? JsonSettingsStore::Access::readOnly : JsonSettingsStore::Access::readWrite);
 
   BetaGuide::prepare(store);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrax"));
+  installTranslations();
   auto workspace = Workspace::createSystem();
   auto input = InputMonitor::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid())});

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -158,6 +159,9 @@ bool relay(int fd) {
 }
 
 void host() {
+  // A browser that has already closed our standard output must not kill us mid-reply: the write
+  // fails instead, and the host still ends with status 0.
+  ::signal(SIGPIPE, SIG_IGN);
   const std::optional<QByteArray> first = firstArgument();
   // Another caller's standard input is left unread.
   const bool ok = first && *first == origin.toUtf8() && relay(STDIN_FILENO);

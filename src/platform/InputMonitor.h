@@ -25,8 +25,9 @@ public:
 
   // False when there is no X display to ask.
   virtual bool available() const = 0;
-  // Calls `handler` on the main thread for every scroll anywhere on the desktop, also scrolls
-  // that go to other applications. nullptr when the system offers no such monitor.
+  // Calls `handler` on the main thread for every scroll that goes to another application: scrolls
+  // while the pointer is over one of our own windows (`isOverOwnWindow`) are left out. nullptr
+  // when the system offers no such monitor.
   [[nodiscard]] virtual std::unique_ptr<MonitorToken> addGlobalScrollMonitor(std::function<void()> handler) = 0;
 
   // In Qt's global logical coordinates. Both are cheap enough to poll many times a second.
@@ -35,4 +36,8 @@ public:
 
   // The desktop's own monitor: X11 where there is a display.
   static std::unique_ptr<InputMonitor> createSystem();
+
+  // Whether a visible window of this application is the topmost window at `location` (global
+  // logical coordinates).
+  static bool isOverOwnWindow(QPoint location);
 };

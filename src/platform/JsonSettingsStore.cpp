@@ -1,5 +1,6 @@
 #include "platform/JsonSettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
+#include <bit>
 #include <charconv>
 #include <string>
 
@@ -33,6 +35,14 @@ std::optional<T> readNumber(const QString& text) {
   auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
   if (ec != std::errc() || end != ascii.constData() + ascii.size()) return std::nullopt;
   return value;
+}
+
+// Equal as stored: -0.0 is not 0.0, and a NaN is the NaN it was.
+bool sameValue(const SettingValue& a, const SettingValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const double* x = std::get_if<double>(&a))
+    return std::bit_cast<quint64>(*x) == std::bit_cast<quint64>(std::get<double>(b));
+  return a == b;
 }
 
 QJsonObject encode(const SettingValue& value) {
@@ -87,9 +97,12 @@ std::optional<SettingValue> decode(const QJsonValue& entry) {
 
 }  // namespace
 
-JsonSettingsStore::JsonSettingsStore(QString path) : filePath(std::move(path)) {
+JsonSettingsStore::JsonSettingsStore(QString path, Access access)
+    : filePath(std::move(path)), access(access), saver(std::make_unique<QObject>()) {
   load();
 }
+
+JsonSettingsStore::~JsonSettingsStore() { flush(); }
 
 QString JsonSettingsStore::defaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -129,14 +142,38 @@ std::optional<SettingValue> JsonSettingsStore::object(const QString& key) const 
 }
 
 void JsonSettingsStore::set(const QString& key, const SettingValue& value) {
+  if (access == Access::readOnly) return;
+  const auto it = entries.constFind(key);
+  if (it != entries.constEnd() && sameValue(*it, value)) return;
   entries.insert(key, value);
   unreadable.remove(key);
-  write();
+  scheduleSave();
 }
 
 void JsonSettingsStore::remove(const QString& key) {
-  entries.remove(key);
+  if (access == Access::readOnly) return;
+  if (!entries.remove(key) && !unreadable.contains(key)) return;
   unreadable.remove(key);
+  scheduleSave();
+}
+
+void JsonSettingsStore::scheduleSave() {
+  if (!savesOnQuit && QCoreApplication::instance()) {
+    // The event loop may end before the deferred save runs.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, saver.get(),
+                     [this] { flush(); });
+    savesOnQuit = true;
+  }
+  if (savePending) return;
+  savePending = true;
+  // Before the application object exists this waits for its event loop; the destructor saves
+  // whatever is still pending.
+  QMetaObject::invokeMethod(saver.get(), [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void JsonSettingsStore::flush() {
+  if (!savePending) return;
+  savePending = false;
   write();
 }
 
@@ -181,5 +218,6 @@ void JsonSettingsStore::write() {
     qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
     return;
   }
+  ++saveCount;
   lastWriteOk = true;
 }

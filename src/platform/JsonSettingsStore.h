@@ -1,21 +1,33 @@
 #pragma once
-// The settings store on disk: one JSON file, private to the user, rewritten atomically on every
-// change. Each entry is tagged with its kind so that values come back as they went in:
+// The settings store on disk: one JSON file, private to the user, rewritten atomically. Each entry
+// is tagged with its kind so that values come back as they went in:
 //   {"dragDEX": {"bool": true}, "n": {"int": "123"}, "ratio": {"float": "0.1"},
 //    "name": {"string": "x"}, "hosts": {"list": ["a", "b"]}, "groups": {"data": "<base64>"}}
 // Integers and floats are kept as texts: JSON numbers would round 64-bit integers and lose -0.
+//
+// Writing an entry its current value changes nothing. The changes of one turn of the event loop
+// reach the disk together, in one save at the end of that turn; pending changes are also saved
+// when the application is about to quit and when the store is destroyed.
 //
 // Nothing is written until the first change. A file that does not parse is moved aside (to
 // "<name>.corrupt") before that first write, and entries this version cannot read are written back
 // untouched, so a newer or hand-edited file is never silently destroyed.
 
 #include <QJsonObject>
+#include <QObject>
+
+#include <memory>
 
 #include "platform/SettingsStore.h"
 
 class JsonSettingsStore final : public SettingsStore {
  public:
-  explicit JsonSettingsStore(QString path = defaultPath());
+  // A read-only store reads the file like any other and drops every write: nothing is ever
+  // created or changed on disk.
+  enum class Access { readWrite, readOnly };
+
+  explicit JsonSettingsStore(QString path = defaultPath(), Access access = Access::readWrite);
+  ~JsonSettingsStore() override;
 
   // $XDG_CONFIG_HOME/veltrax/settings.json
   static QString defaultPath();
@@ -26,16 +38,26 @@ class JsonSettingsStore final : public SettingsStore {
   void remove(const QString& key) override;
   QStringList keys() const override;
 
-  // Whether the last write reached the disk. After a failed write the previous file is intact and
+  // Saves pending changes now instead of at the end of the turn.
+  void flush();
+  // Whether the last save reached the disk. After a failed save the previous file is intact and
   // the store keeps the new values in memory; the next change tries again.
   bool lastWriteSucceeded() const { return lastWriteOk; }
+  // How many times the file has been saved.
+  int saves() const { return saveCount; }
 
  private:
   void load();
+  void scheduleSave();
   bool moveCorruptFileAside();
   void write();
 
   QString filePath;
+  Access access;
+  std::unique_ptr<QObject> saver;  // runs the deferred save; dropping it cancels one
+  bool savePending = false;
+  bool savesOnQuit = false;
+  int saveCount = 0;
   QHash<QString, SettingValue> entries;
   QJsonObject unreadable;     // entries of a kind or shape this version cannot read, kept as found
   bool fileUnusable = false;  // the file exists but could not be read or parsed

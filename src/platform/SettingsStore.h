@@ -1,6 +1,6 @@
 #pragma once
 // The app's typed settings store. Values keep their kind; a missing entry is distinct from
-// false or empty. The readings below follow the conversions the model relies on.
+// false or empty. Every reading below treats an entry of another kind as missing.
 
 #include <QByteArray>
 #include <QHash>
@@ -21,8 +21,7 @@ public:
   virtual void remove(const QString& key) = 0;
   virtual QStringList keys() const = 0;
 
-  // Boolean reading: off for a missing entry; numbers are on when not zero; texts are on for
-  // "true", "yes" or a non-zero integer (any letter case); lists and data are off.
+  // Boolean reading: the entry when it holds a boolean, otherwise off.
   bool boolean(const QString& key) const;
   // The entry only when it holds a boolean.
   std::optional<bool> rawBoolean(const QString& key) const;
@@ -33,7 +32,7 @@ public:
   std::optional<QString> string(const QString& key) const;
 };
 
-// A store that lives in memory only: tests, and demo runs that must write nothing.
+// A store that lives in memory only, for tests.
 class MemorySettingsStore final : public SettingsStore {
 public:
   std::optional<SettingValue> object(const QString& key) const override;

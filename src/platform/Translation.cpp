@@ -4,14 +4,22 @@
 #include <QDir>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
 
 constexpr const char* context = "Veltrax";
 
 // Translations ship as Qt resources named ":/i18n/veltrax_<language>.qm".
+const QString shippedTables = QStringLiteral(":/i18n");
+
+QString tableFile(const QString& folder, const QString& language) {
+  return folder + QStringLiteral("/veltrax_") + language + QStringLiteral(".qm");
+}
+
 QStringList offeredLanguages() {
   QStringList offered{QStringLiteral("en")};
-  for (const QString& file : QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("veltrax_*.qm")})) {
+  for (const QString& file : QDir(shippedTables).entryList({QStringLiteral("veltrax_*.qm")})) {
     QString lang = file.mid(8, file.size() - 8 - 3);
     if (!offered.contains(lang)) offered << lang;
   }
@@ -26,11 +34,6 @@ struct Language {
     name = preferredLocalization(offeredLanguages(), QLocale::system().uiLanguages());
     locale = QLocale(name);
     rtl = isRightToLeft(name);
-    if (name != u"en" && QCoreApplication::instance()) {
-      auto* translator = new QTranslator(QCoreApplication::instance());
-      if (translator->load(QStringLiteral(":/i18n/veltrax_%1.qm").arg(name)))
-        QCoreApplication::installTranslator(translator);
-    }
   }
 };
 
@@ -42,8 +45,23 @@ const Language& language() {
 }  // namespace
 
 QString tr(const QString& text) {
-  language();
   return QCoreApplication::translate(context, text.toUtf8().constData());
+}
+
+void installTranslations() {
+  static bool installed = false;
+  if (installed || !QCoreApplication::instance()) return;
+  installed = true;
+  installTranslation(appLanguage(), shippedTables);
+}
+
+QTranslator* installTranslation(const QString& language, const QString& folder) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || language == u"en") return nullptr;
+  auto translator = std::make_unique<QTranslator>(app);
+  if (!translator->load(tableFile(folder, language))) return nullptr;
+  if (!QCoreApplication::installTranslator(translator.get())) return nullptr;
+  return translator.release();
 }
 
 const QString& appLanguage() { return language().name; }

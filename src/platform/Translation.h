@@ -8,7 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+class QTranslator;
+
 QString tr(const QString& text);
+
+// Puts the table of appLanguage() in place, once; later calls do nothing. The entry point calls it
+// right after the application object is made: `tr` installs nothing itself, so no early call can
+// leave a run untranslated.
+void installTranslations();
+// Installs the table of `language` found in `folder` into the application and returns it (owned
+// by the application); none for English or a language without a table.
+QTranslator* installTranslation(const QString& language, const QString& folder);
 
 // The interface language: the first offered localization the user prefers, "en" when none matches.
 const QString& appLanguage();

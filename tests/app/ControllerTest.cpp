@@ -146,6 +146,23 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 0);
 }
 
+TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
+  Launch l;  // the panel shows the Switch page
+  l.m().hoverDEX = true;
+  ASSERT_EQ(l.input.installed(), 1);
+  const int scrolls = l.c->xPanel.scrolls;
+  const int generation = l.c->lens.generation;
+  l.input.setPointer(l.c->panel->geometry().center());
+  l.input.scroll();
+  EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
+  EXPECT_EQ(l.c->lens.generation, generation);  // the hover read goes on
+
+  l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
+  l.input.scroll();
+  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
+  EXPECT_GT(l.c->lens.generation, generation);
+}
+
 TEST(Controller, LeavingTheDEXPageDropsItsState) {
   Launch l;
   Model& m = l.m();
@@ -292,6 +309,35 @@ TEST(Controller, ResizeTriggerRefitsOnlyAVisiblePanel) {
   l.m().track = "other";
   QCoreApplication::processEvents();
   EXPECT_EQ(l.c->panel->geometry(), elsewhere);
+}
+
+TEST(Controller, ResizesRetargetOneAnimation) {
+  Launch l;
+  l.workspace.setReduceMotion(false);
+  l.c->panel->setGeometry(l.c->frame().translated(40, 0));
+  // Three triggers in one turn, as at launch or when the DEX page resets.
+  l.m().expanded = QStringLiteral("/a");
+  l.m().scanner->moreExamples = true;
+  l.m().proposedAsset = QStringLiteral("$AI");
+  QCoreApplication::processEvents();
+  auto animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  ASSERT_EQ(animations.size(), 1);
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
+
+  l.m().right = true;  // a new target while the first slide runs
+  l.m().expanded = QStringLiteral("/b");
+  QCoreApplication::processEvents();
+  animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  ASSERT_EQ(animations.size(), 1);
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
+
+  l.workspace.setReduceMotion(true);  // the frame jumps, and no slide pulls it back
+  l.m().expanded = QStringLiteral("/c");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
+  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
 }
 
 }  // namespace

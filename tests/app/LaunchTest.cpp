@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -52,12 +53,27 @@ TEST_F(Launch, DemoRunStaysInTheLoopAndWritesNoSettings) {
   EXPECT_FALSE(QDir(home.filePath("config")).exists());
 }
 
+TEST_F(Launch, DemoRunLeavesTheUsersFileAlone) {
+  QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+  QFile file(settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // A normal start would complete this widget order and add the hover flags.
+  const QByteArray stored = R"({"dragDEX": {"string": "no"}, "widgetOrder": {"list": ["music"]}})";
+  file.write(stored);
+  file.close();
+  app.start(binary, {"--demo", "--background"});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  EXPECT_FALSE(app.waitForFinished(1500)) << "the app left its event loop";
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), stored);
+}
+
 TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
   app.start(binary, {"--background"});
   ASSERT_TRUE(app.waitForStarted(5000));
   const QStringList keys{"xContracts", "hoverDEX", "hoverVideo", "hoverFilms", "hoverImages", "widgetOrder",
                          "hiddenWidgets"};
-  // Every assignment rewrites the file, so wait for the last of the start-up writes.
+  // The start-up writes are saved together once the event loop runs.
   QJsonObject stored;
   const bool complete = QTest::qWaitFor(
       [&] {

@@ -339,6 +339,20 @@ TEST_F(HostProcess, AnotherExtensionGetsFalseAndItsInputStaysUnread) {
   EXPECT_TRUE(assets.isEmpty());
 }
 
+TEST_F(HostProcess, ABrowserThatClosedItsEndBeforeTheReplyStillSeesStatusZero) {
+  // The host's standard output is a pipe whose reading end is already gone when it answers.
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  ::close(out[0]);
+  QProcess process;
+  process.setChildProcessModifier([fd = out[1]] { ::dup2(fd, STDOUT_FILENO); });
+  process.start(binary, {QStringLiteral("chrome-extension://any/")});
+  ::close(out[1]);
+  ASSERT_TRUE(process.waitForFinished(5000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+}
+
 TEST_F(HostProcess, OurExtensionsMessageIsRelayedToTheRunningApp) {
   const Run r = run(VedezeRUR::origin, frame(assetMessage(QStringLiteral("$WETH"))), true);
   EXPECT_TRUE(r.finished);

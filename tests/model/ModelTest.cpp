@@ -1,10 +1,13 @@
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "platform/JsonSettingsStore.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +130,21 @@ TEST(Model, StoredPinsSetsAndWidgetsLoad) {
                                                       OverviewWidget::activity, OverviewWidget::calendar}));
   EXPECT_EQ(f.store.stringList("widgetOrder"), (QStringList{"music", "meters", "activity", "calendar"}));
   EXPECT_EQ(f.store.stringList("hiddenWidgets"), QStringList{"calendar"});
+}
+
+TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FakeClock clock;
+  auto start = [&] {
+    JsonSettingsStore store(dir.filePath("settings.json"));
+    Model m(false,
+            ModelParts{store, clock, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
+    QCoreApplication::processEvents();
+    return store.saves();
+  };
+  EXPECT_EQ(start(), 1);  // the seven loaded entries, together
+  EXPECT_EQ(start(), 0);  // every loaded value is already stored
 }
 
 TEST(Model, TestModeReadsOnlyThreeKeysAndWritesNothing) {

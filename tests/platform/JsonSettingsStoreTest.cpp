@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,7 @@ TEST_F(JsonSettingsStoreTest, EveryKindComesBackExactlyFromAFreshStore) {
     for (const auto& [key, value] : values) store.set(key, value);
     store.set("negativeZero", -0.0);
     store.set("nan", std::numeric_limits<double>::quiet_NaN());
+    store.flush();
     EXPECT_TRUE(store.lastWriteSucceeded());
   }
   JsonSettingsStore reread(path);
@@ -122,6 +124,7 @@ TEST_F(JsonSettingsStoreTest, NothingIsWrittenUntilAChangeAndTheFileIsPrivate) {
 
   JsonSettingsStore store(path);
   store.set("n", qint64(123));
+  store.flush();
   ASSERT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(QFile::permissions(path) & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & kModeBits,
@@ -172,6 +175,7 @@ TEST_F(JsonSettingsStoreTest, EntriesItCannotReadSurviveRewrites) {
   EXPECT_EQ(store.keys(), QStringList{"ok"});
   EXPECT_EQ(store.object("future"), std::nullopt);
   store.set("added", qint64(1));
+  store.flush();
   for (auto it = foreign.begin(); it != foreign.end(); ++it)
     EXPECT_EQ(fileJson().value(it.key()), it.value()) << it.key();
   EXPECT_FALSE(QFileInfo::exists(path + ".corrupt"));
@@ -179,6 +183,7 @@ TEST_F(JsonSettingsStoreTest, EntriesItCannotReadSurviveRewrites) {
   // An explicit change to such a key takes it over.
   store.set("future", true);
   store.remove("bare");
+  store.flush();
   EXPECT_EQ(fileJson().value("future"), QJsonObject({{"bool", true}}));
   EXPECT_FALSE(fileJson().contains("bare"));
   EXPECT_EQ(JsonSettingsStore(path).rawBoolean("future"), true);
@@ -192,8 +197,75 @@ TEST_F(JsonSettingsStoreTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
   f.close();
   JsonSettingsStore store(blocker + "/settings.json");
   store.set("on", true);
+  store.flush();
   EXPECT_FALSE(store.lastWriteSucceeded());
   EXPECT_EQ(store.rawBoolean("on"), true);
+}
+
+TEST_F(JsonSettingsStoreTest, TheChangesOfOneTurnAreSavedOnceAndEqualWritesNotAtAll) {
+  JsonSettingsStore store(path);
+  store.set("a", true);
+  store.set("b", QStringList{"x"});
+  store.set("a", false);
+  store.remove("missing");
+  EXPECT_FALSE(QFileInfo::exists(path));  // not before the end of the turn
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store.saves(), 1);
+  EXPECT_EQ(fileJson(),
+            QJsonObject({{"a", QJsonObject{{"bool", false}}}, {"b", QJsonObject{{"list", QJsonArray{"x"}}}}}));
+
+  // Values equal to the stored ones change nothing; -0.0 is not 0.0 and is saved.
+  store.set("a", false);
+  store.set("b", QStringList{"x"});
+  store.set("zero", 0.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store.saves(), 2);
+  store.set("zero", 0.0);
+  store.remove("missing");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store.saves(), 2);
+  store.set("zero", -0.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store.saves(), 3);
+}
+
+TEST_F(JsonSettingsStoreTest, PendingChangesAreSavedBeforeQuittingAndOnDestruction) {
+  {
+    JsonSettingsStore store(path);
+    store.set("quit", true);
+    // What the application emits as its event loop ends.
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(store.saves(), 1);
+    EXPECT_EQ(fileJson().value("quit"), QJsonObject({{"bool", true}}));
+    store.set("destroyed", true);
+  }
+  EXPECT_EQ(fileJson().value("destroyed"), QJsonObject({{"bool", true}}));
+  QCoreApplication::processEvents();  // the cancelled deferred save of the destroyed store
+}
+
+TEST_F(JsonSettingsStoreTest, AReadOnlyStoreReadsTheFileAndNeverWrites) {
+  {
+    JsonSettingsStore store(path, JsonSettingsStore::Access::readOnly);
+    store.set("on", true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.object("on"), std::nullopt);
+  }
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));  // not even the folder
+
+  writeFile(QJsonDocument(QJsonObject{{"dexLeft", QJsonObject{{"bool", true}}}}).toJson());
+  const QByteArray before = fileBytes();
+  {
+    JsonSettingsStore store(path, JsonSettingsStore::Access::readOnly);
+    EXPECT_EQ(store.rawBoolean("dexLeft"), true);
+    store.set("dexLeft", false);
+    store.set("other", qint64(2));
+    store.remove("dexLeft");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.rawBoolean("dexLeft"), true);
+    EXPECT_EQ(store.keys(), QStringList{"dexLeft"});
+    EXPECT_EQ(store.saves(), 0);
+  }
+  EXPECT_EQ(fileBytes(), before);
 }
 
 TEST(JsonSettingsStore, DefaultPathIsInTheUserConfigFolder) {

@@ -1,6 +1,13 @@
 #include "platform/Translation.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,6 +17,43 @@ TEST(Translation, MissingKeysComeBackUnchanged) {
     EXPECT_EQ(tr(key), key);
   EXPECT_EQ(tr(QStringLiteral("Find token on screen")) + QStringLiteral("   ⌥⇧D"),
             QStringLiteral("Find token on screen   ⌥⇧D"));
+}
+
+// A table made by Qt's own release tool from one entry.
+bool makeTable(const QString& folder, const QString& language) {
+  QString lrelease = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
+  if (!QFileInfo(lrelease).isExecutable())
+    lrelease = QStandardPaths::findExecutable(QStringLiteral("lrelease"));
+  if (lrelease.isEmpty()) return false;
+  const QString source = folder + QStringLiteral("/veltrax_") + language + QStringLiteral(".ts");
+  QFile ts(source);
+  if (!ts.open(QIODevice::WriteOnly)) return false;
+  ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"" +
+           language.toUtf8() +
+           "\"><context><name>Veltrax</name><message><source>Show events</source>"
+           "<translation>Termine zeigen</translation></message></context></TS>\n");
+  ts.close();
+  QProcess process;
+  process.start(lrelease, {QStringLiteral("-silent"), source});
+  return process.waitForFinished(10000) && process.exitCode() == 0 &&
+         QFileInfo::exists(folder + QStringLiteral("/veltrax_") + language + QStringLiteral(".qm"));
+}
+
+TEST(Translation, ATableInstalledAfterEarlyLookupsStillTranslates) {
+  EXPECT_EQ(tr("Show events"), "Show events");  // looked up before any table is in place
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  if (!makeTable(dir.path(), "de")) GTEST_SKIP() << "lrelease is not installed";
+
+  QTranslator* table = installTranslation("de", dir.path());
+  ASSERT_TRUE(table);
+  EXPECT_EQ(tr("Show events"), "Termine zeigen");
+  EXPECT_EQ(tr("Connect %@"), "Connect %@");
+  delete table;  // leaves the application
+  EXPECT_EQ(tr("Show events"), "Show events");
+
+  EXPECT_FALSE(installTranslation("en", dir.path()));  // English needs no table
+  EXPECT_FALSE(installTranslation("fr", dir.path()));  // none shipped
 }
 
 TEST(Translation, FillReplacesPlaceholdersInOrderWithoutReexpanding) {

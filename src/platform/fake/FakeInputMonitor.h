@@ -20,8 +20,10 @@ public:
   QPoint pointerLocation() const override { return pointer; }
   Qt::MouseButtons pressedMouseButtons() const override { return buttons; }
 
-  // A scroll somewhere on the desktop: every installed monitor runs.
-  void scroll() const { scrolls.send(); }
+  // A scroll at the pointer: every installed monitor runs, unless one of our windows is there.
+  void scroll() const {
+    if (!isOverOwnWindow(pointer)) scrolls.send();
+  }
   // Scroll monitors currently installed.
   int installed() const { return *count; }
 

@@ -181,7 +181,13 @@ void X11InputMonitor::Private::handle(XEvent& event) {
     break;
   }
   XFreeEventData(display(), &cookie);
-  if (scroll) scrolls.send();
+  if (!scroll) return;
+  // Raw events carry no position; the scroll goes to whatever is under the pointer now.
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (queryPointer(x, y, mask) && InputMonitor::isOverOwnWindow(toLogical(QPoint(x, y)))) return;
+  scrolls.send();
 }
 
 std::unique_ptr<InputMonitor> InputMonitor::createSystem() { return std::make_unique<X11InputMonitor>(); }

@@ -1,0 +1,31 @@
+#pragma once
+// The panel's key-down monitor. It watches the panel's window surface, which sees each press once
+// and before the focused control does; an application-wide filter would see the same press again
+// for every widget it propagates through.
+
+#include <QObject>
+#include <QPointer>
+#include <Qt>
+
+#include <functional>
+
+class QWidget;
+class QWindow;
+
+class KeyMonitor final : public QObject {
+public:
+  // Answers true when it consumed the key.
+  using Handler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+
+  // Creates the window's native surface when it has none yet. Presses reach `handler` only while
+  // `window` is the active window.
+  KeyMonitor(QWidget& window, Handler handler);
+  ~KeyMonitor() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QPointer<QWidget> window;
+  QPointer<QWindow> surface;
+  Handler handler;
+};
