@@ -1,0 +1,29 @@
+#pragma once
+// The Switch list's accessibility reads on X11: an application's "AXWindows" are the managed
+// top-level windows of its process, front first; a window's "AXTitle" is its _NET_WM_NAME and
+// "AXMinimized" its hidden state; "AXRaise" and un-minimising are EWMH activation requests. The
+// X server answers these reads itself, so no application can stall them and the messaging
+// time-out has nothing to bound. The reading of other applications' text comes with AT-SPI.
+
+#include "platform/Accessibility.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class X11Windows;
+
+class X11Accessibility final : public Accessibility {
+public:
+  // An empty display name means $DISPLAY. Without a display nothing is trusted.
+  explicit X11Accessibility(const QByteArray& displayName = {});
+  ~X11Accessibility() override;
+
+  bool isProcessTrusted() const override;
+  std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override;
+  bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
+  bool performAction(const AXElement& element, const QString& action) override;
+
+private:
+  std::unique_ptr<X11Windows> windows;
+};
