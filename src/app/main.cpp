@@ -2,7 +2,11 @@
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Accessibility.h"
+#include "platform/HttpClient.h"
+#include "platform/IdleTime.h"
 #include "platform/JsonSettingsStore.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 
@@ -35,7 +39,11 @@ int main(int argc, char** argv) {
   installTranslations();
   auto workspace = Workspace::createSystem();
   auto input = InputMonitor::createSystem();
-  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid())});
+  auto accessibility = Accessibility::createSystem();
+  auto scripts = ScriptRunner::createSystem(HttpClient::shared());
+  auto idle = IdleTime::createSystem();
+  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid()),
+                                  accessibility.get(), scripts.get(), idle.get()});
   controller = &delegate;
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop.

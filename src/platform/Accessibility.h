@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include <optional>
 #include <variant>
 
@@ -35,4 +37,7 @@ public:
   virtual bool performAction(const AXElement& element, const QString& action) = 0;
 
   static AXElement application(qint64 pid) { return AXElement{pid, 0, Seconds(0)}; }
+
+  // The desktop's own: X11 where there is a display.
+  static std::unique_ptr<Accessibility> createSystem();
 };

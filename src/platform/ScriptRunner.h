@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct ScriptResult {
   static ScriptResult of(ScriptValue v) { return {Status::done, std::move(v)}; }
 };
 
+class HttpClient;
+
 class ScriptRunner {
 public:
   virtual ~ScriptRunner() = default;
@@ -50,4 +53,7 @@ public:
   virtual QCoro::Task<ScriptResult> run(QString source) = 0;
   // Calls one handler of the script with the given arguments.
   virtual QCoro::Task<ScriptResult> call(QString source, QString handler, std::vector<ScriptValue> arguments) = 0;
+
+  // The desktop's own: browsers through their DevTools endpoints, over `http`.
+  static std::unique_ptr<ScriptRunner> createSystem(HttpClient& http);
 };

@@ -268,3 +268,7 @@ std::vector<quint16> DevToolsScriptRunner::runningPorts(const KnownBrowser& brow
     if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
   return ports;
 }
+
+std::unique_ptr<ScriptRunner> ScriptRunner::createSystem(HttpClient& http) {
+  return std::make_unique<DevToolsScriptRunner>(http);
+}

@@ -42,3 +42,5 @@ bool X11Accessibility::performAction(const AXElement& element, const QString& ac
   if (!windows->client(quint32(element.window))) return false;
   return windows->requestActivation(quint32(element.window));
 }
+
+std::unique_ptr<Accessibility> Accessibility::createSystem() { return std::make_unique<X11Accessibility>(); }

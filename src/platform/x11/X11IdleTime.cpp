@@ -25,3 +25,5 @@ double X11IdleTime::secondsSinceLastEvent(InputEventKind) const {
   if (!XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), &info)) return unknown;
   return double(info.idle) / 1000.0;
 }
+
+std::unique_ptr<IdleTime> IdleTime::createSystem() { return std::make_unique<X11IdleTime>(); }
