@@ -19,6 +19,7 @@
 
 int main(int argc, char** argv) {
   process::testing = false;
+  process::bundleIdentifier = "app.veltrax.mac";
   // Only the first argument selects host mode; nothing else of the app starts then.
   if (argc > 1 && std::strncmp(argv[1], "chrome-extension://", 19) == 0) VedezeRUR::host();
 
