@@ -50,6 +50,7 @@ struct Reply {
   xcb_get_property_reply_t* reply = nullptr;
   ~Reply() { std::free(reply); }
   const void* value() const { return reply ? xcb_get_property_value(reply) : nullptr; }
+  // In bytes.
   int length() const { return reply ? xcb_get_property_value_length(reply) : 0; }
   bool of(xcb_atom_t type, uint8_t format) const {
     return reply && (type == XCB_ATOM_ANY || reply->type == type) && reply->format == format;
@@ -57,7 +58,7 @@ struct Reply {
   std::vector<uint32_t> longs(xcb_atom_t type) const {
     if (!of(type, 32)) return {};
     const auto* data = static_cast<const uint32_t*>(value());
-    return std::vector<uint32_t>(data, data + length());
+    return std::vector<uint32_t>(data, data + length() / 4);
   }
   QByteArray bytes(xcb_atom_t type) const {
     if (!of(type, 8)) return {};
