@@ -122,7 +122,7 @@ std::unique_ptr<X11Windows> X11Windows::open(const QByteArray& displayName) {
     cookies[i] = xcb_intern_atom(d->connection, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
   for (int i = 0; i < AtomCount; ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(d->connection, cookies[i], nullptr);
-    d->atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+    d->atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
   }
   return std::unique_ptr<X11Windows>(new X11Windows(std::move(d)));
