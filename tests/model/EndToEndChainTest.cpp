@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -36,17 +37,24 @@ QCoro::Task<std::optional<int>> rpcStatus(HttpClient& http, QUrl url, QByteArray
 TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
   const QString anvil = anvilPath();
   REQUIRE_TOOL(anvil, "anvil");
-  const quint16 port = freePort();
+  // A port taken between the pick and anvil's bind ends anvil at once: start it again on another.
   ChildProcess node;
-  ASSERT_TRUE(node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663",
-                                 "--silent"}));
-  const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+  QUrl url;
   NetworkHttpClient client;
   const QByteArray mine = R"({"jsonrpc":"2.0","method":"anvil_mine","params":["0x3e9"],"id":1})";
   bool mined = false;
-  for (int attempt = 0; attempt < 100 && !mined; ++attempt) {
-    mined = awaitTask(rpcStatus(client, url, mine)).get() == 200;
-    if (!mined) QTest::qWait(100);
+  QElapsedTimer waited;
+  waited.start();
+  for (int start = 0; start < 3 && !mined; ++start) {
+    node.stop();
+    const quint16 port = freePort();
+    ASSERT_TRUE(node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663",
+                                   "--silent"}));
+    url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    while (!mined && node.running() && waited.elapsed() < 40000) {
+      mined = awaitTask(rpcStatus(client, url, mine)).get() == 200;
+      if (!mined) QTest::qWait(100);
+    }
   }
   ASSERT_TRUE(mined) << "anvil did not answer";
 
