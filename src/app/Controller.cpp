@@ -209,7 +209,7 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
     return;
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
-    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX && !m.scanner->automaticReports) {
+    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
       m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
       show(Page::scanner, false, true);
       return;
