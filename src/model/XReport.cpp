@@ -11,7 +11,8 @@ QString title(XReport r) {
     case XReport::account: text = QStringLiteral("Profile"); break;
     case XReport::tokens: text = QStringLiteral("Token mentions"); break;
   }
-  return ::tr(text);
+  const QString translated = ::tr(text);
+  return translated;
 }
 
 QString icon(XReport r) {
