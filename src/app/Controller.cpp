@@ -23,7 +23,7 @@
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing, ModelParts{services.store, services.clock,
-                                     std::make_shared<ScannerModel>(services.store, process::testing),
+                                     std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                                      std::make_shared<Market>()}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
 }

@@ -328,7 +328,7 @@ TEST(OpenProfile, ReusesAFreshBatchAndBuysOnePerHandle) {
   EXPECT_EQ(r.transport->calls.size(), 12u);
 }
 
-TEST(OpenProfile, RequestsTimeOutOnTheInjectedClock) {
+TEST(TimeOuts, RunOnTheInjectedClock) {
   struct Case {
     XReport kind;
     std::chrono::seconds limit;
@@ -354,6 +354,26 @@ TEST(OpenProfile, RequestsTimeOutOnTheInjectedClock) {
     EXPECT_TRUE(server.waitUntil([&] { return !s->busy(); }));
     EXPECT_EQ(s->issues->value(c.kind), kUnavailable);
   }
+
+  // The price list waits 12 s.
+  TestHttpServer server;
+  ScannerRig r;
+  NetworkHttpClient network(r.clock);
+  TestHttpReply slow = TestHttpReply::json("{}");
+  slow.delay = 60s;
+  server.serve("GET", "/api/external/service/prices", slow);
+  r.store.set(QStringLiteral("zirAradHost"), server.url("/").toString());
+  auto s = std::make_shared<ScannerModel>(
+      ScannerParts{r.store, false, r.clock, std::make_shared<ArchiveSession>(network), r.prices, &r.directory});
+  s->key = QStringLiteral("k");
+  s->reloadRates();
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 1; }));
+  r.clock.advance(11s);
+  server.waitUntil([] { return false; }, 50ms);
+  EXPECT_TRUE(s->fetchingRates.get());
+  r.clock.advance(1s);
+  EXPECT_TRUE(server.waitUntil([&] { return !s->fetchingRates.get(); }));
+  EXPECT_EQ(s->rateError.get(), kUnavailable);
 }
 
 }  // namespace
