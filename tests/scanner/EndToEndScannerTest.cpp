@@ -148,7 +148,7 @@ QByteArray report(const char* user, const char* rest) {
   return QByteArray("{\"username\":\"") + user + "\"," + rest + "}";
 }
 
-TEST(ScannerEndToEnd, ArchiveAndProtocolsListOverRealNginx) {
+TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   if (Nginx::binary().isEmpty()) GTEST_SKIP() << "nginx is not installed (tools/setup installs it)";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
