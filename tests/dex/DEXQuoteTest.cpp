@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(Pairs, ReusesAnAnswerFor45SecondsAndSharesAFetchUnderWay) {
   auto two = std::make_shared<TaskOutcome<std::optional<DEXQuote>>>();
   testing_detail::collect(DEXQuote::read(weth, CancelToken(), cache), one, nullptr);
   testing_detail::collect(DEXQuote::read(weth, CancelToken(), cache), two, nullptr);
-  ASSERT_TRUE(server.waitUntil([&] { return one->finished && two->finished; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return one->finished && two->finished; }, 5000));
   EXPECT_EQ(one->get()->usd, 3012.55);
   EXPECT_EQ(two->get()->usd, 3012.55);
   EXPECT_EQ(server.requests().size(), 1u);

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,7 +245,7 @@ TEST_F(Lookup, ALaterTimeOutReplacesAnEarlierFailure) {
   testing_detail::collect(std::move(task), out, nullptr);
   ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 2; }));
   clock.advance(Seconds(6.5));
-  ASSERT_TRUE(server.waitUntil([&] { return out->finished; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out->finished; }, 5000));
   const auto e = out->errorAs<HttpError>();
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, HttpError::Kind::timeout);
@@ -258,7 +259,7 @@ TEST_F(Lookup, CancellingDuringTheFirstRequestAsksNoSecondSource) {
   testing_detail::collect(DEXSearch::lookup("WETH", client, token, hosts), out, nullptr);
   ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 1; }));
   token.cancel();
-  ASSERT_TRUE(server.waitUntil([&] { return out->finished; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out->finished; }, 5000));
   EXPECT_TRUE(out->errorAs<Cancelled>());
   EXPECT_EQ(server.requests().size(), 1u);
 }
