@@ -6,9 +6,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <chrono>
@@ -18,8 +20,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The ID of the development key (tests/dex/extension/manifest.json); a release build sets the
+// companion extension's own.
 #ifndef VELTRAX_EXTENSION_ID
-#define VELTRAX_EXTENSION_ID "abcdefghijklmnopabcdefghijklmnop"
+#define VELTRAX_EXTENSION_ID "ckppjmkaeagpancmgbminipdofpfcgok"
 #endif
 
 namespace {
@@ -100,11 +104,14 @@ QString portName(const QString& executablePath) {
   return name + u'.' + QString::number(::getuid()) + u'.' + QString::fromLatin1(digest.left(8).toHex());
 }
 
-QByteArray manifest() {
+ManifestError::ManifestError(Kind k, QString m) : kind(k), message(std::move(m)), text(message.toStdString()) {}
+
+QByteArray manifest(const QString& executable) {
+  if (!QDir::isAbsolutePath(executable)) throw ManifestError(ManifestError::Kind::noPath, QStringLiteral("This program's own path is unknown."));
   const QJsonObject object{
       {QStringLiteral("name"), name},
       {QStringLiteral("description"), QStringLiteral("Veltrax DEX")},
-      {QStringLiteral("path"), path()},
+      {QStringLiteral("path"), executable},
       {QStringLiteral("type"), QStringLiteral("stdio")},
       {QStringLiteral("allowed_origins"), QJsonArray{origin}},
   };
@@ -115,18 +122,69 @@ QByteArray manifest() {
   return json;
 }
 
-QString file() {
+QStringList files() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (!QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-  return config + QStringLiteral("/google-chrome/NativeMessagingHosts/") + name + QStringLiteral(".json");
+  const QString tail = QStringLiteral("/NativeMessagingHosts/") + name + QStringLiteral(".json");
+  return {config + QStringLiteral("/chromium") + tail, config + QStringLiteral("/google-chrome") + tail};
 }
 
-bool connected(const QString& at) {
+bool connected(const QString& at, const QString& executable) {
+  QByteArray expected;
+  try {
+    expected = manifest(executable);
+  } catch (const ManifestError&) {
+    return false;
+  }
   QFile f(at);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray expected = manifest();
   // One byte more than the manifest tells a longer file apart without reading all of it.
   return f.read(expected.size() + 1) == expected;
+}
+
+bool connected() {
+  for (const QString& at : files())
+    if (connected(at)) return true;
+  return false;
+}
+
+namespace {
+
+// A manifest of ours, perhaps naming an older path: our host name and our origin alone.
+bool ours(const QString& at) {
+  QFile f(at);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument document = QJsonDocument::fromJson(f.read(1 << 16));
+  if (!document.isObject()) return false;
+  const QJsonObject o = document.object();
+  return o.value(QStringLiteral("name")) == QJsonValue(name) &&
+         o.value(QStringLiteral("allowed_origins")) == QJsonValue(QJsonArray{origin});
+}
+
+}  // namespace
+
+void toggle(const QStringList& at, const QString& executable) {
+  bool removed = false;
+  for (const QString& file : at) {
+    if (!connected(file, executable)) continue;
+    removed = true;
+    QFile f(file);
+    if (!f.remove()) throw ManifestError(ManifestError::Kind::io, f.errorString());
+  }
+  if (removed) return;
+
+  const QByteArray bytes = manifest(executable);
+  for (const QString& file : at)
+    if (QFileInfo::exists(file) && !ours(file))
+      throw ManifestError(ManifestError::Kind::exists,
+                          QStringLiteral("Another program's file stands at ") + file + QStringLiteral("."));
+  for (const QString& file : at) {
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+      throw ManifestError(ManifestError::Kind::io, QStringLiteral("Could not create ") + QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+      throw ManifestError(ManifestError::Kind::io, out.errorString());
+  }
 }
 
 std::optional<QString> asset(const QByteArray& payload) {

@@ -9,10 +9,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace VedezeRUR {
 
@@ -34,13 +36,35 @@ const QString& path();
 QString portName();
 QString portName(const QString& executablePath);
 
-// The manifest that tells the browser where the host is: compact JSON with sorted keys and
-// forward slashes escaped, the same bytes on every call.
-QByteArray manifest();
-// Where the manifest goes: the browser's per-user native-messaging folder.
-QString file();
+// Why the manifest could not be written or removed. `exists`: a file that is not ours stands at
+// the manifest's place and was left as it was.
+class ManifestError : public std::exception {
+public:
+  enum class Kind { exists, noPath, io };
+  ManifestError(Kind kind, QString message);
+  const char* what() const noexcept override { return text.c_str(); }
+  Kind kind;
+  QString message;
+
+private:
+  std::string text;
+};
+
+// The manifest that tells the browser where the host (`executable`, an absolute path) is:
+// compact JSON with sorted keys and forward slashes escaped, the same bytes on every call.
+// Throws ManifestError::noPath for a path that is not absolute, so no manifest ever names a
+// program relative to some folder.
+QByteArray manifest(const QString& executable = path());
+// Where the manifest goes: the Chromium and Google Chrome native-messaging folders of the user's
+// config folder, in that order.
+QStringList files();
 // Whether the file at `at` holds exactly the bytes of `manifest`.
-bool connected(const QString& at = file());
+bool connected(const QString& at, const QString& executable = path());
+// The bridge is on: one of `files()` holds our manifest.
+bool connected();
+// Removes our manifests when one is in place; otherwise writes the manifest to every location,
+// after checking that none holds a file that is not ours. Throws ManifestError.
+void toggle(const QStringList& at = files(), const QString& executable = path());
 
 // The token value of a token message {"asset": value}, when the value is already canonical.
 std::optional<QString> asset(const QByteArray& payload);
