@@ -6,7 +6,9 @@
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/StatusItem.h"
+#include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXSearch.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
@@ -17,15 +19,31 @@
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTimer>
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing, ModelParts{services.store, services.clock,
                                      std::make_shared<ScannerModel>(services.store, process::testing),
-                                     std::make_shared<Market>()}) {
+                                     std::make_shared<Market>()}),
+      dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
+                                        [] {
+                                          QList<QRect> frames;
+                                          for (const QScreen* screen : QGuiApplication::screens())
+                                            frames << screen->geometry();
+                                          return frames;
+                                        },
+                                        &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
+  m.freeX = [scanner = m.scanner.get()] { return scanner->freeX; };
+  m.stopWindowPicker = [] {
+    HoverWindow& picker = HoverWindow::shared();
+    if (picker.active || picker.waiting.get()) picker.stop();
+  };
+  DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
 }
 
 Controller::~Controller() {

@@ -36,7 +36,7 @@ bool writeFile(const QString& at, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-TEST(E2EChromiumBridge, TheExtensionsTokenReachesTheRunningApp) {
+TEST(EndToEndChromiumBridge, TheExtensionsTokenReachesTheRunningApp) {
   const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
   QString binary = qEnvironmentVariable("VELTRAX_BINARY");
   if (chromium.isEmpty() || !XvfbServer::installed()) GTEST_SKIP() << "chromium or Xvfb is not installed";
