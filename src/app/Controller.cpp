@@ -14,6 +14,7 @@
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "scanner/ScannerModel.h"
@@ -43,6 +44,7 @@ Controller::Controller(AppServices s)
     HoverWindow& picker = HoverWindow::shared();
     if (picker.active || picker.waiting.get()) picker.stop();
   };
+  m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
   DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
 }
 
