@@ -1,6 +1,7 @@
 #include "dex/DEXEntry.h"
 
 #include "dex/DEXFlow.h"
+#include "dex/PlainLabel.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
@@ -20,16 +21,6 @@ namespace {
 
 const Regex longHex(uR"re((?i)0x[a-f0-9]{64})re");
 constexpr qsizetype maxText = 12000;
-
-QLabel* label(const QString& text, int pixels, QWidget* parent, bool wrap = true) {
-  auto* l = new QLabel(text, parent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(wrap);
-  QFont f = l->font();
-  f.setPixelSize(pixels);
-  l->setFont(f);
-  return l;
-}
 
 }  // namespace
 
@@ -93,13 +84,13 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
 
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(9);
-  auto* title = label(::tr(QStringLiteral("DEX")), 26, content, false);
+  auto* title = plainLabel(::tr(QStringLiteral("DEX")), 26, content, false);
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
   titleRow->addWidget(title);
   titleRow->addStretch();
-  auto* chain = label(::tr(QStringLiteral("Robinhood Chain")), 12, content, false);
+  auto* chain = plainLabel(::tr(QStringLiteral("Robinhood Chain")), 12, content, false);
   chain->setStyleSheet(QStringLiteral("color: #8E8E93"));
   titleRow->addWidget(chain);
   column->addLayout(titleRow);
@@ -118,14 +109,14 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   fieldRow->addWidget(field, 1);
   fieldRow->addWidget(clearButton);
   entry->addLayout(fieldRow);
-  hint = label(QString(), 12, content);
+  hint = plainLabel(QString(), 12, content);
   hint->setStyleSheet(QStringLiteral("color: #FF9F0A"));
   entry->addWidget(hint);
   mainButton = new QPushButton(content);
   mainButton->setMinimumHeight(42);
   mainButton->setStyleSheet(QStringLiteral("QPushButton { background: #00C7BE; color: black; border-radius: 21px; font-weight: 600; }"));
   entry->addWidget(mainButton);
-  auto* note = label(::tr(QStringLiteral("Paste a contract or an X post link. No browser access needed.")), 12, content);
+  auto* note = plainLabel(::tr(QStringLiteral("Paste a contract or an X post link. No browser access needed.")), 12, content);
   note->setStyleSheet(QStringLiteral("color: #8E8E93"));
   entry->addWidget(note);
   column->addLayout(entry);
@@ -148,7 +139,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   contracts = new XContractControl(m, content);
   contracts->setContentsMargins(14, 14, 14, 14);
   column->addWidget(contracts);
-  dragHint = label(::tr(QStringLiteral("You can also drag a link to the screen edge.")), 12, content);
+  dragHint = plainLabel(::tr(QStringLiteral("You can also drag a link to the screen edge.")), 12, content);
   dragHint->setStyleSheet(QStringLiteral("color: #8E8E93"));
   column->addWidget(dragHint);
   column->addStretch();

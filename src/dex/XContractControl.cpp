@@ -1,6 +1,7 @@
 #include "dex/XContractControl.h"
 
 #include "dex/DEXFlow.h"
+#include "dex/PlainLabel.h"
 #include "model/Model.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
@@ -14,19 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* wrapping(QWidget* parent, int pixels) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  QFont f = label->font();
-  f.setPixelSize(pixels);
-  label->setFont(f);
-  return label;
-}
-
-}  // namespace
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
   Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
@@ -78,7 +66,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
   symbol = new QLabel(QStringLiteral("◉"), this);
-  auto* title = wrapping(this, 14);
+  auto* title = plainLabel(QString(), 14, this);
   title->setText(::tr(QStringLiteral("Detect addresses on X")));
   QFont bold = title->font();
   bold.setBold(true);
@@ -91,8 +79,8 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   header->addWidget(toggle);
   column->addLayout(header);
 
-  text = wrapping(this, 13);
-  warning = wrapping(this, 11);
+  text = plainLabel(QString(), 13, this);
+  warning = plainLabel(QString(), 11, this);
   warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
   warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
   settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
