@@ -50,7 +50,7 @@ void DEXDropView::highlight(bool on) {
   update();
 }
 
-bool DEXDropView::accept(const Pasteboard& board) {
+bool DEXDropView::accept(const PasteboardContents& board) {
   const std::optional<DEXInput> input = DEXInput::dropped(board);
   highlight(false);
   if (!input) return false;
@@ -58,39 +58,39 @@ bool DEXDropView::accept(const Pasteboard& board) {
   return true;
 }
 
-Pasteboard DEXDropView::pasteboard(const QMimeData& data) {
-  Pasteboard board;
+PasteboardContents DEXDropView::pasteboard(const QMimeData& data) {
+  PasteboardContents board;
   const QList<QUrl> urls = data.urls();
   if (urls.size() > 1) {
     for (const QUrl& url : urls) {
-      Pasteboard::Item item;
-      item.types << (url.isLocalFile() ? Pasteboard::fileURL : Pasteboard::url);
+      PasteboardContents::Item item;
+      item.types << (url.isLocalFile() ? PasteboardContents::fileURL : PasteboardContents::url);
       board.items.append(item);
     }
     return board;
   }
-  Pasteboard::Item item;
+  PasteboardContents::Item item;
   if (urls.size() == 1) {
     const QUrl& url = urls.first();
-    if (url.isLocalFile()) item.types << Pasteboard::fileURL;
-    item.types << Pasteboard::url;
+    if (url.isLocalFile()) item.types << PasteboardContents::fileURL;
+    item.types << PasteboardContents::url;
     // The URL as the source wrote it: the first line of the uri list, not QUrl's rewriting.
     QString written = QString::fromUtf8(data.data(QStringLiteral("text/uri-list"))).split(u'\n').value(0).trimmed();
     if (written.isEmpty()) written = url.toString(QUrl::FullyEncoded);
-    item.strings[Pasteboard::url] = written;
+    item.strings[PasteboardContents::url] = written;
     if (const auto title = linkTitle(data)) {
-      item.types << Pasteboard::urlName;
-      item.strings[Pasteboard::urlName] = *title;
+      item.types << PasteboardContents::urlName;
+      item.strings[PasteboardContents::urlName] = *title;
     }
   }
   if (data.hasText()) {
-    item.types << Pasteboard::plainText;
-    item.strings[Pasteboard::plainText] = data.text();
+    item.types << PasteboardContents::plainText;
+    item.strings[PasteboardContents::plainText] = data.text();
   }
   for (const QString& type : richTypes)
     if (data.hasFormat(type)) {
-      item.types << Pasteboard::rtf;
-      item.data[Pasteboard::rtf] = data.data(type);
+      item.types << PasteboardContents::rtf;
+      item.data[PasteboardContents::rtf] = data.data(type);
       break;
     }
   if (!item.types.isEmpty()) board.items.append(item);

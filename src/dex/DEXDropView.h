@@ -4,7 +4,7 @@
 // data as one input.
 
 #include "model/DEXInput.h"
-#include "model/Pasteboard.h"
+#include "model/PasteboardContents.h"
 
 #include <QWidget>
 
@@ -27,12 +27,12 @@ public:
   static Qt::DropAction operation(Qt::DropActions offered);
   void highlight(bool on);
   // Reads the drop; false when it holds no input.
-  bool accept(const Pasteboard& board);
+  bool accept(const PasteboardContents& board);
   // Whether a drag offers what the view takes: not a file, and a link, text or rich text.
   static bool acceptable(const QMimeData& data);
 
   // What a drag's data offers, in pasteboard terms.
-  static Pasteboard pasteboard(const QMimeData& data);
+  static PasteboardContents pasteboard(const QMimeData& data);
 
 protected:
   void paintEvent(QPaintEvent*) override;

@@ -22,9 +22,6 @@ class Model;
 inline const QString aiDemoAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
 inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
-// The token value a "veltrax://dex/ticker/…" or "veltrax://dex/token/…" URL names, read from the
-// URL's text as received: under 90 bytes, no "%".
-std::optional<QString> browserAsset(const QString& url);
 // The token's FOMO page (addresses only, zero address included) and InsightX Atlas page.
 std::optional<QUrl> fomoAddress(const QString& text);
 std::optional<QUrl> insightXAddress(const QString& text);

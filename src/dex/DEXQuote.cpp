@@ -58,3 +58,7 @@ QCoro::Task<std::optional<DEXQuote>> DEXQuote::read(QString address, CancelToken
   token.check();
   co_return decode(body, address);
 }
+
+QCoro::Task<std::optional<DEXQuote>> DEXQuote::read(QString address, CancelToken token) {
+  co_return co_await read(std::move(address), std::move(token), DEXArtworkCache::shared());
+}

@@ -21,6 +21,7 @@ struct DEXQuote {
   // The quote in a token-pairs body for `address` (lower case); none when no row qualifies.
   // Throws JsonDecodeError when the body is not an array of pair rows.
   static std::optional<DEXQuote> decode(const QByteArray& body, const QString& address);
-  // The quote through the shared pairs cache; its errors are thrown unchanged.
+  // The quote through the pairs cache (the shared one by default); its errors are thrown unchanged.
   static QCoro::Task<std::optional<DEXQuote>> read(QString address, CancelToken token, DEXArtworkCache& cache);
+  static QCoro::Task<std::optional<DEXQuote>> read(QString address, CancelToken token);
 };

@@ -2,6 +2,7 @@
 
 #include "model/DEXValue.h"
 #include "platform/JsonStrings.h"
+#include "platform/Translation.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -104,10 +105,8 @@ QString portName(const QString& executablePath) {
   return name + u'.' + QString::number(::getuid()) + u'.' + QString::fromLatin1(digest.left(8).toHex());
 }
 
-ManifestError::ManifestError(Kind k, QString m) : kind(k), message(std::move(m)), text(message.toStdString()) {}
-
-QByteArray manifest(const QString& executable) {
-  if (!QDir::isAbsolutePath(executable)) throw ManifestError(ManifestError::Kind::noPath, QStringLiteral("This program's own path is unknown."));
+std::optional<QByteArray> manifest(const QString& executable) {
+  if (!QDir::isAbsolutePath(executable)) return std::nullopt;
   const QJsonObject object{
       {QStringLiteral("name"), name},
       {QStringLiteral("description"), QStringLiteral("Veltrax DEX")},
@@ -130,16 +129,12 @@ QStringList files() {
 }
 
 bool connected(const QString& at, const QString& executable) {
-  QByteArray expected;
-  try {
-    expected = manifest(executable);
-  } catch (const ManifestError&) {
-    return false;
-  }
+  const std::optional<QByteArray> expected = manifest(executable);
+  if (!expected) return false;
   QFile f(at);
   if (!f.open(QIODevice::ReadOnly)) return false;
   // One byte more than the manifest tells a longer file apart without reading all of it.
-  return f.read(expected.size() + 1) == expected;
+  return f.read(expected->size() + 1) == *expected;
 }
 
 bool connected() {
@@ -163,28 +158,26 @@ bool ours(const QString& at) {
 
 }  // namespace
 
-void toggle(const QStringList& at, const QString& executable) {
+std::optional<QString> toggle(const QStringList& at, const QString& executable) {
   bool removed = false;
   for (const QString& file : at) {
     if (!connected(file, executable)) continue;
     removed = true;
     QFile f(file);
-    if (!f.remove()) throw ManifestError(ManifestError::Kind::io, f.errorString());
+    if (!f.remove()) return f.errorString();
   }
-  if (removed) return;
+  if (removed) return std::nullopt;
 
-  const QByteArray bytes = manifest(executable);
+  const std::optional<QByteArray> bytes = manifest(executable);
+  if (!bytes) return ::tr(QStringLiteral("The app's own path is unknown."));
   for (const QString& file : at)
-    if (QFileInfo::exists(file) && !ours(file))
-      throw ManifestError(ManifestError::Kind::exists,
-                          QStringLiteral("Another program's file stands at ") + file + QStringLiteral("."));
+    if (QFileInfo::exists(file) && !ours(file)) return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {file});
   for (const QString& file : at) {
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-      throw ManifestError(ManifestError::Kind::io, QStringLiteral("Could not create ") + QFileInfo(file).absolutePath());
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return ::tr(QStringLiteral("The folder could not be made."));
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-      throw ManifestError(ManifestError::Kind::io, out.errorString());
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) return out.errorString();
   }
+  return std::nullopt;
 }
 
 std::optional<QString> asset(const QByteArray& payload) {

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace VedezeRUR {
 
@@ -36,25 +35,11 @@ const QString& path();
 QString portName();
 QString portName(const QString& executablePath);
 
-// Why the manifest could not be written or removed. `exists`: a file that is not ours stands at
-// the manifest's place and was left as it was.
-class ManifestError : public std::exception {
-public:
-  enum class Kind { exists, noPath, io };
-  ManifestError(Kind kind, QString message);
-  const char* what() const noexcept override { return text.c_str(); }
-  Kind kind;
-  QString message;
-
-private:
-  std::string text;
-};
-
 // The manifest that tells the browser where the host (`executable`, an absolute path) is:
 // compact JSON with sorted keys and forward slashes escaped, the same bytes on every call.
-// Throws ManifestError::noPath for a path that is not absolute, so no manifest ever names a
-// program relative to some folder.
-QByteArray manifest(const QString& executable = path());
+// None for a path that is not absolute, so no manifest ever names a program relative to some
+// folder.
+std::optional<QByteArray> manifest(const QString& executable = path());
 // Where the manifest goes: the Chromium and Google Chrome native-messaging folders of the user's
 // config folder, in that order.
 QStringList files();
@@ -62,9 +47,10 @@ QStringList files();
 bool connected(const QString& at, const QString& executable = path());
 // The bridge is on: one of `files()` holds our manifest.
 bool connected();
-// Removes our manifests when one is in place; otherwise writes the manifest to every location,
-// after checking that none holds a file that is not ours. Throws ManifestError.
-void toggle(const QStringList& at = files(), const QString& executable = path());
+// Removes our manifests when one is in place; otherwise writes the manifest to every location
+// (atomically, with its folders), after checking that none holds another program's file, which
+// stays as it was. The error's text when a file could not be changed.
+std::optional<QString> toggle(const QStringList& at = files(), const QString& executable = path());
 
 // The token value of a token message {"asset": value}, when the value is already canonical.
 std::optional<QString> asset(const QByteArray& payload);

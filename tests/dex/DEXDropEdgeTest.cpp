@@ -137,10 +137,10 @@ TEST(DEXDropEdge, AReleaseOverTheLitTabKeepsItBrieflyAndADropIsHandedOn) {
 
   e.at({300, 100});
   e.at({5, 450});
-  Pasteboard board;
-  Pasteboard::Item item;
-  item.types = {Pasteboard::plainText};
-  item.strings[Pasteboard::plainText] = QStringLiteral("$weth");
+  PasteboardContents board;
+  PasteboardContents::Item item;
+  item.types = {PasteboardContents::plainText};
+  item.strings[PasteboardContents::plainText] = QStringLiteral("$weth");
   board.items = {item};
   e.edge.view()->highlight(true);
   EXPECT_TRUE(e.edge.view()->accept(board));
@@ -179,9 +179,9 @@ TEST(DEXDropView, TakesCopyOrLinkAndNeverFiles) {
   link.setData("_NETSCAPE_URL", "https://x.com/Alice\n@alice");
   link.setText(QStringLiteral("https://x.com/Alice"));
   EXPECT_TRUE(DEXDropView::acceptable(link));
-  const Pasteboard board = DEXDropView::pasteboard(link);
+  const PasteboardContents board = DEXDropView::pasteboard(link);
   ASSERT_EQ(board.items.size(), 1);
-  EXPECT_EQ(board.items[0].string(Pasteboard::urlName), QStringLiteral("@alice"));
+  EXPECT_EQ(board.items[0].string(PasteboardContents::urlName), QStringLiteral("@alice"));
   EXPECT_EQ(DEXInput::dropped(board), DEXInput::profile("Alice"));
 
   QMimeData two;

@@ -1,4 +1,5 @@
 // The DEX page's flow on the model and the lookup state it keeps.
+#include "dex/BrowserAsset.h"
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
 #include "dex/SearchFixtures.h"

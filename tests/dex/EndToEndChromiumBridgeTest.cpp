@@ -68,7 +68,7 @@ chrome.runtime.sendNativeMessage("app.veltrax.dex", {asset: "$WETH"}, (reply) =>
 
   // The manifest names the built executable; the listener answers on the port its path names.
   const QStringList manifests = VedezeRUR::files();
-  VedezeRUR::toggle(manifests, binary);
+  ASSERT_EQ(VedezeRUR::toggle(manifests, binary), std::nullopt);
   ASSERT_TRUE(VedezeRUR::connected(manifests[0], binary));
   QStringList assets;
   auto port = LocalPort::listen(VedezeRUR::portName(binary), [&](quint32 id, const QByteArray& data) {
@@ -102,7 +102,7 @@ chrome.runtime.sendNativeMessage("app.veltrax.dex", {asset: "$WETH"}, (reply) =>
   EXPECT_EQ(QUrl::fromPercentEncoding(server.requests()[0].path), QStringLiteral("/reply?{\"ok\":true}"));
   EXPECT_EQ(assets, QStringList{QStringLiteral("$WETH")});
 
-  VedezeRUR::toggle(manifests, binary);
+  EXPECT_EQ(VedezeRUR::toggle(manifests, binary), std::nullopt);
   EXPECT_FALSE(QFileInfo::exists(manifests[0]));
 }
 

@@ -59,6 +59,7 @@ TEST(VedezeRUR, ManifestIsCompactSortedWithEscapedSlashes) {
                               "\"],\"description\":\"Veltrax DEX\",\"name\":\"app.veltrax.dex\",\"path\":\"" +
                               escapedSlashes(VedezeRUR::path()).toUtf8() + "\",\"type\":\"stdio\"}";
   EXPECT_EQ(VedezeRUR::manifest(), expected);
+  EXPECT_EQ(VedezeRUR::manifest(QStringLiteral("bin/veltrax")), std::nullopt);
   EXPECT_EQ(VedezeRUR::manifest(), VedezeRUR::manifest());
 }
 
@@ -95,16 +96,16 @@ TEST(VedezeRUR, ToggleWritesThenRemovesOurManifests) {
   QTemporaryDir dir;
   const QStringList at{dir.filePath("chromium/NativeMessagingHosts/app.veltrax.dex.json"),
                        dir.filePath("google-chrome/NativeMessagingHosts/app.veltrax.dex.json")};
-  VedezeRUR::toggle(at);
-  for (const QString& file : at) EXPECT_EQ(readFile(file), VedezeRUR::manifest()) << file;
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
+  for (const QString& file : at) EXPECT_EQ(readFile(file), *VedezeRUR::manifest()) << file;
   EXPECT_TRUE(VedezeRUR::connected(at[0]));
-  VedezeRUR::toggle(at);
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
   for (const QString& file : at) EXPECT_FALSE(QFileInfo::exists(file)) << file;
 
   // After the app moved, our old manifest is rewritten with the new path instead of removed.
-  VedezeRUR::toggle(at, QStringLiteral("/old/place/veltrax"));
+  EXPECT_EQ(VedezeRUR::toggle(at, QStringLiteral("/old/place/veltrax")), std::nullopt);
   EXPECT_FALSE(VedezeRUR::connected(at[0]));
-  VedezeRUR::toggle(at);
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
   EXPECT_TRUE(VedezeRUR::connected(at[0]));
   EXPECT_TRUE(VedezeRUR::connected(at[1]));
 }
@@ -114,21 +115,11 @@ TEST(VedezeRUR, ToggleLeavesAForeignFileAndNamesNoRelativePath) {
   const QStringList at{dir.filePath("a/app.veltrax.dex.json"), dir.filePath("b/app.veltrax.dex.json")};
   const QByteArray foreign = R"({"name":"app.veltrax.dex","path":"/usr/bin/other","type":"stdio","allowed_origins":["chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"]})";
   writeFile(at[1], foreign);
-  try {
-    VedezeRUR::toggle(at);
-    ADD_FAILURE() << "no error";
-  } catch (const VedezeRUR::ManifestError& e) {
-    EXPECT_EQ(e.kind, VedezeRUR::ManifestError::Kind::exists);
-  }
+  EXPECT_EQ(VedezeRUR::toggle(at), "Another program's file is in the way: " + at[1]);
   EXPECT_EQ(readFile(at[1]), foreign);
   EXPECT_FALSE(QFileInfo::exists(at[0]));  // checked before anything is written
 
-  try {
-    VedezeRUR::toggle({at[0]}, QStringLiteral("veltrax"));
-    ADD_FAILURE() << "no error";
-  } catch (const VedezeRUR::ManifestError& e) {
-    EXPECT_EQ(e.kind, VedezeRUR::ManifestError::Kind::noPath);
-  }
+  EXPECT_EQ(VedezeRUR::toggle({at[0]}, QStringLiteral("veltrax")), QStringLiteral("The app's own path is unknown."));
   EXPECT_FALSE(QFileInfo::exists(at[0]));
   EXPECT_FALSE(VedezeRUR::connected(at[0], QStringLiteral("relative/veltrax")));
 }
@@ -137,7 +128,7 @@ TEST(VedezeRUR, ConnectedOnlyWhenTheFileHoldsExactlyTheManifest) {
   QTemporaryDir dir;
   const QString at = dir.filePath(QStringLiteral("app.veltrax.dex.json"));
   EXPECT_FALSE(VedezeRUR::connected(at));
-  const QByteArray manifest = VedezeRUR::manifest();
+  const QByteArray manifest = *VedezeRUR::manifest();
   const struct {
     QByteArray content;
     bool connected;
