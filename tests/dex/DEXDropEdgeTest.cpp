@@ -195,3 +195,22 @@ TEST(DEXDropView, TakesCopyOrLinkAndNeverFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DEXDropView, DrawsItsTabAgainstTheEdge) {
+  for (bool left : {true, false})
+    for (bool hot : {false, true}) {
+      DEXDropView view(left);
+      view.highlight(hot);
+      const QImage image = view.grab().toImage();
+      // The tab hugs the screen edge: its fill sits on that side, the far side stays clear.
+      const int near = left ? 2 : DEXDropView::width - 3, far = left ? DEXDropView::width - 3 : 2;
+      EXPECT_EQ(image.pixelColor(near, DEXDropView::height / 2), hot ? QColor(0x80, 0xF5, 0xCF) : QColor(0x14, 0x2B, 0x28));
+      EXPECT_EQ(image.pixelColor(far, DEXDropView::height / 2).alpha(), 0);
+      if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty())
+        image.save(QString::fromLocal8Bit(out) + (left ? "-left" : "-right") + (hot ? "-hot.png" : ".png"));
+    }
+}
+
+}  // namespace
