@@ -27,9 +27,11 @@
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
-      m(process::testing, ModelParts{services.store, services.clock,
-                                     std::make_shared<ScannerModel>(services.store, process::testing),
-                                     std::make_shared<Market>()}),
+      m(process::testing,
+        ModelParts{services.store, services.clock, std::make_shared<ScannerModel>(services.store, process::testing),
+                   std::make_shared<Market>(), std::make_shared<EventStore>(),
+                   DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
+                                   services.ownPID}}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
                                         [] {
                                           QList<QRect> frames;

@@ -21,7 +21,10 @@
 #include <optional>
 #include <vector>
 
+class Accessibility;
 class Deck;
+class IdleTime;
+class ScriptRunner;
 class LocalPort;
 class Panel;
 class StatusItem;
@@ -36,6 +39,10 @@ struct AppServices {
   InputMonitor& input;
   QStringList arguments;  // the process arguments, program path first
   qint64 ownPID = 0;
+  // What the Switch list and the clock read of the desktop; none reads as unavailable.
+  Accessibility* accessibility = nullptr;
+  ScriptRunner* scripts = nullptr;
+  IdleTime* idle = nullptr;
 };
 
 class Controller final : public QObject {

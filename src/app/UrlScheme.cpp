@@ -4,6 +4,7 @@
 #include "dex/DEXFlow.h"
 #include "dex/VedezeRUR.h"
 #include "platform/LocalPort.h"
+#include "platform/Process.h"
 
 void Controller::registerServices() {}
 
@@ -26,4 +27,6 @@ void Controller::connectChrome() {
 
 void Controller::activated(const RunningApplication& app) {
   if (app.pid != services.ownPID) lastExternal = app;
+  if (!process::testing && app.regular && app.pid != services.ownPID && !app.bundlePath.isEmpty())
+    m.rememberRecent(app.bundlePath);
 }
