@@ -6,18 +6,23 @@
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/StatusItem.h"
+#include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXSearch.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTimer>
 
 Controller::Controller(AppServices s)
@@ -27,8 +32,23 @@ Controller::Controller(AppServices s)
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(), std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
-                                   services.ownPID}}) {
+                                   services.ownPID}}),
+      dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
+                                        [] {
+                                          QList<QRect> frames;
+                                          for (const QScreen* screen : QGuiApplication::screens())
+                                            frames << screen->geometry();
+                                          return frames;
+                                        },
+                                        &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
+  m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  m.stopWindowPicker = [] {
+    HoverWindow& picker = HoverWindow::shared();
+    if (picker.active || picker.waiting.get()) picker.stop();
+  };
+  m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
 }
 
 Controller::~Controller() {

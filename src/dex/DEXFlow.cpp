@@ -1,14 +1,29 @@
 #include "dex/DEXFlow.h"
 
-#include "model/DEXValue.h"
+#include "dex/DEXSearch.h"
 #include "dex/Market.h"
+#include "model/DEXValue.h"
 #include "model/Model.h"
+#include "model/PublicX.h"
+#include "model/RTFText.h"
+#include "model/WebHosts.h"
+#include "model/XHandle.h"
+#include "platform/Process.h"
 #include "platform/ServiceHosts.h"
+#include "platform/Text.h"
 #include "platform/Translation.h"
 
-#include <QUrlQuery>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QTextDocumentFragment>
 
 namespace {
+
+constexpr Seconds cacheAge{60};
+constexpr qsizetype cacheSize = 48;
+
 QString dexScreenerBase(const Model& m) {
   QString base = ServiceHosts::baseURL(m.store, QStringLiteral("dexScreenerHost"),
                                        QUrl(QStringLiteral("https://dexscreener.com")))
@@ -16,7 +31,94 @@ QString dexScreenerBase(const Model& m) {
   while (base.endsWith(u'/')) base.chop(1);
   return base;
 }
+
+QString refusedText() { return ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link.")); }
+QString consentText() {
+  return ::tr(QStringLiteral(
+      "Send this public post ID to FxTwitter once to look for token addresses. This leaves the scanner setting off."));
+}
+
+DEXStage failure(std::optional<DEXInput> input, QString text) {
+  return DEXStage{DEXStage::Failure{std::move(input), std::move(text)}};
+}
+
+// The answer of a task belongs to the page only while nothing has replaced its work.
+bool current(const QPointer<Model>& weak, const CancelToken& token, const QUuid& id) {
+  return weak && !token.cancelled() && weak->dexLookupID == id;
+}
+
+// Starts the page's task; it is the page's only while its start changed nothing else.
+void startTask(Model& m, std::function<QCoro::Task<>(CancelToken)> body) {
+  const QUuid id = m.dexLookupID;
+  TaskHandle handle = spawn(std::move(body));
+  if (m.dexLookupID == id) m.dexTask = handle;
+}
+
+void readPost(Model& m, const DEXInput& input, const QString& handle, const QString& postID, bool readOnce) {
+  m.dexAuthor = handle;
+  m.dexStage = DEXStage{DEXStage::Loading{input}};
+  const QUuid id = m.dexLookupID;
+  QPointer<Model> weak(&m);
+  auto reader = m.readPost;
+  startTask(m, [weak, id, input, handle, postID, readOnce, reader](CancelToken token) -> QCoro::Task<> {
+    std::optional<PublicX::Entry> entry;
+    std::exception_ptr error;
+    try {
+      if (!reader) throw PublicX::Problem::invalid();
+      entry = co_await reader(postID, token);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!current(weak, token, id)) co_return;
+    Model& model = *weak;
+    const QString prefix = QStringLiteral("FxTwitter · ");
+    if (error) {
+      model.dexStage = failure(input, prefix + PublicX::issue(error));
+      co_return;
+    }
+    // The consent was withdrawn while the post was read: nothing of it is used, and the page
+    // says why instead of loading for ever.
+    if (!readOnce && !model.freeX()) {
+      model.dexStage = failure(input, consentText());
+      co_return;
+    }
+    std::optional<VerifiedPost> verified;
+    try {
+      verified = VerifiedPost::make(*entry, handle);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!verified) {
+      if (current(weak, token, id)) model.dexStage = failure(input, prefix + PublicX::issue(error));
+      co_return;
+    }
+    model.dexEvidence = *verified;
+    presentPost(model, verified->post, handle);
+  });
+}
+
+void applyMatches(Model& m, const QString& symbol, const QList<TokenMatch>& matches) {
+  if (matches.size() == 1)
+    lookup(m, matches.first().id, matches.first().venues);
+  else
+    m.dexStage = DEXStage{DEXStage::Contracts{symbol, matches}};
+}
+
 }  // namespace
+
+std::optional<QUrl> fomoAddress(const QString& text) {
+  const auto v = dexValue(text);
+  if (!v || v->size() != 42 || !v->startsWith(u"0x")) return std::nullopt;
+  return QUrl(QStringLiteral("https://") + WebHosts::current().fomo + QStringLiteral("/tokens/robinhood/") + v->toLower());
+}
+
+std::optional<QUrl> insightXAddress(const QString& text) {
+  if (!text.startsWith(u"0x") || utf8Size(text) != 42) return std::nullopt;
+  const auto v = DEXInput::tokenValue(text);
+  if (!v) return std::nullopt;
+  return QUrl(QStringLiteral("https://") + WebHosts::current().insightX + QStringLiteral("/atlas/robinhood/") +
+              v->toLower());
+}
 
 void cancelDEX(Model& m) {
   m.dexLookupID = QUuid::createUuid();
@@ -30,10 +132,10 @@ void resetDEX(Model& m) {
   m.market->select(QString(), {});
   m.proposedAsset = std::nullopt;
   m.dexTarget = std::nullopt;
-  m.dexAuthor = std::nullopt;
-  m.dexEvidence.reset();
   m.dexQuery = QString();
   m.dexError = QString();
+  m.dexAuthor = std::nullopt;
+  m.dexEvidence.reset();
 }
 
 void previewAsset(Model& m, const QString& token) {
@@ -41,57 +143,152 @@ void previewAsset(Model& m, const QString& token) {
   m.proposedAsset = token;
 }
 
-void lookup(Model& m, const QString& token, const QList<Venue>& venues) {
-  const std::optional<QString> value = dexValue(token);
-  if (!value) {
+void lookup(Model& m, const QString& text, const QList<Venue>& venues) {
+  const std::optional<QString> t = DEXInput::tokenValue(text);
+  const std::optional<QString> d = t ? dexValue(*t) : std::nullopt;
+  if (!t || !d) {
     m.dexError = ::tr(QStringLiteral("Token format"));
     return;
   }
-  const QString canonical = value->startsWith(u"0x") ? *value : u'$' + *value;
   cancelDEX(m);
   m.proposedAsset = std::nullopt;
-  m.dexQuery = canonical;
+  m.dexQuery = *t;
   m.dexError = QString();
-  QUrl target(dexScreenerBase(m) + QStringLiteral("/search"));
-  QUrlQuery q;
-  q.addQueryItem(QStringLiteral("q"), *value);
-  target.setQuery(q);
-  m.dexTarget = target;
-  if (canonical.startsWith(u'$')) {
+  m.dexTarget = QUrl(dexScreenerBase(m) + QStringLiteral("/search?q=") + *d, QUrl::StrictMode);
+  if (t->startsWith(u'$')) {
     m.market->select(QString(), {});
-    findMatches(m, *value);
+    findMatches(m, *d);
   } else {
-    m.market->select(canonical, venues);
+    m.market->select(*t, venues);
   }
 }
 
 void findMatches(Model& m, const QString& symbol) {
-  m.dexStage = DEXStage{DEXStage::Loading{DEXInput::token(u'$' + symbol)}};
+  const QUuid id = m.dexLookupID;
+  const DEXInput input = DEXInput::token(u'$' + symbol);
+  m.dexStage = DEXStage{DEXStage::Loading{input}};
+
+  const Date now = m.clock.now();
+  for (auto it = m.symbolCache.begin(); it != m.symbolCache.end();)
+    it = now - it->first >= cacheAge ? m.symbolCache.erase(it) : std::next(it);
+  if (const auto cached = m.symbolCache.constFind(symbol); cached != m.symbolCache.cend()) {
+    applyMatches(m, symbol, cached->second);
+    return;
+  }
+
+  QPointer<Model> weak(&m);
+  HttpClient* transport = &m.scannerTransport();
+  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(m.store);
+  startTask(m, [weak, id, symbol, input, transport, hosts](CancelToken token) -> QCoro::Task<> {
+    std::optional<QList<TokenMatch>> found;
+    std::exception_ptr error;
+    try {
+      found = co_await DEXSearch::lookup(symbol, *transport, token, hosts);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!current(weak, token, id)) co_return;
+    Model& model = *weak;
+    if (error) {
+      model.dexStage = failure(input, PublicX::issue(error));
+      co_return;
+    }
+    if (found->isEmpty()) {
+      model.dexStage =
+          failure(input, ::tr(QStringLiteral("No pool found on Robinhood Chain. Check the network and token address.")));
+      co_return;
+    }
+    if (model.symbolCache.size() >= cacheSize) {
+      auto oldest = model.symbolCache.begin();
+      for (auto it = model.symbolCache.begin(); it != model.symbolCache.end(); ++it)
+        if (it->first < oldest->first) oldest = it;
+      model.symbolCache.erase(oldest);
+    }
+    model.symbolCache.insert(symbol, {model.clock.now(), *found});
+    applyMatches(model, symbol, *found);
+  });
 }
 
 void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
-  (void)readOnce;
   resetDEX(m);
   if (!input) {
-    m.dexStage = DEXStage{DEXStage::Failure{
-        std::nullopt, ::tr(QStringLiteral("Token format")) + QStringLiteral(" · x.com/…/status/…")}};
+    m.dexStage = failure(std::nullopt, ::tr(QStringLiteral("Token format")) + QStringLiteral(" · ") +
+                                           WebHosts::current().x + QString::fromUtf8("/…/status/…"));
     return;
   }
-  std::visit(
-      [&m, &input](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, DEXInput::Token>) {
-          lookup(m, v.value);
-        } else if constexpr (std::is_same_v<T, DEXInput::Profile>) {
-          m.submitReview(u'@' + v.handle);
-          m.openPage(Page::scanner);
-        } else if constexpr (std::is_same_v<T, DEXInput::Addresses>) {
-          m.dexStage = DEXStage{DEXStage::Selection{v.mentions}};
-        } else {
-          m.dexStage = DEXStage{DEXStage::Failure{
-              input, ::tr(QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
-                                         "This leaves the scanner setting off."))}};
-        }
-      },
-      input->value);
+  if (const auto* token = std::get_if<DEXInput::Token>(&input->value)) {
+    lookup(m, token->value);
+  } else if (const auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
+    m.submitReview(u'@' + profile->handle);
+    m.openPage(Page::scanner);
+  } else if (const auto* list = std::get_if<DEXInput::Addresses>(&input->value)) {
+    m.dexStage = DEXStage{DEXStage::Selection{list->mentions}};
+  } else if (const auto* post = std::get_if<DEXInput::Post>(&input->value)) {
+    if (xHandle(post->handle, true) != post->handle || !PublicX::validID(post->id)) return;
+    if (!m.freeX() && !readOnce) {
+      m.dexStage = failure(input, consentText());
+      return;
+    }
+    readPost(m, *input, post->handle, post->id, readOnce);
+  }
+}
+
+void submitDEX(Model& m) {
+  const std::optional<DEXInput> input = DEXInput::selection(m.dexQuery.get());
+  if (!input) {
+    m.dexError = refusedText();
+    return;
+  }
+  acceptDEX(m, input, false);
+}
+
+QString clipboardPlainText() {
+  const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+  if (!data) return QString();
+  if (data->hasText()) return data->text();
+  if (data->hasHtml()) return QTextDocumentFragment::fromHtml(data->html()).toPlainText();
+  for (const char* type : {"text/rtf", "application/rtf"}) {
+    const QByteArray rtf = data->data(QString::fromLatin1(type));
+    if (!rtf.isEmpty())
+      if (const auto plain = RTFText::plain(rtf)) return *plain;
+  }
+  return QString();
+}
+
+void pasteDEX(Model& m) {
+  if (process::testing) return;
+  acceptPastedDEX(m, DEXInput::selection(clipboardPlainText()));
+}
+
+void acceptPastedDEX(Model& m, const std::optional<DEXInput>& input) {
+  if (!input) {
+    m.dexError = refusedText();
+    return;
+  }
+  if (const auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
+    m.dexQuery = u'@' + profile->handle;
+    m.dexError = ::tr(QStringLiteral("Open this profile in X Scanner to check its history."));
+    return;
+  }
+  acceptDEX(m, input, false);
+}
+
+void presentPost(Model& m, const XResult::Post& post, const QString& from) {
+  const QStringList targets = DEXInput::postTargets(post.text.value_or(QString()));
+  if (targets.size() == 1) {
+    lookup(m, targets.first());
+  } else if (targets.isEmpty()) {
+    m.dexStage = failure(std::nullopt, ::tr(QStringLiteral("No matches")) + QStringLiteral(" · ") +
+                                           ::tr(QStringLiteral("Token format")));
+  } else {
+    m.dexStage = DEXStage{DEXStage::Post{from, targets}};
+  }
+}
+
+void enableXContracts(Model& m) {
+  if (process::testing || m.test) return;
+  if (m.hoverDEX.get()) m.hoverDEX = false;
+  m.stopWindowPicker();
+  m.xContracts = true;
+  if (!m.accessibilityTrusted()) m.requestAccessibility();
 }

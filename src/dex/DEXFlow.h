@@ -1,19 +1,30 @@
 #pragma once
-// The DEX page's flow on the model: cancelling, resetting, looking up and accepting a token.
-// Token search and post reading come with the token search; until then a ticker stays loading.
+// The DEX page's state machine on the model: what an entered, pasted, dropped or picked input
+// shows, and the page's one background task (a ticker search or a post read). Main thread only.
+//
+// Every cancel gives `Model::dexLookupID` a new value; a task's answer is applied only while the
+// model exists, the task is not cancelled and the ID is the one it started with, so a late answer
+// of abandoned work never reaches the page.
 
 #include "model/DEXInput.h"
 #include "model/Venue.h"
+#include "model/XResult.h"
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
 class Model;
 
-// The example token shown as "$AI".
+// The example token shown as "$AI", and WETH on Robinhood Chain.
 inline const QString aiDemoAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
+inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
+
+// The token's FOMO page (addresses only, zero address included) and InsightX Atlas page.
+std::optional<QUrl> fomoAddress(const QString& text);
+std::optional<QUrl> insightXAddress(const QString& text);
 
 void cancelDEX(Model& m);
 void resetDEX(Model& m);
@@ -21,3 +32,11 @@ void previewAsset(Model& m, const QString& token);
 void lookup(Model& m, const QString& token, const QList<Venue>& venues = {});
 void findMatches(Model& m, const QString& symbol);
 void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce = false);
+void submitDEX(Model& m);
+void pasteDEX(Model& m);
+void acceptPastedDEX(Model& m, const std::optional<DEXInput>& input);
+void presentPost(Model& m, const XResult::Post& post, const QString& from);
+void enableXContracts(Model& m);
+
+// The text of the clipboard as plain text, whatever form it was copied in.
+QString clipboardPlainText();

@@ -2,13 +2,16 @@
 
 #include "model/DEXValue.h"
 #include "platform/JsonStrings.h"
+#include "platform/Translation.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <chrono>
@@ -18,8 +21,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The ID of the development key (tests/dex/extension/manifest.json); a release build sets the
+// companion extension's own.
 #ifndef VELTRAX_EXTENSION_ID
-#define VELTRAX_EXTENSION_ID "abcdefghijklmnopabcdefghijklmnop"
+#define VELTRAX_EXTENSION_ID "ckppjmkaeagpancmgbminipdofpfcgok"
 #endif
 
 namespace {
@@ -100,11 +105,12 @@ QString portName(const QString& executablePath) {
   return name + u'.' + QString::number(::getuid()) + u'.' + QString::fromLatin1(digest.left(8).toHex());
 }
 
-QByteArray manifest() {
+std::optional<QByteArray> manifest(const QString& executable) {
+  if (!QDir::isAbsolutePath(executable)) return std::nullopt;
   const QJsonObject object{
       {QStringLiteral("name"), name},
       {QStringLiteral("description"), QStringLiteral("Veltrax DEX")},
-      {QStringLiteral("path"), path()},
+      {QStringLiteral("path"), executable},
       {QStringLiteral("type"), QStringLiteral("stdio")},
       {QStringLiteral("allowed_origins"), QJsonArray{origin}},
   };
@@ -115,18 +121,63 @@ QByteArray manifest() {
   return json;
 }
 
-QString file() {
+QStringList files() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (!QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-  return config + QStringLiteral("/google-chrome/NativeMessagingHosts/") + name + QStringLiteral(".json");
+  const QString tail = QStringLiteral("/NativeMessagingHosts/") + name + QStringLiteral(".json");
+  return {config + QStringLiteral("/chromium") + tail, config + QStringLiteral("/google-chrome") + tail};
 }
 
-bool connected(const QString& at) {
+bool connected(const QString& at, const QString& executable) {
+  const std::optional<QByteArray> expected = manifest(executable);
+  if (!expected) return false;
   QFile f(at);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray expected = manifest();
   // One byte more than the manifest tells a longer file apart without reading all of it.
-  return f.read(expected.size() + 1) == expected;
+  return f.read(expected->size() + 1) == *expected;
+}
+
+bool connected() {
+  for (const QString& at : files())
+    if (connected(at)) return true;
+  return false;
+}
+
+namespace {
+
+// A manifest of ours, perhaps naming an older path: our host name and our origin alone.
+bool ours(const QString& at) {
+  QFile f(at);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument document = QJsonDocument::fromJson(f.read(1 << 16));
+  if (!document.isObject()) return false;
+  const QJsonObject o = document.object();
+  return o.value(QStringLiteral("name")) == QJsonValue(name) &&
+         o.value(QStringLiteral("allowed_origins")) == QJsonValue(QJsonArray{origin});
+}
+
+}  // namespace
+
+std::optional<QString> toggle(const QStringList& at, const QString& executable) {
+  bool removed = false;
+  for (const QString& file : at) {
+    if (!connected(file, executable)) continue;
+    removed = true;
+    QFile f(file);
+    if (!f.remove()) return f.errorString();
+  }
+  if (removed) return std::nullopt;
+
+  const std::optional<QByteArray> bytes = manifest(executable);
+  if (!bytes) return ::tr(QStringLiteral("The app's own path is unknown."));
+  for (const QString& file : at)
+    if (QFileInfo::exists(file) && !ours(file)) return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {file});
+  for (const QString& file : at) {
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return ::tr(QStringLiteral("The folder could not be made."));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) return out.errorString();
+  }
+  return std::nullopt;
 }
 
 std::optional<QString> asset(const QByteArray& payload) {

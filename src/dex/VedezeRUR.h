@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,13 +35,22 @@ const QString& path();
 QString portName();
 QString portName(const QString& executablePath);
 
-// The manifest that tells the browser where the host is: compact JSON with sorted keys and
-// forward slashes escaped, the same bytes on every call.
-QByteArray manifest();
-// Where the manifest goes: the browser's per-user native-messaging folder.
-QString file();
+// The manifest that tells the browser where the host (`executable`, an absolute path) is:
+// compact JSON with sorted keys and forward slashes escaped, the same bytes on every call.
+// None for a path that is not absolute, so no manifest ever names a program relative to some
+// folder.
+std::optional<QByteArray> manifest(const QString& executable = path());
+// Where the manifest goes: the Chromium and Google Chrome native-messaging folders of the user's
+// config folder, in that order.
+QStringList files();
 // Whether the file at `at` holds exactly the bytes of `manifest`.
-bool connected(const QString& at = file());
+bool connected(const QString& at, const QString& executable = path());
+// The bridge is on: one of `files()` holds our manifest.
+bool connected();
+// Removes our manifests when one is in place; otherwise writes the manifest to every location
+// (atomically, with its folders), after checking that none holds another program's file, which
+// stays as it was. The error's text when a file could not be changed.
+std::optional<QString> toggle(const QStringList& at = files(), const QString& executable = path());
 
 // The token value of a token message {"asset": value}, when the value is already canonical.
 std::optional<QString> asset(const QByteArray& payload);

@@ -273,15 +273,15 @@ std::optional<QString> DEXInput::destination(
   return std::nullopt;
 }
 
-std::optional<DEXInput> DEXInput::dropped(const Pasteboard& board) {
+std::optional<DEXInput> DEXInput::dropped(const PasteboardContents& board) {
   if (board.general || board.items.size() != 1) return std::nullopt;
-  const Pasteboard::Item& item = board.items.first();
-  if (item.has(Pasteboard::fileURL)) return std::nullopt;
-  if (item.has(Pasteboard::url)) {
-    const auto link = item.string(Pasteboard::url);
+  const PasteboardContents::Item& item = board.items.first();
+  if (item.has(PasteboardContents::fileURL)) return std::nullopt;
+  if (item.has(PasteboardContents::url)) {
+    const auto link = item.string(PasteboardContents::url);
     if (!link) return std::nullopt;
     QStringList labels;
-    for (const QString& type : {Pasteboard::urlName, Pasteboard::plainText})
+    for (const QString& type : {PasteboardContents::urlName, PasteboardContents::plainText})
       if (const auto label = item.string(type)) labels.append(*label);
     const auto h = ProfileEdge::handle(*link);
     if (h && h->toLower() != u"i") {
@@ -295,9 +295,9 @@ std::optional<DEXInput> DEXInput::dropped(const Pasteboard& board) {
     }
     return resolve(link, labels);
   }
-  if (const auto text = item.string(Pasteboard::plainText)) return selection(*text);
-  const auto rtf = item.data.constFind(Pasteboard::rtf);
-  if (item.has(Pasteboard::rtf) && rtf != item.data.cend() && rtf->size() <= RTFText::maxBytes)
+  if (const auto text = item.string(PasteboardContents::plainText)) return selection(*text);
+  const auto rtf = item.data.constFind(PasteboardContents::rtf);
+  if (item.has(PasteboardContents::rtf) && rtf != item.data.cend() && rtf->size() <= RTFText::maxBytes)
     if (const auto plain = RTFText::plain(*rtf)) return selection(*plain);
   return std::nullopt;
 }

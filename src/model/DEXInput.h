@@ -7,7 +7,7 @@
 // Lengths are UTF-8 bytes: 12000 for a selection, 2048 for one link, 160 for a contract-address
 // line, 128 for one token value.
 
-#include "model/Pasteboard.h"
+#include "model/PasteboardContents.h"
 
 #include <QList>
 #include <QString>
@@ -84,5 +84,5 @@ struct DEXInput {
   // attribute ("AXURL", "AXTitle", ...); none when the read fails.
   static std::optional<QString> destination(const std::function<std::optional<QVariant>(const QString&)>& attribute);
   // The input a drag carries.
-  static std::optional<DEXInput> dropped(const Pasteboard& board);
+  static std::optional<DEXInput> dropped(const PasteboardContents& board);
 };

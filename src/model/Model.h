@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
 #include "platform/EventStore.h"
+#include "platform/HttpClient.h"
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
 #include "platform/Task.h"
@@ -102,6 +103,15 @@ public:
   // so that the DEX flow hands a profile over without the scanner's header.
   std::function<void(const QString&)> submitReview = [](const QString&) {};
   std::function<void(Page)> openPage = [](Page) {};
+  // What the DEX page asks of other features: the scanner's transport and its FxTwitter setting,
+  // the public post read, the window picker's stop, and the accessibility trust check and prompt.
+  // The app points them at the features; until then posts are not read.
+  std::function<HttpClient&()> scannerTransport = []() -> HttpClient& { return HttpClient::shared(); };
+  std::function<bool()> freeX = [] { return false; };
+  std::function<QCoro::Task<PublicX::Entry>(QString id, CancelToken token)> readPost;
+  std::function<void()> stopWindowPicker = [] {};
+  std::function<bool()> accessibilityTrusted = [] { return true; };
+  std::function<void()> requestAccessibility = [] {};
   bool fromScanner = false;
   Published<double> slide{this, 0};
   Published<std::optional<QString>> dragID{this, std::nullopt};

@@ -28,6 +28,23 @@ private:
   Problem(Kind k, int s) : kind(k), status(s) {}
 };
 
+// The author block of a post.
+struct Owner {
+  QString id;
+  QString screen_name;
+  std::optional<QString> name;
+};
+
+// One post, repost or tombstone as the public reader returns it.
+struct Entry {
+  std::optional<QString> id;
+  std::optional<QString> type;  // "status", or "tombstone" for a removed post
+  std::optional<QString> text;
+  std::optional<double> created_timestamp;
+  std::optional<Owner> author;
+  bool repost = false;
+};
+
 // A post or user ID: 2 to 20 ASCII digits and nothing else.
 bool validID(QStringView text);
 

@@ -8,17 +8,17 @@ namespace JsonReader {
 namespace {
 
 // Absent for a missing key or null; the value otherwise.
-std::optional<QJsonValue> present(const QJsonObject& object, const QString& key) {
+std::optional<QJsonValue> present(const QJsonObject& object, QStringView key) {
   const auto it = object.constFind(key);
   if (it == object.constEnd() || it->isNull() || it->isUndefined()) return std::nullopt;
   return *it;
 }
 
-[[noreturn]] void wrongType(const QString& key, const char* wanted) {
-  throw JsonError(QStringLiteral("\"%1\" is not %2").arg(key, QString::fromLatin1(wanted)));
+[[noreturn]] void wrongType(QStringView key, const char* wanted) {
+  throw JsonError(QStringLiteral("\"%1\" is not %2").arg(key.toString(), QString::fromLatin1(wanted)));
 }
 
-[[noreturn]] void missing(const QString& key) { throw JsonError(QStringLiteral("\"%1\" is missing").arg(key)); }
+[[noreturn]] void missing(QStringView key) { throw JsonError(QStringLiteral("\"%1\" is missing").arg(key.toString())); }
 
 }  // namespace
 
@@ -50,14 +50,14 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
   return low;
 }
 
-std::optional<QString> string(const QJsonObject& object, const QString& key) {
+std::optional<QString> string(const QJsonObject& object, QStringView key) {
   const auto v = present(object, key);
   if (!v) return std::nullopt;
   if (!v->isString()) wrongType(key, "a string");
   return v->toString();
 }
 
-std::optional<qint64> integer(const QJsonObject& object, const QString& key) {
+std::optional<qint64> integer(const QJsonObject& object, QStringView key) {
   const auto v = present(object, key);
   if (!v) return std::nullopt;
   const auto n = wholeNumber(*v);
@@ -65,39 +65,51 @@ std::optional<qint64> integer(const QJsonObject& object, const QString& key) {
   return n;
 }
 
-std::optional<double> real(const QJsonObject& object, const QString& key) {
+std::optional<double> real(const QJsonObject& object, QStringView key) {
   const auto v = present(object, key);
   if (!v) return std::nullopt;
   if (!v->isDouble()) wrongType(key, "a number");
   return v->toDouble();
 }
 
-std::optional<bool> boolean(const QJsonObject& object, const QString& key) {
+std::optional<bool> boolean(const QJsonObject& object, QStringView key) {
   const auto v = present(object, key);
   if (!v) return std::nullopt;
   if (!v->isBool()) wrongType(key, "a Boolean");
   return v->toBool();
 }
 
-std::optional<QJsonArray> array(const QJsonObject& object, const QString& key) {
+std::optional<QJsonArray> array(const QJsonObject& object, QStringView key) {
   const auto v = present(object, key);
   if (!v) return std::nullopt;
   if (!v->isArray()) wrongType(key, "an array");
   return v->toArray();
 }
 
-QString requiredString(const QJsonObject& object, const QString& key) {
+std::optional<QJsonObject> object(const QJsonObject& object, QStringView key) {
+  const auto v = present(object, key);
+  if (!v) return std::nullopt;
+  if (!v->isObject()) wrongType(key, "an object");
+  return v->toObject();
+}
+
+QString requiredString(const QJsonObject& object, QStringView key) {
   if (auto v = string(object, key)) return *v;
   missing(key);
 }
 
-qint64 requiredInteger(const QJsonObject& object, const QString& key) {
+qint64 requiredInteger(const QJsonObject& object, QStringView key) {
   if (auto v = integer(object, key)) return *v;
   missing(key);
 }
 
-QJsonArray requiredArray(const QJsonObject& object, const QString& key) {
+QJsonArray requiredArray(const QJsonObject& object, QStringView key) {
   if (auto v = array(object, key)) return *v;
+  missing(key);
+}
+
+QJsonObject requiredObject(const QJsonObject& object, QStringView key) {
+  if (auto v = JsonReader::object(object, key)) return *v;
   missing(key);
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <optional>
@@ -33,16 +34,18 @@ QJsonValue parse(const QByteArray& bytes);
 QJsonObject object(const QJsonValue& value);
 QJsonArray array(const QJsonValue& value);
 
-std::optional<QString> string(const QJsonObject& object, const QString& key);
+std::optional<QString> string(const QJsonObject& object, QStringView key);
 // A whole number: 1.0 is one, 1.5 and numbers outside 64 bits are not.
-std::optional<qint64> integer(const QJsonObject& object, const QString& key);
-std::optional<double> real(const QJsonObject& object, const QString& key);
-std::optional<bool> boolean(const QJsonObject& object, const QString& key);
-std::optional<QJsonArray> array(const QJsonObject& object, const QString& key);
+std::optional<qint64> integer(const QJsonObject& object, QStringView key);
+std::optional<double> real(const QJsonObject& object, QStringView key);
+std::optional<bool> boolean(const QJsonObject& object, QStringView key);
+std::optional<QJsonArray> array(const QJsonObject& object, QStringView key);
+std::optional<QJsonObject> object(const QJsonObject& object, QStringView key);
 
-QString requiredString(const QJsonObject& object, const QString& key);
-qint64 requiredInteger(const QJsonObject& object, const QString& key);
-QJsonArray requiredArray(const QJsonObject& object, const QString& key);
+QString requiredString(const QJsonObject& object, QStringView key);
+qint64 requiredInteger(const QJsonObject& object, QStringView key);
+QJsonArray requiredArray(const QJsonObject& object, QStringView key);
+QJsonObject requiredObject(const QJsonObject& object, QStringView key);
 
 // A whole number read from one value, or none when it is not one.
 std::optional<qint64> wholeNumber(const QJsonValue& value);

@@ -103,11 +103,10 @@ TEST(Controller, ThreeTimersAtTheirIntervals) {
   EXPECT_DOUBLE_EQ(timers[1].second.count(), 0.02);
   EXPECT_DOUBLE_EQ(timers[2].first.count(), 1);
   EXPECT_DOUBLE_EQ(timers[2].second.count(), 0.08);
-  // The drag timer hands the two switches to the drop edge.
+  // The drag timer ticks the drop edge, which shows nothing without a drag.
   l.m().dexLeft = true;
   l.clock.advance(Seconds(0.05));
-  EXPECT_TRUE(l.c->dragEdge.tracking);
-  EXPECT_TRUE(l.c->dragEdge.atLeft);
+  EXPECT_FALSE(l.c->dragEdge.active);
 }
 
 TEST(Controller, ClockMovesTheTimeOnlyOnVisibleOverviewPages) {

@@ -1,78 +1,441 @@
+// The DEX page's flow on the model and the lookup state it keeps.
+#include "dex/BrowserAsset.h"
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
+#include "dex/SearchFixtures.h"
 #include "model/Model.h"
+#include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace fixtures;
+
+const QString id19 = QStringLiteral("1790000000000000001");
+
+// A model over the test server's search hosts, with a post reader the test answers by hand.
 struct Fixture {
+  explicit Fixture(bool test = true) {
+    store.set("geckoTerminalAPIHost", server.url("/gt").toString());
+    store.set("dexScreenerAPIHost", server.url("/ds").toString());
+    m = std::make_unique<Model>(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
+                                                 std::make_shared<Market>()});
+    m->scannerTransport = [this]() -> HttpClient& { return client; };
+    m->freeX = [this] { return freeX; };
+    m->submitReview = [this](const QString& s) { reviews << s; };
+    m->openPage = [this](Page p) { pages << p; };
+    m->readPost = [this](QString id, CancelToken) -> QCoro::Task<PublicX::Entry> {
+      reads << id;
+      auto promise = std::make_shared<QPromise<PublicX::Entry>>();
+      promise->start();
+      pending.push_back(promise);
+      QFuture<PublicX::Entry> future = promise->future();
+      co_await future;
+      co_return future.result();
+    };
+  }
+  void answer(const PublicX::Entry& entry) {
+    auto p = pending.front();
+    pending.erase(pending.begin());
+    p->addResult(entry);
+    p->finish();
+    QTest::qWait(1);
+  }
+  void fail(std::exception_ptr error) {
+    auto p = pending.front();
+    pending.erase(pending.begin());
+    p->setException(error);
+    p->finish();
+    QTest::qWait(1);
+  }
+  void gecko(TestHttpReply r, const QByteArray& path = "/gt/api/v2/search/pools") { server.serve("GET", path, std::move(r)); }
+  void screener(TestHttpReply r) { server.serve("GET", "/ds/latest/dex/search", std::move(r)); }
+  bool settled() {
+    return QTest::qWaitFor([this] { return !m->dexStage.get() || !std::holds_alternative<DEXStage::Loading>(m->dexStage.get()->value); }, 5000);
+  }
+  std::optional<QString> failureText() const {
+    const auto& s = m->dexStage.get();
+    if (!s) return std::nullopt;
+    const auto* f = std::get_if<DEXStage::Failure>(&s->value);
+    return f ? std::optional(f->text) : std::nullopt;
+  }
+  bool loading() const { return m->dexStage.get() && std::holds_alternative<DEXStage::Loading>(m->dexStage.get()->value); }
+
   MemorySettingsStore store;
   FakeClock clock;
-  Model m{true, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}};
+  TestHttpServer server;
+  NetworkHttpClient client{clock};
+  std::unique_ptr<Model> m;
+  bool freeX = false;
+  QStringList reviews, reads;
+  QList<Page> pages;
+  std::vector<std::shared_ptr<QPromise<PublicX::Entry>>> pending;
 };
 
+PublicX::Entry postBy(const char* author, const QString& text) {
+  return {id19, QStringLiteral("status"), text, 1.8e9, PublicX::Owner{"1", author, std::nullopt}, false};
+}
+
 TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
-  struct Case {
-    QString input, query, target, market;
-    bool loading;
-  };
-  for (const Case& c : {Case{" $weth ", "$WETH", "https://dexscreener.com/search?q=WETH", "", true},
-                        Case{"0x2E8c31162b855a2ffa90f6f8634643ad6f111e18", "0x2E8c31162b855a2ffa90f6f8634643ad6f111e18",
-                             "https://dexscreener.com/search?q=0x2E8c31162b855a2ffa90f6f8634643ad6f111e18",
-                             "0x2E8c31162b855a2ffa90f6f8634643ad6f111e18", false}}) {
-    Fixture f;
-    f.m.proposedAsset = QStringLiteral("old");
-    f.m.dexError = "old";
-    lookup(f.m, c.input);
-    EXPECT_EQ(f.m.dexQuery.get(), c.query);
-    EXPECT_EQ(f.m.dexTarget.get(), QUrl(c.target));
-    EXPECT_EQ(f.m.market->address(), c.market);
-    EXPECT_EQ(f.m.dexStage.get().has_value(), c.loading);
-    EXPECT_FALSE(f.m.proposedAsset.get());
-    EXPECT_EQ(f.m.dexError.get(), QString());
-  }
+  Fixture f;
+  f.gecko(TestHttpReply::json(R"({"data":[]})"));
+  f.screener(TestHttpReply::json("{}"));
+  Model& m = *f.m;
+  m.proposedAsset = QStringLiteral("old");
+  m.dexError = "old";
+  lookup(m, " $weth ");
+  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$WETH"));
+  EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=WETH"));
+  EXPECT_TRUE(f.loading());
+  EXPECT_EQ(m.market->address(), QString());
+  EXPECT_FALSE(m.proposedAsset.get());
+  EXPECT_EQ(m.dexError.get(), QString());
+
+  const QString mixed = QStringLiteral("0x2E8c31162b855a2ffa90f6f8634643ad6f111e18");
+  const QList<Venue> venues{{pool1, "base", "Uniswap V3", 1, 2, 3, 4}};
+  lookup(m, mixed, venues);
+  EXPECT_EQ(m.dexQuery.get(), mixed);
+  EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=" + mixed));
+  EXPECT_EQ(m.market->address(), mixed);
+  EXPECT_EQ(m.market->venues(), venues);
+  EXPECT_FALSE(m.dexStage.get());
 }
 
 TEST(DEXFlow, RefusedTokensOnlySetTheError) {
   Fixture f;
-  f.m.dexQuery = "kept";
-  const QUuid id = f.m.dexLookupID;
-  for (const QString& bad : {QString("$"), QString("0x123"), QString("$_"), QString("hello")}) {
-    lookup(f.m, bad);
-    EXPECT_EQ(f.m.dexError.get(), QStringLiteral("Token format")) << bad;
+  Model& m = *f.m;
+  lookup(m, aiDemoAddress);
+  const QUuid id = m.dexLookupID;
+  for (const QString& bad : {QString("WETH"), QString("0x") + QString(40, u'0'), QString("$_"), QString("0x123")}) {
+    lookup(m, bad);
+    EXPECT_EQ(m.dexError.get(), QStringLiteral("Token format")) << bad;
   }
-  EXPECT_EQ(f.m.dexQuery.get(), QStringLiteral("kept"));
-  EXPECT_EQ(f.m.dexLookupID, id);
+  EXPECT_EQ(m.dexQuery.get(), aiDemoAddress);
+  EXPECT_TRUE(m.dexTarget.get());
+  EXPECT_EQ(m.dexLookupID, id);
 }
 
 TEST(DEXFlow, TheSearchHostIsASetting) {
   Fixture f;
   f.store.set("dexScreenerHost", QStringLiteral("http://127.0.0.1:8080/"));
-  lookup(f.m, "$AI");
-  EXPECT_EQ(f.m.dexTarget.get(), QUrl("http://127.0.0.1:8080/search?q=AI"));
+  lookup(*f.m, aiDemoAddress);
+  EXPECT_EQ(f.m->dexTarget.get(), QUrl("http://127.0.0.1:8080/search?q=" + aiDemoAddress));
 }
 
 TEST(DEXFlow, CancelDropsTheTaskAndStageButKeepsTheShownToken) {
   Fixture f;
-  lookup(f.m, "$AI");
+  Model& m = *f.m;
+  lookup(m, aiDemoAddress);
   bool cancelled = false;
   CancelToken token;
   token.onCancel([&] { cancelled = true; });
-  f.m.dexTask = TaskHandle(token);
-  const QUuid before = f.m.dexLookupID;
-  cancelDEX(f.m);
+  m.dexTask = TaskHandle(token);
+  m.dexStage = DEXStage{DEXStage::Selection{}};
+  const QUuid before = m.dexLookupID;
+  cancelDEX(m);
   EXPECT_TRUE(cancelled);
-  EXPECT_FALSE(f.m.dexTask);
-  EXPECT_FALSE(f.m.dexStage.get());
-  EXPECT_NE(f.m.dexLookupID, before);
-  EXPECT_EQ(f.m.dexQuery.get(), QStringLiteral("$AI"));
-  resetDEX(f.m);
-  EXPECT_FALSE(f.m.dexTarget.get());
-  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_FALSE(m.dexTask);
+  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_NE(m.dexLookupID, before);
+  EXPECT_EQ(m.dexQuery.get(), aiDemoAddress);
+  EXPECT_TRUE(m.dexTarget.get());
+  m.dexAuthor = QStringLiteral("alice");
+  m.proposedAsset = QStringLiteral("$AI");
+  resetDEX(m);
+  EXPECT_FALSE(m.dexTarget.get());
+  EXPECT_FALSE(m.dexAuthor.get());
+  EXPECT_FALSE(m.proposedAsset.get());
+  EXPECT_EQ(m.dexQuery.get(), QString());
+  EXPECT_EQ(m.market->address(), QString());
+}
+
+TEST(DEXFlow, ASearchWithOneMatchLoadsItAndTheCacheAnswersFor60Seconds) {
+  Fixture f;
+  Model& m = *f.m;
+  f.gecko(TestHttpReply::json(geckoTerminalSearch()));
+  submitDEX(m);  // an empty entry is refused
+  EXPECT_EQ(m.dexError.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+  m.dexQuery = QStringLiteral("$weth");
+  submitDEX(m);
+  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$WETH"));
+  ASSERT_TRUE(f.loading());
+  EXPECT_EQ(std::get<DEXStage::Loading>(m.dexStage.get()->value).input, DEXInput::token("$WETH"));
+  ASSERT_TRUE(f.settled());
+  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.market->address(), weth);
+  EXPECT_EQ(m.market->venues().size(), 2);
+  EXPECT_EQ(m.dexQuery.get(), weth);
+  EXPECT_EQ(f.server.requests().size(), 1u);
+
+  f.clock.advance(Seconds(59));
+  lookup(m, "$WETH");
+  EXPECT_FALSE(m.dexStage.get());  // answered at once, no request
+  EXPECT_EQ(m.market->address(), weth);
+  EXPECT_EQ(f.server.requests().size(), 1u);
+  f.clock.advance(Seconds(1));
+  lookup(m, "$WETH");
+  EXPECT_TRUE(f.loading());
+  ASSERT_TRUE(f.settled());
+  EXPECT_EQ(f.server.requests().size(), 2u);
+}
+
+TEST(DEXFlow, SeveralMatchesAreOfferedAndNoneIsNotCached) {
+  Fixture f;
+  Model& m = *f.m;
+  f.gecko(TestHttpReply::json(R"({"data":[]})"));
+  f.screener(TestHttpReply::json(dexScreenerSearch()));
+  lookup(m, "$WETH");
+  ASSERT_TRUE(f.settled());
+  ASSERT_TRUE(m.dexStage.get());
+  const auto& contracts = std::get<DEXStage::Contracts>(m.dexStage.get()->value);
+  EXPECT_EQ(contracts.symbol, QStringLiteral("WETH"));
+  EXPECT_EQ(contracts.matches.size(), 2);
+  EXPECT_TRUE(m.symbolCache.contains("WETH"));
+
+  lookup(m, "$NONE");
+  ASSERT_TRUE(f.settled());
+  EXPECT_EQ(f.failureText(), QStringLiteral("No pool found on Robinhood Chain. Check the network and token address."));
+  EXPECT_FALSE(m.symbolCache.contains("NONE"));
+  const auto before = f.server.requests().size();
+  lookup(m, "$NONE");
+  ASSERT_TRUE(f.settled());
+  EXPECT_EQ(f.server.requests().size(), before + 2);
+
+  f.gecko(TestHttpReply::json("{}", 429));
+  f.screener(TestHttpReply::json("{}", 429));
+  lookup(m, "$FAIL");
+  ASSERT_TRUE(f.settled());
+  EXPECT_EQ(f.failureText(), QString::fromUtf8("Unavailable · HTTP 429"));
+  EXPECT_EQ(std::get<DEXStage::Failure>(m.dexStage.get()->value).input, DEXInput::token("$FAIL"));
+}
+
+TEST(DEXFlow, TheCacheKeeps48SymbolsEvictingTheOldest) {
+  Fixture f;
+  Model& m = *f.m;
+  const TokenMatch one{weth, "Wrapped Ether", 1, {}, {}};
+  for (int i = 0; i < 48; ++i)
+    m.symbolCache.insert(QStringLiteral("S%1").arg(i), {f.clock.now() - std::chrono::seconds(i + 1), {one}});
+  f.gecko(TestHttpReply::json(geckoTerminalSearch()));
+  lookup(m, "$WETH");
+  ASSERT_TRUE(f.settled());
+  EXPECT_EQ(m.symbolCache.size(), 48);
+  EXPECT_FALSE(m.symbolCache.contains("S47"));
+  EXPECT_TRUE(m.symbolCache.contains("WETH"));
+  // Entries 60 s old go at the next search.
+  f.clock.advance(Seconds(20));
+  lookup(m, "$S5");
+  EXPECT_FALSE(m.symbolCache.contains("S40"));
+  EXPECT_TRUE(m.symbolCache.contains("S38"));
+}
+
+TEST(DEXFlow, OnlyTheLatestSearchChangesThePage) {
+  Fixture f;
+  Model& m = *f.m;
+  f.gecko({200, {{"Content-Type", "application/json"}}, geckoTerminalSearch(), std::chrono::milliseconds(300)},
+          "/gt/api/v2/search/pools?query=WETH&network=robinhood&include=base_token,quote_token");
+  f.gecko(TestHttpReply::json(R"({"data":[]})"));
+  f.screener(TestHttpReply::json(R"({"pairs":[]})"));
+  lookup(m, "$WETH");
+  lookup(m, "$OTHER");
+  ASSERT_TRUE(f.settled());
+  EXPECT_GE(f.server.requests().size(), 2u);
+  QTest::qWait(400);  // past the first reply's delay
+  EXPECT_EQ(f.failureText(), QStringLiteral("No pool found on Robinhood Chain. Check the network and token address."));
+  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$OTHER"));
+  EXPECT_FALSE(m.symbolCache.contains("WETH"));  // the abandoned answer stored nothing
+}
+
+TEST(DEXFlow, AcceptBranchesOnTheInput) {
+  Fixture f;
+  Model& m = *f.m;
+  acceptDEX(m, std::nullopt);
+  EXPECT_EQ(f.failureText(), QString::fromUtf8("Token format · x.com/…/status/…"));
+  const QList<DEXInput::Mention> mentions{{weth, "$WETH"}, {aiDemoAddress, "$AI"}};
+  acceptDEX(m, DEXInput::addresses(mentions));
+  EXPECT_EQ(std::get<DEXStage::Selection>(m.dexStage.get()->value).mentions, mentions);
+  m.dexQuery = "typed";
+  acceptDEX(m, DEXInput::profile("alice"));
+  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dexQuery.get(), QString());
+  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.pages, QList<Page>{Page::scanner});
+  for (const DEXInput& refused : {DEXInput::post("i", id19), DEXInput::post("alice", "1"), DEXInput::post("@alice", id19)}) {
+    acceptDEX(m, refused, true);
+    EXPECT_FALSE(m.dexStage.get());
+  }
+  EXPECT_TRUE(f.reads.isEmpty());
+}
+
+TEST(DEXFlow, APostIsReadOnlyWithConsent) {
+  Fixture f;
+  Model& m = *f.m;
+  const DEXInput post = DEXInput::post("alice", id19);
+  acceptDEX(m, post);
+  EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
+                                            "This leaves the scanner setting off."));
+  EXPECT_TRUE(f.reads.isEmpty());
+  acceptDEX(m, post, true);
+  EXPECT_TRUE(f.loading());
+  EXPECT_EQ(m.dexAuthor.get(), QStringLiteral("alice"));
+  EXPECT_EQ(f.reads, QStringList{id19});
+  f.answer(postBy("Alice", "new: CA: " + aiDemoAddress + " $AI"));
+  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.market->address(), aiDemoAddress);
+  ASSERT_TRUE(m.dexEvidence);
+  EXPECT_EQ(m.dexEvidence->author.screen_name, QStringLiteral("Alice"));
+}
+
+TEST(DEXFlow, ReadPostsEndInTheirStages) {
+  const QString prefix = QStringLiteral("FxTwitter · ");
+  const struct {
+    const char* what;
+    std::optional<PublicX::Entry> entry;
+    std::exception_ptr error;
+    std::optional<QString> failure;
+    bool postStage;
+  } cases[] = {
+      {"no token", postBy("alice", "gm"), nullptr, QString::fromUtf8("No matches · Token format"), false},
+      {"several", postBy("alice", "$AI and $WETH"), nullptr, std::nullopt, true},
+      {"another author", postBy("bob", "$AI"), nullptr, prefix + "Unavailable", false},
+      {"read failed", std::nullopt, std::make_exception_ptr(PublicX::Problem::http(404)), prefix + QString::fromUtf8("Unavailable · HTTP 404"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.freeX = true;
+    acceptDEX(*f.m, DEXInput::post("alice", id19));
+    ASSERT_TRUE(f.loading());
+    c.entry ? f.answer(*c.entry) : f.fail(c.error);
+    EXPECT_EQ(f.failureText(), c.failure);
+    if (c.postStage) {
+      const auto& p = std::get<DEXStage::Post>(f.m->dexStage.get()->value);
+      EXPECT_EQ(p.handle, QStringLiteral("alice"));
+      EXPECT_EQ(p.values, (QStringList{"$AI", "$WETH"}));
+    }
+  }
+}
+
+TEST(DEXFlow, APostReadAfterTheConsentWasWithdrawnEndsWithTheConsentText) {
+  Fixture f;
+  f.freeX = true;
+  acceptDEX(*f.m, DEXInput::post("alice", id19));
+  f.freeX = false;
+  f.answer(postBy("alice", "$AI"));
+  EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
+                                            "This leaves the scanner setting off."));
+  EXPECT_FALSE(f.m->dexEvidence);
+}
+
+TEST(DEXFlow, LateAnswersOfAbandonedWorkChangeNothing) {
+  Fixture f;
+  f.freeX = true;
+  acceptDEX(*f.m, DEXInput::post("alice", id19));
+  acceptDEX(*f.m, DEXInput::addresses({{weth, "$WETH"}, {aiDemoAddress, "$AI"}}));
+  f.answer(postBy("alice", "$AI"));
+  EXPECT_TRUE(std::holds_alternative<DEXStage::Selection>(f.m->dexStage.get()->value));
+  EXPECT_FALSE(f.m->dexEvidence);
+
+  // A cancelled task whose answer is already in: the identity check drops it too.
+  acceptDEX(*f.m, DEXInput::post("alice", id19));
+  f.m->dexLookupID = QUuid::createUuid();
+  f.answer(postBy("alice", "$AI"));
+  EXPECT_TRUE(f.loading());
+
+  // The model is gone: the task neither keeps it nor touches it.
+  acceptDEX(*f.m, DEXInput::post("alice", id19));
+  f.m.reset();
+  f.answer(postBy("alice", "$AI"));
+}
+
+TEST(DEXFlow, PastesFillTheEntryOrAccept) {
+  Fixture f;
+  Model& m = *f.m;
+  acceptPastedDEX(m, std::nullopt);
+  EXPECT_EQ(m.dexError.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+  EXPECT_FALSE(m.dexStage.get());
+  acceptPastedDEX(m, DEXInput::selection(u"https://x.com/alice"));
+  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("@alice"));
+  EXPECT_EQ(m.dexError.get(), QStringLiteral("Open this profile in X Scanner to check its history."));
+  EXPECT_TRUE(f.reviews.isEmpty());
+  m.dexQuery = QStringLiteral("https://x.com/alice");
+  submitDEX(m);
+  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  acceptPastedDEX(m, DEXInput::token(aiDemoAddress));
+  EXPECT_EQ(m.market->address(), aiDemoAddress);
+}
+
+TEST(DEXFlow, EnableXContractsTurnsHoverOffAndAsksForAccess) {
+  Fixture f(false);
+  Model& m = *f.m;
+  int stops = 0, prompts = 0;
+  bool trusted = false;
+  m.stopWindowPicker = [&] { ++stops; };
+  m.accessibilityTrusted = [&] { return trusted; };
+  m.requestAccessibility = [&] { ++prompts; };
+  m.hoverDEX = true;
+  enableXContracts(m);
+  EXPECT_FALSE(m.hoverDEX.get());
+  EXPECT_TRUE(m.xContracts.get());
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(prompts, 1);
+  trusted = true;
+  enableXContracts(m);
+  EXPECT_EQ(prompts, 1);
+
+  Fixture test;
+  test.m->hoverDEX = true;
+  enableXContracts(*test.m);
+  EXPECT_FALSE(test.m->xContracts.get());
+  EXPECT_TRUE(test.m->hoverDEX.get());
+}
+
+TEST(DEXFlow, PreviewProposesWithoutLoading) {
+  Fixture f;
+  lookup(*f.m, aiDemoAddress);
+  previewAsset(*f.m, "$AI");
+  EXPECT_EQ(f.m->proposedAsset.get(), QStringLiteral("$AI"));
+  EXPECT_FALSE(f.m->dexTarget.get());
+  EXPECT_EQ(f.m->market->address(), QString());
+  EXPECT_TRUE(f.server.requests().empty());
+}
+
+TEST(TokenLinks, BrowserAssetReadsTheAppsOwnURLs) {
+  const QString mixed = QStringLiteral("0x2E8c31162b855a2ffa90f6f8634643ad6f111e18");
+  const struct {
+    QString url;
+    std::optional<QString> value;
+  } cases[] = {
+      {"veltrax://dex/ticker/weth", QStringLiteral("$WETH")},
+      {"veltrax://dex/ticker/ABCDEFGHIJKLMNOPQ", std::nullopt},
+      {"veltrax://dex/ticker/WE-TH", std::nullopt},
+      {"veltrax://dex/ticker/", std::nullopt},
+      {"veltrax://dex/ticker/0x2E8c31162b855a2ffa90f6f8634643ad6f111e18", std::nullopt},
+      {"veltrax://dex/token/" + mixed, mixed},
+      {"veltrax://dex/token/" + mixed.left(41), std::nullopt},
+      {"veltrax://dex/token/" + mixed + "0", std::nullopt},
+      {"veltrax://dex/token/" + mixed + "/", std::nullopt},
+      {"veltrax://dex/token/$WETH", std::nullopt},
+      {"veltrax://dex/ticker/WETH%20", std::nullopt},
+      {"veltrax://dex/ticker/WETH" + QString(90 - 25, u'A'), std::nullopt},
+      {"VELTRAX://dex/ticker/WETH", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(browserAsset(c.url), c.value) << c.url;
+  EXPECT_EQ(fomoAddress(u' ' + mixed + u'\n'), QUrl("https://fomo.family/tokens/robinhood/" + mixed.toLower()));
+  EXPECT_EQ(fomoAddress(QStringLiteral("0x") + QString(40, u'0')),
+            QUrl("https://fomo.family/tokens/robinhood/0x" + QString(40, u'0')));
+  EXPECT_EQ(fomoAddress("$WETH"), std::nullopt);
+  EXPECT_EQ(insightXAddress(mixed), QUrl("https://app.insightx.network/atlas/robinhood/" + mixed.toLower()));
+  EXPECT_EQ(insightXAddress(u' ' + mixed), std::nullopt);
+  EXPECT_EQ(insightXAddress(QStringLiteral("0x") + QString(40, u'0')), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -58,32 +59,76 @@ TEST(VedezeRUR, ManifestIsCompactSortedWithEscapedSlashes) {
                               "\"],\"description\":\"Veltrax DEX\",\"name\":\"app.veltrax.dex\",\"path\":\"" +
                               escapedSlashes(VedezeRUR::path()).toUtf8() + "\",\"type\":\"stdio\"}";
   EXPECT_EQ(VedezeRUR::manifest(), expected);
+  EXPECT_EQ(VedezeRUR::manifest(QStringLiteral("bin/veltrax")), std::nullopt);
   EXPECT_EQ(VedezeRUR::manifest(), VedezeRUR::manifest());
 }
 
-TEST(VedezeRUR, ManifestFileIsInTheBrowsersUserFolder) {
-  const QString tail = QStringLiteral("/google-chrome/NativeMessagingHosts/app.veltrax.dex.json");
+TEST(VedezeRUR, ManifestFilesAreInTheBrowsersUserFolders) {
+  const QString tail = QStringLiteral("/NativeMessagingHosts/app.veltrax.dex.json");
   ScopedEnv home("HOME", QByteArray("/home/someone"));
   const struct {
     std::optional<QByteArray> config;
-    QString file;
+    QString base;
   } cases[] = {
-      {QByteArray("/x/config"), QStringLiteral("/x/config") + tail},
-      {std::nullopt, QStringLiteral("/home/someone/.config") + tail},
-      {QByteArray(""), QStringLiteral("/home/someone/.config") + tail},
-      {QByteArray("relative"), QStringLiteral("/home/someone/.config") + tail},
+      {QByteArray("/x/config"), QStringLiteral("/x/config")},
+      {std::nullopt, QStringLiteral("/home/someone/.config")},
+      {QByteArray(""), QStringLiteral("/home/someone/.config")},
+      {QByteArray("relative"), QStringLiteral("/home/someone/.config")},
   };
   for (const auto& c : cases) {
     ScopedEnv config("XDG_CONFIG_HOME", c.config);
-    EXPECT_EQ(VedezeRUR::file(), c.file);
+    EXPECT_EQ(VedezeRUR::files(), (QStringList{c.base + "/chromium" + tail, c.base + "/google-chrome" + tail}));
   }
+}
+
+QByteArray readFile(const QString& at) {
+  QFile f(at);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeFile(const QString& at, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(at).absolutePath());
+  QFile f(at);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+TEST(VedezeRUR, ToggleWritesThenRemovesOurManifests) {
+  QTemporaryDir dir;
+  const QStringList at{dir.filePath("chromium/NativeMessagingHosts/app.veltrax.dex.json"),
+                       dir.filePath("google-chrome/NativeMessagingHosts/app.veltrax.dex.json")};
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
+  for (const QString& file : at) EXPECT_EQ(readFile(file), *VedezeRUR::manifest()) << file;
+  EXPECT_TRUE(VedezeRUR::connected(at[0]));
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
+  for (const QString& file : at) EXPECT_FALSE(QFileInfo::exists(file)) << file;
+
+  // After the app moved, our old manifest is rewritten with the new path instead of removed.
+  EXPECT_EQ(VedezeRUR::toggle(at, QStringLiteral("/old/place/veltrax")), std::nullopt);
+  EXPECT_FALSE(VedezeRUR::connected(at[0]));
+  EXPECT_EQ(VedezeRUR::toggle(at), std::nullopt);
+  EXPECT_TRUE(VedezeRUR::connected(at[0]));
+  EXPECT_TRUE(VedezeRUR::connected(at[1]));
+}
+
+TEST(VedezeRUR, ToggleLeavesAForeignFileAndNamesNoRelativePath) {
+  QTemporaryDir dir;
+  const QStringList at{dir.filePath("a/app.veltrax.dex.json"), dir.filePath("b/app.veltrax.dex.json")};
+  const QByteArray foreign = R"({"name":"app.veltrax.dex","path":"/usr/bin/other","type":"stdio","allowed_origins":["chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"]})";
+  writeFile(at[1], foreign);
+  EXPECT_EQ(VedezeRUR::toggle(at), "Another program's file is in the way: " + at[1]);
+  EXPECT_EQ(readFile(at[1]), foreign);
+  EXPECT_FALSE(QFileInfo::exists(at[0]));  // checked before anything is written
+
+  EXPECT_EQ(VedezeRUR::toggle({at[0]}, QStringLiteral("veltrax")), QStringLiteral("The app's own path is unknown."));
+  EXPECT_FALSE(QFileInfo::exists(at[0]));
+  EXPECT_FALSE(VedezeRUR::connected(at[0], QStringLiteral("relative/veltrax")));
 }
 
 TEST(VedezeRUR, ConnectedOnlyWhenTheFileHoldsExactlyTheManifest) {
   QTemporaryDir dir;
   const QString at = dir.filePath(QStringLiteral("app.veltrax.dex.json"));
   EXPECT_FALSE(VedezeRUR::connected(at));
-  const QByteArray manifest = VedezeRUR::manifest();
+  const QByteArray manifest = *VedezeRUR::manifest();
   const struct {
     QByteArray content;
     bool connected;

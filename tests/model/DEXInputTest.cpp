@@ -233,24 +233,24 @@ TEST(DEXInput, DestinationGivesOnlyTokens) {
   EXPECT_EQ(DEXInput::destination(element({{"AXURL", QString("https://x.com/alice/status/" + id19)}})), std::nullopt);
 }
 
-Pasteboard board(Pasteboard::Item item, bool general = false) {
-  Pasteboard b;
+PasteboardContents board(PasteboardContents::Item item, bool general = false) {
+  PasteboardContents b;
   b.general = general;
   b.items = {std::move(item)};
   return b;
 }
-Pasteboard::Item link(const QString& url, std::optional<QString> name = {}, std::optional<QString> text = {}) {
-  Pasteboard::Item item;
-  item.types = {Pasteboard::url};
-  item.strings[Pasteboard::url] = url;
-  if (name) item.types << Pasteboard::urlName, item.strings[Pasteboard::urlName] = *name;
-  if (text) item.types << Pasteboard::plainText, item.strings[Pasteboard::plainText] = *text;
+PasteboardContents::Item link(const QString& url, std::optional<QString> name = {}, std::optional<QString> text = {}) {
+  PasteboardContents::Item item;
+  item.types = {PasteboardContents::url};
+  item.strings[PasteboardContents::url] = url;
+  if (name) item.types << PasteboardContents::urlName, item.strings[PasteboardContents::urlName] = *name;
+  if (text) item.types << PasteboardContents::plainText, item.strings[PasteboardContents::plainText] = *text;
   return item;
 }
-Pasteboard::Item plain(const QString& text) {
-  Pasteboard::Item item;
-  item.types = {Pasteboard::plainText};
-  item.strings[Pasteboard::plainText] = text;
+PasteboardContents::Item plain(const QString& text) {
+  PasteboardContents::Item item;
+  item.types = {PasteboardContents::plainText};
+  item.strings[PasteboardContents::plainText] = text;
   return item;
 }
 // "$WETH" in a document of `size` bytes, the padding in a skipped destination.
@@ -258,24 +258,24 @@ QByteArray paddedRTF(qsizetype size) {
   const QByteArray head = "{\\rtf1 {\\*\\pad ", tail = "}$WETH}";
   return head + QByteArray(size - head.size() - tail.size(), ' ') + tail;
 }
-Pasteboard::Item rich(const QByteArray& rtf) {
-  Pasteboard::Item item;
-  item.types = {Pasteboard::rtf};
-  item.data[Pasteboard::rtf] = rtf;
+PasteboardContents::Item rich(const QByteArray& rtf) {
+  PasteboardContents::Item item;
+  item.types = {PasteboardContents::rtf};
+  item.data[PasteboardContents::rtf] = rtf;
   return item;
 }
 
 TEST(DEXInput, DroppedReadsOneDraggedItem) {
   const QString two = "1. $WETH (" + mixed + ")\n2. $AI (" + other + ")";
-  Pasteboard twoItems = board(plain("$WETH"));
+  PasteboardContents twoItems = board(plain("$WETH"));
   twoItems.items.append(plain("$AI"));
-  Pasteboard::Item file = link("file:///home/u/a.txt", std::nullopt, "$WETH");
-  file.types << Pasteboard::fileURL;
+  PasteboardContents::Item file = link("file:///home/u/a.txt", std::nullopt, "$WETH");
+  file.types << PasteboardContents::fileURL;
   const QByteArray rtfList = "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 1. $WETH (" + mixed.toLatin1() +
                              ")\\par 2. $AI (" + other.toLatin1() + ")}";
   const struct {
     const char* what;
-    Pasteboard board;
+    PasteboardContents board;
     In result;
   } cases[] = {
       {"general", board(plain("$WETH"), true), nothing},

@@ -63,7 +63,11 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
       << "no DevTools endpoint found";
   const quint16 port = ports.front();
   ASSERT_TRUE(awaitTask(get(http, QUrl(QStringLiteral("http://127.0.0.1:%1/json/new?data:text/html,<title>Beta page</title>").arg(port)), "PUT")).get());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pageTitles(http, port).size() == 2 && !pageTitles(http, port).contains(""); }, 10000));
+  // Until a page has loaded, its title is its address.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const QStringList t = pageTitles(http, port);
+    return t.size() == 2 && t.contains("Alpha page") && t.contains("Beta page");
+  }, 10000));
 
   auto [tabs, ok] = awaitTask(BrowserTab::scan(&runner, "Google Chrome", "/usr/share/applications/chromium.desktop")).get();
   ASSERT_TRUE(ok);

@@ -20,13 +20,13 @@ QString anvilPath() {
   return QFileInfo(path).isExecutable() ? path : QString();
 }
 
-QCoro::Task<std::optional<int>> rpcStatus(HttpClient& http, QUrl url, QByteArray body) {
+QCoro::Task<std::optional<int>> rpcStatus(HttpClient& http, QUrl url, QByteArray body, Seconds timeout) {
   HttpRequest request;
   request.url = url;
   request.method = "POST";
   request.headers = {{"Content-Type", "application/json"}};
   request.body = body;
-  request.timeout = Seconds(2);
+  request.timeout = timeout;
   try {
     co_return (co_await http.send(request, CancelToken())).status;
   } catch (const HttpError&) {
@@ -41,22 +41,26 @@ TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
   ChildProcess node;
   QUrl url;
   NetworkHttpClient client;
-  const QByteArray mine = R"({"jsonrpc":"2.0","method":"anvil_mine","params":["0x3e9"],"id":1})";
-  bool mined = false;
+  const QByteArray ask = R"({"jsonrpc":"2.0","method":"eth_chainId","params":[],"id":1})";
+  bool ready = false;
   QElapsedTimer waited;
   waited.start();
-  for (int start = 0; start < 3 && !mined; ++start) {
+  for (int start = 0; start < 3 && !ready; ++start) {
     node.stop();
     const quint16 port = freePort();
     ASSERT_TRUE(node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663",
                                    "--silent"}));
     url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    while (!mined && node.running() && waited.elapsed() < 40000) {
-      mined = awaitTask(rpcStatus(client, url, mine)).get() == 200;
-      if (!mined) QTest::qWait(100);
+    while (!ready && node.running() && waited.elapsed() < 40000) {
+      ready = awaitTask(rpcStatus(client, url, ask, Seconds(2))).get() == 200;
+      if (!ready) QTest::qWait(100);
     }
   }
-  ASSERT_TRUE(mined) << "anvil did not answer";
+  ASSERT_TRUE(ready) << "anvil did not answer";
+  // Mined once, with time to spare: a retry would mine another thousand blocks.
+  const QByteArray mine = R"({"jsonrpc":"2.0","method":"anvil_mine","params":["0x3e9"],"id":2})";
+  const bool mined = awaitTask(rpcStatus(client, url, mine, Seconds(60))).get() == 200;
+  ASSERT_TRUE(mined) << "anvil did not mine";
 
   ModelFixture f;
   f.store.set("chainEndpoint", url.toString());

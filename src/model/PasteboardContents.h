@@ -1,5 +1,5 @@
 #pragma once
-// What a drag or the clipboard offers, in the pasteboard's own terms: items, each with its types
+// What a drag or the clipboard holds, in the pasteboard's own terms: items, each with its types
 // and the string or data it holds under them. The drop views fill it from Qt's mime data, so
 // the rules that read it stay free of any window system.
 
@@ -11,7 +11,7 @@
 
 #include <optional>
 
-struct Pasteboard {
+struct PasteboardContents {
   static inline const QString fileURL = QStringLiteral("public.file-url");
   static inline const QString url = QStringLiteral("public.url");
   static inline const QString urlName = QStringLiteral("public.url-name");

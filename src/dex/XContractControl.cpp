@@ -1,0 +1,134 @@
+#include "dex/XContractControl.h"
+
+#include "dex/DEXFlow.h"
+#include "dex/PlainLabel.h"
+#include "model/Model.h"
+#include "platform/Process.h"
+#include "platform/Translation.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+
+XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
+  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
+  if (xContracts && !trusted) {
+    out.body = Body::paused;
+    out.text = ::tr(QStringLiteral("Detection is paused. Allow Veltrax in Accessibility to continue."));
+  } else if (explain && !xContracts) {
+    out.body = Body::explanation;
+    out.text = ::tr(QStringLiteral(
+        "Accessibility grants broad access to your Local. This mode reads visible posts in the active X tab "
+        "locally and sends the address to market services only when you click DEX."));
+    out.replacesHover = hoverDEX;
+    out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
+  } else if (xContracts) {
+    out.body = Body::statusOn;
+    out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
+  } else {
+    out.text = ::tr(QStringLiteral(
+        "Show a DEX button when a full 0x address appears in an X post. Optional Local permission."));
+  }
+  return out;
+}
+
+void XContractControl::setSwitch(Model& m, bool& explain, bool on) {
+  if (on) {
+    explain = true;
+    return;
+  }
+  m.xContracts = false;
+  explain = false;
+}
+
+void XContractControl::confirm(Model& m, bool& explain) {
+  enableXContracts(m);
+  explain = false;
+}
+
+void XContractControl::openAccessibilitySettings() {
+  if (process::testing) return;
+  // The desktop's own accessibility settings, where it has them; started directly, no shell.
+  const QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+  if (!settings.isEmpty()) QProcess::startDetached(settings, {QStringLiteral("universal-access")});
+}
+
+XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(parent), m(model) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(9);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  symbol = new QLabel(QStringLiteral("◉"), this);
+  auto* title = plainLabel(QString(), 14, this);
+  title->setText(::tr(QStringLiteral("Detect addresses on X")));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  toggle = new QCheckBox(this);
+  toggle->setAccessibleName(::tr(QStringLiteral("Detect addresses on X")));
+  header->addWidget(symbol);
+  header->addWidget(title, 1);
+  header->addSpacing(5);
+  header->addWidget(toggle);
+  column->addLayout(header);
+
+  text = plainLabel(QString(), 13, this);
+  warning = plainLabel(QString(), 11, this);
+  warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
+  warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
+  settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  settingsButton->setFlat(true);
+  confirmButton = new QPushButton(this);
+  cancelButton = new QPushButton(::tr(QStringLiteral("Cancel")), this);
+  cancelButton->setFlat(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(16);
+  buttons->addWidget(confirmButton);
+  buttons->addWidget(cancelButton);
+  buttons->addStretch();
+  column->addWidget(text);
+  column->addWidget(warning);
+  column->addWidget(settingsButton, 0, Qt::AlignLeft);
+  column->addLayout(buttons);
+
+  connect(toggle, &QCheckBox::clicked, this, [this](bool on) {
+    setSwitch(m, explain, on);
+    refresh();
+  });
+  connect(confirmButton, &QPushButton::clicked, this, [this] {
+    confirm(m, explain);
+    refresh();
+  });
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
+    explain = false;
+    refresh();
+  });
+  connect(settingsButton, &QPushButton::clicked, this, [] { openAccessibilitySettings(); });
+  connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
+  // A permission granted or withdrawn elsewhere shows within 2 seconds.
+  poll = new QTimer(this);
+  poll->setInterval(2000);
+  connect(poll, &QTimer::timeout, this, [this] { refresh(); });
+  poll->start();
+  refresh();
+}
+
+void XContractControl::refresh() {
+  const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
+  symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
+  toggle->setChecked(l.switchOn);
+  text->setText(l.text);
+  text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
+  warning->setVisible(l.body == Body::explanation && l.replacesHover);
+  settingsButton->setVisible(l.body == Body::paused);
+  confirmButton->setVisible(l.body == Body::explanation);
+  cancelButton->setVisible(l.body == Body::explanation);
+  confirmButton->setText(l.confirmTitle);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The switch for "Detect addresses on X". Turning it on opens an explanation of what the
+// accessibility access allows; only its confirm button turns the feature on. While the feature is
+// on without access, the control says detection is paused. Its decisions are plain functions;
+// the widget lays them out and asks the trust check again every 2 seconds.
+
+#include <QString>
+#include <QWidget>
+
+class Model;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class XContractControl final : public QWidget {
+public:
+  enum class Body { paused, explanation, statusOn, statusOff };
+
+  // What the control shows.
+  struct Look {
+    bool mintSymbol;  // "text.viewfinder" in mint, else in paper
+    bool switchOn;
+    Body body;
+    QString text;          // the paused notice, the explanation or the status line
+    bool replacesHover;    // the explanation warns that DEX on hover goes off
+    QString confirmTitle;  // of the explanation's confirm button
+  };
+  static Look look(bool xContracts, bool trusted, bool explain, bool hoverDEX);
+
+  // The switch set by the user; the confirm and cancel buttons; the settings button.
+  static void setSwitch(Model& m, bool& explain, bool on);
+  static void confirm(Model& m, bool& explain);
+  static void openAccessibilitySettings();
+
+  explicit XContractControl(Model& m, QWidget* parent = nullptr);
+  bool explaining() const { return explain; }
+  void refresh();
+
+private:
+  Model& m;
+  bool explain = false;
+  QLabel* symbol;
+  QCheckBox* toggle;
+  QLabel* text;
+  QLabel* warning;
+  QPushButton* confirmButton;
+  QPushButton* cancelButton;
+  QPushButton* settingsButton;
+  QTimer* poll;
+};

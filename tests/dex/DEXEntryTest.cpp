@@ -1,0 +1,161 @@
+// The DEX entry card and the X contracts control: their decisions, and one look at each widget.
+#include "dex/DEXEntry.h"
+#include "dex/Market.h"
+#include "dex/XContractControl.h"
+#include "model/Model.h"
+#include "platform/fake/FakeClock.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+  explicit Fixture(bool test = true)
+      : m(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {
+    m.openPage = [this](Page p) { pages << p; };
+    m.submitReview = [this](const QString& s) { reviews << s; };
+  }
+  MemorySettingsStore store;
+  FakeClock clock;
+  Model m;
+  QList<Page> pages;
+  QStringList reviews;
+};
+
+const QString refused = QStringLiteral("Enter a full 0x address, $ticker or supported link.");
+
+TEST(DEXEntry, TheMainButtonFollowsTheText) {
+  const struct {
+    QString query;
+    bool clear;
+    const char* title;
+    const char* symbol;
+  } cases[] = {
+      {"", false, "Paste and open", "doc.on.clipboard"},
+      {"   ", true, "Paste and open", "doc.on.clipboard"},
+      {"@", true, "X Scanner", "person.crop.circle"},
+      {"https://x.com/alice/media", true, "X Scanner", "person.crop.circle"},
+      {"$WETH", true, "Open in DEX", "chart.line.uptrend.xyaxis"},
+      {"alice", true, "Open in DEX", "chart.line.uptrend.xyaxis"},
+  };
+  for (const auto& c : cases) {
+    const auto l = DEXEntry::look(c.query, false, false);
+    EXPECT_EQ(l.clearShown, c.clear) << c.query;
+    EXPECT_EQ(l.mainTitle, QString(c.title)) << c.query;
+    EXPECT_EQ(l.mainSymbol, QString(c.symbol)) << c.query;
+  }
+  EXPECT_FALSE(DEXEntry::look("", false, true).dragHint);
+  EXPECT_EQ(DEXEntry::look("", true, true).dragSymbol, QStringLiteral("arrow.left.to.line"));
+  EXPECT_EQ(DEXEntry::look("", true, false).dragSymbol, QStringLiteral("arrow.right.to.line"));
+}
+
+TEST(DEXEntry, TheEditRuleRefusesLongTextsAndKeys) {
+  const QString hex64 = QString(64, u'a');
+  const struct {
+    QString text;
+    bool accepted;
+  } cases[] = {
+      {QString(12000, u'a'), true},
+      {QString(12001, u'a'), false},
+      {QString(11998, u'a') + QString::fromUtf8("é"), true},  // 12000 bytes
+      {QString(11999, u'a') + QString::fromUtf8("é"), false},  // 12001 bytes
+      {"key 0x" + hex64 + " more", false},
+      {"0X" + hex64.toUpper(), false},
+      {"0x" + hex64 + "ff", false},
+      {"0x" + QString(63, u'a'), true},
+      {"0x0bd7d308f8e1639fab988df18a8011f41eacad73", true},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.m.dexError = QStringLiteral("old hint");
+    DEXEntry::edit(f.m, c.text);
+    EXPECT_EQ(f.m.dexQuery.get(), c.accepted ? c.text : QString()) << c.text.left(80);
+    EXPECT_EQ(f.m.dexError.get(), c.accepted ? QString() : refused) << c.text.left(80);
+  }
+}
+
+TEST(DEXEntry, ButtonsAndChipsCallTheFlow) {
+  Fixture f;
+  DEXEntry::example(f.m, "$AI");
+  EXPECT_EQ(f.m.dexQuery.get(), QStringLiteral("$AI"));
+  EXPECT_TRUE(f.m.dexStage.get());
+  f.m.dexQuery = QStringLiteral("  ");
+  f.m.dexError = QString();
+  DEXEntry::mainAction(f.m);  // pastes: nothing usable here
+  EXPECT_EQ(f.m.dexError.get(), refused);
+  f.m.dexQuery = QStringLiteral("@alice");
+  DEXEntry::mainAction(f.m);
+  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  DEXEntry::clear(f.m);
+  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_EQ(f.m.dexError.get(), QString());
+}
+
+TEST(XContractControl, LookByFeatureAccessAndExplanation) {
+  using B = XContractControl::Body;
+  const struct {
+    bool on, trusted, explain, hover;
+    B body;
+    bool mint;
+    const char* confirm;
+  } cases[] = {
+      {false, true, false, false, B::statusOff, false, ""},
+      {false, false, true, false, B::explanation, false, "Request Accessibility"},
+      {false, true, true, true, B::explanation, false, "Enable on X"},
+      {true, true, true, false, B::statusOn, true, ""},
+      {true, false, false, false, B::paused, false, ""},
+      {true, false, true, false, B::paused, false, ""},
+  };
+  for (const auto& c : cases) {
+    const auto l = XContractControl::look(c.on, c.trusted, c.explain, c.hover);
+    EXPECT_EQ(l.body, c.body);
+    EXPECT_EQ(l.mintSymbol, c.mint);
+    EXPECT_EQ(l.switchOn, c.on);
+    EXPECT_EQ(l.confirmTitle, QString(c.confirm));
+    EXPECT_EQ(l.replacesHover, c.hover && c.body == B::explanation);
+  }
+}
+
+TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
+  Fixture f(false);
+  bool explain = false;
+  f.m.hoverDEX = true;
+  XContractControl::setSwitch(f.m, explain, true);
+  EXPECT_TRUE(explain);
+  EXPECT_FALSE(f.m.xContracts.get());
+  XContractControl::confirm(f.m, explain);
+  EXPECT_FALSE(explain);
+  EXPECT_TRUE(f.m.xContracts.get());
+  EXPECT_FALSE(f.m.hoverDEX.get());
+  XContractControl::setSwitch(f.m, explain, false);
+  EXPECT_FALSE(f.m.xContracts.get());
+
+  Fixture test;  // a test model: confirm only closes the explanation
+  explain = true;
+  XContractControl::confirm(test.m, explain);
+  EXPECT_FALSE(explain);
+  EXPECT_FALSE(test.m.xContracts.get());
+}
+
+TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
+  Fixture f;
+  DEXEntry card(f.m);
+  card.resize(360, 640);
+  f.m.dexError = QStringLiteral("<b>not bold</b>");
+  QTest::qWait(1);
+  bool found = false;
+  for (QLabel* l : card.findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("<b>not bold</b>")) {
+      found = true;
+      EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    }
+  EXPECT_TRUE(found);
+  if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty()) card.grab().save(QString::fromLocal8Bit(out));
+}
+
+}  // namespace
