@@ -3,8 +3,10 @@
 // it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/Instance.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
+#include "app/ShiftSlide.h"
 #include "app/StatusItem.h"
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
@@ -14,9 +16,11 @@
 #include "panel/OverviewFeeds.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -26,6 +30,13 @@ Controller::Controller(AppServices s)
                                      std::make_shared<ScannerModel>(services.store, process::testing),
                                      std::make_shared<Market>()}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
+  terminate = [] { QCoreApplication::quit(); };
+  alert = [](const QString& message, const QString& information) {
+    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(information);
+    box.exec();
+  };
 }
 
 Controller::~Controller() {
@@ -39,6 +50,8 @@ void Controller::applicationDidFinishLaunching() {
 
   // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Later processes hand their URLs and selections over from now on.
+  appPort = Instance::listen(*this);
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
@@ -74,8 +87,16 @@ void Controller::applicationDidFinishLaunching() {
         combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
     observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
   }
+  // Losing the focus closes the panel.
+  observers.push_back(services.windowing.didResignKey.sink([weak](const QWidget* window) {
+    if (weak) weak->windowDidResignKey(window);
+  }));
+  observers.push_back(services.windowing.didResignActive.sink([weak] {
+    if (weak) weak->applicationDidResignActive();
+  }));
+  // The controller's keys first, then the panel's editing shortcuts.
   keyMonitor = std::make_unique<KeyMonitor>(*panel, [weak](int key, Qt::KeyboardModifiers modifiers) {
-    return weak && weak->handle(key, modifiers);
+    return weak && (weak->handle(key, modifiers) || weak->panel->performKeyEquivalent(key, modifiers));
   });
   // Reopen the browser bridge when its manifest is still ours.
   if (VedezeRUR::connected()) connectChrome();
@@ -119,6 +140,10 @@ void Controller::applicationDidFinishLaunching() {
   timers.push_back(services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); }));
   timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
   chooseFirstPage();
+  // Once, and after the first page, so that the notice shows in it.
+  if (!services.input.available() || !services.hotKeys.available())
+    m.info(::tr(QStringLiteral("No X11 display: the screen edges, the hot keys, the window list, idle time and "
+                               "screen capture are unavailable.")));
 }
 
 void Controller::pageChanged(Page p) {

@@ -1,10 +1,15 @@
 // The process entry: the browser's native-messaging host, or the tray application.
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
+#include "app/Instance.h"
+#include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
+#include "platform/HotKeys.h"
 #include "platform/JsonSettingsStore.h"
+#include "platform/Pasteboard.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
+#include "platform/Windowing.h"
 
 #include <QApplication>
 
@@ -17,6 +22,22 @@ int main(int argc, char** argv) {
   process::testing = false;
   // Only the first argument selects host mode; nothing else of the app starts then.
   if (argc > 1 && std::strncmp(argv[1], "chrome-extension://", 19) == 0) VedezeRUR::host();
+
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+  // The Services entry's counterpart: "--service openInVeltrax" sends the selected text.
+  const qsizetype serviceAt = arguments.indexOf(QStringLiteral("--service"));
+  const bool service = serviceAt > 0 && arguments.value(serviceAt + 1) == QLatin1String("openInVeltrax");
+  const QStringList urls = Instance::urlArguments(arguments);
+
+  // A copy already running takes the request, and this process ends at once.
+  if (!service) {
+    const QByteArray payload = urls.join(u'\n').toUtf8();
+    if (Instance::send(urls.isEmpty() ? Instance::reopen : Instance::openURLs, payload).delivered) return 0;
+  }
+  // Without any display Qt could not start; with no X11 the app still runs, reduced.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "offscreen" : "wayland;offscreen");
 
   // Demo runs show demo data and write no settings.
   bool demo = qgetenv("VELTRAX_DEMO") == "1";
@@ -33,11 +54,40 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrax"));
   installTranslations();
+
+  QStringList launchArguments = app.arguments();
+  std::optional<Pasteboard> selection;
+  if (service) {
+    selection = Pasteboard::readSelection();
+    const QByteArray text = selection->string.value_or(QString()).toUtf8();
+    const Instance::HandOff handOff =
+        text.size() > qsizetype(Instance::maxRequest) ? Instance::HandOff{} : Instance::send(Instance::openInVeltrax, text);
+    if (handOff.delivered) {
+      if (!handOff.error) return 0;
+      std::fprintf(stderr, "%s\n", handOff.error->toLocal8Bit().constData());
+      return 1;
+    }
+    // Nobody runs yet: this process becomes the app, waiting in the tray, and takes the text itself.
+    launchArguments.push_back(QStringLiteral("--background"));
+  }
+
   auto workspace = Workspace::createSystem();
   auto input = InputMonitor::createSystem();
-  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid())});
+  auto windowing = Windowing::createSystem();
+  auto hotKeys = HotKeys::createSystem();
+  Controller delegate(
+      AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments, qint64(getpid())});
   controller = &delegate;
+  // A URL given to this first process arrived before launching finished.
+  if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
+  if (selection)
+    QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
+      if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
+        std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
+        if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
+      }
+    }, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop.
   if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK"))
     QMetaObject::invokeMethod(&app, [] {

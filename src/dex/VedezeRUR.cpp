@@ -2,10 +2,13 @@
 
 #include "dex/DEXValue.h"
 #include "platform/JsonStrings.h"
+#include "platform/Translation.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +130,27 @@ bool connected(const QString& at) {
   const QByteArray expected = manifest();
   // One byte more than the manifest tells a longer file apart without reading all of it.
   return f.read(expected.size() + 1) == expected;
+}
+
+std::optional<QString> toggle(const QString& at) {
+  if (connected(at)) {
+    QFile f(at);
+    if (!f.remove()) return f.errorString();
+    return std::nullopt;
+  }
+  if (QFile existing(at); existing.exists()) {
+    // Only a manifest of this host for this extension may be replaced.
+    if (!existing.open(QIODevice::ReadOnly)) return existing.errorString();
+    const QJsonObject object = QJsonDocument::fromJson(existing.read(64 * 1024)).object();
+    if (object.value(QStringLiteral("name")).toString() != name ||
+        object.value(QStringLiteral("allowed_origins")).toArray() != QJsonArray{origin})
+      return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {at});
+  }
+  if (!QDir::isAbsolutePath(path())) return {::tr(QStringLiteral("The app's own path is unknown."))};
+  if (!QDir().mkpath(QFileInfo(at).absolutePath())) return {::tr(QStringLiteral("The folder could not be made."))};
+  QSaveFile out(at);
+  if (!out.open(QIODevice::WriteOnly) || out.write(manifest()) < 0 || !out.commit()) return out.errorString();
+  return std::nullopt;
 }
 
 std::optional<QString> asset(const QByteArray& payload) {

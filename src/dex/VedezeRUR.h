@@ -41,6 +41,10 @@ QByteArray manifest();
 QString file();
 // Whether the file at `at` holds exactly the bytes of `manifest`.
 bool connected(const QString& at = file());
+// Switches the bridge: removes the manifest at `at` when it is ours, otherwise writes it there
+// (atomically, with its folders), never over another host's manifest. The error's text when the
+// file could not be changed.
+std::optional<QString> toggle(const QString& at = file());
 
 // The token value of a token message {"asset": value}, when the value is already canonical.
 std::optional<QString> asset(const QByteArray& payload);

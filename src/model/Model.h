@@ -143,6 +143,12 @@ public:
 
   // One step of the model clock, every second; the focus timer and activity tracking fill it.
   void tick() {}
+  // The Switch list: reloading it, its entries, and the keyboard's steps through them. They come
+  // with the Switch list; until then it stays empty.
+  void load() {}
+  QList<Item> results() const { return {}; }
+  void step(qint64 offset) { (void)offset; }
+  void enter() {}
 
 private:
   void attachObservers();

@@ -18,6 +18,12 @@ private:
   Subscription subscription;
 };
 
+// Where the pointer is and which of its buttons are held, read together.
+struct PointerState {
+  QPoint location;
+  Qt::MouseButtons buttons;
+};
+
 class InputMonitor {
 public:
   using Token = MonitorToken;
@@ -33,6 +39,8 @@ public:
   // In Qt's global logical coordinates. Both are cheap enough to poll many times a second.
   virtual QPoint pointerLocation() const = 0;
   virtual Qt::MouseButtons pressedMouseButtons() const = 0;
+  // Both at once, in one read of the display: what a timer tick reads.
+  virtual PointerState pointer() const = 0;
 
   // The desktop's own monitor: X11 where there is a display.
   static std::unique_ptr<InputMonitor> createSystem();

@@ -5,7 +5,9 @@
 #include "hover/HoverWindow.h"
 #include "platform/Process.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -33,11 +35,15 @@ struct Launch {
   FakeClock clock;
   FakeWorkspace workspace;
   FakeInputMonitor input;
+  FakeWindowing windowing;
+  FakeHotKeys hotKeys;
   std::unique_ptr<Controller> c;
 
   explicit Launch(QStringList args = {}, std::function<void(Controller&)> beforeLaunch = {}) {
     process::testing = false;
-    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input,
+    // Most cases look at where the panel ends up; the slides have their own.
+    workspace.reducedMotion = true;
+    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
                                                  QStringList{"/usr/bin/veltrax"} + args, 4242});
     if (beforeLaunch) beforeLaunch(*c);
     c->applicationDidFinishLaunching();

@@ -17,28 +17,34 @@ public:
     }));
   }
 
-  QPoint pointerLocation() const override { return pointer; }
+  QPoint pointerLocation() const override { return position; }
   Qt::MouseButtons pressedMouseButtons() const override { return buttons; }
+  PointerState pointer() const override {
+    ++reads;
+    return {position, buttons};
+  }
 
   // A scroll at the pointer: every installed monitor runs, unless one of our windows is there.
   void scroll() const {
-    if (!isOverOwnWindow(pointer)) scrolls.send();
+    if (!isOverOwnWindow(position)) scrolls.send();
   }
   // Scroll monitors currently installed.
   int installed() const { return *count; }
 
   void setPointer(QPoint location, Qt::MouseButtons pressed = Qt::NoButton) {
-    pointer = location;
+    position = location;
     buttons = pressed;
   }
 
   bool isAvailable = true;
   // False: a display without XInput2, where the pointer can be read but scrolls not watched.
   bool scrollMonitorsOffered = true;
+  // Reads of the pointer through `pointer()`.
+  mutable int reads = 0;
 
 private:
   Stream<> scrolls;
   std::shared_ptr<int> count = std::make_shared<int>(0);
-  QPoint pointer;
+  QPoint position;
   Qt::MouseButtons buttons = Qt::NoButton;
 };

@@ -85,6 +85,14 @@ X11InputMonitor::~X11InputMonitor() = default;
 
 bool X11InputMonitor::available() const { return d->connection && d->connection->alive(); }
 
+PointerState X11InputMonitor::pointer() const {
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (!available() || !d->queryPointer(x, y, mask)) return {QCursor::pos(), QGuiApplication::mouseButtons()};
+  return {toLogical(QPoint(x, y)), buttonsOf(mask)};
+}
+
 std::unique_ptr<MonitorToken> X11InputMonitor::addGlobalScrollMonitor(std::function<void()> handler) {
   if (!available() || d->xiOpcode < 0) return nullptr;
   auto subscription = std::make_shared<Subscription>(d->scrolls.sink(std::move(handler)));

@@ -19,6 +19,7 @@ public:
   // Without a display these fall back to what Qt knows, which is the app's own windows only.
   QPoint pointerLocation() const override;
   Qt::MouseButtons pressedMouseButtons() const override;
+  PointerState pointer() const override;
 
 private:
   struct Private;
