@@ -12,13 +12,13 @@ void ShiftSlide::run(double from, double to, Seconds duration, QEasingCurve timi
                      std::function<void(double)> apply) {
   stop();
   const Date start = clock.now();
-  frames = clock.every(frame, Seconds(0), [this, start, from, to, duration, timing, apply = std::move(apply)] {
+  frames = clock.every(frame, Seconds(0), [this, start, from, to, duration, timing, apply] {
     const double progress = std::clamp(Seconds(clock.now() - start).count() / duration.count(), 0.0, 1.0);
-    if (progress >= 1) {
-      stop();
-      apply(to);
-      return;
-    }
     apply(from + (to - from) * timing.valueForProgress(progress));
+  });
+  // The last step lands on the end exactly, between two frames if need be.
+  end = clock.after(duration, [this, to, apply = std::move(apply)] {
+    frames.cancel();
+    apply(to);
   });
 }

@@ -19,12 +19,16 @@ public:
 
   // Calls `apply` with each step's value, the last one `to` exactly; a running slide is dropped.
   void run(double from, double to, Seconds duration, QEasingCurve timing, std::function<void(double)> apply);
-  void stop() { frames.cancel(); }
-  bool running() const { return frames.active(); }
+  void stop() {
+    frames.cancel();
+    end.cancel();
+  }
+  bool running() const { return end.active(); }
 
   static constexpr Seconds frame{1.0 / 60};
 
 private:
   Clock& clock;
   TimerHandle frames;
+  TimerHandle end;
 };

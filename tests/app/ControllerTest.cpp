@@ -1,4 +1,4 @@
-#include "app/Controller.h"
+#include "app/LaunchFixture.h"
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
@@ -27,31 +27,6 @@ RunningApplication app(qint64 pid, const QString& path) {
   a.bundlePath = path;
   return a;
 }
-
-struct Launch {
-  QTemporaryDir config;
-  ScopedEnv noManifest{"XDG_CONFIG_HOME", config.path().toUtf8()};
-  MemorySettingsStore store;
-  FakeClock clock;
-  FakeWorkspace workspace;
-  FakeInputMonitor input;
-  FakeWindowing windowing;
-  FakeHotKeys hotKeys;
-  std::unique_ptr<Controller> c;
-
-  explicit Launch(QStringList args = {}, std::function<void(Controller&)> beforeLaunch = {}) {
-    process::testing = false;
-    // Most cases look at where the panel ends up; the slides have their own.
-    workspace.reducedMotion = true;
-    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242});
-    if (beforeLaunch) beforeLaunch(*c);
-    c->applicationDidFinishLaunching();
-    QCoreApplication::processEvents();
-  }
-  Model& m() { return c->m; }
-  bool visible() const { return c->panel->isVisible(); }
-};
 
 TEST(Controller, FirstPageRule) {
   struct Case {
