@@ -24,6 +24,8 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include <cstdio>
+
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing, ModelParts{services.store, services.clock,
@@ -141,9 +143,13 @@ void Controller::applicationDidFinishLaunching() {
   timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
   chooseFirstPage();
   // Once, and after the first page, so that the notice shows in it.
-  if (!services.input.available() || !services.hotKeys.available())
-    m.info(::tr(QStringLiteral("No X11 display: the screen edges, the hot keys, the window list, idle time and "
-                               "screen capture are unavailable.")));
+  if (!services.input.available() || !services.hotKeys.available()) {
+    const QString missing = ::tr(QStringLiteral(
+        "No X11 display: the screen edges, the hot keys, the window list, idle time and screen capture are unavailable."));
+    m.info(missing);
+    // Also for whoever started it from a terminal.
+    std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
+  }
 }
 
 void Controller::pageChanged(Page p) {
