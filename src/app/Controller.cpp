@@ -43,6 +43,8 @@ Controller::Controller(AppServices s)
 
 Controller::~Controller() {
   for (auto& t : timers) t.cancel();
+  dragTimer.cancel();
+  edgeTimer.cancel();
 }
 
 bool Controller::panelVisible() const { return panel && panel->isVisible(); }
@@ -112,6 +114,10 @@ void Controller::applicationDidFinishLaunching() {
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
+  // A pointer resting where the edge rule had nothing to do may now be at a live edge.
+  observers.push_back(m.edges.sink([weak](const bool&) {
+    if (weak) weak->startEdgeTimer();
+  }));
   observers.push_back(combineLatest(
       [weak](bool dex, bool video, bool films, bool images, bool contracts) {
         if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
@@ -124,9 +130,7 @@ void Controller::applicationDidFinishLaunching() {
     if (weak) weak->edgeDropped(input);
   };
   // Drag tracking, 25 times a second, also during drags and menus.
-  timers.push_back(services.clock.every(Seconds(0.04), Seconds(0), [weak] {
-    if (weak) weak->dragTick();
-  }));
+  startDragTimer();
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
@@ -139,7 +143,8 @@ void Controller::applicationDidFinishLaunching() {
   lastExternal = services.workspace.frontmostApplication();
   if (lastExternal && !lastExternal->bundlePath.isEmpty()) m.recent = QStringList{lastExternal->bundlePath};
   // Screen edges and the lens, then the model clock.
-  timers.push_back(services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); }));
+  edgeTicks = true;
+  startEdgeTimer();
   timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
   chooseFirstPage();
   // Once, and after the first page, so that the notice shows in it.
@@ -191,6 +196,7 @@ void Controller::resize() {
 }
 
 void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+  startEdgeTimer();
   lens.stopHover();
   scrollMonitor.reset();
   if (!xContracts) xPanel.stop();

@@ -102,6 +102,8 @@ public:
   void evaluateEdge(QPoint point, Qt::MouseButtons buttons, Date time,
                     const std::function<ProfileEdge::Match()>& lookup, const std::function<PointerState()>& recheck);
   void dragTick();
+  void startDragTimer();
+  void startEdgeTimer();
 
   // URL scheme, Services entry and the browser bridge.
   void registerServices();
@@ -157,6 +159,9 @@ private:
   void finishHide(qint64 generation);
 
   std::vector<TimerHandle> timers;
+  TimerHandle dragTimer;
+  TimerHandle edgeTimer;
+  bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
   std::unique_ptr<ShiftSlide> slide;
   TimerHandle hideCompletion;

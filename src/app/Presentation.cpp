@@ -47,6 +47,8 @@ void Controller::show(Page page, bool edge, bool passive) {
   ++animationID;
   closing = false;
   transient = edge;
+  // An edge panel closes by the pointer's moves, timed by the edge tick.
+  startEdgeTimer();
   entered = false;
   leave.reset();
   hideCompletion.cancel();

@@ -1,5 +1,11 @@
-// Screen-edge detection and drag-to-edge tracking. Both run on timers for the whole run, so each
-// tick reads the pointer once and allocates nothing.
+// Screen-edge detection and drag-to-edge tracking. Each tick reads the pointer once (a pointer at
+// rest costs no round trip to the display) and allocates nothing.
+//
+// Both ticks rest while they would do nothing: the drag tick runs only from a held button on until
+// the buttons are up and no drop target tracks (a drag starts with a press, which the edge tick
+// sees), and the edge tick pauses while the pointer rests away from a live edge with the panel
+// hidden and no hover or contract feature on, until the next input. Their rules see the same
+// samples; an idle desktop just stops waking the app 38 times a second.
 #include "app/Controller.h"
 #include "app/Panel.h"
 #include "scanner/ScannerModel.h"
@@ -27,13 +33,14 @@ bool inMiddle(const QRect& frame, double y) {
 void Controller::edge() {
   if (m.xContracts.get())
     xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active && !movie.visible, m.dexLeft.get());
+  const PointerState pointer = services.input.pointer();
+  if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser) return;
   if (dragEdge.active) {
     lens.stopHover();
     armed.reset();
     return;
   }
-  const PointerState pointer = services.input.pointer();
   const bool visible = panelVisible();
   if (movie.visible && movie.bounds.contains(pointer.location) && !visible) {
     lens.stopHover();
@@ -44,6 +51,21 @@ void Controller::edge() {
   if (lens.active) return;
   evaluateEdge(pointer.location, pointer.buttons, services.clock.now(), &ProfileEdge::read,
                [this] { return services.input.pointer(); });
+
+  const bool nothingToTime = !panelVisible() && !closing && !armed && pointer.buttons == Qt::NoButton &&
+                             !dragTimer.active() && !lens.active && !movie.visible && !m.xContracts.get() &&
+                             !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
+  if (!nothingToTime) return;
+  QPointer<Controller> weak(this);
+  if (services.input.waitForInput([weak] {
+        if (weak) weak->startEdgeTimer();
+      }))
+    edgeTimer.cancel();
+}
+
+void Controller::startEdgeTimer() {
+  if (!edgeTicks || edgeTimer.active()) return;
+  edgeTimer = services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); });
 }
 
 void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
@@ -112,8 +134,18 @@ void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
 }
 
 void Controller::dragTick() {
-  // The pointer is read only when the panel shows the scanner's start.
+  const PointerState pointer = services.input.pointer();
   const bool overScannerStart = panelVisible() && m.page.get() == Page::scanner && !m.scanner->setup.get() &&
-                                m.scanner->handle->isEmpty() && placed.contains(services.input.pointer().location);
+                                m.scanner->handle->isEmpty() && placed.contains(pointer.location);
   dragEdge.track(m.dragDEX.get() && !overScannerStart, m.dexLeft.get());
+  if (pointer.buttons == Qt::NoButton && !dragEdge.active) dragTimer.cancel();
+}
+
+void Controller::startDragTimer() {
+  if (dragTimer.active()) return;
+  QPointer<Controller> weak(this);
+  // In every loop mode: Qt's timers also fire while a drag or a menu is tracked.
+  dragTimer = services.clock.every(Seconds(0.04), Seconds(0), [weak] {
+    if (weak) weak->dragTick();
+  });
 }

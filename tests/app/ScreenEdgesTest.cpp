@@ -164,25 +164,67 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   EXPECT_FALSE(l.c->armed);
 }
 
-TEST(ScreenEdges, EachTickReadsThePointerOnce) {
+TEST(ScreenEdges, TheEdgeTickRestsWithThePointer) {
   Edges l;
   l.input.setPointer(away);
-  l.run(tick * 0.5);
-  const int before = l.input.reads;
+  l.run(tick * 2);
+  ASSERT_TRUE(l.input.waitingForInput());
+  const int reads = l.input.reads;
   l.run(tick * 10);
-  EXPECT_EQ(l.input.reads - before, 10);  // the drag ticks read it only over a visible panel
+  EXPECT_EQ(l.input.reads, reads);  // no tick while nothing moves
+  // The next input resumes it, and each tick reads the pointer once.
+  l.input.setPointer(leftMiddle);
+  l.run(tick * 3);
+  EXPECT_EQ(l.input.reads, reads + 3);
+  EXPECT_FALSE(l.visible());
+  l.run(tick);
+  EXPECT_TRUE(l.visible());
+
+  // With a hover feature on, the lens needs its ticks at rest too.
+  Edges hover;
+  hover.m().hoverDEX = true;
+  hover.input.setPointer(away);
+  hover.run(tick * 3);
+  EXPECT_FALSE(hover.input.waitingForInput());
+  // Switching the edges on at rest looks at the pointer again.
+  Edges off;
+  off.m().edges = false;
+  off.input.setPointer(leftMiddle);
+  off.run(tick * 2);
+  ASSERT_TRUE(off.input.waitingForInput());
+  off.m().edges = true;
+  off.run(tick * 5);
+  EXPECT_TRUE(off.visible());
 }
 
 TEST(ScreenEdges, TheDropEdgePausesOverTheScannerStart) {
   Edges l;
   l.m().dragDEX = true;
   l.c->show(Page::scanner);
-  l.input.setPointer(l.c->panel->geometry().center());
-  l.run(0.05);
+  l.input.setPointer(l.c->panel->geometry().center(), Qt::LeftButton);  // a drag over the panel
+  l.run(tick * 2);
   EXPECT_FALSE(l.c->dragEdge.tracking);
-  l.input.setPointer(away - QPoint(400, 0));
+  l.input.setPointer(away - QPoint(400, 0), Qt::LeftButton);
   l.run(0.05);
   EXPECT_TRUE(l.c->dragEdge.tracking);
+}
+
+TEST(ScreenEdges, TheDragTickRunsFromAPressUntilTheButtonsAreUp) {
+  Edges l;
+  auto dragTicking = [&] { return l.clock.repeating().size() == 3; };
+  l.input.setPointer(away);
+  l.run(tick);
+  EXPECT_FALSE(dragTicking());  // stopped at its first idle tick
+  l.input.setPointer(away, Qt::LeftButton);
+  l.run(tick);
+  EXPECT_TRUE(dragTicking());
+  l.c->dragEdge.active = true;  // the drop target still tracks after the release
+  l.input.setPointer(away);
+  l.run(0.2);
+  EXPECT_TRUE(dragTicking());
+  l.c->dragEdge.active = false;
+  l.run(0.05);
+  EXPECT_FALSE(dragTicking());
 }
 
 }  // namespace

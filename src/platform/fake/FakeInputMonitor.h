@@ -23,6 +23,12 @@ public:
     ++reads;
     return {position, buttons};
   }
+  bool waitForInput(std::function<void()> handler) override {
+    if (!restWatched) return false;
+    waiting = std::move(handler);
+    return true;
+  }
+  bool waitingForInput() const { return bool(waiting); }
 
   // A scroll at the pointer: every installed monitor runs, unless one of our windows is there.
   void scroll() const {
@@ -32,8 +38,11 @@ public:
   int installed() const { return *count; }
 
   void setPointer(QPoint location, Qt::MouseButtons pressed = Qt::NoButton) {
+    const bool changed = location != position || pressed != buttons;
     position = location;
     buttons = pressed;
+    if (changed)
+      if (auto handler = std::exchange(waiting, {})) handler();
   }
 
   bool isAvailable = true;
@@ -41,10 +50,12 @@ public:
   bool scrollMonitorsOffered = true;
   // Reads of the pointer through `pointer()`.
   mutable int reads = 0;
+  bool restWatched = true;
 
 private:
   Stream<> scrolls;
   std::shared_ptr<int> count = std::make_shared<int>(0);
   QPoint position;
   Qt::MouseButtons buttons = Qt::NoButton;
+  std::function<void()> waiting;
 };

@@ -20,6 +20,7 @@ public:
   QPoint pointerLocation() const override;
   Qt::MouseButtons pressedMouseButtons() const override;
   PointerState pointer() const override;
+  bool waitForInput(std::function<void()> handler) override;
 
 private:
   struct Private;
