@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -228,6 +229,68 @@ TEST_F(EndToEnd, AHotKeyAnotherClientHoldsStaysWithIt) {
       waitMs));
   EXPECT_FALSE(panel());
   EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// Selects `text` as X11's PRIMARY selection and serves it while `until` is false.
+bool serveSelection(Display* display, const QByteArray& text, const std::function<bool()>& until) {
+  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, XA_PRIMARY, owner, CurrentTime);
+  if (XGetSelectionOwner(display, XA_PRIMARY) != owner) return false;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom targets = XInternAtom(display, "TARGETS", False);
+  const bool done = QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type != SelectionRequest) continue;
+          const XSelectionRequestEvent& request = event.xselectionrequest;
+          XSelectionEvent reply{};
+          reply.type = SelectionNotify;
+          reply.requestor = request.requestor;
+          reply.selection = request.selection;
+          reply.target = request.target;
+          reply.time = request.time;
+          reply.property = request.property;
+          if (request.target == targets) {
+            const Atom offered[] = {utf8, XA_STRING};
+            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 2);
+          } else if (request.target == utf8 || request.target == XA_STRING) {
+            XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.constData()), int(text.size()));
+          } else {
+            reply.property = 0;
+          }
+          XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+          XFlush(display);
+        }
+        return until();
+      },
+      waitMs);
+  XDestroyWindow(display, owner);
+  XFlush(display);
+  return done;
+}
+
+TEST_F(EndToEnd, TheSelectionEntryHandsTheSelectedTextOver) {
+  startApp();
+  QProcess helper;
+  helper.setProcessEnvironment(env);
+  helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  ASSERT_TRUE(serveSelection(display, "buy 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 now",
+                             [&] { return helper.state() == QProcess::NotRunning; }))
+      << "the helper did not end";
+  EXPECT_EQ(helper.exitCode(), 0);
+  // The DEX page, 420 pt wide.
+  EXPECT_TRUE(waitShown(-1, 420));
+
+  QProcess refused;
+  refused.setProcessEnvironment(env);
+  refused.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  ASSERT_TRUE(serveSelection(display, "nothing to see", [&] { return refused.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(refused.exitCode(), 1);
+  EXPECT_TRUE(refused.readAllStandardError().contains("Token format"));
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {
