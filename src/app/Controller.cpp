@@ -24,6 +24,7 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 Controller::Controller(AppServices s)
@@ -176,6 +177,13 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
+  // While the panel slides in, the slide carries it to the new frame.
+  if (slide && slide->running()) {
+    placed = target;
+    panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
+    return;
+  }
+  placed = target;
   if (panel->geometry() == target) return;
   if (services.workspace.reduceMotion()) {
     if (frameAnimation) frameAnimation->stop();

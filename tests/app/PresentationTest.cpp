@@ -246,3 +246,20 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Presentation, AResizeDuringTheSlideInLandsOnTheNewFrame) {
+  Shown l;
+  l.workspace.reducedMotion = false;
+  l.c->show(Page::jump);
+  QCoreApplication::processEvents();
+  l.run(0.1);
+  l.m().expanded = QStringLiteral("/a");  // a taller Switch page
+  QCoreApplication::processEvents();
+  l.run(0.3);
+  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
+  EXPECT_EQ(l.c->placed, l.c->frame());
+}
+
+}  // namespace
