@@ -29,9 +29,11 @@
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
-      m(process::testing, ModelParts{services.store, services.clock,
-                                     std::make_shared<ScannerModel>(services.store, process::testing),
-                                     std::make_shared<Market>()}) {
+      m(process::testing,
+        ModelParts{services.store, services.clock, std::make_shared<ScannerModel>(services.store, process::testing),
+                   std::make_shared<Market>(), std::make_shared<EventStore>(),
+                   DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
+                                   services.ownPID}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {

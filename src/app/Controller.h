@@ -24,7 +24,10 @@
 #include <optional>
 #include <vector>
 
+class Accessibility;
 class Deck;
+class IdleTime;
+class ScriptRunner;
 class LocalPort;
 struct Pasteboard;
 class Panel;
@@ -44,6 +47,10 @@ struct AppServices {
   HotKeys& hotKeys;
   QStringList arguments;  // the process arguments, program path first
   qint64 ownPID = 0;
+  // What the Switch list and the clock read of the desktop; none reads as unavailable.
+  Accessibility* accessibility = nullptr;
+  ScriptRunner* scripts = nullptr;
+  IdleTime* idle = nullptr;
 };
 
 class Controller final : public QObject {

@@ -149,7 +149,7 @@ void Controller::clicked(StatusClick click) {
 void Controller::scanner() { show(Page::scanner); }
 void Controller::dex() { show(Page::dex); }
 void Controller::settings() { show(Page::settings); }
-void Controller::openGuide() { QDesktopServices::openUrl(BetaGuide::guide(services.store)); }
+void Controller::openGuide() { QDesktopServices::openUrl(BetaGuide::guide()); }
 // Nothing to flush first: settings are stored as they change.
 void Controller::quit() { terminate(); }
 

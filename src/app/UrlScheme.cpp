@@ -8,6 +8,7 @@
 #include "dex/VedezeRUR.h"
 #include "platform/LocalPort.h"
 #include "platform/Pasteboard.h"
+#include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 
@@ -88,11 +89,9 @@ void Controller::toggleChrome() {
 }
 
 void Controller::activated(const RunningApplication& app) {
-  // Our own windows, and programs without a desktop entry, are not apps of the Switch list.
-  if (app.pid == services.ownPID || app.bundlePath.isEmpty()) return;
+  // Our own windows, docks and desktops, and programs without a desktop entry are no apps of the
+  // Switch list.
+  if (app.pid == services.ownPID || !app.regular || app.bundlePath.isEmpty()) return;
   lastExternal = app;
-  QStringList recent = m.recent;
-  recent.removeAll(app.bundlePath);
-  recent.prepend(app.bundlePath);
-  m.recent = recent.mid(0, 20);
+  if (!process::testing) m.rememberRecent(app.bundlePath);
 }

@@ -4,9 +4,14 @@
 #include "app/Instance.h"
 #include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Accessibility.h"
+#include "platform/AppFiles.h"
 #include "platform/HotKeys.h"
+#include "platform/HttpClient.h"
+#include "platform/IdleTime.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/Pasteboard.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "platform/Windowing.h"
@@ -14,12 +19,14 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <future>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
   process::testing = false;
+  process::bundleIdentifier = "app.veltrax.mac";
   // Only the first argument selects host mode; nothing else of the app starts then.
   if (argc > 1 && std::strncmp(argv[1], "chrome-extension://", 19) == 0) VedezeRUR::host();
 
@@ -44,6 +51,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--demo") == 0) demo = true;
   process::testing = demo;
+
+  // The index of installed applications is read while the application object starts, so that
+  // neither the first frame nor the Switch list waits for it.
+  std::future<DesktopEntries> applications = std::async(std::launch::async, [] {
+    DesktopEntries entries;
+    entries.prepare();
+    std::vector<std::pair<QString, QString>> names;
+    for (const DesktopEntry& e : entries.all()) names.emplace_back(e.path, e.name);
+    AppFiles::rememberNames(names);
+    return entries;
+  });
 
   // A demo run still reads the user's settings; it only never changes them.
   JsonSettingsStore store(JsonSettingsStore::defaultPath(),
@@ -71,12 +89,15 @@ int main(int argc, char** argv) {
     launchArguments.push_back(QStringLiteral("--background"));
   }
 
-  auto workspace = Workspace::createSystem();
+  auto workspace = Workspace::createSystem(applications.get());
   auto input = InputMonitor::createSystem();
   auto windowing = Windowing::createSystem();
   auto hotKeys = HotKeys::createSystem();
-  Controller delegate(
-      AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments, qint64(getpid())});
+  auto accessibility = Accessibility::createSystem();
+  auto scripts = ScriptRunner::createSystem(HttpClient::shared());
+  auto idle = IdleTime::createSystem();
+  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
+                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get()});
   controller = &delegate;
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);

@@ -18,6 +18,8 @@ const QString kDragDEX = QStringLiteral("dragDEX"), kXContracts = QStringLiteral
 Model::Model(bool test, ModelParts parts)
     : store(parts.store),
       clock(parts.clock),
+      desktop(parts.desktop),
+      http(parts.http),
       dragDEX(this, parts.store.rawBoolean(kDragDEX).value_or(true)),
       dexLeft(this, parts.store.boolean(kDexLeft)),
       scanner(std::move(parts.scanner)),
@@ -67,11 +69,30 @@ void Model::attachObservers() {
   saving(edges, kEdges);
   saving(useAX, kWindows);
   saving(useTabs, kTabs);
-  saving(tracking, kTracking);
+  tracking.observe([this] {
+    save(tracking.get(), kTracking);
+    // A session's counts go with it.
+    if (!tracking.get()) {
+      activity = {};
+      today = {};
+    }
+  });
   widgets.observe([this] {
     save(widgets->orderRaw(), kWidgetOrder);
     save(widgets->hiddenRaw(), kHiddenWidgets);
+    if (widgets->hidden.contains(OverviewWidget::calendar)) events = {};
+    if (widgets->hidden.contains(OverviewWidget::music)) {
+      cover = std::nullopt;
+      track = QString();
+      artist = QString();
+    }
   });
+  section.observe([this] {
+    cursor = 0;
+    expanded = std::nullopt;
+  });
+  expanded.observe([this] { cursor = 0; });
+  query.observe([this] { cursor = 0; });
 }
 
 void Model::loadSettings() {
@@ -87,8 +108,13 @@ void Model::loadSettings() {
   hoverFilms = store.boolean(kHoverFilms);
   hoverImages = (hoverDEX.get() || hoverVideo.get() || hoverFilms.get()) && storedHoverImages;
   pins = store.stringList(kPins).value_or(QStringList{});
-  if (auto data = store.data(kGroups))
-    if (auto sets = GroupSet::decode(*data)) groups = *sets;
+  if (std::optional<SettingValue> stored = store.object(kGroups)) {
+    const auto* data = std::get_if<QByteArray>(&*stored);
+    if (std::optional<QList<GroupSet>> sets = data ? GroupSet::decode(*data) : std::nullopt)
+      groups = *sets;
+    else
+      unreadableGroups = stored;
+  }
 }
 
 void Model::save(const std::optional<SettingValue>& value, const QString& key) {

@@ -9,6 +9,7 @@
 #include "model/VerifiedPost.h"
 #include "model/WidgetLayout.h"
 #include "platform/Clock.h"
+#include "platform/DesktopServices.h"
 #include "platform/EventStore.h"
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +30,7 @@
 #include <optional>
 #include <utility>
 
+class HttpClient;
 class Market;
 class ScannerModel;
 
@@ -40,6 +42,9 @@ struct ModelParts {
   std::shared_ptr<ScannerModel> scanner;
   std::shared_ptr<Market> market;
   std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
+  // What the Switch list, the clock and the chain check read; none of it is needed elsewhere.
+  DesktopServices desktop = {};
+  HttpClient* http = nullptr;  // none: the app's shared client
 };
 
 class Model final : public ObservableObject {
@@ -49,6 +54,8 @@ public:
 
   SettingsStore& store;
   Clock& clock;
+  const DesktopServices desktop;
+  HttpClient* const http;
 
   // Fields in the order the rest of the app knows them.
   Published<Page> page{this, Page::jump};
@@ -141,16 +148,38 @@ public:
   // Where the panel's back action goes.
   Page returnPage() const;
 
-  // One step of the model clock, every second; the focus timer and activity tracking fill it.
-  void tick() {}
-  // The Switch list: reloading it, its entries, and the keyboard's steps through them. They come
-  // with the Switch list; until then it stays empty.
-  void load() {}
-  QList<Item> results() const { return {}; }
-  void step(qint64 offset) { (void)offset; }
-  void enter() {}
+  // The Switch list: fills `apps` at once, then adds windows and browser tabs as they arrive.
+  void load();
+  // What the Switch page lists, from the section, the search text and the expanded app.
+  QList<Item> results() const;
+  void togglePin(const QString& path);
+  void select(const Item& item);
+  void step(qint64 delta);
+  void enter();
+  // An app the user brought to the front: first among the recents, at most 20 kept.
+  void rememberRecent(const QString& path);
+
+  // Sets of apps.
+  void start(const std::optional<GroupSet>& set = std::nullopt);
+  void commit();
+  void storeSets();
+  void restore(const GroupSet& set);
+  void removeSet(const GroupSet& set);
+  void undoRemoveSet();
+
+  // The model clock, every second: the end of the focus timer and active time by app.
+  void tick();
+  void runTimer();
+  // Seconds left on the focus timer, as the views show it.
+  qint64 seconds() const;
+
+  // Asks the chain for its newest block, unless a check is running.
+  void refreshBlock();
 
 private:
   void attachObservers();
   void loadSettings();
+  void fillDemo();
+  // A stored "groups" entry that could not be read, kept aside before the first overwrite.
+  std::optional<SettingValue> unreadableGroups;
 };

@@ -211,6 +211,9 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QString& path, const QSt
   entry.startupWMClass = values.value(QStringLiteral("StartupWMClass"));
   entry.exec = values.value(QStringLiteral("Exec"));
   entry.program = execProgram(entry.exec).value_or(QString());
+  entry.icon = values.value(QStringLiteral("Icon"));
+  entry.workingDirectory = values.value(QStringLiteral("Path"));
+  entry.terminal = isTrue(values.value(QStringLiteral("Terminal")));
   entry.noDisplay = isTrue(values.value(QStringLiteral("NoDisplay")));
   entry.hidden = isTrue(values.value(QStringLiteral("Hidden")));
   return entry;
@@ -231,6 +234,36 @@ std::optional<QString> DesktopEntries::execProgram(const QString& exec) {
   return program;
 }
 
+std::optional<QStringList> DesktopEntries::launchCommand(const DesktopEntry& entry) {
+  const std::optional<QStringList> args = splitExec(entry.exec);
+  if (!args || args->isEmpty()) return std::nullopt;
+  QStringList command;
+  for (const QString& arg : *args) {
+    // Codes that stand alone expand to whole arguments, or to none.
+    if (arg == u"%i") {
+      if (!entry.icon.isEmpty()) command << QStringLiteral("--icon") << entry.icon;
+      continue;
+    }
+    if (arg.size() == 2 && arg[0] == u'%' && QStringView(u"fFuUdDnNvm").contains(arg[1])) continue;
+    QString out;
+    for (qsizetype i = 0; i < arg.size(); ++i) {
+      if (arg[i] != u'%' || i + 1 == arg.size()) {
+        out += arg[i];
+        continue;
+      }
+      switch (arg[++i].unicode()) {
+        case '%': out += u'%'; break;
+        case 'c': out += entry.name; break;
+        case 'k': out += entry.path; break;
+        default: break;  // a file, URL or unknown code inside a word expands to nothing here
+      }
+    }
+    command << out;
+  }
+  if (command.isEmpty() || command.first().isEmpty()) return std::nullopt;
+  return command;
+}
+
 QString DesktopEntries::executableOfProcess(qint64 pid) {
   if (pid <= 0) return {};
   QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
@@ -240,6 +273,8 @@ QString DesktopEntries::executableOfProcess(qint64 pid) {
 }
 
 void DesktopEntries::rebuild() { reindex(); }
+
+void DesktopEntries::prepare() const { ensureExecutableIndex(); }
 
 void DesktopEntries::reindex() const {
   entries.clear();

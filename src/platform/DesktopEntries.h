@@ -16,6 +16,9 @@ struct DesktopEntry {
   QString startupWMClass;
   QString exec;     // the Exec value with string escapes resolved
   QString program;  // Exec's program word, unquoted; empty when Exec is missing or malformed
+  QString icon;     // an icon-theme name or an absolute file path
+  QString workingDirectory;  // Path
+  bool terminal = false;
   bool noDisplay = false;
   bool hidden = false;
 
@@ -38,11 +41,18 @@ public:
   // The program word of an Exec value (string escapes already resolved), by the desktop-entry
   // quoting rules; an `env NAME=value ...` prefix is looked through. nullopt when malformed.
   static std::optional<QString> execProgram(const QString& exec);
+  // The command that launches the entry with no files: Exec split by the desktop-entry quoting
+  // rules, with the file and URL field codes dropped, %i, %c and %k filled in and "%%" a percent
+  // sign. nullopt when Exec is missing or malformed.
+  static std::optional<QStringList> launchCommand(const DesktopEntry& entry);
   // The resolved path of /proc/<pid>/exe; empty when the process is gone or not ours to read.
   static QString executableOfProcess(qint64 pid);
 
   // The index is read on first use and kept; this reads the folders again now.
   void rebuild();
+  // Reads everything a lookup may need now, so that later lookups only read and the object can
+  // be handed to another thread.
+  void prepare() const;
 
   // Every entry, NoDisplay and Hidden ones too, in precedence order.
   const std::vector<DesktopEntry>& all() const;

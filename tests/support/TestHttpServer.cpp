@@ -133,8 +133,10 @@ void TestHttpServer::onReadable(const std::shared_ptr<Connection>& connection) {
   const QByteArray path = request.path.left(request.path.indexOf('?'));
   auto route = routes.find({request.method, request.path});
   if (route == routes.end()) route = routes.find({request.method, path});
-  const TestHttpReply reply =
-      route != routes.end() ? route->second : TestHttpReply{404, {{"Content-Type", "text/plain"}}, "not found"};
+  std::optional<TestHttpReply> answered = responder ? responder(request) : std::nullopt;
+  const TestHttpReply reply = answered       ? *answered
+                              : route != routes.end() ? route->second
+                                                      : TestHttpReply{404, {{"Content-Type", "text/plain"}}, "not found"};
 
   connection->index = received.size();
   connection->sendBody = request.method != "HEAD";

@@ -73,6 +73,8 @@ public:
   // Replies to `method` on `path`. A path without a query also answers requests with one,
   // unless a route names that query exactly.
   void serve(const QByteArray& method, const QByteArray& path, TestHttpReply reply);
+  // Asked first for every request, for replies that depend on the body; none falls back to the routes.
+  std::function<std::optional<TestHttpReply>(const TestHttpRequest&)> responder;
 
   // In the order received; deliveries()[i] belongs to requests()[i].
   const std::vector<TestHttpRequest>& requests() const { return received; }

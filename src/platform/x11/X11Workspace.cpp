@@ -1,9 +1,18 @@
 #include "platform/x11/X11Workspace.h"
 
 #include "platform/x11/AnimationPreference.h"
+#include "platform/AppFiles.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Windows.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <cstring>
 
@@ -52,14 +61,6 @@ QByteArray readBytes(Display* dpy, Window window, Atom property, Atom type) {
   return value;
 }
 
-// WM_CLIENT_MACHINE may be the full name where gethostname gives the short one, or the reverse.
-bool isLocalMachine(const QString& machine, const QString& hostName) {
-  if (machine.isEmpty() || machine.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
-  if (machine.compare(hostName, Qt::CaseInsensitive) == 0) return true;
-  if (machine.contains(u'.') == hostName.contains(u'.')) return false;
-  return machine.section(u'.', 0, 0).compare(hostName.section(u'.', 0, 0), Qt::CaseInsensitive) == 0;
-}
-
 // Windows of one process are one application; without a pid the entry (or class) stands in.
 bool sameApplication(const RunningApplication& a, const RunningApplication& b) {
   if (a.pid > 0 || b.pid > 0) return a.pid == b.pid;
@@ -76,9 +77,11 @@ struct X11Workspace::Private {
 
   void refresh(X11Workspace& owner, bool notify);
   std::optional<RunningApplication> readActive();
+  RunningApplication resolve(const X11Windows::Client& client) const;
 
   DesktopEntries entries;
   std::unique_ptr<X11Connection> connection;
+  std::unique_ptr<X11Windows> windows;
   Window root = 0;
   Atom atoms[AtomCount] = {};
   QString hostName = QSysInfo::machineHostName();
@@ -92,6 +95,7 @@ X11Workspace::X11Workspace(DesktopEntries entries, const QByteArray& displayName
     : d(std::make_unique<Private>(std::move(entries))) {
   d->connection = X11Connection::open(displayName);
   if (!d->connection) return;
+  d->windows = X11Windows::open(displayName);
   Display* dpy = d->connection->display();
   d->root = DefaultRootWindow(dpy);
   XInternAtoms(dpy, const_cast<char**>(atomNames), AtomCount, False, d->atoms);
@@ -148,7 +152,7 @@ std::optional<RunningApplication> X11Workspace::Private::readActive() {
   RunningApplication app;
   app.windowID = window;
   // A pid from another machine means nothing here.
-  if (pid && *pid > 0 && isLocalMachine(machine, hostName)) app.pid = qint64(*pid);
+  if (pid && *pid > 0 && X11Windows::isLocalMachine(machine, hostName)) app.pid = qint64(*pid);
   const std::optional<DesktopEntry> entry =
       entries.match(className, instance, DesktopEntries::executableOfProcess(app.pid));
   if (entry) {
@@ -170,4 +174,94 @@ void X11Workspace::Private::refresh(X11Workspace& owner, bool notify) {
   if (changed && notify) owner.didActivateApplication.send(*frontmost);
 }
 
-std::unique_ptr<Workspace> Workspace::createSystem() { return std::make_unique<X11Workspace>(); }
+std::unique_ptr<Workspace> Workspace::createSystem(DesktopEntries entries) {
+  return std::make_unique<X11Workspace>(std::move(entries));
+}
+
+RunningApplication X11Workspace::Private::resolve(const X11Windows::Client& client) const {
+  RunningApplication app;
+  app.pid = client.pid;
+  app.windowID = client.window;
+  app.regular = client.regular;
+  const std::optional<DesktopEntry> entry =
+      entries.match(client.className, client.instance, DesktopEntries::executableOfProcess(client.pid));
+  if (entry) {
+    app.name = entry->name;
+    app.bundleIdentifier = entry->id;
+    app.bundlePath = entry->path;
+    AppFiles::rememberNames({{entry->path, entry->name}});
+  } else {
+    app.name = !client.className.isEmpty() ? client.className : !client.instance.isEmpty() ? client.instance : client.title;
+  }
+  return app;
+}
+
+std::vector<RunningApplication> X11Workspace::runningApplications() const {
+  if (!available() || !d->windows) return {};
+  std::vector<RunningApplication> apps;
+  QHash<QString, size_t> byKey;  // one record per process; windows without one group by class
+  for (const X11Windows::Client& client : d->windows->describe(d->windows->clientList())) {
+    const QString key = client.pid > 0 ? QString::number(client.pid) : QStringLiteral("class:") + client.className + u'/' + client.instance;
+    auto it = byKey.constFind(key);
+    if (it != byKey.constEnd()) {
+      // An app with any ordinary window is an ordinary app.
+      apps[*it].regular = apps[*it].regular || client.regular;
+      continue;
+    }
+    byKey.insert(key, apps.size());
+    apps.push_back(d->resolve(client));
+  }
+  return apps;
+}
+
+bool X11Workspace::activateApplication(const RunningApplication& app) {
+  if (!available() || !d->windows) return false;
+  const std::vector<quint32> stack = d->windows->frontToBack();
+  if (app.pid > 0) {
+    const std::vector<qint64> owners = d->windows->pids(stack);
+    for (size_t i = 0; i < stack.size(); ++i)
+      if (owners[i] == app.pid) return d->windows->requestActivation(stack[i]);
+    return false;
+  }
+  if (std::find(stack.begin(), stack.end(), quint32(app.windowID)) == stack.end()) return false;
+  return d->windows->requestActivation(quint32(app.windowID));
+}
+
+namespace {
+
+// The program and arguments that start `path`: its Exec line for an application entry, else the
+// user's default handler for the file. Empty when there is nothing to start.
+QStringList commandFor(const QString& path, QString& workingDirectory) {
+  if (path.endsWith(u".desktop")) {
+    if (std::optional<DesktopEntry> entry = DesktopEntries::parse(path, QFileInfo(path).fileName(),
+                                                                  DesktopEntries::messagesLocale())) {
+      std::optional<QStringList> command = DesktopEntries::launchCommand(*entry);
+      if (!command) return {};
+      if (QDir::isAbsolutePath(entry->workingDirectory)) workingDirectory = entry->workingDirectory;
+      if (entry->terminal) {
+        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (terminal.isEmpty()) return {};
+        command->prepend(QStringLiteral("-e"));
+        command->prepend(terminal);
+      }
+      return *command;
+    }
+  }
+  return {QStringLiteral("xdg-open"), path};
+}
+
+}  // namespace
+
+void X11Workspace::open(const QString& path, std::function<void(bool)> done) {
+  bool started = false;
+  if (QDir::isAbsolutePath(path) && QFileInfo::exists(path)) {
+    QString workingDirectory;
+    QStringList command = commandFor(path, workingDirectory);
+    if (!command.isEmpty()) {
+      const QString program = command.takeFirst();
+      // Started directly, never through a shell: the entry's words stay words.
+      started = QProcess::startDetached(program, command, workingDirectory);
+    }
+  }
+  QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), started] { done(started); });
+}

@@ -19,6 +19,9 @@ public:
   bool available() const override;
   std::optional<RunningApplication> frontmostApplication() const override;
   bool reduceMotion() const override;
+  std::vector<RunningApplication> runningApplications() const override;
+  bool activateApplication(const RunningApplication& app) override;
+  void open(const QString& path, std::function<void(bool)> done) override;
 
   // Reads the installed desktop entries again (after an application was installed).
   void rebuildApplicationIndex();

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the scripts the model writes for other applications. A script either runs and gives a value,
+// cannot be made (a form this runner does not carry out), or fails (the application refused,
+// is not running or did not answer in time). Results arrive on the main thread.
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A script's value: a text or a list of values, read the way script results are read.
+struct ScriptValue {
+  enum class Kind { text, list };
+  Kind kind = Kind::text;
+  QString string;
+  std::vector<ScriptValue> items;
+
+  static ScriptValue text(QString s) { return ScriptValue{Kind::text, std::move(s), {}}; }
+  static ScriptValue list(std::vector<ScriptValue> items) { return ScriptValue{Kind::list, {}, std::move(items)}; }
+
+  // The text of a text value; none for a list.
+  std::optional<QString> stringValue() const {
+    if (kind != Kind::text) return std::nullopt;
+    return string;
+  }
+  // The number of items of a list; 0 for a text.
+  qsizetype numberOfItems() const { return kind == Kind::list ? qsizetype(items.size()) : 0; }
+  // Item `index`, counted from 1; none outside the list.
+  std::optional<ScriptValue> item(qsizetype index) const {
+    if (kind != Kind::list || index < 1 || index > qsizetype(items.size())) return std::nullopt;
+    return items[size_t(index - 1)];
+  }
+  bool operator==(const ScriptValue&) const = default;
+};
+
+struct ScriptResult {
+  enum class Status { done, notMade, failed };
+  Status status = Status::failed;
+  std::optional<ScriptValue> value;  // a script that ran may still give no value
+
+  static ScriptResult of(ScriptValue v) { return {Status::done, std::move(v)}; }
+};
+
+class HttpClient;
+
+class ScriptRunner {
+public:
+  virtual ~ScriptRunner() = default;
+  // Runs the script's top level.
+  virtual QCoro::Task<ScriptResult> run(QString source) = 0;
+  // Calls one handler of the script with the given arguments.
+  virtual QCoro::Task<ScriptResult> call(QString source, QString handler, std::vector<ScriptValue> arguments) = 0;
+
+  // The desktop's own: browsers through their DevTools endpoints, over `http`.
+  static std::unique_ptr<ScriptRunner> createSystem(HttpClient& http);
+};

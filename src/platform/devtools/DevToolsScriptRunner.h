@@ -1,0 +1,59 @@
+#pragma once
+// The script runner on Linux. It carries out the two scripts the Switch list sends to a browser,
+// the tab list and the jump to one tab, and refuses to make any other. Chromium-family browsers
+// answer them through their DevTools endpoint on 127.0.0.1, open when the user started the
+// browser with remote debugging: the tab list is /json/list, the jump is /json/activate after
+// the tab's title was read again and compared. Titles travel as data; nothing from a script's
+// text or a page reaches code. A browser that is not running, has no endpoint or does not answer
+// fails as a refused request does. Safari has no Linux form and always fails.
+//
+// Pages of one browser process form one window: DevTools lists no windows.
+
+#include "platform/Browsers.h"
+#include "platform/HttpClient.h"
+#include "platform/ScriptRunner.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class DevToolsScriptRunner final : public ScriptRunner {
+public:
+  // The DevTools ports of a browser's running main processes, in a stable order.
+  using PortFinder = std::function<std::vector<quint16>(const KnownBrowser&)>;
+
+  explicit DevToolsScriptRunner(HttpClient& http, PortFinder findPorts = &DevToolsScriptRunner::runningPorts);
+
+  QCoro::Task<ScriptResult> run(QString source) override;
+  QCoro::Task<ScriptResult> call(QString source, QString handler, std::vector<ScriptValue> arguments) override;
+
+  // This user's processes of the browser started with --remote-debugging-port: the port given,
+  // or, for port 0, the one the browser wrote to DevToolsActivePort in its profile folder.
+  static std::vector<quint16> runningPorts(const KnownBrowser& browser);
+
+  // The two script forms, read back; none for any other text.
+  struct TabList {
+    QString browser;
+    int timeout = 0;
+  };
+  struct Jump {
+    QString browser;
+    int timeout = 0;
+    qint64 window = 0;
+    qint64 index = 0;
+  };
+  static std::optional<TabList> readTabList(const QString& source);
+  static std::optional<Jump> readJump(const QString& source);
+
+private:
+  struct Window {
+    quint16 port = 0;
+    QStringList targets;  // page ids in the order the last tab list gave them
+  };
+
+  HttpClient& http;
+  PortFinder findPorts;
+  QHash<QString, std::vector<Window>> lastList;  // by application name
+};

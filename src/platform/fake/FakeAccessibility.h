@@ -1,0 +1,68 @@
+#pragma once
+// A scripted accessibility tree: applications by pid with their windows.
+
+#include "platform/Accessibility.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <mutex>
+
+class FakeAccessibility final : public Accessibility {
+public:
+  struct Window {
+    quint64 id = 0;
+    std::optional<QString> title;  // none: the title cannot be read
+    bool minimized = false;
+    bool raises = true;  // whether "AXRaise" succeeds
+  };
+
+  bool isProcessTrusted() const override { return trusted; }
+
+  std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override {
+    std::lock_guard lock(mutex);
+    ++reads;
+    if (element.window == 0) {
+      if (name != u"AXWindows" || !windows.contains(element.pid)) return std::nullopt;
+      QList<AXElement> list;
+      for (const Window& w : windows[element.pid]) list << AXElement{element.pid, w.id, Seconds(0)};
+      return list;
+    }
+    const Window* w = const_cast<FakeAccessibility*>(this)->find(element);
+    if (!w) return std::nullopt;
+    if (name == u"AXTitle" && w->title) return *w->title;
+    if (name == u"AXMinimized") return w->minimized;
+    return std::nullopt;
+  }
+
+  bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override {
+    std::lock_guard lock(mutex);
+    log << QStringLiteral("set %1 %2").arg(name).arg(element.window);
+    Window* w = find(element);
+    if (!w || name != u"AXMinimized" || !std::holds_alternative<bool>(value)) return false;
+    w->minimized = std::get<bool>(value);
+    return true;
+  }
+
+  bool performAction(const AXElement& element, const QString& action) override {
+    std::lock_guard lock(mutex);
+    log << QStringLiteral("%1 %2").arg(action).arg(element.window);
+    const Window* w = find(element);
+    return w && action == u"AXRaise" && w->raises;
+  }
+
+  bool trusted = true;
+  QHash<qint64, QList<Window>> windows;  // by pid, in "AXWindows" order
+  QStringList log;                       // changes and actions, in order
+  mutable int reads = 0;
+
+private:
+  Window* find(const AXElement& element) {
+    auto it = windows.find(element.pid);
+    if (it == windows.end()) return nullptr;
+    for (Window& w : *it)
+      if (w.id == element.window) return &w;
+    return nullptr;
+  }
+  mutable std::mutex mutex;
+};

@@ -1,0 +1,42 @@
+#include "platform/HttpClient.h"
+
+#include "ModelFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
+  TestHttpServer server;
+  bool up = true;
+  server.responder = [&](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
+    if (!up) return TestHttpReply{503, {}, "down"};
+    const QString method = QJsonDocument::fromJson(r.body).object().value("method").toString();
+    TestHttpReply reply = TestHttpReply::json(method == "eth_chainId" ? R"({"result":"0x1237"})" : R"({"result":"0x10"})");
+    reply.delay = std::chrono::milliseconds(50);
+    return reply;
+  };
+  NetworkHttpClient client;
+  ModelFixture f;
+  f.store.set("chainEndpoint", server.url("/").toString());
+  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+                            std::make_shared<EventStore>(), DesktopServices{}, &client});
+  m.refreshBlock();
+  EXPECT_TRUE(m.fetching.get());
+  m.refreshBlock();  // ignored while the first runs
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));
+  EXPECT_EQ(m.block.get(), QString("#16"));
+  EXPECT_EQ(server.requests().size(), 2u);
+
+  up = false;
+  m.refreshBlock();
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));
+  EXPECT_EQ(m.block.get(), QString("Unavailable"));
+}
+
+}  // namespace
