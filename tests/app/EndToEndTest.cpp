@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -104,6 +105,20 @@ protected:
     return value;
   }
 
+  std::vector<Atom> atoms(Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> values;
+    if (XGetWindowProperty(display, window, atom(property), 0, 64, False, XA_ATOM, &type, &format, &items, &remaining,
+                           &data) == Success &&
+        data && format == 32)
+      values.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + items);
+    if (data) XFree(data);
+    return values;
+  }
+
   // The app's managed, viewable window, with its frame on the screen.
   std::optional<QRect> panel() {
     Atom type = 0;
@@ -168,8 +183,12 @@ TEST_F(EndToEnd, TheLeftEdgeOpensTheSwitchPanelAndLeavingClosesIt) {
   ASSERT_TRUE(waitShown(0, 317)) << "no panel at the left edge";
   // Shown without taking the focus.
   EXPECT_NE(cardinal(root, "_NET_ACTIVE_WINDOW"), std::optional<unsigned long>(panelWindow));
-  // On every desktop.
+  // On every desktop (openbox knows no sticky state, only this desktop number), above other
+  // windows, outside task bars and pagers.
   EXPECT_EQ(cardinal(panelWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0xFFFFFFFF));
+  const std::vector<Atom> states = atoms(panelWindow, "_NET_WM_STATE");
+  for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+    EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
   ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
   EXPECT_TRUE(waitHidden()) << "the edge panel stayed after the pointer left";
 }
