@@ -29,7 +29,7 @@ class Deck;
 class IdleTime;
 class ScriptRunner;
 class LocalPort;
-struct Pasteboard;
+struct ServicePasteboard;
 class Panel;
 class StatusItem;
 class HoverWindow;
@@ -117,7 +117,7 @@ public:
   // The URLs of one open request; only a request of exactly one URL is acted on.
   void openURLs(const QStringList& urls);
   // The Services entry: the error text, or none when the selection was taken.
-  std::optional<QString> openInVeltrax(const Pasteboard& pasteboard);
+  std::optional<QString> openInVeltrax(const ServicePasteboard& pasteboard);
   void presentAsset(const QString& value);
   void connectChrome();
   void toggleChrome();

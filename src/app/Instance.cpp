@@ -3,7 +3,7 @@
 #include "app/Controller.h"
 #include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
-#include "platform/Pasteboard.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/Process.h"
 
 #include <QCryptographicHash>
@@ -39,7 +39,7 @@ std::optional<QByteArray> receive(Controller& controller, quint32 message, const
       return taken;
     case openInVeltrax: {
       const std::optional<QString> error =
-          controller.openInVeltrax(Pasteboard{Pasteboard::selection, QString::fromUtf8(payload)});
+          controller.openInVeltrax(ServicePasteboard{ServicePasteboard::selection, QString::fromUtf8(payload)});
       if (!error) return taken;
       // Where the desktop has a tray, it tells the user too; the sender may have no terminal.
       if (controller.status) controller.status->showMessage(QStringLiteral("Veltrax"), *error);

@@ -16,7 +16,7 @@
 #include <optional>
 
 class Controller;
-struct Pasteboard;
+struct ServicePasteboard;
 
 namespace Instance {
 

@@ -7,8 +7,8 @@
 #include "app/Panel.h"
 #include "app/ShiftSlide.h"
 #include "dex/DEXFlow.h"
-#include "dex/DEXValue.h"
 #include "dex/Market.h"
+#include "model/DEXValue.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Process.h"
@@ -206,11 +206,11 @@ void Controller::openMovie(std::optional<YouTubeClip> clip) {
 void Controller::showMovie() { openMovie(std::nullopt); }
 
 void Controller::windowDidResignKey(const QWidget* window) {
-  if (window != panel.get() || process::testing || m.scanner->connectingBrowser) return;
+  if (window != panel.get() || process::testing || m.scanner->connectingBrowser.get()) return;
   if (panelVisible() && !services.windowing.isActive()) hide();
 }
 
 void Controller::applicationDidResignActive() {
-  if (process::testing || m.scanner->connectingBrowser) return;
+  if (process::testing || m.scanner->connectingBrowser.get()) return;
   if (panelVisible()) hide();
 }

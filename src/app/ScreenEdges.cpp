@@ -35,7 +35,7 @@ void Controller::edge() {
     xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active && !movie.visible, m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
-  if (m.scanner->connectingBrowser) return;
+  if (m.scanner->connectingBrowser.get()) return;
   if (dragEdge.active) {
     lens.stopHover();
     armed.reset();

@@ -4,10 +4,9 @@
 #include "app/Instance.h"
 #include "dex/BrowserAsset.h"
 #include "dex/DEXFlow.h"
-#include "dex/DEXSelection.h"
 #include "dex/VedezeRUR.h"
 #include "platform/LocalPort.h"
-#include "platform/Pasteboard.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
@@ -35,11 +34,11 @@ void Controller::openURLs(const QStringList& urls) {
     presentAsset(*value);
 }
 
-std::optional<QString> Controller::openInVeltrax(const Pasteboard& pasteboard) {
+std::optional<QString> Controller::openInVeltrax(const ServicePasteboard& pasteboard) {
   const QString failure = ::tr(QStringLiteral("Token format"));
   // Only what the user selected for the request is read, never the clipboard.
-  if (!servicesRegistered || pasteboard.name == Pasteboard::general || !pasteboard.string) return failure;
-  const std::optional<DEXInput> input = dexInputSelection(*pasteboard.string);
+  if (!servicesRegistered || pasteboard.name == ServicePasteboard::general || !pasteboard.string) return failure;
+  const std::optional<DEXInput> input = DEXInput::selection(*pasteboard.string);
   if (!input) return failure;
   if (auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
     m.scanner->submitReview(u'@' + profile->handle);

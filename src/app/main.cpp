@@ -10,7 +10,7 @@
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
 #include "platform/JsonSettingsStore.h"
-#include "platform/Pasteboard.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
   installTranslations();
 
   QStringList launchArguments = app.arguments();
-  std::optional<Pasteboard> selection;
+  std::optional<ServicePasteboard> selection;
   if (service) {
-    selection = Pasteboard::readSelection();
+    selection = ServicePasteboard::readSelection();
     const QByteArray text = selection->string.value_or(QString()).toUtf8();
     const Instance::HandOff handOff =
         text.size() > qsizetype(Instance::maxRequest) ? Instance::HandOff{} : Instance::send(Instance::openInVeltrax, text);

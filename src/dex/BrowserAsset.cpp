@@ -1,6 +1,6 @@
 #include "dex/BrowserAsset.h"
 
-#include "dex/DEXValue.h"
+#include "model/DEXValue.h"
 
 std::optional<QString> browserAsset(const QString& url) {
   if (url.toUtf8().size() >= 90 || url.contains(u'%')) return std::nullopt;

@@ -297,7 +297,7 @@ TEST_F(EndToEnd, TheSelectionEntryHandsTheSelectedTextOver) {
   QProcess helper;
   helper.setProcessEnvironment(env);
   helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
-  ASSERT_TRUE(serveSelection(display, "buy 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 now",
+  ASSERT_TRUE(serveSelection(display, "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",
                              [&] { return helper.state() == QProcess::NotRunning; }))
       << "the helper did not end";
   EXPECT_EQ(helper.exitCode(), 0);

@@ -191,11 +191,12 @@ TEST(Presentation, HidingDropsTheDEXAndScannerWork) {
   l.c->show(Page::dex);
   lookup(l.m(), "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
   l.m().fromScanner = true;
-  const int stops = l.m().scanner->stops;
+  // A stop ends a projects lookup under way ("…") as unavailable.
+  l.m().scanner->status = QStringLiteral("…");
   l.c->hide();
   EXPECT_TRUE(l.m().dexTarget.get());  // a shown token stays for the next show
   EXPECT_FALSE(l.m().fromScanner);
-  EXPECT_EQ(l.m().scanner->stops, stops + 1);
+  EXPECT_NE(l.m().scanner->status.get(), QStringLiteral("…"));
   l.c->show(Page::dex);
   l.m().proposedAsset = QStringLiteral("$AI");
   l.m().dexStage = DEXStage{DEXStage::Selection{}};

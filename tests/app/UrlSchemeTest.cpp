@@ -4,7 +4,7 @@
 #include "app/LaunchFixture.h"
 #include "dex/BrowserAsset.h"
 #include "dex/VedezeRUR.h"
-#include "platform/Pasteboard.h"
+#include "platform/ServicePasteboard.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
@@ -69,16 +69,16 @@ TEST(UrlScheme, BeforeLaunchingFinished) {
 TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
   struct Case {
     const char* name;
-    Pasteboard board;
+    ServicePasteboard board;
     std::optional<Page> page;  // none: refused with "Token format"
   };
   for (const Case& t :
-       {Case{"clipboard", {Pasteboard::general, address}, std::nullopt},
-        Case{"no text", {Pasteboard::selection, std::nullopt}, std::nullopt},
-        Case{"nothing found", {Pasteboard::selection, "hello there"}, std::nullopt},
-        Case{"secret words", {Pasteboard::selection, "my seed phrase " + address}, std::nullopt},
-        Case{"profile", {Pasteboard::selection, "@alice"}, Page::scanner},
-        Case{"address in text", {Pasteboard::selection, "buy " + address + " now"}, Page::dex}}) {
+       {Case{"clipboard", {ServicePasteboard::general, address}, std::nullopt},
+        Case{"no text", {ServicePasteboard::selection, std::nullopt}, std::nullopt},
+        Case{"nothing found", {ServicePasteboard::selection, "hello there"}, std::nullopt},
+        Case{"secret words", {ServicePasteboard::selection, "my seed phrase " + address}, std::nullopt},
+        Case{"profile", {ServicePasteboard::selection, "@alice"}, Page::scanner},
+        Case{"contract address line", {ServicePasteboard::selection, "CA: " + address}, Page::dex}}) {
     Launch l({"--background"});
     const std::optional<QString> error = l.c->openInVeltrax(t.board);
     if (!t.page) {
@@ -91,15 +91,15 @@ TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
     EXPECT_EQ(l.windowing.activations, 1) << t.name;
   }
   Launch l({"--background"});
-  l.c->openInVeltrax({Pasteboard::selection, "@alice"});
+  l.c->openInVeltrax({ServicePasteboard::selection, "@alice"});
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
-  l.c->openInVeltrax({Pasteboard::selection, address});
+  l.c->openInVeltrax({ServicePasteboard::selection, address});
   EXPECT_EQ(l.m().dexQuery.get(), address);
 }
 
 TEST(UrlScheme, DemoRunsOfferNoServicesEntry) {
   Launch l({"--background"}, [](Controller&) { process::testing = true; });
-  EXPECT_EQ(l.c->openInVeltrax({Pasteboard::selection, address}), QStringLiteral("Token format"));
+  EXPECT_EQ(l.c->openInVeltrax({ServicePasteboard::selection, address}), QStringLiteral("Token format"));
   process::testing = false;
 }
 

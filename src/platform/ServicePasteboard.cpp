@@ -1,10 +1,10 @@
-#include "platform/Pasteboard.h"
+#include "platform/ServicePasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-Pasteboard Pasteboard::readSelection() {
-  Pasteboard board{selection, std::nullopt};
+ServicePasteboard ServicePasteboard::readSelection() {
+  ServicePasteboard board{selection, std::nullopt};
   if (!qGuiApp) return board;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || !clipboard->supportsSelection()) return board;

@@ -1,12 +1,13 @@
 #pragma once
-// Text handed over by the user. X11 has two: the clipboard ("CLIPBOARD", what Copy puts there)
-// and the selection ("PRIMARY", whatever text is selected at the moment).
+// The text a Services request hands over, and the pasteboard it came from. X11 has two: the
+// clipboard ("CLIPBOARD", what Copy puts there) and the selection ("PRIMARY", whatever text is
+// selected at the moment).
 
 #include <QString>
 
 #include <optional>
 
-struct Pasteboard {
+struct ServicePasteboard {
   static inline const QString general = QStringLiteral("CLIPBOARD");
   static inline const QString selection = QStringLiteral("PRIMARY");
 
@@ -15,5 +16,5 @@ struct Pasteboard {
 
   // The selected text, read through the application's display connection; it may wait for the
   // selection's owner, so only a short-lived helper process reads it.
-  static Pasteboard readSelection();
+  static ServicePasteboard readSelection();
 };
