@@ -3,8 +3,10 @@
 // it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/Instance.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
+#include "app/ShiftSlide.h"
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
@@ -17,13 +19,18 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
+
+#include <cmath>
+#include <cstdio>
 
 Controller::Controller(AppServices s)
     : services(std::move(s)),
@@ -49,10 +56,19 @@ Controller::Controller(AppServices s)
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
   DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
+  terminate = [] { QCoreApplication::quit(); };
+  alert = [](const QString& message, const QString& information) {
+    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(information);
+    box.exec();
+  };
 }
 
 Controller::~Controller() {
   for (auto& t : timers) t.cancel();
+  dragTimer.cancel();
+  edgeTimer.cancel();
 }
 
 bool Controller::panelVisible() const { return panel && panel->isVisible(); }
@@ -62,6 +78,8 @@ void Controller::applicationDidFinishLaunching() {
 
   // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Later processes hand their URLs and selections over from now on.
+  appPort = Instance::listen(*this);
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
@@ -97,8 +115,16 @@ void Controller::applicationDidFinishLaunching() {
         combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
     observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
   }
+  // Losing the focus closes the panel.
+  observers.push_back(services.windowing.didResignKey.sink([weak](const QWidget* window) {
+    if (weak) weak->windowDidResignKey(window);
+  }));
+  observers.push_back(services.windowing.didResignActive.sink([weak] {
+    if (weak) weak->applicationDidResignActive();
+  }));
+  // The controller's keys first, then the panel's editing shortcuts.
   keyMonitor = std::make_unique<KeyMonitor>(*panel, [weak](int key, Qt::KeyboardModifiers modifiers) {
-    return weak && weak->handle(key, modifiers);
+    return weak && (weak->handle(key, modifiers) || weak->panel->performKeyEquivalent(key, modifiers));
   });
   // Reopen the browser bridge when its manifest is still ours.
   if (VedezeRUR::connected()) connectChrome();
@@ -112,6 +138,10 @@ void Controller::applicationDidFinishLaunching() {
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
+  // A pointer resting where the edge rule had nothing to do may now be at a live edge.
+  observers.push_back(m.edges.sink([weak](const bool&) {
+    if (weak) weak->startEdgeTimer();
+  }));
   observers.push_back(combineLatest(
       [weak](bool dex, bool video, bool films, bool images, bool contracts) {
         if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
@@ -124,9 +154,7 @@ void Controller::applicationDidFinishLaunching() {
     if (weak) weak->edgeDropped(input);
   };
   // Drag tracking, 25 times a second, also during drags and menus.
-  timers.push_back(services.clock.every(Seconds(0.04), Seconds(0), [weak] {
-    if (weak) weak->dragTick();
-  }));
+  startDragTimer();
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
@@ -139,9 +167,18 @@ void Controller::applicationDidFinishLaunching() {
   lastExternal = services.workspace.frontmostApplication();
   if (lastExternal && !lastExternal->bundlePath.isEmpty()) m.recent = QStringList{lastExternal->bundlePath};
   // Screen edges and the lens, then the model clock.
-  timers.push_back(services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); }));
+  edgeTicks = true;
+  startEdgeTimer();
   timers.push_back(services.clock.every(Seconds(1), Seconds(0.08), [this] { clockTick(); }));
   chooseFirstPage();
+  // Once, and after the first page, so that the notice shows in it.
+  if (!services.input.available() || !services.hotKeys.available()) {
+    const QString missing = ::tr(QStringLiteral(
+        "No X11 display: the screen edges, the hot keys, the window list, idle time and screen capture are unavailable."));
+    m.info(missing);
+    // Also for whoever started it from a terminal.
+    std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
+  }
 }
 
 void Controller::pageChanged(Page p) {
@@ -163,6 +200,13 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
+  // While the panel slides in, the slide carries it to the new frame.
+  if (slide && slide->running()) {
+    placed = target;
+    panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
+    return;
+  }
+  placed = target;
   if (panel->geometry() == target) return;
   if (services.workspace.reduceMotion()) {
     if (frameAnimation) frameAnimation->stop();
@@ -183,6 +227,7 @@ void Controller::resize() {
 }
 
 void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+  startEdgeTimer();
   lens.stopHover();
   scrollMonitor.reset();
   if (!xContracts) xPanel.stop();

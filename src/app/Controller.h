@@ -6,9 +6,12 @@
 #include "hover/VediziVIV.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
+#include "platform/HotKeys.h"
 #include "platform/InputMonitor.h"
 #include "platform/SettingsStore.h"
+#include "platform/Windowing.h"
 #include "platform/Workspace.h"
+#include "scanner/ProfileEdge.h"
 #include "video/SideMovie.h"
 #include "xpage/XContractPanel.h"
 
@@ -26,10 +29,13 @@ class Deck;
 class IdleTime;
 class ScriptRunner;
 class LocalPort;
+struct ServicePasteboard;
 class Panel;
 class StatusItem;
 class HoverWindow;
 class QPropertyAnimation;
+class ShiftSlide;
+enum class StatusClick;
 
 // What the controller runs on. Tests pass doubles.
 struct AppServices {
@@ -37,6 +43,8 @@ struct AppServices {
   Clock& clock;
   Workspace& workspace;
   InputMonitor& input;
+  Windowing& windowing;
+  HotKeys& hotKeys;
   QStringList arguments;  // the process arguments, program path first
   qint64 ownPID = 0;
   // What the Switch list and the clock read of the desktop; none reads as unavailable.
@@ -66,6 +74,7 @@ public:
   std::unique_ptr<StatusItem> status;
   std::optional<QString> stagedAsset;
   bool scannerPage = false;
+  bool servicesRegistered = false;
   DEXDropEdge dragEdge;
   XContractPanel xPanel;
   std::unique_ptr<LocalPort> chromePort;
@@ -92,25 +101,50 @@ public:
   void openMovie(std::optional<YouTubeClip> clip);
   void showMovie();
   bool panelVisible() const;
+  void windowDidResignKey(const QWidget* window);
+  void applicationDidResignActive();
 
   // Screen edges and drag tracking.
   void edge();
+  void evaluateEdge(QPoint point, Qt::MouseButtons buttons, Date time,
+                    const std::function<ProfileEdge::Match()>& lookup, const std::function<PointerState()>& recheck);
   void dragTick();
+  void startDragTimer();
+  void startEdgeTimer();
 
   // URL scheme, Services entry and the browser bridge.
   void registerServices();
+  // The URLs of one open request; only a request of exactly one URL is acted on.
+  void openURLs(const QStringList& urls);
+  // The Services entry: the error text, or none when the selection was taken.
+  std::optional<QString> openInVeltrax(const ServicePasteboard& pasteboard);
   void presentAsset(const QString& value);
   void connectChrome();
+  void toggleChrome();
   void activated(const RunningApplication& app);
 
   // Keys the panel handles; true when the key was consumed.
   bool handle(int key, Qt::KeyboardModifiers modifiers);
 
-  // Status item and global hot keys.
+  // Status item, its menu and the global hot keys.
   void createStatusItem();
   void registerHotKeys();
+  void clicked(StatusClick click);
+  void scanner();
+  void dex();
+  void settings();
+  void openGuide();
+  void quit();
+  void aimAtToken();
+  void scanAtCursor();
+  void hotKeyPressed(const std::optional<HotKeyID>& id);
 
   void requestScannerTab(const QString& browser);
+  void openRight(const ProfileEdge::Match& match);
+
+  // Replaceable by tests: ending the run, and the modal alert of the bridge switch.
+  std::function<void()> terminate;
+  std::function<void(const QString& message, const QString& information)> alert;
 
   // Handlers installed at launch.
   void pageChanged(Page page);
@@ -124,9 +158,21 @@ public:
   void clockTick();
   void chooseFirstPage();
 
+  // The frame the panel was placed at; the slide moves the window away from it and back.
+  QRect placed;
+
 private:
+  void moveBySlide(double shift);
+  void finishHide(qint64 generation);
+
   std::vector<TimerHandle> timers;
+  TimerHandle dragTimer;
+  TimerHandle edgeTimer;
+  bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
+  std::unique_ptr<ShiftSlide> slide;
+  TimerHandle hideCompletion;
+  std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
 };
 
 // The one delegate of the process; the hot-key handler reaches it through here.

@@ -9,6 +9,7 @@ public:
   Panel();
   void setContent(QWidget* content);
 
-  static constexpr int width = 317;
-  static constexpr int height = 614;
+  // The editing shortcuts of the panel's text fields, for keys the controller left alone: Ctrl
+  // alone with V, C, A or X, while an editable field has the focus. True when it handled the key.
+  bool performKeyEquivalent(int key, Qt::KeyboardModifiers modifiers);
 };

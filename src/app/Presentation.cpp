@@ -1,39 +1,148 @@
-// Showing and hiding the panel. Placement, slides and the auto-close rules come with the
-// panel window; for now the panel appears at once at the left edge of the primary screen.
+// Showing and hiding the side panel: its place and size for each page, the slide in and out, and
+// the two ways it closes itself when the app loses the focus.
+//
+// The slide moves the real window: without a compositor the parts of a window left uncovered by
+// its offset content would show as black, so `Model.shift` drives the window's position instead.
 #include "app/Controller.h"
 #include "app/Panel.h"
+#include "app/ShiftSlide.h"
 #include "dex/DEXFlow.h"
+#include "dex/Market.h"
 #include "model/DEXValue.h"
+#include "panel/OverviewFeeds.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Process.h"
+#include "scanner/ScannerModel.h"
 
-#include <QGuiApplication>
+#include <QLayout>
 #include <QPropertyAnimation>
-#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr Seconds slideIn{0.31};
+constexpr Seconds slideOut{0.14};
+constexpr Seconds hideDelay{0.145};
+
+const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPoint point) {
+  for (const ScreenFrames& screen : screens)
+    if (screen.frame.contains(point)) return &screen;
+  return screens.isEmpty() ? nullptr : &screens.first();
+}
+
+}  // namespace
 
 void Controller::show(Page page, bool edge, bool passive) {
   xPanel.stop();
   lens.stopHover();
+  const bool visible = panelVisible();
+  if (page == Page::dex && m.page.get() == Page::scanner && visible && !closing) m.fromScanner = true;
+  const bool stayRight = m.right.get() && ((page == Page::scanner && m.fromScanner) ||
+                                           (page == Page::dex && m.page.get() == Page::scanner && m.fromScanner));
+  if (page == Page::dex) m.market->resume();
+  const bool quiet = visible && m.page.get() == page && passive;
+
   ++animationID;
   closing = false;
   transient = edge;
+  // An edge panel closes by the pointer's moves, timed by the edge tick.
+  startEdgeTimer();
   entered = false;
   leave.reset();
+  hideCompletion.cancel();
+  m.now = services.clock.now();
+  if (!quiet) m.editingWidgets = false;
   m.page = page;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) viewport = screen->availableGeometry();
+  m.right = stayRight || (edge && page == Page::scanner) || page == Page::pulse ||
+            ((page == Page::dex || page == Page::scanner) && !m.dexLeft.get());
+  m.section = QStringLiteral("All");
+  m.selectedSet = std::nullopt;
+  m.usingKeys = false;
+  m.hovered = std::nullopt;
+  m.query = QString();
+  if (page != Page::dex && page != Page::scanner && !(edge && page == Page::pulse)) m.load();
+  if (page == Page::pulse) refreshOverview(m);
+
+  const ScreenFrames* screen = screenAt(services.windowing.screens(), services.input.pointer().location);
+  // With no screen at all there is nowhere to put the panel; the state above still holds.
+  if (!screen) return;
+  viewport = QRect(screen->frame.x(), screen->visibleFrame.y(), screen->frame.width(), screen->visibleFrame.height());
+  placed = frame();
+  if (movie.visible && movie.bounds.intersects(placed)) movie.dock(!m.right.get(), false);
+
   if (frameAnimation) frameAnimation->stop();
-  panel->setGeometry(frame());
-  panel->setAttribute(Qt::WA_ShowWithoutActivating, passive || edge);
-  panel->show();
-  if (!passive && !edge) {
-    panel->raise();
-    panel->activateWindow();
-  }
+  if (slide) slide->stop();
+  const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
+  m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
+  panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
+  if (QLayout* layout = panel->layout()) layout->activate();
+  if (passive || edge)
+    services.windowing.orderFrontRegardless(*panel);
+  else
+    services.windowing.makeKeyAndOrderFront(*panel);
+
+  QPointer<Controller> weak(this);
+  const qint64 generation = animationID;
+  QTimer::singleShot(0, this, [weak, generation, animate, passive, edge, page] {
+    if (!weak || weak->animationID != generation) return;
+    if (animate) {
+      if (!weak->slide) weak->slide = std::make_unique<ShiftSlide>(weak->services.clock);
+      weak->slide->run(weak->m.shift.get(), 0, slideIn, ShiftSlide::curve({0.16, 1}, {0.3, 1}),
+                       [weak](double shift) {
+                         if (weak) weak->moveBySlide(shift);
+                       });
+    }
+    if (!passive && !edge && page == Page::jump) NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
+  });
+}
+
+void Controller::moveBySlide(double shift) {
+  m.shift = shift;
+  panel->move(placed.x() + int(std::lround(shift)), placed.y());
 }
 
 void Controller::hide() {
   if (closing) return;
-  ++animationID;
+  if (m.dexStage.get() || !m.dexTarget.get())
+    resetDEX(m);
+  else
+    cancelDEX(m);
+  m.market->stop();
+  m.dexEvidence.reset();
+  m.dexAuthor = std::nullopt;
+  m.scanner->stop();
+  m.fromScanner = false;
+  m.proposedAsset = std::nullopt;
+
+  closing = true;
+  const qint64 generation = ++animationID;
   transient = false;
+  const bool animate = !process::testing && services.windowing.isActive() && !services.workspace.reduceMotion();
+  if (!animate) return finishHide(generation);
+  if (frameAnimation) frameAnimation->stop();
+  if (!slide) slide = std::make_unique<ShiftSlide>(services.clock);
+  const int width = panel->width();
+  QPointer<Controller> weak(this);
+  slide->run(m.shift.get(), m.right.get() ? width : -width, slideOut, ShiftSlide::curve({0.42, 0}, {1, 1}),
+             [weak](double shift) {
+               if (weak) weak->moveBySlide(shift);
+             });
+  hideCompletion = services.clock.after(hideDelay, [weak, generation] {
+    if (weak) weak->finishHide(generation);
+  });
+}
+
+void Controller::finishHide(qint64 generation) {
+  // A later show or hide owns the panel now.
+  if (animationID != generation) return;
+  if (slide) slide->stop();
   panel->hide();
+  ++m.version;
+  m.extra = {};
+  m.query = QString();
+  closing = false;
 }
 
 void Controller::toggle() {
@@ -44,9 +153,40 @@ void Controller::toggle() {
 }
 
 QRect Controller::frame() const {
-  const int height = viewport.isEmpty() ? Panel::height : std::min(Panel::height, viewport.height());
-  const int x = m.right.get() ? viewport.right() + 1 - Panel::width : viewport.left();
-  return QRect(x, viewport.top(), Panel::width, height);
+  int preferred = 317;
+  int base = 574;
+  const ScannerModel& scanner = *m.scanner;
+  switch (m.page.get()) {
+    case Page::jump: base = m.expanded.get() ? 576 : 522; break;
+    case Page::scanner: {
+      preferred = 420;
+      const bool start = scanner.handle->isEmpty() && !scanner.setup.get() && !scanner.moreExamples.get() &&
+                         !scanner.mentionSymbol.get();
+      if (start)
+        base = scanner.automationDenied.get() && m.followX.get() && m.edges.get() ? 541 : 405;
+      else
+        base = std::min(870, std::max(720, viewport.height() - 110));
+      break;
+    }
+    case Page::dex:
+      preferred = 420;
+      base = !m.dexTarget.get() && !m.dexStage.get() && !m.proposedAsset.get() ? 540 : 720;
+      break;
+    case Page::sets: base = m.selectedSet.get() ? 664 : 576; break;
+    case Page::pulse: base = m.track->isEmpty() ? 573 : 559; break;
+    case Page::settings:
+      preferred = 365;
+      base = 732;
+      break;
+    case Page::library:
+    case Page::tools: base = 574; break;
+  }
+  const int width = std::min(preferred, viewport.width());
+  const int height = std::min(base + 92, viewport.height() + 50);
+  const int x = m.right.get() ? viewport.x() + viewport.width() - width : viewport.x();
+  const double middle = viewport.y() + viewport.height() / 2.0;
+  const int y = int(std::round(middle - height / 2.0));
+  return QRect(x, y, width, height);
 }
 
 void Controller::openSelectedAsset(const QString& text) {
@@ -64,3 +204,13 @@ void Controller::openMovie(std::optional<YouTubeClip> clip) {
 }
 
 void Controller::showMovie() { openMovie(std::nullopt); }
+
+void Controller::windowDidResignKey(const QWidget* window) {
+  if (window != panel.get() || process::testing || m.scanner->connectingBrowser.get()) return;
+  if (panelVisible() && !services.windowing.isActive()) hide();
+}
+
+void Controller::applicationDidResignActive() {
+  if (process::testing || m.scanner->connectingBrowser.get()) return;
+  if (panelVisible()) hide();
+}

@@ -1,14 +1,46 @@
 #pragma once
-// The tray icon standing for the status item. A click toggles the panel; the menu comes later.
+// The status item: a tray icon whose left click toggles the panel and whose right click opens the
+// command menu, built anew each time from the state of that moment.
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
+#include <functional>
+
+class QMenu;
 class QSystemTrayIcon;
+
+enum class StatusClick { left, right };
+
+enum class StatusAction { showMovie, dex, scanner, aimAtToken, toggleChrome, toggle, settings, openGuide, quit };
+
+struct StatusMenuItem {
+  QString title;
+  StatusAction action;
+  bool checked = false;
+  bool enabled = true;
+  bool operator==(const StatusMenuItem&) const = default;
+};
+
+// The menu's items in order. `lensKeyHeld`: the Alt+Shift+D registration is held, so item 4 shows
+// it as its hint; `bridgeOn`: the browser bridge's manifest is installed (item 5's check mark).
+QList<StatusMenuItem> statusMenuItems(bool lensKeyHeld, bool bridgeOn);
 
 class StatusItem final : public QObject {
   Q_OBJECT
 public:
-  explicit StatusItem(std::function<void()> clicked);
+  explicit StatusItem(std::function<void(StatusClick)> clicked);
   ~StatusItem() override;
+
+  // Opens a menu of `items` under the pointer; it is dropped again once it closes.
+  void popUp(const QList<StatusMenuItem>& items, std::function<void(StatusAction)> chosen);
+  void setToolTip(const QString& text);
+  QString toolTip() const;
+  // A short message from the tray, where a tray shows one.
+  void showMessage(const QString& title, const QString& text);
+
   QSystemTrayIcon* icon;
+  QPointer<QMenu> menu;  // the open menu, while one is open
 };

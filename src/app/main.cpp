@@ -1,15 +1,20 @@
 // The process entry: the browser's native-messaging host, or the tray application.
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
+#include "app/Instance.h"
+#include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
 #include "platform/Accessibility.h"
 #include "platform/AppFiles.h"
+#include "platform/HotKeys.h"
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
 #include "platform/JsonSettingsStore.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
+#include "platform/Windowing.h"
 
 #include <QApplication>
 
@@ -24,6 +29,22 @@ int main(int argc, char** argv) {
   process::bundleIdentifier = "app.veltrax.mac";
   // Only the first argument selects host mode; nothing else of the app starts then.
   if (argc > 1 && std::strncmp(argv[1], "chrome-extension://", 19) == 0) VedezeRUR::host();
+
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+  // The Services entry's counterpart: "--service openInVeltrax" sends the selected text.
+  const qsizetype serviceAt = arguments.indexOf(QStringLiteral("--service"));
+  const bool service = serviceAt > 0 && arguments.value(serviceAt + 1) == QLatin1String("openInVeltrax");
+  const QStringList urls = Instance::urlArguments(arguments);
+
+  // A copy already running takes the request, and this process ends at once.
+  if (!service) {
+    const QByteArray payload = urls.join(u'\n').toUtf8();
+    if (Instance::send(urls.isEmpty() ? Instance::reopen : Instance::openURLs, payload).delivered) return 0;
+  }
+  // Without any display Qt could not start; with no X11 the app still runs, reduced.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "offscreen" : "wayland;offscreen");
 
   // Demo runs show demo data and write no settings.
   bool demo = qgetenv("VELTRAX_DEMO") == "1";
@@ -51,15 +72,43 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrax"));
   installTranslations();
+
+  QStringList launchArguments = app.arguments();
+  std::optional<ServicePasteboard> selection;
+  if (service) {
+    selection = ServicePasteboard::readSelection();
+    const QByteArray text = selection->string.value_or(QString()).toUtf8();
+    const Instance::HandOff handOff =
+        text.size() > qsizetype(Instance::maxRequest) ? Instance::HandOff{} : Instance::send(Instance::openInVeltrax, text);
+    if (handOff.delivered) {
+      if (!handOff.error) return 0;
+      std::fprintf(stderr, "%s\n", handOff.error->toLocal8Bit().constData());
+      return 1;
+    }
+    // Nobody runs yet: this process becomes the app, waiting in the tray, and takes the text itself.
+    launchArguments.push_back(QStringLiteral("--background"));
+  }
+
   auto workspace = Workspace::createSystem(applications.get());
   auto input = InputMonitor::createSystem();
+  auto windowing = Windowing::createSystem();
+  auto hotKeys = HotKeys::createSystem();
   auto accessibility = Accessibility::createSystem();
   auto scripts = ScriptRunner::createSystem(HttpClient::shared());
   auto idle = IdleTime::createSystem();
-  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, app.arguments(), qint64(getpid()),
-                                  accessibility.get(), scripts.get(), idle.get()});
+  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
+                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get()});
   controller = &delegate;
+  // A URL given to this first process arrived before launching finished.
+  if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
+  if (selection)
+    QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
+      if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
+        std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
+        if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
+      }
+    }, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop.
   if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK"))
     QMetaObject::invokeMethod(&app, [] {

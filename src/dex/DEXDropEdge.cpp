@@ -78,6 +78,7 @@ void DEXDropEdge::reset() {
 }
 
 void DEXDropEdge::track(bool enabled, bool left) {
+  tracking = enabled;
   if (!enabled) {
     reset();
     return;

@@ -43,6 +43,8 @@ public:
   DEXDropEdge& operator=(const DEXDropEdge&) = delete;
 
   void track(bool enabled, bool left);
+  // What the last tick asked: whether drags are followed at all.
+  bool tracking = false;
   // True while the panel exists; the app pauses its own edge features meanwhile.
   bool active = false;
   std::function<void(std::optional<DEXInput>)> receive;

@@ -24,12 +24,17 @@ public:
     if (!enabled) stopHover();
     (void)images, (void)dex, (void)video, (void)films;
   }
-  void aim() {}
+  void aim() { ++aims; }
   void scan(std::optional<QPoint> point = std::nullopt, std::optional<qint64> automaticPID = std::nullopt,
             bool dex = true, bool video = false) {
-    (void)point, (void)automaticPID, (void)dex, (void)video;
+    (void)automaticPID, (void)dex, (void)video;
+    lastScan = point;
+    ++scans;
   }
 
   int generation = 0;  // grows with every stop, so a late read is dropped
   std::optional<QPoint> lastPoint;
+  int aims = 0;
+  int scans = 0;
+  std::optional<QPoint> lastScan;
 };

@@ -5,5 +5,10 @@
 
 class Model;
 
+// Reads the battery, the disk, today's events and the music player again. The feeders come with
+// the overview pages.
+void refreshOverview(Model& m);
+// Ends the widget editor and refreshes what it shows.
+void endWidgetEditing(Model& m);
 // Sends a command ("read", "play", "back", "next") to the music player and reads its state.
 void player(Model& m, const QString& command);

@@ -18,6 +18,12 @@ private:
   Subscription subscription;
 };
 
+// Where the pointer is and which of its buttons are held, read together.
+struct PointerState {
+  QPoint location;
+  Qt::MouseButtons buttons;
+};
+
 class InputMonitor {
 public:
   using Token = MonitorToken;
@@ -33,6 +39,12 @@ public:
   // In Qt's global logical coordinates. Both are cheap enough to poll many times a second.
   virtual QPoint pointerLocation() const = 0;
   virtual Qt::MouseButtons pressedMouseButtons() const = 0;
+  // Both at once, in one read of the display: what a timer tick reads.
+  virtual PointerState pointer() const = 0;
+  // For a caller with nothing to do while the pointer rests: calls `handler` once, on the main
+  // thread, at the next pointer motion or button change, or after at most about a second (a pointer
+  // moved by another program leaves no trace). False, and no call, where rest cannot be watched.
+  virtual bool waitForInput(std::function<void()> handler) = 0;
 
   // The desktop's own monitor: X11 where there is a display.
   static std::unique_ptr<InputMonitor> createSystem();

@@ -18,7 +18,7 @@ public:
 
   void dock(bool right, bool remember) { (void)remember, atRight = right; }
   void present(std::optional<qint64> fromPID, std::optional<YouTubeClip> clip) {
-    (void)fromPID;
+    lastFrom = fromPID;
     lastClip = std::move(clip);
     ++presented;
   }
@@ -29,6 +29,7 @@ public:
 
   bool atRight = true;
   std::optional<YouTubeClip> lastClip;
+  std::optional<qint64> lastFrom;
   int presented = 0;
   int launched = 0;
 };

@@ -1,11 +1,13 @@
-#include "app/Controller.h"
+#include "app/LaunchFixture.h"
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
 #include "hover/HoverWindow.h"
 #include "platform/Process.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -25,27 +27,6 @@ RunningApplication app(qint64 pid, const QString& path) {
   a.bundlePath = path;
   return a;
 }
-
-struct Launch {
-  QTemporaryDir config;
-  ScopedEnv noManifest{"XDG_CONFIG_HOME", config.path().toUtf8()};
-  MemorySettingsStore store;
-  FakeClock clock;
-  FakeWorkspace workspace;
-  FakeInputMonitor input;
-  std::unique_ptr<Controller> c;
-
-  explicit Launch(QStringList args = {}, std::function<void(Controller&)> beforeLaunch = {}) {
-    process::testing = false;
-    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242});
-    if (beforeLaunch) beforeLaunch(*c);
-    c->applicationDidFinishLaunching();
-    QCoreApplication::processEvents();
-  }
-  Model& m() { return c->m; }
-  bool visible() const { return c->panel->isVisible(); }
-};
 
 TEST(Controller, FirstPageRule) {
   struct Case {

@@ -17,28 +17,45 @@ public:
     }));
   }
 
-  QPoint pointerLocation() const override { return pointer; }
+  QPoint pointerLocation() const override { return position; }
   Qt::MouseButtons pressedMouseButtons() const override { return buttons; }
+  PointerState pointer() const override {
+    ++reads;
+    return {position, buttons};
+  }
+  bool waitForInput(std::function<void()> handler) override {
+    if (!restWatched) return false;
+    waiting = std::move(handler);
+    return true;
+  }
+  bool waitingForInput() const { return bool(waiting); }
 
   // A scroll at the pointer: every installed monitor runs, unless one of our windows is there.
   void scroll() const {
-    if (!isOverOwnWindow(pointer)) scrolls.send();
+    if (!isOverOwnWindow(position)) scrolls.send();
   }
   // Scroll monitors currently installed.
   int installed() const { return *count; }
 
   void setPointer(QPoint location, Qt::MouseButtons pressed = Qt::NoButton) {
-    pointer = location;
+    const bool changed = location != position || pressed != buttons;
+    position = location;
     buttons = pressed;
+    if (changed)
+      if (auto handler = std::exchange(waiting, {})) handler();
   }
 
   bool isAvailable = true;
   // False: a display without XInput2, where the pointer can be read but scrolls not watched.
   bool scrollMonitorsOffered = true;
+  // Reads of the pointer through `pointer()`.
+  mutable int reads = 0;
+  bool restWatched = true;
 
 private:
   Stream<> scrolls;
   std::shared_ptr<int> count = std::make_shared<int>(0);
-  QPoint pointer;
+  QPoint position;
   Qt::MouseButtons buttons = Qt::NoButton;
+  std::function<void()> waiting;
 };

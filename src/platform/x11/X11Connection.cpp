@@ -13,32 +13,26 @@
 namespace {
 
 // Xlib's error handlers are process-wide. Errors on our own connections are expected (a window
-// vanishes between two requests) and are dropped, and a lost server only ends the connection,
+// vanishes between two requests) and go to that connection's handler or nowhere, and a lost server only ends the connection,
 // not the process; everyone else's errors go to the handlers that were there before.
 struct ErrorRouting {
   std::mutex mutex;
-  std::vector<Display*> ours;
+  std::vector<std::pair<Display*, X11Connection*>> ours;
   XErrorHandler previous = nullptr;
   XIOErrorHandler previousIO = nullptr;
   bool installed = false;
 
-  bool isOurs(Display* dpy) const { return std::find(ours.begin(), ours.end(), dpy) != ours.end(); }
+  X11Connection* owner(Display* dpy) const {
+    for (const auto& [display, connection] : ours)
+      if (display == dpy) return connection;
+    return nullptr;
+  }
+  bool isOurs(Display* dpy) const { return owner(dpy) != nullptr; }
 };
 
 ErrorRouting& routing() {
   static ErrorRouting r;
   return r;
-}
-
-int routeError(Display* dpy, XErrorEvent* error) {
-  XErrorHandler previous;
-  {
-    ErrorRouting& r = routing();
-    std::lock_guard lock(r.mutex);
-    if (r.isOurs(dpy)) return 0;
-    previous = r.previous;
-  }
-  return previous ? previous(dpy, error) : 0;
 }
 
 // Returning lets Xlib go on to the connection's exit handler, which marks it dead.
@@ -53,7 +47,9 @@ int routeIOError(Display* dpy) {
   return previous ? previous(dpy) : 0;
 }
 
-void adopt(Display* dpy) {
+int routeError(Display* dpy, XErrorEvent* error);
+
+void adopt(Display* dpy, X11Connection* connection) {
   ErrorRouting& r = routing();
   std::lock_guard lock(r.mutex);
   if (!r.installed) {
@@ -61,16 +57,30 @@ void adopt(Display* dpy) {
     r.previousIO = XSetIOErrorHandler(routeIOError);
     r.installed = true;
   }
-  r.ours.push_back(dpy);
+  r.ours.emplace_back(dpy, connection);
 }
 
 void release(Display* dpy) {
   ErrorRouting& r = routing();
   std::lock_guard lock(r.mutex);
-  std::erase(r.ours, dpy);
+  std::erase_if(r.ours, [dpy](const auto& entry) { return entry.first == dpy; });
 }
 
 void ignoreServerGone(Display*, void*) {}
+
+int routeError(Display* dpy, XErrorEvent* error) {
+  XErrorHandler previous;
+  {
+    ErrorRouting& r = routing();
+    std::lock_guard lock(r.mutex);
+    if (X11Connection* connection = r.owner(dpy)) {
+      connection->errorArrived(error->error_code, error->request_code);
+      return 0;
+    }
+    previous = r.previous;
+  }
+  return previous ? previous(dpy, error) : 0;
+}
 
 }  // namespace
 
@@ -81,7 +91,7 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray& displayName
 }
 
 X11Connection::X11Connection(Display* display) : dpy(display) {
-  adopt(dpy);
+  adopt(dpy, this);
   // Xlib's default here exits the process when the server goes away.
   XSetIOErrorExitHandler(dpy, &X11Connection::serverGone, this);
   notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(dpy), QSocketNotifier::Read);
@@ -106,6 +116,8 @@ void X11Connection::setHandlers(std::function<void(XEvent&)> event, std::functio
   onEvent = std::move(event);
   onDrained = std::move(drained);
 }
+
+void X11Connection::setErrorHandler(std::function<void(int, int)> handler) { onError = std::move(handler); }
 
 void X11Connection::drainQueuedSoon() {
   if (dead || drainPosted || XEventsQueued(dpy, QueuedAlready) == 0) return;

@@ -27,6 +27,13 @@ public:
   // `onEvent` sees every event read; `onDrained` runs after each batch, where round trips may
   // be made (events they pull into Xlib's queue are read in the next turn of the same drain).
   void setHandlers(std::function<void(_XEvent&)> onEvent, std::function<void()> onDrained);
+  // Errors on this connection are dropped unless a handler takes them (with the error code and
+  // the major opcode of the request that failed). It runs inside Xlib: it may only record.
+  void setErrorHandler(std::function<void(int errorCode, int requestCode)> handler);
+  // Called by the process-wide error routing for an error on this connection.
+  void errorArrived(int errorCode, int requestCode) {
+    if (onError) onError(errorCode, requestCode);
+  }
   // For round trips made outside a drain: Xlib may have queued events that the socket
   // notifier will no longer report.
   void drainQueuedSoon();
@@ -42,4 +49,5 @@ private:
   std::unique_ptr<QSocketNotifier> notifier;
   std::function<void(_XEvent&)> onEvent;
   std::function<void()> onDrained;
+  std::function<void(int, int)> onError;
 };

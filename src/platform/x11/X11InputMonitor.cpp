@@ -6,8 +6,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <vector>
+
+#include <time.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xlib.h>
@@ -31,6 +34,16 @@ QPoint toLogical(QPoint native) {
   return native;
 }
 
+// How long a read may be reused without any raw input in between: pointer warps by other
+// programs send no raw events.
+constexpr long maximumAgeMs = 1000;
+
+long monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 Qt::MouseButtons buttonsOf(unsigned int mask) {
   Qt::MouseButtons buttons;
   if (mask & Button1Mask) buttons |= Qt::LeftButton;
@@ -50,6 +63,7 @@ struct X11InputMonitor::Private {
   Display* display() const { return connection->display(); }
   void updateSelection();
   void reloadDevices();
+  PointerState read();
   void handle(XEvent& event);
   bool queryPointer(int& x, int& y, unsigned int& mask) const;
 
@@ -59,6 +73,19 @@ struct X11InputMonitor::Private {
   Stream<> scrolls;
   bool selected = false;
   bool devicesStale = true;
+  // The last pointer read, reused until raw input arrives: a pointer at rest costs no round trip.
+  // After each read the raw events are watched until the first one comes.
+  PointerState last;
+  long lastRead = 0;
+  bool lastValid = false;
+  bool watchingPointer = false;
+  std::function<void()> onInput;  // one waiter for the next raw input
+  std::unique_ptr<QTimer> inputTimeout;
+
+  void inputArrived() {
+    if (inputTimeout) inputTimeout->stop();
+    if (auto handler = std::exchange(onInput, {})) handler();
+  }
   // Physical devices only: raw events also arrive once more for their master, which is skipped.
   std::vector<Device> devices;
 };
@@ -84,6 +111,49 @@ X11InputMonitor::X11InputMonitor(const QByteArray& displayName) : d(std::make_sh
 X11InputMonitor::~X11InputMonitor() = default;
 
 bool X11InputMonitor::available() const { return d->connection && d->connection->alive(); }
+
+PointerState X11InputMonitor::pointer() const {
+  if (!available()) return {QCursor::pos(), QGuiApplication::mouseButtons()};
+  return d->read();
+}
+
+PointerState X11InputMonitor::Private::read() {
+  const long now = monotonicMs();
+  if (lastValid && now - lastRead < maximumAgeMs) return last;
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  if (!queryPointer(x, y, mask)) return {QCursor::pos(), QGuiApplication::mouseButtons()};
+  last = {toLogical(QPoint(x, y)), buttonsOf(mask)};
+  lastRead = now;
+  // Without XInput2 nothing would tell us that the pointer moved.
+  lastValid = xiOpcode >= 0;
+  if (lastValid && !watchingPointer) {
+    watchingPointer = true;
+    updateSelection();
+  }
+  return last;
+}
+
+bool X11InputMonitor::waitForInput(std::function<void()> handler) {
+  if (!available() || d->xiOpcode < 0) return false;
+  // A read selects the raw events; one that is still fresh means they are selected now.
+  d->read();
+  if (!d->watchingPointer) return false;
+  d->onInput = std::move(handler);
+  if (!d->inputTimeout) {
+    d->inputTimeout = std::make_unique<QTimer>();
+    d->inputTimeout->setSingleShot(true);
+    d->inputTimeout->setTimerType(Qt::CoarseTimer);
+    Private* p = d.get();
+    QObject::connect(d->inputTimeout.get(), &QTimer::timeout, d->inputTimeout.get(), [p] {
+      p->lastValid = false;
+      p->inputArrived();
+    });
+  }
+  d->inputTimeout->start(int(maximumAgeMs));
+  return true;
+}
 
 std::unique_ptr<MonitorToken> X11InputMonitor::addGlobalScrollMonitor(std::function<void()> handler) {
   if (!available() || d->xiOpcode < 0) return nullptr;
@@ -124,11 +194,12 @@ Qt::MouseButtons X11InputMonitor::pressedMouseButtons() const {
 
 // Raw events flow only while someone listens: raw motion wakes us on every pointer move.
 void X11InputMonitor::Private::updateSelection() {
-  const bool wanted = !scrolls.empty();
+  const bool wanted = !scrolls.empty() || watchingPointer;
   if (wanted == selected || !connection->alive()) return;
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   if (wanted) {
     XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
     XISetMask(bits, XI_RawMotion);
     XISetMask(bits, XI_HierarchyChanged);
     XISetMask(bits, XI_DeviceChanged);
@@ -164,7 +235,16 @@ void X11InputMonitor::Private::handle(XEvent& event) {
     devicesStale = true;
     return;
   }
-  if (cookie.evtype != XI_RawButtonPress && cookie.evtype != XI_RawMotion) return;
+  if (cookie.evtype != XI_RawButtonPress && cookie.evtype != XI_RawButtonRelease && cookie.evtype != XI_RawMotion)
+    return;
+  // Any raw input makes the last read stale; until the next read nothing more needs watching.
+  if (watchingPointer) {
+    lastValid = false;
+    watchingPointer = false;
+    updateSelection();
+    inputArrived();
+  }
+  if (scrolls.empty() || cookie.evtype == XI_RawButtonRelease) return;
   if (!XGetEventData(display(), &cookie)) return;
   const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
   if (devicesStale) reloadDevices();

@@ -19,6 +19,8 @@ public:
   // Without a display these fall back to what Qt knows, which is the app's own windows only.
   QPoint pointerLocation() const override;
   Qt::MouseButtons pressedMouseButtons() const override;
+  PointerState pointer() const override;
+  bool waitForInput(std::function<void()> handler) override;
 
 private:
   struct Private;

@@ -1,0 +1,74 @@
+#include "platform/QtWindowing.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QtWindowing::QtWindowing() {
+  if (!qGuiApp) return;
+  for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+  connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    watchScreen(screen);
+    stale = true;
+  });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { stale = true; });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { stale = true; });
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+    QPointer<QWindow> before = std::exchange(lastFocus, now);
+    if (!before || before == now) return;
+    const QWidget* widget = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == before) widget = top;
+    if (widget) didResignKey.send(widget);
+  });
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) didResignActive.send();
+  });
+}
+
+void QtWindowing::watchScreen(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, this, [this] { stale = true; });
+  connect(screen, &QScreen::availableGeometryChanged, this, [this] { stale = true; });
+}
+
+void QtWindowing::readScreens() const {
+  stale = false;
+  cached.clear();
+  if (!qGuiApp) return;
+  // Qt lists the primary screen first.
+  for (QScreen* screen : QGuiApplication::screens())
+    cached.push_back(ScreenFrames{screen->geometry(), screen->availableGeometry()});
+}
+
+const QList<ScreenFrames>& QtWindowing::screens() const {
+  if (stale) readScreens();
+  return cached;
+}
+
+void QtWindowing::orderFrontRegardless(QWidget& panel) {
+  panel.setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (!panel.isVisible()) beforeMap(panel);
+  panel.show();
+  panel.raise();
+}
+
+void QtWindowing::makeKeyAndOrderFront(QWidget& panel) {
+  panel.setAttribute(Qt::WA_ShowWithoutActivating, false);
+  const bool mapped = panel.isVisible();
+  if (!mapped) beforeMap(panel);
+  panel.show();
+  panel.raise();
+  requestActivation(panel, mapped);
+}
+
+void QtWindowing::requestActivation(QWidget& panel, bool) { panel.activateWindow(); }
+
+bool QtWindowing::isActive() const {
+  return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+         QGuiApplication::focusWindow() != nullptr;
+}
+
+bool QtWindowing::isKeyWindow(const QWidget& window) const {
+  return qGuiApp && window.windowHandle() && QGuiApplication::focusWindow() == window.windowHandle();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop's window services for the app's floating panel: the screens, showing the panel on
+// every desktop above other windows with or without keyboard focus, and whether the app holds
+// the focus.
+
+#include "platform/Observable.h"
+
+#include <QList>
+#include <QRect>
+
+#include <memory>
+
+class QWidget;
+
+struct ScreenFrames {
+  QRect frame;         // the whole screen
+  QRect visibleFrame;  // without the desktop's panels and docks
+  bool operator==(const ScreenFrames&) const = default;
+};
+
+class Windowing {
+public:
+  virtual ~Windowing() = default;
+
+  // Every screen, the primary one first, in Qt's global logical coordinates. Cheap enough for
+  // every timer tick: no allocation while the screens stay as they are.
+  virtual const QList<ScreenFrames>& screens() const = 0;
+
+  // Both show a frameless panel on every desktop, above normal windows, outside task bars and
+  // pagers. The first leaves the focus where it is; the second activates the app and gives the
+  // panel the keyboard, as the user's own request (a hot key, a tray click).
+  virtual void orderFrontRegardless(QWidget& panel) = 0;
+  virtual void makeKeyAndOrderFront(QWidget& panel) = 0;
+
+  // Whether a window of this app holds the keyboard focus, and whether `window` is that window.
+  virtual bool isActive() const = 0;
+  virtual bool isKeyWindow(const QWidget& window) const = 0;
+
+  // Sent on the main thread when the focus leaves the app, and when it leaves one of its windows
+  // (also for another window of the app).
+  Stream<> didResignActive;
+  Stream<const QWidget*> didResignKey;
+
+  // X11 where there is a display; elsewhere what Qt alone can do.
+  static std::unique_ptr<Windowing> createSystem();
+};

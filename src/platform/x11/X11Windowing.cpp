@@ -1,0 +1,112 @@
+#include "platform/x11/X11Windowing.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+enum AtomIndex {
+  NetWmState,
+  NetWmStateSticky,
+  NetWmStateAbove,
+  NetWmStateSkipTaskbar,
+  NetWmStateSkipPager,
+  NetWmDesktop,
+  NetActiveWindow,
+  AtomCount
+};
+const char* const atomNames[AtomCount] = {"_NET_WM_STATE",           "_NET_WM_STATE_STICKY",
+                                          "_NET_WM_STATE_ABOVE",     "_NET_WM_STATE_SKIP_TASKBAR",
+                                          "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
+                                          "_NET_ACTIVE_WINDOW"};
+
+// EWMH: a source indication of 2 says the request stands for a user's own action, which window
+// managers honour without their focus-stealing checks.
+constexpr long sourceUserAction = 2;
+constexpr unsigned long allDesktops = 0xFFFFFFFF;
+
+}  // namespace
+
+struct X11Windowing::Private {
+  std::unique_ptr<X11Connection> connection;
+  Window root = 0;
+  Atom atoms[AtomCount] = {};
+  Window watched = 0;            // the panel, once its map notifications are selected
+  Window pendingActivation = 0;  // activate once it is mapped
+
+  void activate(Window window) {
+    Display* dpy = connection->display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atoms[NetActiveWindow];
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = sourceUserAction;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(dpy);
+  }
+};
+
+X11Windowing::X11Windowing(const QByteArray& displayName) : d(std::make_unique<Private>()) {
+  // Our window ids are Qt's only when Qt draws on the same X server.
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  d->connection = X11Connection::open(displayName);
+  if (!d->connection) return;
+  Display* dpy = d->connection->display();
+  d->root = DefaultRootWindow(dpy);
+  XInternAtoms(dpy, const_cast<char**>(atomNames), AtomCount, False, d->atoms);
+  Private* p = d.get();
+  d->connection->setHandlers(
+      [p](XEvent& event) {
+        if (event.type == MapNotify && event.xmap.window == p->pendingActivation)
+          p->activate(std::exchange(p->pendingActivation, 0));
+      },
+      {});
+}
+
+X11Windowing::~X11Windowing() = default;
+
+bool X11Windowing::available() const { return d->connection && d->connection->alive(); }
+
+void X11Windowing::beforeMap(QWidget& panel) {
+  if (!available()) return;
+  Display* dpy = d->connection->display();
+  const Window window = panel.winId();
+  const Atom states[] = {d->atoms[NetWmStateSticky], d->atoms[NetWmStateAbove], d->atoms[NetWmStateSkipTaskbar],
+                         d->atoms[NetWmStateSkipPager]};
+  // On a withdrawn window the states are plain properties; Qt merges its own into them at map.
+  XChangeProperty(dpy, window, d->atoms[NetWmState], XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states), int(std::size(states)));
+  const unsigned long desktop = allDesktops;
+  XChangeProperty(dpy, window, d->atoms[NetWmDesktop], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  if (d->watched != window) {
+    XSelectInput(dpy, window, StructureNotifyMask);
+    d->watched = window;
+  }
+  // Qt maps over its own connection: the server must have our properties first.
+  XSync(dpy, False);
+  d->connection->drainQueuedSoon();
+}
+
+void X11Windowing::requestActivation(QWidget& panel, bool mapped) {
+  if (!available()) return QtWindowing::requestActivation(panel, mapped);
+  // A window manager acts only on windows it manages, which it does from the map on.
+  if (mapped)
+    d->activate(panel.winId());
+  else
+    d->pendingActivation = panel.winId();
+}
+
+std::unique_ptr<Windowing> Windowing::createSystem() {
+  auto x11 = std::make_unique<X11Windowing>();
+  if (x11->available()) return x11;
+  return std::make_unique<QtWindowing>();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The panel's window services on X11: what Qt does, plus the EWMH hints Qt has no flag for (on
+// every desktop, outside task bars and pagers) and an activation request that the window manager
+// takes as the user's own.
+
+#include "platform/QtWindowing.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class X11Windowing final : public QtWindowing {
+public:
+  // An empty display name means $DISPLAY. Without a display it does what QtWindowing does.
+  explicit X11Windowing(const QByteArray& displayName = {});
+  ~X11Windowing() override;
+
+  bool available() const;
+
+protected:
+  void beforeMap(QWidget& panel) override;
+  void requestActivation(QWidget& panel, bool mapped) override;
+
+private:
+  struct Private;
+  std::unique_ptr<Private> d;
+};

@@ -1,0 +1,337 @@
+// The built app on a real X server with a window manager, driven with xdotool: the screen edge,
+// the hot key from another application's window, a URL handed over by a second process, and a
+// hot key another client holds. Every wait is bounded.
+#include "support/XvfbServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+constexpr int waitMs = 8000;
+
+// openbox's stock configuration binds Alt+Space to its window menu: this one binds nothing.
+const char* const openboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+)";
+
+class EndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    binary = qEnvironmentVariable("VELTRAX_BINARY");
+    if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(server.start());
+    display = XOpenDisplay(server.name.constData());
+    ASSERT_NE(display, nullptr);
+    root = DefaultRootWindow(display);
+
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    env.remove(QStringLiteral("VELTRAX_DEMO"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    QFile config(home.filePath(QStringLiteral("rc.xml")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(openboxConfig);
+    config.close();
+    wm.setProcessEnvironment(env);
+    wm.setStandardOutputFile(QProcess::nullDevice());
+    wm.setStandardErrorFile(QProcess::nullDevice());
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config.fileName()});
+    ASSERT_TRUE(wm.waitForStarted(waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardinal(root, "_NET_SUPPORTING_WM_CHECK").has_value(); }, waitMs))
+        << "openbox did not take the screen";
+  }
+
+  void TearDown() override {
+    for (QProcess* p : {&app, &wm}) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->terminate();
+      if (!p->waitForFinished(5000)) p->kill(), p->waitForFinished(5000);
+    }
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+  }
+
+  void startApp(const QStringList& arguments = {QStringLiteral("--background")}) {
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(binary, arguments);
+    ASSERT_TRUE(app.waitForStarted(waitMs));
+    // Listening for later processes is the last thing a launch sets up before its first page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).size() > 0; }, waitMs));
+  }
+
+  Atom atom(const char* name) { return XInternAtom(display, name, False); }
+
+  std::optional<unsigned long> cardinal(Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, atom(property), 0, 1, False, AnyPropertyType, &type, &format, &items,
+                           &remaining, &data) == Success &&
+        data && format == 32 && items == 1)
+      value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul;  // Xlib widens 32-bit items to long
+    if (data) XFree(data);
+    return value;
+  }
+
+  std::vector<Atom> atoms(Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> values;
+    if (XGetWindowProperty(display, window, atom(property), 0, 64, False, XA_ATOM, &type, &format, &items, &remaining,
+                           &data) == Success &&
+        data && format == 32)
+      values.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + items);
+    if (data) XFree(data);
+    return values;
+  }
+
+  // The app's managed, viewable window, with its frame on the screen.
+  std::optional<QRect> panel() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QRect> found;
+    if (XGetWindowProperty(display, root, atom("_NET_CLIENT_LIST"), 0, 1024, False, XA_WINDOW, &type, &format, &items,
+                           &remaining, &data) == Success &&
+        data) {
+      const auto* windows = reinterpret_cast<unsigned long*>(data);
+      for (unsigned long i = 0; i < items && !found; ++i) {
+        if (cardinal(windows[i], "_NET_WM_PID") != std::optional<unsigned long>(app.processId())) continue;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, windows[i], &attributes) || attributes.map_state != IsViewable) continue;
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, windows[i], root, 0, 0, &x, &y, &child);
+        found = QRect(x, y, attributes.width, attributes.height);
+        panelWindow = windows[i];
+      }
+    }
+    if (data) XFree(data);
+    return found;
+  }
+
+  bool waitShown(int x = -1, int width = -1) {
+    return QTest::qWaitFor(
+        [&] {
+          const auto frame = panel();
+          return frame && (x < 0 || frame->x() == x) && (width < 0 || frame->width() == width);
+        },
+        waitMs);
+  }
+  bool waitHidden() {
+    return QTest::qWaitFor([&] { return !panel(); }, waitMs);
+  }
+
+  bool xdotool(const QStringList& arguments) {
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral("xdotool"), arguments);
+    return run.waitForFinished(waitMs) && run.exitCode() == 0;
+  }
+
+  QString binary;
+  QTemporaryDir home;
+  XvfbServer server;
+  QProcessEnvironment env;
+  QProcess wm;
+  QProcess app;
+  Display* display = nullptr;
+  Window root = 0;
+  Window panelWindow = 0;
+};
+
+TEST_F(EndToEnd, TheLeftEdgeOpensTheSwitchPanelAndLeavingClosesIt) {
+  startApp();
+  ASSERT_TRUE(xdotool({"mousemove", "300", "240"}));
+  EXPECT_FALSE(panel());
+  ASSERT_TRUE(xdotool({"mousemove", "0", "240"}));
+  ASSERT_TRUE(waitShown(0, 317)) << "no panel at the left edge";
+  // Shown without taking the focus.
+  EXPECT_NE(cardinal(root, "_NET_ACTIVE_WINDOW"), std::optional<unsigned long>(panelWindow));
+  // On every desktop (openbox knows no sticky state, only this desktop number), above other
+  // windows, outside task bars and pagers.
+  EXPECT_EQ(cardinal(panelWindow, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0xFFFFFFFF));
+  const std::vector<Atom> states = atoms(panelWindow, "_NET_WM_STATE");
+  for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+    EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
+  ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
+  EXPECT_TRUE(waitHidden()) << "the edge panel stayed after the pointer left";
+}
+
+TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
+  startApp();
+  // Another client's window holds the focus.
+  const Window other = XCreateSimpleWindow(display, root, 200, 100, 200, 150, 0, 0, 0xffffff);
+  XStoreName(display, other, "other");
+  XMapWindow(display, other);
+  XFlush(display);
+  const auto active = [&](Window window) {
+    return cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(window);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        xdotool({"windowactivate", QString::number(other)});
+        return active(other);
+      },
+      waitMs));
+
+  ASSERT_TRUE(xdotool({"key", "alt+space"}));
+  ASSERT_TRUE(waitShown(0, 317));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return active(panelWindow); }, waitMs)) << "the panel did not take the keyboard";
+  ASSERT_TRUE(xdotool({"key", "alt+space"}));
+  EXPECT_TRUE(waitHidden());
+}
+
+TEST_F(EndToEnd, ASecondProcessHandsItsURLToTheRunningApp) {
+  startApp();
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(binary, {QStringLiteral("veltrax://scanner")});
+  ASSERT_TRUE(second.waitForFinished(waitMs)) << "the second process did not end";
+  EXPECT_EQ(second.exitCode(), 0);
+  // The scanner page: 420 pt wide, at the right edge of the 640 px screen.
+  EXPECT_TRUE(waitShown(640 - 420, 420));
+  EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+TEST_F(EndToEnd, AHotKeyAnotherClientHoldsStaysWithIt) {
+  // Held before the app starts: the app's grab is refused.
+  XGrabKey(display, XKeysymToKeycode(display, XK_space), Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
+  XSync(display, False);
+  startApp();
+  ASSERT_TRUE(xdotool({"key", "alt+space"}));
+  bool ours = false;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type == KeyPress) ours = true;
+        }
+        return ours;
+      },
+      waitMs));
+  EXPECT_FALSE(panel());
+  EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// Selects `text` as X11's PRIMARY selection and serves it while `until` is false.
+bool serveSelection(Display* display, const QByteArray& text, const std::function<bool()>& until) {
+  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, XA_PRIMARY, owner, CurrentTime);
+  if (XGetSelectionOwner(display, XA_PRIMARY) != owner) return false;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom targets = XInternAtom(display, "TARGETS", False);
+  const bool done = QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type != SelectionRequest) continue;
+          const XSelectionRequestEvent& request = event.xselectionrequest;
+          XSelectionEvent reply{};
+          reply.type = SelectionNotify;
+          reply.requestor = request.requestor;
+          reply.selection = request.selection;
+          reply.target = request.target;
+          reply.time = request.time;
+          reply.property = request.property;
+          if (request.target == targets) {
+            const Atom offered[] = {utf8, XA_STRING};
+            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 2);
+          } else if (request.target == utf8 || request.target == XA_STRING) {
+            XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.constData()), int(text.size()));
+          } else {
+            reply.property = 0;
+          }
+          XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+          XFlush(display);
+        }
+        return until();
+      },
+      waitMs);
+  XDestroyWindow(display, owner);
+  XFlush(display);
+  return done;
+}
+
+TEST_F(EndToEnd, TheSelectionEntryHandsTheSelectedTextOver) {
+  startApp();
+  QProcess helper;
+  helper.setProcessEnvironment(env);
+  helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  ASSERT_TRUE(serveSelection(display, "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",
+                             [&] { return helper.state() == QProcess::NotRunning; }))
+      << "the helper did not end";
+  EXPECT_EQ(helper.exitCode(), 0);
+  // The DEX page, 420 pt wide.
+  EXPECT_TRUE(waitShown(-1, 420));
+
+  QProcess refused;
+  refused.setProcessEnvironment(env);
+  refused.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  ASSERT_TRUE(serveSelection(display, "nothing to see", [&] { return refused.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(refused.exitCode(), 1);
+  EXPECT_TRUE(refused.readAllStandardError().contains("Token format"));
+}
+
+TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {
+  const QString binary = qEnvironmentVariable("VELTRAX_BINARY");
+  if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+  QTemporaryDir home;
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VELTRAX_DEMO", "DBUS_SESSION_BUS_ADDRESS"})
+    env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.start(binary, {});
+  ASSERT_TRUE(app.waitForStarted(waitMs));
+  EXPECT_FALSE(app.waitForFinished(2500)) << "the app ended: " << app.readAllStandardError().toStdString();
+  const QString said = QString::fromLocal8Bit(app.readAllStandardError());
+  EXPECT_EQ(said.count(QStringLiteral("No X11 display")), 1) << said.toStdString();
+  app.terminate();
+  app.waitForFinished(5000);
+}
+
+}  // namespace

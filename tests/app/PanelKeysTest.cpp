@@ -1,0 +1,132 @@
+// The panel's keys: Escape's steps back, the Ctrl shortcuts and the Switch list's keys.
+#include "app/LaunchFixture.h"
+#include "dex/DEXFlow.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Keys : Launch {
+  Keys() : Launch({"--background"}) {}
+  bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return c->handle(key, modifiers); }
+};
+
+TEST(PanelKeys, EscapeStepsBackThenHides) {
+  Keys l;
+  l.c->show(Page::jump);
+  l.m().query = QStringLiteral("term");
+  l.m().expanded = QStringLiteral("/a");
+  EXPECT_TRUE(l.press(Qt::Key_Escape));
+  EXPECT_EQ(l.m().query.get(), QString());  // the query goes first
+  EXPECT_TRUE(l.visible());
+  EXPECT_TRUE(l.press(Qt::Key_Escape));
+  EXPECT_FALSE(l.m().expanded.get());
+  EXPECT_TRUE(l.visible());
+  EXPECT_TRUE(l.press(Qt::Key_Escape, Qt::ShiftModifier));
+  EXPECT_FALSE(l.visible());
+
+  l.c->show(Page::sets);
+  l.m().draft = QStringLiteral("Work");
+  l.press(Qt::Key_Escape);
+  EXPECT_FALSE(l.m().draft.get());
+  EXPECT_TRUE(l.visible());
+
+  l.c->show(Page::pulse);
+  l.m().editingWidgets = true;
+  l.press(Qt::Key_Escape);
+  EXPECT_FALSE(l.m().editingWidgets.get());
+  EXPECT_TRUE(l.visible());
+
+  // The DEX page the scanner opened goes back to the scanner.
+  l.c->show(Page::scanner);
+  l.c->show(Page::dex);
+  ASSERT_TRUE(l.m().fromScanner);
+  l.press(Qt::Key_Escape);
+  EXPECT_EQ(l.m().page.get(), Page::scanner);
+  EXPECT_TRUE(l.visible());
+}
+
+TEST(PanelKeys, CtrlShortcuts) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Page page;
+  };
+  for (const Case& t : {Case{Qt::Key_S, Qt::ControlModifier, Page::scanner},
+                        Case{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, Page::scanner},
+                        Case{Qt::Key_D, Qt::ControlModifier, Page::dex}, Case{Qt::Key_1, Qt::ControlModifier, Page::jump},
+                        Case{Qt::Key_2, Qt::ControlModifier, Page::sets},
+                        Case{Qt::Key_3, Qt::ControlModifier, Page::pulse}}) {
+    Keys l;
+    l.c->show(Page::library);
+    EXPECT_TRUE(l.press(t.key, t.modifiers)) << rawValue(t.page);
+    EXPECT_EQ(l.m().page.get(), t.page);
+  }
+  Keys l;
+  l.c->show(Page::pulse);
+  const QRect before = l.c->panel->geometry();
+  EXPECT_TRUE(l.press(Qt::Key_Comma, Qt::ControlModifier));
+  EXPECT_EQ(l.m().page.get(), Page::settings);
+  EXPECT_TRUE(l.m().right.get());  // set directly: the panel keeps its edge
+  EXPECT_EQ(l.c->panel->geometry().right(), before.right());
+  EXPECT_TRUE(l.press(Qt::Key_Q, Qt::ControlModifier));
+  EXPECT_EQ(l.quits, 1);
+  EXPECT_FALSE(l.press(Qt::Key_V, Qt::ControlModifier));  // left to the panel's editing shortcuts
+}
+
+TEST(PanelKeys, ListKeysOnlyOnTheSwitchPage) {
+  for (Page page : {Page::jump, Page::dex}) {
+    Keys l;
+    l.c->show(page);
+    l.m().query = QStringLiteral("term");
+    const bool consumed = page == Page::jump;
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter})
+      EXPECT_EQ(l.press(key), consumed) << rawValue(page) << " key " << key;
+    // With a query the caret moves in the search field.
+    EXPECT_FALSE(l.press(Qt::Key_Left));
+    EXPECT_FALSE(l.press(Qt::Key_Right));
+  }
+  Keys l;
+  l.c->show(Page::jump);
+  EXPECT_FALSE(l.press(Qt::Key_Right));  // no app with windows under the cursor
+  l.m().expanded = QStringLiteral("/a");
+  EXPECT_TRUE(l.press(Qt::Key_Left));
+  EXPECT_FALSE(l.m().expanded.get());
+}
+
+TEST(PanelKeys, EveryKeyKeepsAnEdgePanel) {
+  Keys l;
+  l.c->show(Page::jump, true);
+  ASSERT_TRUE(l.c->transient);
+  l.press(Qt::Key_A);
+  EXPECT_FALSE(l.c->transient);
+}
+
+TEST(PanelKeys, EditingShortcutsNeedCtrlAlone) {
+  Panel panel;
+  auto* content = new QWidget;
+  auto* field = new QLineEdit(content);
+  (new QVBoxLayout(content))->addWidget(field);
+  panel.setContent(content);
+  panel.show();
+  field->setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("0xabc"));
+  EXPECT_FALSE(panel.performKeyEquivalent(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_EQ(field->text(), QString());
+  EXPECT_TRUE(panel.performKeyEquivalent(Qt::Key_V, Qt::ControlModifier));
+  EXPECT_EQ(field->text(), QStringLiteral("0xabc"));
+  EXPECT_TRUE(panel.performKeyEquivalent(Qt::Key_A, Qt::ControlModifier));
+  EXPECT_EQ(field->selectedText(), QStringLiteral("0xabc"));
+  EXPECT_TRUE(panel.performKeyEquivalent(Qt::Key_X, Qt::ControlModifier));
+  EXPECT_EQ(field->text(), QString());
+  EXPECT_FALSE(panel.performKeyEquivalent(Qt::Key_Z, Qt::ControlModifier));
+  field->setReadOnly(true);
+  EXPECT_FALSE(panel.performKeyEquivalent(Qt::Key_V, Qt::ControlModifier));
+}
+
+}  // namespace

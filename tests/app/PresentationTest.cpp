@@ -1,0 +1,266 @@
+// Showing, placing, sliding and hiding the panel, on doubles.
+#include "app/LaunchFixture.h"
+#include "dex/DEXFlow.h"
+#include "platform/NotificationCenter.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown : Launch {
+  Shown() : Launch({"--background"}) {}
+  int focusJumps = 0;
+  Subscription jumps =
+      NotificationCenter::defaultCenter().observe(QStringLiteral("focusJump"), [this] { ++focusJumps; });
+};
+
+TEST(Presentation, FrameForEachPageAndState) {
+  struct Case {
+    const char* name;
+    Page page;
+    std::function<void(Model&)> state;
+    QSize size;
+  };
+  // The fake screen's visible frame is 805 pt tall: every height below fits.
+  const std::vector<Case> cases{
+      {"switch", Page::jump, {}, {317, 614}},
+      {"switch unfolded", Page::jump, [](Model& m) { m.expanded = QStringLiteral("/a"); }, {317, 668}},
+      {"scanner start", Page::scanner, {}, {420, 497}},
+      {"scanner start, automation refused",
+       Page::scanner,
+       [](Model& m) {
+         m.scanner->automationDenied = true;
+         m.followX = true;
+         m.edges = true;
+       },
+       {420, 633}},
+      {"scanner with a handle", Page::scanner, [](Model& m) { m.scanner->handle = QStringLiteral("a"); }, {420, 812}},
+      {"dex empty", Page::dex, {}, {420, 632}},
+      {"dex proposed", Page::dex, [](Model& m) { m.proposedAsset = QStringLiteral("$AI"); }, {420, 812}},
+      {"sets", Page::sets, {}, {317, 668}},
+      {"pulse playing", Page::pulse, [](Model& m) { m.track = QStringLiteral("song"); }, {317, 651}},
+      {"pulse", Page::pulse, {}, {317, 665}},
+      {"settings", Page::settings, {}, {365, 824}},
+      {"library", Page::library, {}, {317, 666}},
+      {"tools", Page::tools, {}, {317, 666}},
+  };
+  for (const Case& t : cases) {
+    Shown l;
+    l.c->show(t.page);
+    if (t.state) t.state(l.m());
+    const QRect frame = l.c->frame();
+    EXPECT_EQ(frame.size(), t.size) << t.name;
+    // Centred on the visible frame's middle (25 + 805 / 2).
+    EXPECT_NEAR(frame.center().y() + 0.5, 427.5, 1) << t.name;
+  }
+}
+
+TEST(Presentation, SmallScreensClampTheFrame) {
+  Shown l;
+  l.windowing.frames = {ScreenFrames{QRect(0, 0, 400, 540), QRect(0, 20, 400, 500)}};
+  l.c->show(Page::jump);
+  // min(522 + 92, 500 + 50), centred on the visible frame's middle
+  EXPECT_EQ(l.c->panel->geometry(), QRect(0, 20 + 250 - 275, 317, 550));
+  l.c->show(Page::dex);
+  EXPECT_EQ(l.c->panel->geometry().width(), 400);  // exactly as wide as the viewport
+}
+
+TEST(Presentation, ThePanelOpensOnTheScreenUnderThePointer) {
+  Shown l;
+  l.windowing.frames = {ScreenFrames{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 805)},
+                        ScreenFrames{QRect(1440, -200, 1280, 1024), QRect(1440, -200, 1280, 1000)}};
+  l.input.setPointer(QPoint(2000, 100));
+  l.c->show(Page::pulse);
+  EXPECT_EQ(l.c->panel->geometry().right(), 1440 + 1280 - 1);
+  l.input.setPointer(QPoint(-50, -50));  // between screens: the main screen
+  l.c->show(Page::jump);
+  EXPECT_EQ(l.c->panel->geometry().left(), 0);
+}
+
+TEST(Presentation, WhichEdgeEachPageOpensAt) {
+  struct Case {
+    Page page;
+    bool dexLeft;
+    bool right;
+  };
+  for (const Case& t : {Case{Page::pulse, true, true}, Case{Page::jump, false, false}, Case{Page::sets, false, false},
+                        Case{Page::library, false, false}, Case{Page::tools, false, false},
+                        Case{Page::settings, false, false}, Case{Page::dex, true, false}, Case{Page::dex, false, true},
+                        Case{Page::scanner, false, true}, Case{Page::scanner, true, false}}) {
+    Shown l;
+    l.m().dexLeft = t.dexLeft;
+    l.c->show(t.page);
+    EXPECT_EQ(l.m().right.get(), t.right) << rawValue(t.page) << " dexLeft " << t.dexLeft;
+  }
+  // The DEX page opened from a scanner page at the right edge stays there.
+  Shown l;
+  l.c->show(Page::scanner);
+  l.m().dexLeft = true;
+  l.m().right = true;
+  l.c->show(Page::dex, false, true);
+  EXPECT_TRUE(l.m().fromScanner);
+  EXPECT_TRUE(l.m().right.get());
+}
+
+TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
+  Shown l;
+  l.c->show(Page::jump, true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.windowing.activations, 0);
+  EXPECT_EQ(l.focusJumps, 0);
+  l.c->hide();
+  l.c->toggle();  // the hot key's and the tray's form
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.windowing.activations, 1);
+  EXPECT_EQ(l.focusJumps, 1);  // posted on the next turn of the loop
+  l.c->show(Page::dex, false, true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.windowing.activations, 1);
+  EXPECT_EQ(l.focusJumps, 1);
+}
+
+TEST(Presentation, TheSlideRunsOnTheClockAndMovesTheWindow) {
+  Shown l;
+  l.workspace.reducedMotion = false;
+  l.c->show(Page::jump);
+  const QRect placed = l.c->frame();
+  EXPECT_EQ(l.m().shift.get(), -317);  // just outside the left edge
+  EXPECT_EQ(l.c->panel->geometry(), placed.translated(-317, 0));
+  QCoreApplication::processEvents();
+  l.run(0.1);
+  EXPECT_GT(l.m().shift.get(), -317);
+  EXPECT_LT(l.m().shift.get(), 0);
+  l.run(0.25);
+  EXPECT_EQ(l.m().shift.get(), 0);
+  EXPECT_EQ(l.c->panel->geometry(), placed);
+
+  // Sliding out towards the right edge, ordered out only 0.145 s later.
+  l.c->show(Page::pulse);
+  l.run(0.4);
+  l.c->hide();
+  EXPECT_TRUE(l.c->closing);
+  l.run(0.142);
+  EXPECT_TRUE(l.visible());
+  EXPECT_EQ(l.m().shift.get(), 317);
+  l.run(0.005);
+  EXPECT_FALSE(l.visible());
+  EXPECT_FALSE(l.c->closing);
+}
+
+TEST(Presentation, ReducedMotionSkipsBothSlides) {
+  Shown l;
+  l.c->show(Page::jump);
+  EXPECT_EQ(l.m().shift.get(), 0);
+  const qint64 version = l.m().version;
+  l.c->hide();
+  EXPECT_FALSE(l.visible());  // at once, not after 0.145 s
+  EXPECT_EQ(l.m().version, version + 1);
+}
+
+TEST(Presentation, AShowDuringTheSlideOutKeepsThePanel) {
+  Shown l;
+  l.workspace.reducedMotion = false;
+  l.c->show(Page::jump);
+  l.run(0.4);
+  l.m().query = QStringLiteral("abc");
+  l.c->hide();
+  l.run(0.05);
+  l.c->toggle();  // while closing: shows again
+  EXPECT_FALSE(l.c->closing);
+  l.run(0.5);  // the stale completion does nothing
+  EXPECT_TRUE(l.visible());
+  EXPECT_EQ(l.m().shift.get(), 0);
+}
+
+TEST(Presentation, AQuietShowKeepsWhatIsOnScreen) {
+  Shown l;
+  l.workspace.reducedMotion = false;
+  l.c->show(Page::dex);
+  l.run(0.4);
+  l.m().editingWidgets = true;
+  l.c->show(Page::dex, false, true);
+  EXPECT_EQ(l.m().shift.get(), 0);  // no slide replayed
+  EXPECT_TRUE(l.m().editingWidgets.get());
+  EXPECT_EQ(l.windowing.activations, 1);
+}
+
+TEST(Presentation, HidingDropsTheDEXAndScannerWork) {
+  Shown l;
+  l.c->show(Page::dex);
+  lookup(l.m(), "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
+  l.m().fromScanner = true;
+  // A stop ends a projects lookup under way ("…") as unavailable.
+  l.m().scanner->status = QStringLiteral("…");
+  l.c->hide();
+  EXPECT_TRUE(l.m().dexTarget.get());  // a shown token stays for the next show
+  EXPECT_FALSE(l.m().fromScanner);
+  EXPECT_NE(l.m().scanner->status.get(), QStringLiteral("…"));
+  l.c->show(Page::dex);
+  l.m().proposedAsset = QStringLiteral("$AI");
+  l.m().dexStage = DEXStage{DEXStage::Selection{}};
+  l.c->hide();
+  EXPECT_FALSE(l.m().dexTarget.get());
+  EXPECT_FALSE(l.m().proposedAsset.get());
+}
+
+TEST(Presentation, LosingTheFocusHidesThePanel) {
+  Shown l;
+  l.c->toggle();
+  ASSERT_TRUE(l.visible());
+  l.m().scanner->connectingBrowser = true;
+  l.windowing.resignActive();
+  EXPECT_TRUE(l.visible());  // the scanner is connecting a browser
+  l.m().scanner->connectingBrowser = false;
+  l.c->toggle();
+  l.c->toggle();
+  l.windowing.resignActive();
+  EXPECT_FALSE(l.visible());
+}
+
+TEST(Presentation, OnlyTokenTextOpensTheDEXPage) {
+  Shown l;
+  l.c->openSelectedAsset(QStringLiteral("not a token"));
+  EXPECT_FALSE(l.visible());
+  EXPECT_EQ(l.m().dexQuery.get(), QString());
+  l.c->openSelectedAsset(QStringLiteral("$weth"));
+  EXPECT_TRUE(l.visible());
+  EXPECT_EQ(l.m().page.get(), Page::dex);
+  EXPECT_EQ(l.windowing.activations, 0);
+}
+
+TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
+  Shown l;
+  RunningApplication editor;
+  editor.pid = 77;
+  editor.bundlePath = QStringLiteral("/usr/share/applications/editor.desktop");
+  l.workspace.activate(editor);
+  RunningApplication self;
+  self.pid = 4242;
+  l.workspace.activate(self);
+  l.c->show(Page::pulse);
+  l.c->showMovie();
+  EXPECT_FALSE(l.visible());
+  EXPECT_EQ(l.c->movie.presented, 1);
+  EXPECT_EQ(l.c->movie.lastFrom, 77);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Presentation, AResizeDuringTheSlideInLandsOnTheNewFrame) {
+  Shown l;
+  l.workspace.reducedMotion = false;
+  l.c->show(Page::jump);
+  QCoreApplication::processEvents();
+  l.run(0.1);
+  l.m().expanded = QStringLiteral("/a");  // a taller Switch page
+  QCoreApplication::processEvents();
+  l.run(0.3);
+  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
+  EXPECT_EQ(l.c->placed, l.c->frame());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The tray icon's clicks and menu, and the two global hot keys.
+#include "app/LaunchFixture.h"
+#include "app/StatusItem.h"
+#include "dex/VedezeRUR.h"
+#include "support/QtPrinters.h"
+
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+const HotKeyID panelKey{fourCharCode("PNMR"), 1};
+const HotKeyID lensKey{fourCharCode("PNMR"), 2};
+
+TEST(StatusItem, TheMenuInOrder) {
+  auto titles = [](const QList<StatusMenuItem>& items) {
+    QStringList out;
+    for (const auto& item : items) out << item.title;
+    return out;
+  };
+  EXPECT_EQ(titles(statusMenuItems(true, false)),
+            (QStringList{"Video", "DEX", "X Scanner", "Find token on screen   Alt+Shift+D", "Chrome · DEX + YouTube",
+                         "Switch", "Preferences", "Help", "Quit Veltrax"}));
+  EXPECT_EQ(statusMenuItems(false, false)[3].title, QStringLiteral("Find token on screen"));
+  for (bool bridge : {false, true}) {
+    const auto items = statusMenuItems(false, bridge);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].checked, bridge && i == 4) << i;
+      EXPECT_TRUE(items[i].enabled);
+    }
+  }
+}
+
+TEST(StatusItem, LeftClickTogglesRightClickOpensTheMenu) {
+  Launch l({"--background"});
+  l.c->clicked(StatusClick::left);
+  EXPECT_TRUE(l.visible());
+  EXPECT_EQ(l.m().page.get(), Page::jump);
+  l.c->clicked(StatusClick::right);
+  EXPECT_TRUE(l.visible());  // never toggles
+  ASSERT_TRUE(l.c->status->menu);
+  const QList<QAction*> actions = l.c->status->menu->actions();
+  ASSERT_EQ(actions.size(), 9);
+  EXPECT_EQ(actions[4]->isChecked(), VedezeRUR::connected());
+  actions[2]->trigger();  // "X Scanner"
+  EXPECT_EQ(l.m().page.get(), Page::scanner);
+  l.c->clicked(StatusClick::left);
+  EXPECT_FALSE(l.visible());
+}
+
+TEST(StatusItem, TheBridgeCheckMarkFollowsTheSwitch) {
+  Launch l({"--background"});
+  l.c->toggleChrome();
+  l.c->clicked(StatusClick::right);
+  EXPECT_TRUE(l.c->status->menu->actions()[4]->isChecked());
+  l.c->toggleChrome();
+  l.c->clicked(StatusClick::right);
+  EXPECT_FALSE(l.c->status->menu->actions()[4]->isChecked());
+}
+
+TEST(StatusItem, HotKeyRegistrations) {
+  Launch held({"--background"});
+  EXPECT_TRUE(held.c->hotKey);
+  EXPECT_TRUE(held.c->lensKey);
+  EXPECT_EQ(held.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+  ASSERT_EQ(held.hotKeys.registrations.size(), 2);
+  EXPECT_EQ(held.hotKeys.registrations[0].key, Qt::Key_Space);
+  EXPECT_EQ(held.hotKeys.registrations[0].modifiers, Qt::AltModifier);
+  EXPECT_EQ(held.hotKeys.registrations[1].modifiers, Qt::AltModifier | Qt::ShiftModifier);
+
+  Launch taken({"--background"}, [](Controller& c) {
+    static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_Space, Qt::AltModifier}};
+  });
+  EXPECT_FALSE(taken.c->hotKey);
+  EXPECT_EQ(taken.m().notice.get(), QStringLiteral("Alt+Space in use. Use the tray icon."));
+  // The lens key still holds, so the tooltip is the long form.
+  EXPECT_EQ(taken.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+
+  Launch lens({"--background"}, [](Controller& c) {
+    static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}};
+  });
+  EXPECT_EQ(lens.m().notice.get(), QString());  // no message
+  EXPECT_EQ(lens.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space"));
+  lens.c->clicked(StatusClick::right);
+  EXPECT_EQ(lens.c->status->menu->actions()[3]->text(), QStringLiteral("Find token on screen"));
+}
+
+TEST(StatusItem, HotKeysActOnTheNextTurnOfTheLoop) {
+  Launch l({"--background"});
+  l.hotKeys.press(panelKey);
+  EXPECT_FALSE(l.visible());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(l.visible());
+  EXPECT_EQ(l.windowing.activations, 1);  // the hot key's panel takes the keyboard
+  l.hotKeys.press(panelKey);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(l.visible());
+
+  // Another id under our signature acts like Alt+Space; another signature does nothing.
+  l.hotKeys.press(HotKeyID{fourCharCode("PNMR"), 3});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(l.visible());
+  l.hotKeys.press(HotKeyID{fourCharCode("ABCD"), 1});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(l.visible());
+}
+
+TEST(StatusItem, TheLensKeyReadsAtThePointerAndTheMenuAims) {
+  Launch l({"--background"});
+  l.c->toggle();
+  l.input.setPointer(QPoint(300, 200));
+  l.hotKeys.press(lensKey);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(l.visible());
+  EXPECT_EQ(l.c->lens.scans, 1);
+  EXPECT_EQ(l.c->lens.lastScan, QPoint(300, 200));
+  EXPECT_EQ(l.c->lens.aims, 0);  // no aim step
+
+  l.c->toggle();
+  l.c->aimAtToken();
+  EXPECT_FALSE(l.visible());
+  EXPECT_EQ(l.c->lens.aims, 0);  // after the menu action has returned
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.c->lens.aims, 1);
+}
+
+TEST(StatusItem, WithoutADesktopTheLaunchSaysWhatIsMissing) {
+  Launch l({}, [](Controller& c) {
+    static_cast<FakeHotKeys&>(c.services.hotKeys).isAvailable = false;
+    static_cast<FakeInputMonitor&>(c.services.input).isAvailable = false;
+  });
+  EXPECT_TRUE(l.visible());
+  EXPECT_TRUE(l.m().notice->startsWith(QStringLiteral("No X11 display")));
+  EXPECT_FALSE(l.c->hotKey);
+}
+
+}  // namespace
