@@ -3,6 +3,7 @@
 // it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/BetaGuide.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/StatusItem.h"
@@ -45,6 +46,7 @@ void Controller::applicationDidFinishLaunching() {
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
+  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
@@ -57,6 +59,12 @@ void Controller::applicationDidFinishLaunching() {
     if (weak) weak->show(p, false, false);
   };
   m.openPage = m.reveal;
+  m.lookupDemoToken = [weak] {
+    if (weak) lookup(weak->m, aiDemoAddress);
+  };
+  m.loadScannerExample = [weak] {
+    if (weak) weak->m.scanner->example();
+  };
   m.connectScanner = [weak](const QString& browser) {
     if (weak) weak->requestScannerTab(browser);
   };

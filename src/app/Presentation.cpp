@@ -18,6 +18,7 @@ void Controller::show(Page page, bool edge, bool passive) {
   entered = false;
   leave.reset();
   m.page = page;
+  if (page != Page::dex && page != Page::scanner) m.load();
   if (QScreen* screen = QGuiApplication::primaryScreen()) viewport = screen->availableGeometry();
   if (frameAnimation) frameAnimation->stop();
   panel->setGeometry(frame());

@@ -102,6 +102,10 @@ public:
   // so that the DEX flow hands a profile over without the scanner's header.
   std::function<void(const QString&)> submitReview = [](const QString&) {};
   std::function<void(Page)> openPage = [](Page) {};
+  // The quick start's two demonstrations belong to other features: the example token looked up
+  // for the DEX page, and the scanner's example profile. The app wires them at launch.
+  std::function<void()> lookupDemoToken = [] {};
+  std::function<void()> loadScannerExample = [] {};
   bool fromScanner = false;
   Published<double> slide{this, 0};
   Published<std::optional<QString>> dragID{this, std::nullopt};
