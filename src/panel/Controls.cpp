@@ -7,9 +7,7 @@
 
 #include <cmath>
 
-PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) {
-  setFocusPolicy(Qt::TabFocus);
-  setCursor(Qt::PointingHandCursor);
+PlainButton::PlainButton(QWidget* parent) : PanelButton(parent) {
   setFont(uiFont(14));
 }
 
@@ -95,7 +93,7 @@ void PlainButton::paintEvent(QPaintEvent*) {
     const double at = place(trailingSize);
     Symbols::draw(p, trailing, QRectF(at, middle - trailingSize / 2, trailingSize, trailingSize), trailingSize, color);
   }
-  if (hasFocus()) {
+  if (keyboardFocus()) {
     p.setOpacity(1);
     p.setPen(QPen(ember(), 1.5));
     p.setBrush(Qt::NoBrush);

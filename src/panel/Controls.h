@@ -6,13 +6,15 @@
 
 class QPainter;
 
+#include "panel/PanelButton.h"
+
 #include <QAbstractButton>
 #include <QIcon>
 #include <QWidget>
 
 // A borderless button: an optional leading symbol (or the button's icon), an optional text and an optional trailing
 // symbol in one colour, centred in its frame. With `circle` it sits on a `chip` disc.
-class PlainButton : public QAbstractButton {
+class PlainButton : public PanelButton {
   Q_OBJECT
 public:
   explicit PlainButton(QWidget* parent = nullptr);

@@ -127,7 +127,7 @@ Deck::Deck(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   setLocale(appLocale());
   setPalette(panelPalette());
   setFont(uiFont(14));
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setFocusPolicy(Qt::NoFocus);
 
   // The column is wider than the content by 8 points on each side, so that the Switch rows and
   // their highlight can reach past the content's edge; every other slot keeps those 8 points.
@@ -209,7 +209,8 @@ void Deck::setSearch(bool focused) {
     // The field exists only on the Switch and Sets pages.
     if (deck::mainPage(m.page.get())) field->setFocus(Qt::OtherFocusReason);
   } else if (field->hasFocus()) {
-    field->clearFocus();
+    // The panel keeps the focus itself, so that no button takes it on the field's behalf.
+    setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -256,6 +257,11 @@ QWidget* Deck::viewFor(Page page) {
 
 void Deck::refresh() {
   const Page page = m.page.get();
+  // Leaving the Switch page drops the search focus; coming back to it restores it. The focus is
+  // dropped before the field hides, so that it does not pass on to the next control.
+  const bool pageChanged = shownPage && *shownPage != page;
+  shownPage = page;
+  if (pageChanged && page != Page::jump) setSearch(false);
   const deck::TopSlot top = deck::topSlot(page);
   tabs->parentWidget()->setVisible(top == deck::TopSlot::tabs);
   header->parentWidget()->setVisible(top == deck::TopSlot::header);
@@ -272,10 +278,7 @@ void Deck::refresh() {
   footer->render();
 
   placeColumn();
-  // Leaving the Switch page drops the search focus; coming back to it restores it.
-  const bool pageChanged = shownPage && *shownPage != page;
-  shownPage = page;
-  if (pageChanged) setSearch(page == Page::jump);
+  if (pageChanged && page == Page::jump) setSearch(true);
 }
 
 void Deck::placeColumn() {

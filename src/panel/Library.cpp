@@ -7,6 +7,8 @@
 #include "panel/Theme.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QAbstractButton>
 #include <QLabel>
@@ -45,13 +47,11 @@ const QList<Row>& rows() {
 
 namespace {
 
-class LinkRow final : public QAbstractButton {
+class LinkRow final : public PanelButton {
 public:
-  LinkRow(const QString& symbol, const QString& title, QWidget* parent) : QAbstractButton(parent), symbol(symbol) {
+  LinkRow(const QString& symbol, const QString& title, QWidget* parent) : PanelButton(parent), symbol(symbol) {
     setText(::tr(title));
     setFixedHeight(40);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
 
@@ -61,7 +61,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
     p.fillPath(curve(QRectF(rect())), tile());
-    if (hasFocus()) {
+    if (keyboardFocus()) {
       p.setPen(QPen(ember(), 1.5));
       p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
     }

@@ -10,6 +10,8 @@
 #include "panel/WorkspacePage.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,12 +89,10 @@ QLabel* plain(const QString& text, const QFont& font, const QColor& color, QWidg
 }
 
 // A full-width row on `tile` (or clear) in the theme's curve, drawn from a symbol and texts.
-class TileRow final : public QAbstractButton {
+class TileRow final : public PanelButton {
 public:
-  TileRow(QWidget* parent, int height) : QAbstractButton(parent) {
+  TileRow(QWidget* parent, int height) : PanelButton(parent) {
     setFixedHeight(height);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
   QString leading, trailing, side;
@@ -108,7 +108,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
     if (filled) p.fillPath(curve(QRectF(rect())), tile());
-    if (hasFocus()) {
+    if (keyboardFocus()) {
       p.setPen(QPen(ember(), 1.5));
       p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
     }

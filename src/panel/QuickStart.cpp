@@ -8,6 +8,8 @@
 #include "panel/Symbols.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -59,14 +61,12 @@ protected:
   }
 };
 
-class ShortcutTile final : public QAbstractButton {
+class ShortcutTile final : public PanelButton {
 public:
   ShortcutTile(const QString& symbol, const QString& title, const QString& detail, const QColor& tint, QWidget* parent)
-      : QAbstractButton(parent), symbol(symbol), detail(detail), tint(tint) {
+      : PanelButton(parent), symbol(symbol), detail(detail), tint(tint) {
     setText(title);
     setAccessibleDescription(detail);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(11 + 17 + 5 + QFontMetricsF(uiFont(14, QFont::DemiBold)).height() + 5 +
                        QFontMetricsF(uiFont(11)).height() + 11 + 0.5));
@@ -78,7 +78,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
     p.fillPath(curve(QRectF(rect())), tile());
-    if (hasFocus()) {
+    if (keyboardFocus()) {
       p.setPen(QPen(ember(), 1.5));
       p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
     }
@@ -137,7 +137,7 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   headerRow->addWidget(question);
   column->addLayout(headerRow);
 
-  intro = new QLabel(::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use ⌥ Space anywhere.")),
+  intro = new QLabel(::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere.")),
                      this);
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "panel/ScrollPage.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 QVBoxLayout* scrollPage(QWidget* page, int spacing, QScrollArea** area) {
   auto* outer = new QVBoxLayout(page);
@@ -12,8 +13,8 @@ QVBoxLayout* scrollPage(QWidget* page, int spacing, QScrollArea** area) {
   scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
-  scroll->setStyleSheet(QStringLiteral(
-      "QScrollArea { background: transparent; }"
+  // Only the bar is styled: a style sheet on the area would give its content a light background.
+  scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
       "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.22); border-radius: 3px; min-height: 24px; }"
       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"

@@ -6,11 +6,9 @@
 
 #include <cmath>
 
-SoftButton::SoftButton(const QString& text, bool primary, QWidget* parent) : QAbstractButton(parent), isPrimary(primary) {
+SoftButton::SoftButton(const QString& text, bool primary, QWidget* parent) : PanelButton(parent), isPrimary(primary) {
   setText(text);
   setFont(uiFont(11, primary ? QFont::Medium : QFont::Normal));
-  setFocusPolicy(Qt::TabFocus);
-  setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -30,7 +28,7 @@ void SoftButton::paintEvent(QPaintEvent*) {
   border.setAlphaF(0.18f);
   p.setPen(QPen(border, 1));
   p.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
-  if (hasFocus()) {
+  if (keyboardFocus()) {
     p.setPen(QPen(ember(), 2));
     p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
   }

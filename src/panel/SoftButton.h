@@ -2,9 +2,11 @@
 // The panel's capsule button: 34 points tall, a plain look on `chip` and a narrower primary look
 // on blue, dimmed to 0.68 while pressed. It has no hover or disabled look.
 
+#include "panel/PanelButton.h"
+
 #include <QAbstractButton>
 
-class SoftButton final : public QAbstractButton {
+class SoftButton final : public PanelButton {
   Q_OBJECT
 public:
   explicit SoftButton(const QString& text, bool primary = false, QWidget* parent = nullptr);

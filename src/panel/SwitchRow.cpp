@@ -7,6 +7,8 @@
 #include "panel/Symbols.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -120,9 +122,9 @@ private:
 };
 
 // The row's main button: icon or letter badge, title and, for all but apps, the detail line.
-class RowButton final : public QAbstractButton {
+class RowButton final : public PanelButton {
 public:
-  RowButton(SwitchRow* row) : QAbstractButton(row->face), row(row) {
+  RowButton(SwitchRow* row) : PanelButton(row->face), row(row) {
     setFocusPolicy(Qt::NoFocus);
   }
 

@@ -7,6 +7,8 @@
 #include "panel/Symbols.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,12 +77,10 @@ QString listIdentity(const Model& m) {
 namespace {
 
 // The expanded app's header: icon, name, the number of rows and a chevron; a click collapses.
-class ExpandedHeader final : public QAbstractButton {
+class ExpandedHeader final : public PanelButton {
 public:
-  explicit ExpandedHeader(QWidget* parent) : QAbstractButton(parent) {
+  explicit ExpandedHeader(QWidget* parent) : PanelButton(parent) {
     setFixedHeight(36);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
   }
   Item app;
   qint64 count = 0;

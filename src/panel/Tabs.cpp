@@ -5,6 +5,8 @@
 #include "panel/Deck.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -78,14 +80,12 @@ protected:
   }
 };
 
-class ChipButton final : public QAbstractButton {
+class ChipButton final : public PanelButton {
 public:
-  ChipButton(const QString& name, QWidget* parent) : QAbstractButton(parent) {
+  ChipButton(const QString& name, QWidget* parent) : PanelButton(parent) {
     setText(::tr(name));
     // Checkable so that a screen reader tells the selected chip; the model decides the state.
     setCheckable(true);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
   }
   bool chosen = false;
   double padding = 11;
@@ -103,7 +103,7 @@ protected:
     if (isDown()) p.setOpacity(0.8);
     const QRectF box = QRectF(rect());
     p.fillPath(capsule(box), chosen ? paper() : chip());
-    if (hasFocus()) {
+    if (keyboardFocus()) {
       p.setPen(QPen(ember(), 1.5));
       p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
     }

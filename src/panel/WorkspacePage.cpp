@@ -7,6 +7,8 @@
 #include "panel/Symbols.h"
 #include "platform/Translation.h"
 
+#include "panel/PanelButton.h"
+
 #include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,13 +58,11 @@ protected:
 };
 
 // One entry of the set: icon and name; the whole row opens it.
-class EntryRow final : public QAbstractButton {
+class EntryRow final : public PanelButton {
 public:
-  EntryRow(const Item& item, QWidget* parent) : QAbstractButton(parent), item(item) {
+  EntryRow(const Item& item, QWidget* parent) : PanelButton(parent), item(item) {
     setText(item.title);
     setFixedHeight(36);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
   Item item;
@@ -72,7 +72,7 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
-    if (hasFocus()) {
+    if (keyboardFocus()) {
       p.setPen(QPen(ember(), 1.5));
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
