@@ -3,6 +3,7 @@
 #include "app/Controller.h"
 #include "dex/VedezeRUR.h"
 #include "platform/Accessibility.h"
+#include "platform/AppFiles.h"
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
 #include "platform/JsonSettingsStore.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <future>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
@@ -29,6 +31,17 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--demo") == 0) demo = true;
   process::testing = demo;
 
+  // The index of installed applications is read while the application object starts, so that
+  // neither the first frame nor the Switch list waits for it.
+  std::future<DesktopEntries> applications = std::async(std::launch::async, [] {
+    DesktopEntries entries;
+    entries.prepare();
+    std::vector<std::pair<QString, QString>> names;
+    for (const DesktopEntry& e : entries.all()) names.emplace_back(e.path, e.name);
+    AppFiles::rememberNames(names);
+    return entries;
+  });
+
   // A demo run still reads the user's settings; it only never changes them.
   JsonSettingsStore store(JsonSettingsStore::defaultPath(),
                           demo ? JsonSettingsStore::Access::readOnly : JsonSettingsStore::Access::readWrite);
@@ -38,7 +51,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrax"));
   installTranslations();
-  auto workspace = Workspace::createSystem();
+  auto workspace = Workspace::createSystem(applications.get());
   auto input = InputMonitor::createSystem();
   auto accessibility = Accessibility::createSystem();
   auto scripts = ScriptRunner::createSystem(HttpClient::shared());

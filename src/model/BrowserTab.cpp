@@ -1,6 +1,7 @@
 #include "model/BrowserTab.h"
 
 #include "model/Item.h"
+#include "platform/BrowserScripts.h"
 #include "platform/Task.h"
 #include "platform/Translation.h"
 
@@ -13,50 +14,11 @@ const QHash<QString, QString>& BrowserTab::supported() {
   return table;
 }
 
-QString BrowserTab::titleProperty(const QString& browser) {
-  return browser == u"Safari" ? QStringLiteral("name") : QStringLiteral("title");
-}
+QString BrowserTab::titleProperty(const QString& browser) { return BrowserScripts::titleProperty(browser); }
 
-QString BrowserTab::tabListScript(const QString& browser) {
-  const QString p = titleProperty(browser);
-  return QStringList{
-      QStringLiteral("with timeout of 5 seconds"),
-      QStringLiteral("tell application \"") + browser + u'"',
-      QStringLiteral("  set rows to {}"),
-      QStringLiteral("  repeat with w in windows"),
-      QStringLiteral("    try"),
-      QStringLiteral("      set end of rows to {id of w, ") + p +
-          QStringLiteral(" of every tab of w, URL of every tab of w}"),
-      QStringLiteral("    end try"),
-      QStringLiteral("  end repeat"),
-      QStringLiteral("  return rows"),
-      QStringLiteral("end tell"),
-      QStringLiteral("end timeout"),
-  }
-      .join(u'\n');
-}
+QString BrowserTab::tabListScript(const QString& browser) { return BrowserScripts::tabList(browser); }
 
-QString BrowserTab::jumpScript() const {
-  const QString p = titleProperty(browser);
-  const QString i = QString::number(index);
-  const QString select = browser == u"Safari" ? QStringLiteral("set current tab of w to tab ") + i + QStringLiteral(" of w")
-                                              : QStringLiteral("set active tab index of w to ") + i;
-  return QStringList{
-      QStringLiteral("on jump(expectedTitle)"),
-      QStringLiteral("with timeout of 4 seconds"),
-      QStringLiteral("tell application \"") + browser + u'"',
-      QStringLiteral("  set w to window id ") + QString::number(window),
-      QStringLiteral("  if (") + p + QStringLiteral(" of tab ") + i +
-          QStringLiteral(" of w) is not expectedTitle then error \"Changed\""),
-      QStringLiteral("  ") + select,
-      QStringLiteral("  set index of w to 1"),
-      QStringLiteral("  activate"),
-      QStringLiteral("end tell"),
-      QStringLiteral("end timeout"),
-      QStringLiteral("end jump"),
-  }
-      .join(u'\n');
-}
+QString BrowserTab::jumpScript() const { return BrowserScripts::jump(browser, window, index); }
 
 QCoro::Task<std::pair<QList<Item>, bool>> BrowserTab::scan(ScriptRunner* runner, QString browser, QString path) {
   if (!runner) co_return std::pair{QList<Item>{}, false};

@@ -2,6 +2,7 @@
 // The desktop's running applications as the panel sees them: which one is frontmost, when
 // another one becomes active, and whether the user asked for less motion.
 
+#include "platform/DesktopEntries.h"
 #include "platform/Observable.h"
 
 #include <QString>
@@ -52,6 +53,7 @@ public:
   // does not count as a change.
   Stream<RunningApplication> didActivateApplication;
 
-  // The desktop's own workspace: X11 where there is a display.
-  static std::unique_ptr<Workspace> createSystem();
+  // The desktop's own workspace: X11 where there is a display. `entries` is the index of the
+  // installed applications, best read beforehand on another thread (DesktopEntries::prepare).
+  static std::unique_ptr<Workspace> createSystem(DesktopEntries entries);
 };

@@ -56,7 +56,9 @@ TEST(BetaGuide, RefusesValuesOfTheWrongKindOrBeyondTheirLimits) {
     MemorySettingsStore store;
     BetaGuide::importPreferences(Old{{c.key, c.value}, {"dragDEX", true}}, store);
     EXPECT_EQ(store.object(c.key).has_value(), c.copied) << c.key;
-    if (c.copied) EXPECT_EQ(store.object(c.key), c.value) << c.key;
+    if (c.copied) {
+      EXPECT_EQ(store.object(c.key), c.value) << c.key;
+    }
     EXPECT_EQ(store.rawBoolean("dragDEX"), true);  // the other keys still go
   }
 }

@@ -160,8 +160,10 @@ TEST_F(SwitchList, TogglePinStoresAndReorders) {
   m.togglePin("/a/missing");  // pinned now, listed at the next load
   EXPECT_EQ(m.pins.get(), (QStringList{"/a/missing", "/a/C"}));
   m.pins = QStringList{"/a/B", "/a/C", "/a/B"};
+  m.togglePin("/a/A");  // a repeated pin still lists its app once
+  EXPECT_EQ(ids(m.apps.get()), (QStringList{"/a/A", "/a/B", "/a/C"}));
   m.togglePin("/a/B");  // every copy goes
-  EXPECT_EQ(m.pins.get(), QStringList{"/a/C"});
+  EXPECT_EQ(m.pins.get(), (QStringList{"/a/A", "/a/C"}));
 }
 
 TEST_F(SwitchList, StepWrapsAndEnterActsOnlyWhereItMay) {

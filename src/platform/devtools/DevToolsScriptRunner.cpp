@@ -1,5 +1,7 @@
 #include "platform/devtools/DevToolsScriptRunner.h"
 
+#include "platform/BrowserScripts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The title property scripts read for a browser: "name" for Safari, "title" otherwise.
-QString titleProperty(const QString& browser) {
-  return browser == u"Safari" ? QStringLiteral("name") : QStringLiteral("title");
-}
 
 // The text between a fixed prefix and suffix of a line; none when the line has another shape.
 std::optional<QString> between(const QString& line, QStringView prefix, QStringView suffix) {
@@ -61,49 +58,23 @@ DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder
 
 std::optional<DevToolsScriptRunner::TabList> DevToolsScriptRunner::readTabList(const QString& source) {
   const QStringList lines = source.split(u'\n');
-  if (lines.size() != 11) return std::nullopt;
-  const std::optional<int> timeout = timeoutOf(lines[0]);
+  if (lines.size() < 2) return std::nullopt;
   const std::optional<QString> browser = quotedApplication(lines[1]);
-  if (!timeout || !browser) return std::nullopt;
-  const QStringList expected{
-      QStringLiteral("  set rows to {}"),
-      QStringLiteral("  repeat with w in windows"),
-      QStringLiteral("    try"),
-      QStringLiteral("      set end of rows to {id of w, ") + titleProperty(*browser) +
-          QStringLiteral(" of every tab of w, URL of every tab of w}"),
-      QStringLiteral("    end try"),
-      QStringLiteral("  end repeat"),
-      QStringLiteral("  return rows"),
-      QStringLiteral("end tell"),
-      QStringLiteral("end timeout"),
-  };
-  if (lines.mid(2) != expected) return std::nullopt;
-  return TabList{*browser, *timeout};
+  if (!browser || source != BrowserScripts::tabList(*browser)) return std::nullopt;
+  return TabList{*browser, *timeoutOf(lines[0])};
 }
 
 std::optional<DevToolsScriptRunner::Jump> DevToolsScriptRunner::readJump(const QString& source) {
   const QStringList lines = source.split(u'\n');
-  if (lines.size() != 11 || lines[0] != u"on jump(expectedTitle)") return std::nullopt;
-  const std::optional<int> timeout = timeoutOf(lines[1]);
+  if (lines.size() < 5) return std::nullopt;
   const std::optional<QString> browser = quotedApplication(lines[2]);
+  if (!browser) return std::nullopt;
   const std::optional<qint64> window = decimal(between(lines[3], u"  set w to window id ", u""));
-  if (!timeout || !browser || !window) return std::nullopt;
-  const QString property = titleProperty(*browser);
   const std::optional<qint64> index =
-      decimal(between(lines[4], QString(QStringLiteral("  if (") + property + QStringLiteral(" of tab ")),
+      decimal(between(lines[4], QStringLiteral("  if (") + BrowserScripts::titleProperty(*browser) + QStringLiteral(" of tab "),
                       u" of w) is not expectedTitle then error \"Changed\""));
-  if (!index) return std::nullopt;
-  const QString i = QString::number(*index);
-  const QString select = *browser == u"Safari" ? QStringLiteral("  set current tab of w to tab ") + i + QStringLiteral(" of w")
-                                               : QStringLiteral("  set active tab index of w to ") + i;
-  const QStringList rest{select,
-                         QStringLiteral("  set index of w to 1"),
-                         QStringLiteral("  activate"),
-                         QStringLiteral("end tell"),
-                         QStringLiteral("end timeout"),
-                         QStringLiteral("end jump")};
-  if (lines.mid(5) != rest) return std::nullopt;
-  return Jump{*browser, *timeout, *window, *index};
+  if (!window || !index || source != BrowserScripts::jump(*browser, *window, *index)) return std::nullopt;
+  return Jump{*browser, *timeoutOf(lines[1]), *window, *index};
 }
 
 namespace {

@@ -2,6 +2,33 @@
 
 #include "platform/x11/X11Windows.h"
 
+namespace {
+constexpr auto snapshotLife = std::chrono::milliseconds(200);
+}
+
+struct X11Accessibility::Snapshot {
+  std::chrono::steady_clock::time_point taken;
+  std::vector<X11Windows::Client> frontToBack;
+
+  const X11Windows::Client* find(quint64 window) const {
+    for (const X11Windows::Client& c : frontToBack)
+      if (c.window == window) return &c;
+    return nullptr;
+  }
+};
+
+std::shared_ptr<const X11Accessibility::Snapshot> X11Accessibility::current() const {
+  std::lock_guard lock(mutex);
+  const auto now = std::chrono::steady_clock::now();
+  if (!snapshot || now - snapshot->taken > snapshotLife) {
+    auto fresh = std::make_shared<Snapshot>();
+    fresh->frontToBack = windows->describe(windows->frontToBack());
+    fresh->taken = std::chrono::steady_clock::now();
+    snapshot = fresh;
+  }
+  return snapshot;
+}
+
 X11Accessibility::X11Accessibility(const QByteArray& displayName) : windows(X11Windows::open(displayName)) {}
 
 X11Accessibility::~X11Accessibility() = default;
@@ -12,14 +39,17 @@ std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, con
   if (!isProcessTrusted()) return std::nullopt;
   if (element.window == 0) {
     if (name != u"AXWindows" || element.pid <= 0) return std::nullopt;
-    const std::vector<quint32> stack = windows->frontToBack();
-    const std::vector<qint64> owners = windows->pids(stack);
     QList<AXElement> list;
-    for (size_t i = 0; i < stack.size(); ++i)
-      if (owners[i] == element.pid) list << AXElement{element.pid, stack[i], Seconds(0)};
+    for (const X11Windows::Client& c : current()->frontToBack)
+      if (c.pid == element.pid) list << AXElement{element.pid, c.window, Seconds(0)};
     return list;
   }
-  const std::optional<X11Windows::Client> client = windows->client(quint32(element.window));
+  const std::shared_ptr<const Snapshot> shared = current();
+  std::optional<X11Windows::Client> client;
+  if (const X11Windows::Client* known = shared->find(element.window))
+    client = *known;
+  else
+    client = windows->client(quint32(element.window));
   if (!client) return std::nullopt;
   if (name == u"AXTitle") return client->title;
   if (name == u"AXMinimized") return client->hidden;

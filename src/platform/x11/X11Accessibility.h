@@ -3,13 +3,18 @@
 // top-level windows of its process, front first; a window's "AXTitle" is its _NET_WM_NAME and
 // "AXMinimized" its hidden state; "AXRaise" and un-minimising are EWMH activation requests. The
 // X server answers these reads itself, so no application can stall them and the messaging
-// time-out has nothing to bound. The reading of other applications' text comes with AT-SPI.
+// time-out has nothing to bound. Reads within a fifth of a second share one snapshot of the
+// window manager's list, so listing every app's windows costs two round trips, not two per window.
+// The reading of other applications' text comes with AT-SPI.
 
 #include "platform/Accessibility.h"
 
 #include <QByteArray>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class X11Windows;
 
@@ -25,5 +30,10 @@ public:
   bool performAction(const AXElement& element, const QString& action) override;
 
 private:
+  struct Snapshot;
+  std::shared_ptr<const Snapshot> current() const;
+
   std::unique_ptr<X11Windows> windows;
+  mutable std::mutex mutex;
+  mutable std::shared_ptr<const Snapshot> snapshot;
 };

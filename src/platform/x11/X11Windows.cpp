@@ -50,6 +50,7 @@ struct Reply {
   xcb_get_property_reply_t* reply = nullptr;
   ~Reply() { std::free(reply); }
   const void* value() const { return reply ? xcb_get_property_value(reply) : nullptr; }
+  // In bytes.
   int length() const { return reply ? xcb_get_property_value_length(reply) : 0; }
   bool of(xcb_atom_t type, uint8_t format) const {
     return reply && (type == XCB_ATOM_ANY || reply->type == type) && reply->format == format;
@@ -57,7 +58,7 @@ struct Reply {
   std::vector<uint32_t> longs(xcb_atom_t type) const {
     if (!of(type, 32)) return {};
     const auto* data = static_cast<const uint32_t*>(value());
-    return std::vector<uint32_t>(data, data + length());
+    return std::vector<uint32_t>(data, data + length() / 4);
   }
   QByteArray bytes(xcb_atom_t type) const {
     if (!of(type, 8)) return {};
@@ -121,7 +122,7 @@ std::unique_ptr<X11Windows> X11Windows::open(const QByteArray& displayName) {
     cookies[i] = xcb_intern_atom(d->connection, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
   for (int i = 0; i < AtomCount; ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(d->connection, cookies[i], nullptr);
-    d->atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+    d->atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
   }
   return std::unique_ptr<X11Windows>(new X11Windows(std::move(d)));

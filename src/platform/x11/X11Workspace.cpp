@@ -1,6 +1,7 @@
 #include "platform/x11/X11Workspace.h"
 
 #include "platform/x11/AnimationPreference.h"
+#include "platform/AppFiles.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Windows.h"
 
@@ -173,7 +174,9 @@ void X11Workspace::Private::refresh(X11Workspace& owner, bool notify) {
   if (changed && notify) owner.didActivateApplication.send(*frontmost);
 }
 
-std::unique_ptr<Workspace> Workspace::createSystem() { return std::make_unique<X11Workspace>(); }
+std::unique_ptr<Workspace> Workspace::createSystem(DesktopEntries entries) {
+  return std::make_unique<X11Workspace>(std::move(entries));
+}
 
 RunningApplication X11Workspace::Private::resolve(const X11Windows::Client& client) const {
   RunningApplication app;
@@ -186,6 +189,7 @@ RunningApplication X11Workspace::Private::resolve(const X11Windows::Client& clie
     app.name = entry->name;
     app.bundleIdentifier = entry->id;
     app.bundlePath = entry->path;
+    AppFiles::rememberNames({{entry->path, entry->name}});
   } else {
     app.name = !client.className.isEmpty() ? client.className : !client.instance.isEmpty() ? client.instance : client.title;
   }

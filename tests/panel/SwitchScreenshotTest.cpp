@@ -45,12 +45,13 @@ void drawAndGrab(const QString& out) {
   ASSERT_TRUE(screen.save(out));
 }
 
-TEST(SwitchScreenshot, DemoSwitchPageOnTheScreen) {
+TEST(EndToEndSwitchScreenshot, DemoSwitchPageOnTheScreen) {
   if (qEnvironmentVariableIsSet(childVariable)) return drawAndGrab(qEnvironmentVariable(childVariable));
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   ASSERT_TRUE(server.start());
-  const QString out = QDir(QStringLiteral(VELTRAX_TEST_OUTPUT)).filePath(QStringLiteral("switch-page.png"));
+  // Beside the test binary, for a person to look at.
+  const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("switch-page.png"));
   QFile::remove(out);
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,7 +61,7 @@ TEST(SwitchScreenshot, DemoSwitchPageOnTheScreen) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedChannels);
   child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=SwitchScreenshot.DemoSwitchPageOnTheScreen")});
+              {QStringLiteral("--gtest_filter=EndToEndSwitchScreenshot.DemoSwitchPageOnTheScreen")});
   ASSERT_TRUE(child.waitForFinished(30000)) << "the drawing run did not finish";
   ASSERT_EQ(child.exitCode(), 0);
   const QImage shot(out);

@@ -1,0 +1,71 @@
+// The chain head check against a real node: anvil from the build tree's npm folder.
+#include "platform/HttpClient.h"
+
+#include "EndToEnd.h"
+#include "ModelFixture.h"
+#include "support/ChildProcess.h"
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString anvilPath() {
+  const QString path =
+      QStringLiteral(VELTRAX_TOOLS_DIR "/npm/node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil");
+  return QFileInfo(path).isExecutable() ? path : QString();
+}
+
+QCoro::Task<std::optional<int>> rpcStatus(HttpClient& http, QUrl url, QByteArray body) {
+  HttpRequest request;
+  request.url = url;
+  request.method = "POST";
+  request.headers = {{"Content-Type", "application/json"}};
+  request.body = body;
+  request.timeout = Seconds(2);
+  try {
+    co_return (co_await http.send(request, CancelToken())).status;
+  } catch (const HttpError&) {
+    co_return std::nullopt;
+  }
+}
+
+TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
+  const QString anvil = anvilPath();
+  REQUIRE_TOOL(anvil, "anvil");
+  // A port taken between the pick and anvil's bind ends anvil at once: start it again on another.
+  ChildProcess node;
+  QUrl url;
+  NetworkHttpClient client;
+  const QByteArray mine = R"({"jsonrpc":"2.0","method":"anvil_mine","params":["0x3e9"],"id":1})";
+  bool mined = false;
+  QElapsedTimer waited;
+  waited.start();
+  for (int start = 0; start < 3 && !mined; ++start) {
+    node.stop();
+    const quint16 port = freePort();
+    ASSERT_TRUE(node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663",
+                                   "--silent"}));
+    url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    while (!mined && node.running() && waited.elapsed() < 40000) {
+      mined = awaitTask(rpcStatus(client, url, mine)).get() == 200;
+      if (!mined) QTest::qWait(100);
+    }
+  }
+  ASSERT_TRUE(mined) << "anvil did not answer";
+
+  ModelFixture f;
+  f.store.set("chainEndpoint", url.toString());
+  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+                            std::make_shared<EventStore>(), DesktopServices{}, &client});
+  m.refreshBlock();
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));
+  EXPECT_EQ(m.block.get(), QString("#1,001"));  // 1001 blocks mined on top of the genesis block
+  node.stop();
+}
+
+}  // namespace
