@@ -2,6 +2,7 @@
 
 #include "panel/Symbols.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -100,6 +101,18 @@ void PlainButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
   }
 }
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(font);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+  return label;
+}
+
+QString plainToolTip(const QString& text) { return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"); }
 
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
   if (!icon.isNull()) {

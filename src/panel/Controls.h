@@ -4,7 +4,11 @@
 
 #include "panel/Theme.h"
 
+class QLabel;
 class QPainter;
+
+// A label of plain text (never read as rich text) in a font and a colour.
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
 #include "panel/PanelButton.h"
 
@@ -40,6 +44,9 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override;
 };
+
+// A tooltip that shows outside text as it is: Qt would read text that looks like markup as rich text.
+QString plainToolTip(const QString& text);
 
 // An app's or file's icon in `box`; without one (no icon theme, a path that is gone), a dark
 // tile with the name's first letter.

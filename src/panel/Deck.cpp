@@ -304,18 +304,9 @@ void Deck::paintEvent(QPaintEvent*) {
 }
 
 QLabel* Deck::label(const QString& text, QWidget* parent) {
-  auto* caption = new QLabel(::tr(text), parent);
-  caption->setTextFormat(Qt::PlainText);
-  caption->setFont(uiFont(12, QFont::Medium));
-  QPalette p = caption->palette();
-  p.setColor(QPalette::WindowText, fade());
-  caption->setPalette(p);
-  return caption;
+  return plainLabel(::tr(text), uiFont(12, QFont::Medium), fade(), parent);
 }
 
 QLabel* Deck::title(const QString& text, QWidget* parent) {
-  auto* heading = new QLabel(::tr(text), parent);
-  heading->setTextFormat(Qt::PlainText);
-  heading->setFont(uiFont(17, QFont::DemiBold));
-  return heading;
+  return plainLabel(::tr(text), uiFont(17, QFont::DemiBold), paper(), parent);
 }

@@ -50,7 +50,9 @@ namespace {
 class LinkRow final : public PanelButton {
 public:
   LinkRow(const QString& symbol, const QString& title, QWidget* parent) : PanelButton(parent), symbol(symbol) {
-    setText(::tr(title));
+    // "Focus & activity": as button text the "&" would make a shortcut, so the row draws its own.
+    shown = ::tr(title);
+    setAccessibleName(shown);
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
@@ -58,14 +60,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.7);
-    p.fillPath(curve(QRectF(rect())), tile());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
-    auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); };
+    paintTile(p);
     const double mid = height() / 2.0;
     Symbols::draw(p, symbol, visual(QRectF(12, mid - 10, 20, 20)), 16, paper());
     const double chevron = 10;
@@ -77,11 +72,11 @@ protected:
     const double textX = 12 + 20 + 10;
     const double textWidth = std::max(0.0, chevronX - 10 - textX);
     p.drawText(visual(QRectF(textX, 0, textWidth, height())), int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, int(textWidth)));
+               fontMetrics().elidedText(shown, Qt::ElideRight, int(textWidth)));
   }
 
 private:
-  QString symbol;
+  QString symbol, shown;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "panel/PanelButton.h"
 
 #include <QStyle>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,16 +79,6 @@ QString chainButton(const Model& m) {
 
 namespace {
 
-QLabel* plain(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, color);
-  label->setPalette(p);
-  return label;
-}
-
 // A full-width row on `tile` (or clear) in the theme's curve, drawn from a symbol and texts.
 class TileRow final : public PanelButton {
 public:
@@ -95,7 +86,7 @@ public:
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
-  QString leading, trailing, side;
+  QString label, leading, trailing, side;
   QColor leadingColor = paper(), trailingColor = paper(), textColor = paper();
   QIcon picture;
   bool app = false;
@@ -105,14 +96,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.7);
-    if (filled) p.fillPath(curve(QRectF(rect())), tile());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
-    auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); };
+    paintTile(p, filled);
     double x = padding;
     double end = width() - padding;
     const double mid = height() / 2.0;
@@ -120,7 +104,7 @@ protected:
       const double size = app ? 29 : 16;
       const QRectF box(x, mid - size / 2, size, size);
       if (app)
-        paintAppIcon(p, visual(box), picture, text());
+        paintAppIcon(p, visual(box), picture, label);
       else
         Symbols::draw(p, leading, visual(box), size, leadingColor);
       x += size + 8;
@@ -140,7 +124,7 @@ protected:
     p.setPen(textColor);
     p.drawText(visual(QRectF(x, 0, std::max(0.0, end - x), height())),
                int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, int(std::max(0.0, end - x))));
+               fontMetrics().elidedText(label, Qt::ElideRight, int(std::max(0.0, end - x))));
   }
 };
 
@@ -155,7 +139,10 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   auto* headerRow = new QHBoxLayout();
   headerRow->addWidget(Deck::title(QStringLiteral("Workspaces"), listMode));
   headerRow->addStretch(1);
-  add = new SoftButton(::tr(QStringLiteral("＋ New")), true, listMode);
+  QString newTitle = ::tr(QStringLiteral("＋ New"));
+  // Without a font for the full-width plus the label would show a box.
+  if (!QFontMetrics(uiFont(11, QFont::Medium)).inFont(QChar(0xFF0B))) newTitle.replace(QChar(0xFF0B), u'+');
+  add = new SoftButton(newTitle, true, listMode);
   headerRow->addWidget(add);
   list->addLayout(headerRow);
   auto* undoRow = new TileRow(listMode, 36);
@@ -164,7 +151,7 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   undoRow->setFont(uiFont(13));
   undo = undoRow;
   list->addWidget(undo);
-  emptyText = plain(::tr(QStringLiteral("Choose the apps you use together.")), uiFont(13), fade(), listMode);
+  emptyText = plainLabel(::tr(QStringLiteral("Choose the apps you use together.")), uiFont(13), fade(), listMode);
   emptyText->setAlignment(Qt::AlignCenter);
   emptyText->setWordWrap(true);
   list->addWidget(emptyText);
@@ -203,6 +190,7 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   editor->addWidget(appsPage, 1);
   save = new SoftButton(QString(), true, editorMode);
   save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  save->setGraphicsEffect(new QGraphicsOpacityEffect(save));
   editor->addWidget(save);
 
   modes->addWidget(listMode);
@@ -226,12 +214,14 @@ void SetsPage::render() {
     if (name->text() != *m.draft.get()) name->setText(*m.draft.get());
     save->setText(sets::saveTitle(m));
     save->setEnabled(sets::canSave(m));
+    static_cast<QGraphicsOpacityEffect*>(save->graphicsEffect())->setOpacity(save->isEnabled() ? 1.0 : 0.5);
   } else {
     undo->setVisible(!m.removedSets->isEmpty());
     if (!m.removedSets->isEmpty()) {
       auto* row = static_cast<TileRow*>(undo);
-      row->setText(::tr(QStringLiteral("Undo")));
+      row->label = ::tr(QStringLiteral("Undo"));
       row->side = m.removedSets->last().second.title;
+      row->setAccessibleName(row->label + QStringLiteral(" ") + row->side);
       row->update();
     }
     emptyText->setVisible(m.groups->isEmpty());
@@ -257,7 +247,8 @@ void SetsPage::rebuild() {
   if (!m.draft->has_value()) {
     for (const GroupSet& set : m.groups.get()) {
       auto* row = new TileRow(listMode, 48);
-      row->setText(set.title);
+      row->label = set.title;
+      row->setAccessibleName(set.title);
       row->side = QString::number(set.paths.size());
       row->setFont(uiFont(14, QFont::DemiBold));
       const QUuid id = set.id;
@@ -271,7 +262,8 @@ void SetsPage::rebuild() {
     const Item item = Item::application(path, true);
     const bool chosen = m.chosen->contains(path);
     auto* row = new TileRow(appsList->parentWidget(), 40);
-    row->setText(item.title);
+    row->label = item.title;
+    row->setAccessibleName(item.title);
     row->picture = item.icon();
     row->app = true;
     row->trailing = chosen ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
@@ -313,8 +305,8 @@ ToolsPage::ToolsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   card->addWidget(cube);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);
-  texts->addWidget(plain(::tr(QStringLiteral("Robinhood Chain")), uiFont(14, QFont::DemiBold), paper(), this));
-  status = plain(QString(), uiFont(12), fade(), this);
+  texts->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(14, QFont::DemiBold), paper(), this));
+  status = plainLabel(QString(), uiFont(12), fade(), this);
   texts->addWidget(status);
   card->addLayout(texts);
   card->addStretch(1);
@@ -354,7 +346,7 @@ SettingsPage::SettingsPage(Deck& deck, QWidget* parent) : PageView(parent) {
 PendingPage::PendingPage(Deck& d, Page p, QWidget* parent) : PageView(parent), deck(d), page(p) {
   QVBoxLayout* column = scrollPage(this, 10);
   column->addWidget(Deck::title(page == Page::dex ? QStringLiteral("DEX") : QStringLiteral("X Scanner"), this));
-  detail = plain(QString(), uiFont(13), fade(), this);
+  detail = plainLabel(QString(), uiFont(13), fade(), this);
   detail->setWordWrap(true);
   column->addWidget(detail);
   column->addStretch(1);

@@ -75,14 +75,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.7);
-    p.fillPath(curve(QRectF(rect())), tile());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
-    auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); };
+    paintTile(p);
     const double inner = width() - 22;
     double y = 11;
     Symbols::draw(p, symbol, visual(QRectF(11, y, 17, 17)), 17, tint);

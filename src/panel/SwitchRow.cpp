@@ -215,8 +215,8 @@ void SwitchRow::show(const Item& item, qint64 index, const switchrow::Look& look
   position = index;
   current = look;
   iconsDrawn = icons;
-  auto* button = static_cast<QAbstractButton*>(main);
-  button->setText(item.app() ? item.title : item.title + QStringLiteral(", ") + item.detail);
+  // Outside text goes to the name, never to the button's text, where "&" would make a shortcut.
+  main->setAccessibleName(item.app() ? item.title : item.title + QStringLiteral(", ") + item.detail);
   pin->setVisible(look.showPin);
   pin->leading = look.pinSymbol;
   pin->leadingSize = 14;

@@ -91,7 +91,6 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
     const QRect all = rect().adjusted(0, 0, -6, 0);
-    auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); };
     const QRectF icon(0, (height() - 24) / 2.0, 24, 24);
     paintAppIcon(p, visual(icon), app.icon(), app.title);
     const double chevron = 11;
@@ -154,14 +153,9 @@ Switcher::Switcher(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   headerLayout->addWidget(header);
   stack->addWidget(headerHolder);
 
-  empty = new QLabel(this);
-  empty->setTextFormat(Qt::PlainText);
+  empty = plainLabel(QString(), uiFont(13), fade(), this);
   empty->setAlignment(Qt::AlignCenter);
   empty->setWordWrap(true);
-  empty->setFont(uiFont(13));
-  QPalette faded = empty->palette();
-  faded.setColor(QPalette::WindowText, fade());
-  empty->setPalette(faded);
   stack->addWidget(empty, 1);
 
   rows = bareScroller(this, Qt::Vertical);
@@ -220,7 +214,7 @@ void Switcher::render() {
     if (!(h->app == *app) || h->count != items.size()) {
       h->app = *app;
       h->count = items.size();
-      h->setText(app->title);
+      h->setAccessibleName(app->title);
       h->update();
     }
   }
@@ -291,7 +285,7 @@ void Switcher::renderStrip() {
   for (const Item& app : apps) {
     auto* button = new PlainButton(stripContent);
     button->setFixedSize(24, 32);
-    button->setToolTip(app.title);
+    button->setToolTip(plainToolTip(app.title));
     button->setAccessibleName(app.title);
     button->setIcon(appIcon(app, 24));
     button->leadingSize = 24;

@@ -34,16 +34,6 @@ void remove(Model& m, const GroupSet& set) { m.removeSet(set); }
 
 namespace {
 
-QLabel* text(const QString& s, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(s, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, color);
-  label->setPalette(p);
-  return label;
-}
-
 // "Apps & Windows" and the count on the darker strip above the rows.
 class HeaderStrip final : public QWidget {
 public:
@@ -61,7 +51,7 @@ protected:
 class EntryRow final : public PanelButton {
 public:
   EntryRow(const Item& item, QWidget* parent) : PanelButton(parent), item(item) {
-    setText(item.title);
+    setAccessibleName(item.title);
     setFixedHeight(36);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
@@ -76,7 +66,6 @@ protected:
       p.setPen(QPen(ember(), 1.5));
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
-    auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); };
     const QRectF iconBox(0, (height() - 24) / 2.0, 24, 24);
     paintAppIcon(p, visual(iconBox), item.icon(), item.title);
     const QFont font = uiFont(15, QFont::Medium);
@@ -105,8 +94,8 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
 
   auto* titleRow = new QHBoxLayout();
   titleRow->setSpacing(5);
-  name = text(QString(), uiFont(15, QFont::Medium), paper(), this);
-  count = text(QString(), uiFont(13), fade(), this);
+  name = plainLabel(QString(), uiFont(15, QFont::Medium), paper(), this);
+  count = plainLabel(QString(), uiFont(13), fade(), this);
   more = new PlainButton(this);
   more->symbol(QStringLiteral("ellipsis"), 16);
   more->setFixedWidth(22);
@@ -123,9 +112,9 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   strip->setFixedHeight(35);
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(10, 0, 10, 0);
-  stripRow->addWidget(text(::tr(QStringLiteral("Apps & Windows")), uiFont(12), fade(), strip));
+  stripRow->addWidget(plainLabel(::tr(QStringLiteral("Apps & Windows")), uiFont(12), fade(), strip));
   stripRow->addStretch(1);
-  headerCount = text(QString(), uiFont(12), fade(), strip);
+  headerCount = plainLabel(QString(), uiFont(12), fade(), strip);
   stripRow->addWidget(headerCount);
   stack->addWidget(strip);
 

@@ -66,7 +66,9 @@ TEST(Library, PageDrawsTheRowsAndTheWholeRowClicks) {
   auto* page = qobject_cast<Library*>(d.pageView(Page::library));
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->links.size(), 8);
-  EXPECT_EQ(page->links[2]->text(), "Workspaces");
+  EXPECT_EQ(page->links[2]->accessibleName(), "Workspaces");
+  EXPECT_EQ(page->links[6]->accessibleName(), "Focus & activity");
+  EXPECT_TRUE(page->links[6]->shortcut().isEmpty());
   QAbstractButton* row = page->links[2];
   // Between the title and the chevron.
   PanelFixture::click(row, QPoint(row->width() - 40, row->height() / 2));
@@ -98,7 +100,7 @@ TEST_F(Workspace, ShowsTheSetAsStoredWithItsCountAndRows) {
   EXPECT_EQ(w->count->text(), "· 12");
   EXPECT_EQ(w->headerCount->text(), "12");
   ASSERT_EQ(w->rows.size(), 12);
-  EXPECT_EQ(w->rows[3]->text(), "App3");  // the file is gone; the row keeps its name
+  EXPECT_EQ(w->rows[3]->accessibleName(), "App3");  // the file is gone; the row keeps its name
   PanelFixture::click(w->rows[3], QPoint(w->rows[3]->width() - 4, 10));
   ASSERT_EQ(p.selected.size(), 1);
   EXPECT_EQ(p.selected[0].path, set.paths[3]);

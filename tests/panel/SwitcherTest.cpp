@@ -157,7 +157,7 @@ struct SwitchPage : ::testing::Test {
     Model& m = p.model();
     for (const char* name : {"Web", "Notes", "Mail"}) apps << p.app(name);
     m.apps = apps;
-    m.extra = QList<Item>{PanelFixture::tab(apps[0], 1, "Docs"), PanelFixture::tab(apps[0], 2, "Mail web"),
+    m.extra = QList<Item>{PanelFixture::tab(apps[0], 1, "Docs"), PanelFixture::tab(apps[0], 2, "Mail & web"),
                           PanelFixture::tab(apps[0], 3, "News")};
     p.show();
   }
@@ -184,6 +184,10 @@ TEST_F(SwitchPage, AppWithTabsExpandsUnderItsHeaderWithTheStrip) {
   EXPECT_TRUE(s->header->isVisibleTo(s));
   EXPECT_EQ(s->visibleRows().size(), 3);  // the header counts what is drawn
   EXPECT_TRUE(s->rowAt(0)->look().indented);
+  // A title from outside names the row; its "&" makes no keyboard shortcut.
+  auto* second = static_cast<QAbstractButton*>(s->rowAt(1)->main);
+  EXPECT_EQ(second->accessibleName(), "Mail & web, example.org");
+  EXPECT_TRUE(second->shortcut().isEmpty());
   EXPECT_EQ(s->rowAt(0)->look().arrowOpacity, 1);
   EXPECT_EQ(s->rowAt(1)->look().arrowOpacity, 0);
   EXPECT_TRUE(s->strip->isVisibleTo(s));
