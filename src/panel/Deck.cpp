@@ -10,6 +10,7 @@
 #include "panel/Switcher.h"
 #include "panel/Tabs.h"
 #include "platform/AppFiles.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Translation.h"
 #include "platform/Workspace.h"
 
@@ -173,6 +174,10 @@ Deck::Deck(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     ++self->iconsGeneration;
     self->scheduleRefresh();
   });
+  // The app shell asks for the search focus after it has shown the Switch page.
+  focusRequests = NotificationCenter::defaultCenter().observe(QStringLiteral("focusJump"), [self] {
+    if (self) self->focusJump();
+  });
   refresh();
 }
 
@@ -282,7 +287,7 @@ void Deck::refresh() {
 }
 
 void Deck::placeColumn() {
-  const double shift = m.shift.get();
+  const double shift = followsShift ? m.shift.get() : 0.0;
   const QRect target = rect().adjusted(8, 62, -8, -62).translated(int(std::lround(shift)), 0);
   if (column->geometry() != target) column->setGeometry(target);
   if (shift != drawnShift || m.right.get() != drawnRight) {
@@ -299,7 +304,7 @@ void Deck::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   // The outline keeps its side whatever the interface language: only `right` decides it.
   const QPainterPath outline = EdgeShape{m.right.get()}.path(QRectF(rect()));
-  p.translate(m.shift.get(), 0);
+  p.translate(drawnShift, 0);
   p.fillPath(outline, ink());
 }
 

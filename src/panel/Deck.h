@@ -78,6 +78,10 @@ public:
   void focusJump();
   QLineEdit* searchField() const;
 
+  // Whether the outline and the content move by `Model.shift`. An app shell that slides the
+  // whole window by the shift turns it off, or the content would move twice.
+  bool followsShift = true;
+
   // Draws the model's state now; changes otherwise draw on the next turn of the event loop.
   void refresh();
   void scheduleRefresh();
@@ -112,4 +116,5 @@ private:
   bool drawnRight = false;
   bool refreshQueued = false;
   Subscription iconsSubscription;
+  Subscription focusRequests;
 };

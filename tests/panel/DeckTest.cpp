@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 #include "panel/Controls.h"
 #include "panel/PageHeader.h"
+#include "platform/NotificationCenter.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
@@ -87,8 +88,13 @@ TEST(Deck, SearchFocusFollowsTheSwitchPage) {
   p.settle();
   EXPECT_TRUE(d.searchFocused());
   d.setSearch(false);
-  d.focusJump();  // the app shell's request after showing the Switch page
+  // The app shell's request after it has shown the Switch page.
+  NotificationCenter::defaultCenter().post("focusJump");
   EXPECT_TRUE(d.searchFocused());
+  p.m->page = Page::library;
+  p.settle();
+  NotificationCenter::defaultCenter().post("focusJump");
+  EXPECT_FALSE(d.searchFocused());
 }
 
 TEST(Deck, NoticeShowsVerbatimInTwoLinesAndClearsItself) {
@@ -158,6 +164,11 @@ TEST(Deck, OutlineFollowsTheShiftAndTheEdge) {
   p.settle();
   EXPECT_EQ(pixel({2, 300}), 255);
   EXPECT_EQ(pixel({250, 300}), 0);    // pushed past the frame and cut off
+  // A shell that moves the window by the shift keeps the outline in place.
+  d.followsShift = false;
+  p.m->shift = -90;
+  p.settle();
+  EXPECT_EQ(pixel({250, 300}), 255);
   p.m->shift = 0;
   p.m->right = true;
   p.settle();
