@@ -1,5 +1,6 @@
 #include "panel/Symbols.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -62,6 +63,13 @@ QStringList names() { return table().keys(); }
 
 QPixmap pixmap(const QString& symbol, double size, const QColor& tint, qreal ratio) {
   static QHash<Key, QPixmap> cache;
+  // Pixmaps belong to the application object; they go with it, not at process exit.
+  static const bool releasedWithApp = [] {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QObject::destroyed, [] { cache.clear(); });
+    return true;
+  }();
+  (void)releasedWithApp;
   const int pixels = std::max(1, int(std::lround(size * ratio)));
   const Key key{symbol, pixels, tint.rgba()};
   if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
