@@ -24,7 +24,8 @@
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
-        ModelParts{services.store, services.clock, std::make_shared<ScannerModel>(services.store, process::testing),
+        ModelParts{services.store, services.clock,
+                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(), std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}) {
@@ -219,7 +220,7 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
     return;
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
-    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX && !m.scanner->automaticReports) {
+    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
       m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
       show(Page::scanner, false, true);
       return;

@@ -3,7 +3,7 @@
 #include "app/Controller.h"
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
-#include "dex/DEXValue.h"
+#include "model/DEXValue.h"
 
 #include <QGuiApplication>
 #include <QPropertyAnimation>

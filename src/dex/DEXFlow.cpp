@@ -1,6 +1,6 @@
 #include "dex/DEXFlow.h"
 
-#include "dex/DEXValue.h"
+#include "model/DEXValue.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "platform/ServiceHosts.h"

@@ -1,6 +1,6 @@
 #include "dex/VedezeRUR.h"
 
-#include "dex/DEXValue.h"
+#include "model/DEXValue.h"
 #include "platform/JsonStrings.h"
 
 #include <QCryptographicHash>

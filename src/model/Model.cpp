@@ -1,5 +1,6 @@
 #include "model/Model.h"
 
+#include "model/WebHosts.h"
 #include "platform/Translation.h"
 
 #include <QPointer>
@@ -34,6 +35,8 @@ Model::Model(bool test, ModelParts parts)
       tracking(this, !test && parts.store.boolean(kTracking)),
       test(test),
       lastTick(now.get()) {
+  // The grammar's hosts are settings too; they are in place before the first text is parsed.
+  WebHosts::load(store);
   attachObservers();
   if (!test) loadSettings();
 }

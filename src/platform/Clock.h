@@ -12,6 +12,9 @@ inline double secondsSince1970(Date d) { return std::chrono::duration<double>(d.
 inline Date dateFromSeconds(double s) {
   return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(s)));
 }
+// Earlier than any time a rule compares with; the start of 1970, since a Date counts nanoseconds
+// and reaches back only some 290 years.
+inline constexpr Date distantPast{};
 
 // A scheduled call. Copies share the timer; dropping every copy does not stop it.
 class TimerHandle {

@@ -112,6 +112,14 @@ public:
     set(std::move(newValue));
     return *this;
   }
+  // An in-place change (insert into a map or set, append to a list, flip a flag) is one
+  // assignment: it signals once.
+  template <class Fn>
+  void modify(Fn&& change) {
+    T next = value;
+    std::forward<Fn>(change)(next);
+    set(std::move(next));
+  }
 
   // The current value at once, then every assigned value at the moment of assignment.
   Subscription sink(std::function<void(const T&)> fn) {

@@ -1,18 +1,202 @@
 #include "scanner/ScannerModel.h"
 
-ScannerModel::ScannerModel(SettingsStore& store, bool testing, std::shared_ptr<HttpClient> transport)
-    : transport(std::move(transport)) {
-  if (!testing) {
-    zodivAEdge = store.boolean(QStringLiteral("zodivAEdge"));
-    dorEREdEnabled = store.boolean(QStringLiteral("dorEREdEnabled"));
-    fxPublicX = store.boolean(QStringLiteral("fxPublicX"));
+#include "model/XHandle.h"
+#include "platform/Text.h"
+#include "scanner/ArchiveSession.h"
+#include "scanner/KOLPrices.h"
+#include "scanner/ProjectDirectory.h"
+#include "scanner/ScannerHosts.h"
+
+namespace {
+
+// The shared client is made on its first request, so that a scanner can exist before the
+// application object does.
+class SharedArchiveSession final : public HttpClient {
+public:
+  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override {
+    co_return co_await ArchiveSession::client().send(std::move(request), std::move(token));
   }
-  scanVisibleX = store.boolean(QStringLiteral("scanVisibleX"));
+};
+
+bool setting(const SettingsStore& store, bool testing, const char* key) {
+  return !testing && store.boolean(QString::fromLatin1(key));
 }
 
-void ScannerModel::stop() {
-  ++stops;
-  mentionSymbol = std::nullopt;
+}  // namespace
+
+ScannerModel::ScannerModel(SettingsStore& store, bool testing, std::shared_ptr<HttpClient> transport)
+    : ScannerModel(ScannerParts{store, testing, Clock::system(), std::move(transport)}) {}
+
+ScannerModel::ScannerModel(ScannerParts parts)
+    : robinEnabled(this, setting(parts.store, parts.testing, "zodivAEdge")),
+      topEnabled(this, setting(parts.store, parts.testing, "dorEREdEnabled")),
+      freeX(this, setting(parts.store, parts.testing, "fxPublicX")),
+      observations(this, XObservation::load(parts.store, parts.testing)),
+      visibleEnabled(this, parts.store.boolean(QStringLiteral("scanVisibleX"))),
+      transport(parts.transport ? std::move(parts.transport) : std::make_shared<SharedArchiveSession>()),
+      rates(this, ArchivePricing::snapshot()),
+      clock(parts.clock),
+      prices(parts.prices ? std::move(parts.prices) : KOLPrices::standIn()),
+      directory(parts.directory ? *parts.directory : ProjectDirectory::shared()) {
+  ScannerHosts::load(parts.store);
+  robinPrices = [prices = prices](QList<AssetKey> keys, CancelToken token) {
+    return prices->latest(std::move(keys), std::move(token));
+  };
+  key.observe([this] { keyChanged(); });
+}
+
+ScannerModel::~ScannerModel() {
+  // The expiry is a timer on the clock, not a task that holds the object.
+  if (expiry) expiry->cancel();
+}
+
+std::shared_ptr<ScannerModel> ScannerModel::self() {
+  std::shared_ptr<ScannerModel> owner = weak_from_this().lock();
+  if (!owner) qFatal("ScannerModel: a scanner that starts tasks must be owned by a shared_ptr");
+  return owner;
+}
+
+void ScannerModel::keyChanged() {
+  if (key.get() == keyInUse) return;
+  keyInUse = key.get();
+  cancelPublic();
+  automaticReports = false;
+  lastAuto.clear();
+  if (priceCheck) priceCheck->cancel();
+  fetchingRates = false;
+  keyVerified = false;
+  rates = ArchivePricing::snapshot();
+  rateError = std::nullopt;
+  confirmedCost = std::nullopt;
+  if (showingSample.get()) {
+    handle = QString();
+    input = QString();
+  }
+  resetReports();
+}
+
+QList<XResult::Post> ScannerModel::posts() const {
+  QList<XResult::Post> out;
+  for (const auto& [page, list] : pages) out.append(list);
+  return out;
+}
+
+QList<XResult::Mention> ScannerModel::mentions() const {
+  QList<XResult::Mention> out;
+  for (const auto& [page, list] : tokenPages) out.append(list);
+  return out;
+}
+
+QList<XResult::Post> ScannerModel::filteredPosts() const {
+  const Promotion* expanded = nullptr;
+  if (expandedToken.get())
+    for (const Promotion& call : calls.get())
+      if (call.key == *expandedToken.get()) {
+        expanded = &call;
+        break;
+      }
+  QSet<QString> kept;
+  if (filter.get() != 0)
+    for (const Promotion& call : calls.get())
+      if (call.matches(filter.get()))
+        for (auto it = call.sources.keyBegin(); it != call.sources.keyEnd(); ++it) kept.insert(*it);
+  QList<XResult::Post> out;
+  for (const XResult::Post& post : posts()) {
+    if (expanded && expanded->sources.contains(post.id)) continue;
+    if (filter.get() != 0 && !kept.contains(post.id)) continue;
+    out.append(post);
+  }
+  return out;
+}
+
+QSet<QString> ScannerModel::unpricedTags() const {
+  QList<XResult::Post> all = posts();
+  if (auto it = reports->constFind(XReport::deleted); it != reports->constEnd() && it->posts) all.append(*it->posts);
+  QSet<QString> tags;
+  for (const XResult::Post& post : all)
+    if (!post.repost())
+      for (const QString& tag : post.tags()) tags.insert(tag);
+  for (const Promotion& call : calls.get()) {
+    const QString symbol = call.quote && call.quote->symbol ? *call.quote->symbol : call.symbol;
+    tags.remove(u'$' + symbol.toUpper());
+  }
+  return tags;
+}
+
+QList<XResult::Handle> ScannerModel::names() const {
+  QList<XResult::Handle> out;
+  const auto it = reports->constFind(XReport::names);
+  if (it == reports->constEnd() || !it->usernames) return out;
+  const QString current = handle->toLower();
+  for (const XResult::Handle& h : *it->usernames)
+    if (h.username && h.username->toLower() != current) out.append(h);
+  return out;
+}
+
+bool ScannerModel::validKey() const {
+  const QByteArray bytes = key->trimmed().toUtf8();
+  if (bytes.isEmpty() || bytes.size() > 512) return false;
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 33 && c <= 126; });
+}
+
+bool ScannerModel::ready() const {
+  if (reading.get() || !validKey() || showingSample.get() || fetchingRates.get() || busy() || handle->isEmpty())
+    return false;
+  const std::optional<QString> typed = xHandle(input.get(), true);
+  return typed && typed->toLower() == handle->toLower();
+}
+
+std::optional<XObservation> ScannerModel::tracked() const {
+  if (!publicProfile.get()) return std::nullopt;
+  const auto it = observations->constFind(publicProfile.get()->id);
+  if (it == observations->constEnd()) return std::nullopt;
+  return *it;
+}
+
+std::optional<PublicX::Changes> ScannerModel::changes() const {
+  if (publicProfile.get() && publicProfile.get()->changes) return publicProfile.get()->changes;
+  if (publicAbout.get() && publicAbout.get()->username_changes) return publicAbout.get()->username_changes;
+  return std::nullopt;
+}
+
+std::optional<qint64> ScannerModel::count(XReport kind) const {
+  const std::optional<qint64> measured =
+      robinRecord.get() && robinRecord.get()->measured ? std::optional<qint64>(robinRecord.get()->measured->calls)
+                                                       : std::nullopt;
+  if (robinActive.get() && edgeHistory.get() && kind != XReport::account) {
+    const SavedXHistory& history = *edgeHistory.get();
+    switch (kind) {
+      case XReport::names:
+        return history.available(kind) ? std::optional<qint64>(history.names.size()) : std::nullopt;
+      case XReport::deleted:
+        return history.available(kind) ? std::optional<qint64>(history.deleted.size()) : std::nullopt;
+      case XReport::addresses:
+        return history.available(kind) ? std::optional<qint64>(history.posts.size()) : std::nullopt;
+      case XReport::tokens:
+        if (measured) return measured;
+        return history.available(kind) ? std::optional<qint64>(history.mentions.size()) : std::nullopt;
+      case XReport::account: break;
+    }
+  }
+  if (kind == XReport::tokens && robinActive.get()) return measured;
+  if (kind == XReport::deleted && !reports->contains(XReport::deleted))
+    if (const auto record = tracked(); record && !record->deleted.isEmpty()) return record->deleted.size();
+  if (kind == XReport::names && !reports->contains(XReport::names))
+    if (const auto summary = changes(); summary && summary->count && *summary->count >= 0) return summary->count;
+  if (kind == XReport::tokens) {
+    const qsizetype unpriced = unpricedTags().size();
+    if (!calls->isEmpty() || unpriced > 0) return calls->size() + unpriced;
+  }
+  const auto report = reports->constFind(kind);
+  if (report == reports->constEnd()) return std::nullopt;
+  switch (kind) {
+    case XReport::names: return names().size();
+    case XReport::deleted: return report->posts ? std::optional<qint64>(report->posts->size()) : std::nullopt;
+    case XReport::addresses: return hits->size();
+    case XReport::account: return std::nullopt;
+    case XReport::tokens: return calls->size();
+  }
+  return std::nullopt;
 }
 
 void ScannerModel::submitReview(const QString& text) {

@@ -1,46 +1,267 @@
 #pragma once
-// The X scanner's state. So far the fields the panel reads and the calls that stop or seed a
-// scan; the scan flow itself comes with the scanner.
+// The X scanner's one observable state object, made once by the app and kept by the model.
+//
+// Every field lives on the main thread. Published fields signal the object's change on every
+// assignment, even of an unchanged value; plain fields never signal. A task field holds the latest
+// task started for its purpose: starting another replaces or cancels it, cancelling leaves the
+// handle in place, and a cancelled task writes nothing after its next wait. Tasks keep the object
+// alive until they end, so it must be owned by a shared_ptr.
+//
+// The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
+// only as the header of archive requests.
 
+#include "model/XReport.h"
+#include "model/XResult.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
+#include "platform/Task.h"
+#include "scanner/ArchivePricing.h"
+#include "scanner/AssetKey.h"
+#include "scanner/CallQuote.h"
+#include "scanner/PostAddress.h"
+#include "scanner/PostCandidate.h"
+#include "scanner/Promotion.h"
+#include "scanner/PublicXProfile.h"
+#include "scanner/RobinRecord.h"
+#include "scanner/SavedXHistory.h"
+#include "scanner/TopStats.h"
+#include "scanner/XObservation.h"
+#include "scanner/XProject.h"
+#include "scanner/XReader.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
-class HttpClient;
+class KOLPrices;
+class ProjectDirectory;
 
-class ScannerModel final : public ObservableObject {
+// What the scanner is made from. Left out, the transport is the shared redirect-refusing client,
+// the prices are the market stand-in and the projects come from the shared directory.
+struct ScannerParts {
+  SettingsStore& store;
+  bool testing = false;
+  Clock& clock = Clock::system();
+  std::shared_ptr<HttpClient> transport = nullptr;
+  std::shared_ptr<KOLPrices> prices = nullptr;
+  ProjectDirectory* directory = nullptr;
+};
+
+class ScannerModel final : public ObservableObject, public std::enable_shared_from_this<ScannerModel> {
   Q_OBJECT
 public:
-  // Without a transport the scanner sends through the shared redirect-refusing client.
   ScannerModel(SettingsStore& store, bool testing, std::shared_ptr<HttpClient> transport = nullptr);
+  explicit ScannerModel(ScannerParts parts);
+  ~ScannerModel() override;
 
-  Published<QString> handle{this, {}};
-  Published<bool> setup{this, false};
-  Published<bool> automationDenied{this, false};
-  Published<bool> moreExamples{this, false};
+  using Quotes = QHash<AssetKey, CallQuote>;
+
+  // ZodivA call grades.
+  Published<bool> robinEnabled;
+  Published<bool> robinActive{this, false};
+  Published<std::optional<RobinRecord>> robinRecord{this, std::nullopt};
+  Published<bool> robinBusy{this, false};
+  Published<std::optional<QString>> robinIssue{this, std::nullopt};
+  Published<Quotes> robinQuotes{this, {}};
+  Published<RobinFilter> robinFilter{this, RobinFilter::all};
+  Published<std::optional<QString>> robinExpanded{this, std::nullopt};
+  Published<bool> robinExplanation{this, false};
+  std::optional<TaskHandle> robinTask;
+  std::optional<TaskHandle> robinExpiry;
+  std::function<QCoro::Task<Quotes>(QList<AssetKey>, CancelToken)> robinPrices;
+  Date robinCooldown = distantPast;
+  QHash<QString, std::pair<RobinRecord, Quotes>> robinCache;
+  // DorEREd.
+  Published<bool> topEnabled;
   Published<std::optional<QString>> mentionSymbol{this, std::nullopt};
+  Published<std::optional<TopMentions>> mentionsResult{this, std::nullopt};
+  Published<std::optional<QString>> mentionsIssue{this, std::nullopt};
+  std::optional<TaskHandle> mentionsTask;
+  Published<std::optional<TopStats>> topStats{this, std::nullopt};
+  Published<std::optional<QString>> topIssue{this, std::nullopt};
+  std::optional<TaskHandle> topTask;
+  QHash<QString, std::pair<Date, TopStats>> topCache;
+  Date topCooldown = distantPast;
+  // Paid X readers.
+  Published<QString> getSecret{this, {}};
+  Published<QString> twitterSecret{this, {}};
+  Published<std::optional<XReader>> reading{this, std::nullopt};
+  Published<std::optional<XReader>> feedSource{this, std::nullopt};
+  Published<std::optional<QString>> readerIssue{this, std::nullopt};
+  Published<std::optional<XReaderAbout>> paidAbout{this, std::nullopt};
+  Published<std::optional<XReaderFeed>> currentFeed{this, std::nullopt};
+  std::optional<TaskHandle> readTask;
+  QHash<QString, XReaderFeed> feedCache;
+  std::optional<TaskHandle> cacheExpiry;
+  // Public X lookup.
+  Published<bool> freeX;
+  Published<std::optional<PublicX::Profile>> publicProfile{this, std::nullopt};
+  Published<std::optional<PublicX::About>> publicAbout{this, std::nullopt};
+  Published<std::optional<QString>> publicIssue{this, std::nullopt};
+  Published<bool> publicPending{this, false};
+  Published<std::optional<qint64>> publicItems{this, std::nullopt};
+  QSet<QString> publicIDs;
+  Published<std::optional<QString>> publicPostID{this, std::nullopt};
+  Published<bool> publicReport{this, false};
+  Published<QHash<QString, XObservation>> observations;
+  Published<bool> checkingPosts{this, false};
+  Published<std::optional<QString>> checkedSummary{this, std::nullopt};
+  std::optional<TaskHandle> publicTask;
+  std::optional<TaskHandle> checkTask;
+  // Right-edge profile detection and the start page.
+  Published<bool> automationDenied{this, false};
+  Published<bool> connectingBrowser{this, false};
+  Published<bool> needsBrowserSettings{this, false};
+  Published<bool> moreExamples{this, false};
+  Published<bool> robinNotTracked{this, false};
+  // The search field, the scanned handle (without "@") and the pasted-text field.
   Published<QString> input{this, {}};
+  Published<QString> handle{this, {}};
+  Published<QString> localInput{this, {}};
+  // Visible X page.
+  Published<bool> visibleEnabled;
+  Published<std::optional<qint64>> visiblePostCount{this, std::nullopt};
+  Published<bool> visiblePending{this, false};
+  std::optional<TaskHandle> visibleTask;
+  // Projects and the status line.
+  Published<QList<XProject>> projects{this, {}};
+  Published<QString> status{this, {}};
+  // Performs every HTTP request of the scanner's features.
+  const std::shared_ptr<HttpClient> transport;
+  // Saved history.
+  Published<std::optional<qint64>> edgeSpent{this, 0};
+  Published<std::optional<XReport>> edgeFetching{this, std::nullopt};
+  QSet<QString> attemptedProfiles;
+  const QList<XReport> firstReports{XReport::addresses, XReport::names, XReport::tokens, XReport::deleted};
+  Published<std::optional<SavedXHistory>> edgeHistory{this, std::nullopt};
+  Published<bool> edgeLoading{this, false};
+  Published<std::optional<QString>> edgeError{this, std::nullopt};
+  Published<bool> edgePosts{this, true};
+  Published<std::optional<QString>> edgeExpanded{this, std::nullopt};
+  std::optional<TaskHandle> edgeTask;
+  std::optional<std::tuple<QString, Date, SavedXHistory>> edgeCache;
+  // Price list.
+  Published<ArchivePricing> rates;
+  Published<bool> keyVerified{this, false};
+  Published<bool> fetchingRates{this, false};
+  Published<std::optional<QString>> rateError{this, std::nullopt};
+  Published<std::optional<qint64>> confirmedCost{this, std::nullopt};
+  std::optional<TaskHandle> priceCheck;
+  // Core scan. Assigning `key` runs the key change.
+  Published<QString> key{this, {}};
+  Published<bool> automaticReports{this, false};
+  Published<std::optional<QStringList>> local{this, std::nullopt};
+  Published<QList<PostAddress>> hits{this, {}};
+  Published<QList<PostAddress>> deletedHits{this, {}};
+  Published<std::optional<QString>> expandedAddress{this, std::nullopt};
+  Published<XReport> selected{this, XReport::tokens};
+  Published<QHash<XReport, XResult>> reports{this, {}};
+  Published<QHash<XReport, Date>> checked{this, {}};
+  Published<QHash<XReport, QString>> issues{this, {}};
+  Published<QSet<XReport>> pending{this, {}};
+  Published<QList<Promotion>> calls{this, {}};
+  Published<qint64> filter{this, 0};
+  Published<bool> pricing{this, false};
+  Published<std::optional<AssetKey>> expandedToken{this, std::nullopt};
+  Published<bool> setup{this, false};
+  Published<bool> showingSample{this, false};
+  Published<QStringList> localTags{this, {}};
+  Published<Quotes> localPrices{this, {}};
+  Published<bool> localLoading{this, false};
+  std::map<qint64, QList<XResult::Post>> pages;
+  std::map<qint64, QList<XResult::Mention>> tokenPages;
+  std::optional<TaskHandle> basicTask;
+  std::optional<TaskHandle> query;
+  QList<XResult::Mention> verifiedMentions;
+  std::optional<TaskHandle> pricingTask;
+  std::optional<TaskHandle> localTask;
+  std::optional<TaskHandle> expiry;
+  std::optional<Date> lastBatch;
+  QHash<QString, Date> lastAuto;  // by lower-cased handle
+  // The report kinds the archive has answered in the current scan.
+  QSet<XReport> historyLoaded;
 
-  bool automaticReports = false;
-  bool connectingBrowser = false;
-  bool freeX = false;
-  bool showingSample = false;
+  static constexpr const auto& summaryTypes = summaryXReports;
 
-  // Settings read at creation.
-  bool zodivAEdge = false;
-  bool dorEREdEnabled = false;
-  bool fxPublicX = false;
-  bool scanVisibleX = false;
+  // Derived values, computed on every read.
+  bool busy() const { return !pending->isEmpty(); }
+  QList<XResult::Post> posts() const;
+  QList<XResult::Mention> mentions() const;
+  QList<XResult::Post> filteredPosts() const;
+  QSet<QString> unpricedTags() const;
+  QList<XResult::Handle> names() const;
+  bool validKey() const;
+  bool ready() const;
+  std::optional<qint64> count(XReport kind) const;
+  bool hasArchive() const { return !key->isEmpty(); }
+  std::optional<XObservation> tracked() const;
+  std::optional<PublicX::Changes> changes() const;
 
+  // Report merging.
+  void accept(const XResult& result, XReport type, qint64 page);
+  void rebuild();
+  void refreshPrices();
   void stop();
+
+  // The scan flow.
+  void scan(const QString& text);
+  void openProfile(const QString& text);
+  void fetchBatch();
+  void fetch(XReport kind, qint64 page = 1);
+  void run(const QList<XReport>& kinds, qint64 page);
+  // One archive report request, or none when it cannot be built (no key, a handle not in its
+  // normal form, a page outside 1…1000, an archive host that may not carry the key).
+  static std::optional<HttpRequest> archiveRequest(const QString& user, XReport type, qint64 page,
+                                                   const QString& personal);
+
+  // The price list.
+  void reloadRates();
+
+  // Projects of the handle from the DeFi protocols list.
+  void projectsFor(const QString& handle);
+
+  // The pasted-text check.
+  void clearLocal();
+  void analyzeInput();
+  void checkLocal();
+
+  // The public X lookup, so far the parts the scan relies on.
+  void resetReports();
+  void cancelPublic();
+  void fetchPublic(std::optional<QString> userID, std::optional<QString> postID, bool timeline = false);
+  // Call grading's and the providers' resets.
+  void resetProfile();
+  void closeRobin();
+  void cancelReading();
+  void closeMentions();
+  void loadTop();
+
+  // Stand-ins for the scanner panels' entry field and example data.
   void submitReview(const QString& text);
   void example();
 
-  int stops = 0;  // until the scan flow exists, the only trace a stop leaves
-
 private:
-  std::shared_ptr<HttpClient> transport;
+  Date now() const { return clock.now(); }
+  std::shared_ptr<ScannerModel> self();
+  void keyChanged();
+  QCoro::Task<> batch(QList<XReport> kinds, qint64 page, QString user, QString personal, CancelToken token);
+  QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
+  QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
+  void addCredits(const HttpResponse& response);
+
+  Clock& clock;
+  std::shared_ptr<KOLPrices> prices;
+  ProjectDirectory& directory;
+  QString keyInUse;
 };

@@ -189,14 +189,16 @@ TEST(Controller, TheScanStopsUnlessTheScannersDEXPageIsShowing) {
   Launch l;
   Model& m = l.m();
   m.page = Page::scanner;
-  const int stops = m.scanner->stops;
+  // A stop ends a projects lookup under way ("…") as unavailable.
+  const auto stopped = [&] { return m.scanner->status.get() != QStringLiteral("…"); };
+  m.scanner->status = QStringLiteral("…");
   m.fromScanner = true;
   m.page = Page::dex;  // opened from the scanner
-  EXPECT_EQ(m.scanner->stops, stops);
+  EXPECT_FALSE(stopped());
   m.page = Page::scanner;
-  EXPECT_EQ(m.scanner->stops, stops);
+  EXPECT_FALSE(stopped());
   m.page = Page::pulse;
-  EXPECT_EQ(m.scanner->stops, stops + 1);
+  EXPECT_TRUE(stopped());
 }
 
 TEST(Controller, WindowPickerWritesTheStoreButNotTheField) {

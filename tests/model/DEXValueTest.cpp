@@ -1,4 +1,4 @@
-#include "dex/DEXValue.h"
+#include "model/DEXValue.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,60 @@
+#include "model/WebHosts.h"
+
+
+namespace {
+
+WebHosts& hosts() {
+  static WebHosts value;
+  return value;
+}
+
+// Letters, digits, "-" and "." only, lower-case: nothing that could change how a link splits.
+bool plainHost(const QString& host) {
+  if (host.isEmpty() || host.size() > 253 || host.startsWith(u'.') || host.endsWith(u'.')) return false;
+  for (QChar c : host) {
+    const char16_t u = c.unicode();
+    if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.')) return false;
+  }
+  return true;
+}
+
+void take(const SettingsStore& store, const char* key, QString& into) {
+  if (const std::optional<QString> stored = store.string(QString::fromLatin1(key))) {
+    const QString lowered = stored->trimmed().toLower();
+    if (plainHost(lowered)) into = lowered;
+  }
+}
+
+}  // namespace
+
+QStringList WebHosts::xWebHosts() const {
+  QStringList out;
+  for (const QString& domain : {x, formerX})
+    out << domain << QStringLiteral("www.") + domain << QStringLiteral("mobile.") + domain;
+  return out;
+}
+
+bool WebHosts::isXWebHost(QStringView lowered) const {
+  for (const QString& domain : {x, formerX}) {
+    if (lowered == domain) return true;
+    for (QStringView prefix : {u"www.", u"mobile."})
+      if (lowered.size() == prefix.size() + domain.size() && lowered.startsWith(prefix) && lowered.endsWith(domain))
+        return true;
+  }
+  return false;
+}
+
+const WebHosts& WebHosts::current() { return hosts(); }
+
+void WebHosts::set(const WebHosts& value) { hosts() = value; }
+
+void WebHosts::load(const SettingsStore& store) {
+  WebHosts value;
+  take(store, "xHost", value.x);
+  take(store, "formerXHost", value.formerX);
+  take(store, "xShortHost", value.xShort);
+  take(store, "geckoTerminalWebHost", value.geckoTerminal);
+  take(store, "fomoHost", value.fomo);
+  take(store, "insightXHost", value.insightX);
+  set(value);
+}

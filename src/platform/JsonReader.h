@@ -1,0 +1,50 @@
+#pragma once
+// Strict reading of JSON records from outside the app, in the shape a typed decoder expects: a
+// missing key and null are both absent; a present value of another type fails the record; keys
+// the record does not name are ignored, whatever they hold.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+// The decoder's own failure: the text is not JSON, or a value has the wrong type or is missing.
+class JsonError : public std::exception {
+public:
+  explicit JsonError(QString why) : why(std::move(why)), text(this->why.toStdString()) {}
+  const char* what() const noexcept override { return text.c_str(); }
+  QString why;
+
+private:
+  std::string text;
+};
+
+namespace JsonReader {
+
+// The object or array the bytes hold. Qt's parser stops at a NUL byte and takes what came before, so a
+// text with one is refused here.
+QJsonValue parse(const QByteArray& bytes);
+
+QJsonObject object(const QJsonValue& value);
+QJsonArray array(const QJsonValue& value);
+
+std::optional<QString> string(const QJsonObject& object, const QString& key);
+// A whole number: 1.0 is one, 1.5 and numbers outside 64 bits are not.
+std::optional<qint64> integer(const QJsonObject& object, const QString& key);
+std::optional<double> real(const QJsonObject& object, const QString& key);
+std::optional<bool> boolean(const QJsonObject& object, const QString& key);
+std::optional<QJsonArray> array(const QJsonObject& object, const QString& key);
+
+QString requiredString(const QJsonObject& object, const QString& key);
+qint64 requiredInteger(const QJsonObject& object, const QString& key);
+QJsonArray requiredArray(const QJsonObject& object, const QString& key);
+
+// A whole number read from one value, or none when it is not one.
+std::optional<qint64> wholeNumber(const QJsonValue& value);
+
+}  // namespace JsonReader

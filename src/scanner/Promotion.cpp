@@ -1,0 +1,123 @@
+#include "scanner/Promotion.h"
+
+#include "platform/Regex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The market and explorer sites are those of the other chains.
+const Regex kOtherNetwork(QStringLiteral(
+    "(?i)\\b(?:ethereum|eth|arbitrum|base|optimism|bsc|bnb|avalanche|polygon|solana|sol|avax|sui|monad|wallet|"
+    "кошел[её]к|erc20|bep20|erc-20|tron|blast|zksync|fantom|linea|mantle|scroll)\\b"
+    "|(?:dexscreener\\.com|geckoterminal\\.com)/|/pools?/|(?:etherscan\\.io|basescan\\.org|bscscan\\.com)/"));
+}  // namespace
+
+bool Promotion::hasConflictingNetwork(QStringView text) { return denies(kOtherNetwork.contains(text)); }
+
+QList<XResult::Post> Promotion::originals() const {
+  QList<XResult::Post> out;
+  for (const XResult::Post& p : sources)
+    if (!p.repost() && p.isRepost == false) out.append(p);
+  return out;
+}
+
+bool Promotion::hasOriginal() const {
+  return std::any_of(sources.begin(), sources.end(),
+                     [](const XResult::Post& p) { return !p.repost() && p.isRepost == false; });
+}
+
+std::optional<double> Promotion::first(Date now) const {
+  const double limit = secondsSince1970(now);
+  std::optional<double> earliest;
+  for (const XResult::Post& p : sources) {
+    if (p.repost() || p.isRepost != false || !p.postedAt) continue;
+    const double t = *p.postedAt;
+    if (t > 0 && t <= limit && (!earliest || t < *earliest)) earliest = t;
+  }
+  return earliest;
+}
+
+bool Promotion::ad() const {
+  const QList<XResult::Post> own = originals();
+  return std::any_of(own.begin(), own.end(), [](const XResult::Post& p) { return p.adTag(); });
+}
+
+std::optional<double> Promotion::percent() const {
+  if (!hasOriginal() || !quote || !quote->then || *quote->then <= 0 || quote->now <= 0) return std::nullopt;
+  const double change = (quote->now / *quote->then - 1) * 100;
+  if (!std::isfinite(change)) return std::nullopt;
+  return change;
+}
+
+std::optional<bool> Promotion::thinCrash() const {
+  const std::optional<double> change = percent();
+  if (!change || !quote || !quote->liquidity || !std::isfinite(*quote->liquidity) || *quote->liquidity < 0)
+    return std::nullopt;
+  if (*change > -90) return false;
+  if (*quote->liquidity < 500) return true;
+  const std::optional<double> lp = quote->lpChange();
+  return lp && *lp <= -90;
+}
+
+bool Promotion::matches(qint64 filter) const {
+  switch (filter) {
+    case 1: return ad();
+    case 2: return percent().value_or(0) <= -90;
+    case 3: return !deleted.isEmpty();
+    case 4: return percent().value_or(0) > 0;
+    case 5: return percent().value_or(0) < 0;
+    case 6: return percent() == 0.0;
+    case 7: return hasOriginal() && !percent();
+    case 8: return thinCrash() == true;
+    default: return true;
+  }
+}
+
+QList<Promotion> Promotion::group(const QList<XResult::Mention>& mentions, const QList<XResult::Post>& posts,
+                                  const QList<XResult::Post>& deleted, Date now) {
+  QSet<QString> deletedIDs;
+  for (const XResult::Post& p : deleted) deletedIDs.insert(p.id);
+  // The first copy of a post wins: the account's posts before its deleted ones.
+  QHash<QString, XResult::Post> index;
+  for (const QList<XResult::Post>* list : {&posts, &deleted})
+    for (const XResult::Post& p : *list)
+      if (!index.contains(p.id)) index.insert(p.id, p);
+
+  QHash<AssetKey, Promotion> calls;
+  for (const XResult::Mention& m : mentions) {
+    const std::optional<AssetKey> key = AssetKey::make(m.chain, m.address());
+    if (!key) continue;
+    auto it = calls.find(*key);
+    if (it == calls.end())
+      it = calls.insert(*key, Promotion{*key, m.symbol ? m.symbol->toUpper() : QStringLiteral("—"), {}, {}, {}, {}});
+    Promotion& call = *it;
+    if (m.postId && index.contains(*m.postId)) {
+      call.sources.insert(*m.postId, index.value(*m.postId));
+      if (deletedIDs.contains(*m.postId)) call.deleted.insert(*m.postId);
+    } else if (m.postId && m.text) {
+      call.sources.insert(*m.postId, XResult::Post{*m.postId, m.postedAt, m.text, std::nullopt});
+    } else {
+      call.unmatched.insert(m.postId.value_or(QStringLiteral("—")));
+    }
+  }
+
+  struct Sorted {
+    double first;
+    Promotion call;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(calls.size());
+  for (Promotion& call : calls) {
+    const double first = call.first(now).value_or(0);
+    sorted.push_back({first, std::move(call)});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return a.call.key.address() < b.call.key.address();
+  });
+  QList<Promotion> out;
+  out.reserve(qsizetype(sorted.size()));
+  for (Sorted& s : sorted) out.append(std::move(s.call));
+  return out;
+}

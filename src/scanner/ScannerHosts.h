@@ -1,0 +1,27 @@
+#pragma once
+// The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost")
+// and the DeFi protocols list host ("defiLlamaHost"). The scanner loads them when it is made.
+
+#include "platform/SettingsStore.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+struct ScannerHosts {
+  // A host with an optional port, or a base address "https://host[:port]".
+  QString archive = QStringLiteral("api.zirarad.com");
+  QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
+
+  // "scheme://host[:port]" of the archive. The key goes only over https, or over plain http to
+  // this machine's loopback; a setting with a user, a path, a query or a fragment gives none,
+  // and then nothing is sent.
+  std::optional<QString> archiveBase() const;
+  // The address of the protocols list.
+  QUrl projectsList() const;
+
+  static const ScannerHosts& current();
+  static void load(const SettingsStore& store);
+  static void set(const ScannerHosts& hosts);
+};
