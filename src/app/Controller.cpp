@@ -4,6 +4,7 @@
 #include "app/Controller.h"
 
 #include "app/Instance.h"
+#include "app/BetaGuide.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/ShiftSlide.h"
@@ -84,6 +85,9 @@ void Controller::applicationDidFinishLaunching() {
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
+  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  // The slide moves the window itself; shifting the content as well would move it twice.
+  host->followsShift = false;
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
@@ -96,6 +100,12 @@ void Controller::applicationDidFinishLaunching() {
     if (weak) weak->show(p, false, false);
   };
   m.openPage = m.reveal;
+  m.lookupDemoToken = [weak] {
+    if (weak) lookup(weak->m, aiDemoAddress);
+  };
+  m.loadScannerExample = [weak] {
+    if (weak) weak->m.scanner->example();
+  };
   m.connectScanner = [weak](const QString& browser) {
     if (weak) weak->requestScannerTab(browser);
   };

@@ -112,6 +112,10 @@ public:
   std::function<void()> stopWindowPicker = [] {};
   std::function<bool()> accessibilityTrusted = [] { return true; };
   std::function<void()> requestAccessibility = [] {};
+  // The quick start's two demonstrations belong to other features: the example token looked up
+  // for the DEX page, and the scanner's example profile. The app wires them at launch.
+  std::function<void()> lookupDemoToken = [] {};
+  std::function<void()> loadScannerExample = [] {};
   bool fromScanner = false;
   Published<double> slide{this, 0};
   Published<std::optional<QString>> dragID{this, std::nullopt};

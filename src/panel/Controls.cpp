@@ -1,0 +1,192 @@
+#include "panel/Controls.h"
+
+#include "panel/Symbols.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+PlainButton::PlainButton(QWidget* parent) : PanelButton(parent) {
+  setFont(uiFont(14));
+}
+
+PlainButton& PlainButton::symbol(const QString& name, double size) {
+  leading = name;
+  leadingSize = size;
+  updateGeometry();
+  update();
+  return *this;
+}
+
+PlainButton& PlainButton::label(const QString& t, const QFont& f) {
+  setText(t);
+  setFont(f);
+  updateGeometry();
+  return *this;
+}
+
+PlainButton& PlainButton::tint(const QColor& c) {
+  color = c;
+  update();
+  return *this;
+}
+
+QSize PlainButton::sizeHint() const {
+  double width = 0, height = 0;
+  int parts = 0;
+  auto add = [&](double w, double h) {
+    width += w + (parts++ ? spacing : 0);
+    height = std::max(height, h);
+  };
+  if (!leading.isEmpty() || !icon().isNull()) add(leadingSize, leadingSize);
+  if (!text().isEmpty()) add(fontMetrics().horizontalAdvance(text()), fontMetrics().height());
+  if (!trailing.isEmpty()) add(trailingSize, trailingSize);
+  return QSize(int(std::ceil(width)), int(std::ceil(height)));
+}
+
+void PlainButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect());
+  if (circle) {
+    const double d = std::min(box.width(), box.height());
+    const QRectF disc(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(chip());
+    p.drawEllipse(disc);
+    QColor border(255, 255, 255);
+    border.setAlphaF(0.2f);
+    p.setPen(QPen(border, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+  if (isDown()) p.setOpacity(0.6);
+
+  const QSize content = sizeHint();
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  double x = alignLeading ? 0 : (box.width() - content.width()) / 2;
+  if (alignLeading && rtl) x = box.width() - content.width();
+  const double middle = box.height() / 2;
+  // In a right-to-left layout the parts run from the right.
+  auto place = [&](double w) {
+    const double at = rtl ? box.width() - x - w : x;
+    x += w + spacing;
+    return at;
+  };
+  if (!leading.isEmpty() || !icon().isNull()) {
+    const double at = place(leadingSize);
+    const QRectF box(at, middle - leadingSize / 2, leadingSize, leadingSize);
+    if (leading.isEmpty())
+      icon().paint(&p, box.toRect());
+    else
+      Symbols::draw(p, leading, box, leadingSize, color, rotation);
+  }
+  if (!text().isEmpty()) {
+    const double w = fontMetrics().horizontalAdvance(text());
+    const double at = place(w);
+    p.setPen(color);
+    p.setFont(font());
+    p.drawText(QRectF(at, 0, w + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+  }
+  if (!trailing.isEmpty()) {
+    const double at = place(trailingSize);
+    Symbols::draw(p, trailing, QRectF(at, middle - trailingSize / 2, trailingSize, trailingSize), trailingSize, color);
+  }
+  if (keyboardFocus()) {
+    p.setOpacity(1);
+    p.setPen(QPen(ember(), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
+  }
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(font);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+  return label;
+}
+
+QString plainToolTip(const QString& text) { return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"); }
+
+void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
+  if (!icon.isNull()) {
+    icon.paint(&p, box.toRect());
+    return;
+  }
+  p.save();
+  QLinearGradient fill(box.topLeft(), box.bottomLeft());
+  fill.setColorAt(0, hexColor(0x4A4A4E));
+  fill.setColorAt(1, hexColor(0x2C2C2E));
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  const double r = box.width() / 4;
+  p.drawRoundedRect(box, r, r);
+  p.setPen(hexColor(0xD8D8DC));
+  p.setFont(uiFont(std::round(box.height() * 0.55), QFont::DemiBold));
+  p.drawText(box, Qt::AlignCenter, title.left(1).toUpper());
+  p.restore();
+}
+
+ClampedText::ClampedText(int lines, QWidget* parent) : QWidget(parent), maximumLines(lines) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void ClampedText::setText(const QString& text) {
+  if (text == content) return;
+  content = text;
+  updateGeometry();
+  update();
+}
+
+QStringList ClampedText::lines(int width) const {
+  QStringList out;
+  if (content.isEmpty() || width <= 0) return out;
+  QTextLayout layout(content, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (out.size() + 1 == maximumLines) {
+      // The last allowed line takes the rest of the text, cut to fit.
+      const QString rest = content.mid(line.textStart()).simplified();
+      out << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+      break;
+    }
+    out << content.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return out;
+}
+
+int ClampedText::heightForWidth(int width) const {
+  return int(lines(width).size()) * fontMetrics().lineSpacing();
+}
+
+QSize ClampedText::sizeHint() const {
+  const int w = width() > 0 ? width() : 200;
+  return QSize(w, heightForWidth(w));
+}
+
+void ClampedText::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(QPalette::WindowText));
+  const int step = fontMetrics().lineSpacing();
+  int y = 0;
+  for (const QString& line : lines(width())) {
+    p.drawText(QRect(0, y, width(), step), int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine, line);
+    y += step;
+  }
+}

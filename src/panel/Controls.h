@@ -1,0 +1,75 @@
+#pragma once
+// Small painted controls the panel's views share: a borderless button of symbols and text, and
+// the notice line that keeps to two lines.
+
+#include "panel/Theme.h"
+
+class QLabel;
+class QPainter;
+
+// A label of plain text (never read as rich text) in a font and a colour.
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+#include "panel/PanelButton.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QWidget>
+
+// A borderless button: an optional leading symbol (or the button's icon), an optional text and an optional trailing
+// symbol in one colour, centred in its frame. With `circle` it sits on a `chip` disc.
+class PlainButton : public PanelButton {
+  Q_OBJECT
+public:
+  explicit PlainButton(QWidget* parent = nullptr);
+
+  QString leading;
+  double leadingSize = 14;
+  double rotation = 0;  // of the leading symbol, in degrees
+  QString trailing;
+  double trailingSize = 11;
+  double spacing = 6;
+  QColor color = paper();
+  bool circle = false;
+  bool alignLeading = false;
+
+  // Sets the look and updates the size hint; returns itself for chaining.
+  PlainButton& symbol(const QString& name, double size);
+  PlainButton& label(const QString& text, const QFont& font);
+  PlainButton& tint(const QColor& c);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// A tooltip that shows outside text as it is: Qt would read text that looks like markup as rich text.
+QString plainToolTip(const QString& text);
+
+// An app's or file's icon in `box`; without one (no icon theme, a path that is gone), a dark
+// tile with the name's first letter.
+void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title);
+
+// A text of at most `lines` lines, the last one cut with an ellipsis. Plain text only.
+class ClampedText final : public QWidget {
+  Q_OBJECT
+public:
+  explicit ClampedText(int lines, QWidget* parent = nullptr);
+  void setText(const QString& text);
+  QString text() const { return content; }
+  // The lines as drawn at `width`.
+  QStringList lines(int width) const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  int maximumLines;
+  QString content;
+};

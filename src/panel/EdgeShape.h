@@ -1,0 +1,14 @@
+#pragma once
+// The panel's outline: straight along the screen edge it sits against, with concave fillets of
+// radius 46 into that edge at the top and the bottom and convex corners of radius 36 away from it.
+
+#include <QPainterPath>
+#include <QRectF>
+
+struct EdgeShape {
+  bool right = false;  // the straight side lies at the right of the rectangle
+
+  // Built at (0, 0) of the shape's own space from the rectangle's size alone. Sizes too small
+  // for the corners fold the outline over itself; it is drawn as computed.
+  QPainterPath path(const QRectF& rect) const;
+};

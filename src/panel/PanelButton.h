@@ -1,0 +1,47 @@
+#pragma once
+// The base of the panel's painted buttons: reachable with Tab, never taking the focus on a click,
+// and showing a focus ring only while the keyboard put the focus there.
+
+#include "panel/Theme.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyle>
+
+class PanelButton : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit PanelButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+  }
+  bool keyboardFocus() const { return hasFocus() && byKeyboard; }
+
+  // `r` placed for the layout direction: mirrored in a right-to-left interface.
+  QRectF visual(const QRectF& r) const { return QRectF(QStyle::visualRect(layoutDirection(), rect(), r.toRect())); }
+
+protected:
+  // The look of a card row: dimmed while pressed, `tile` in the theme's curve, the focus ring.
+  void paintTile(QPainter& p, bool filled = true) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.7);
+    if (filled) p.fillPath(curve(QRectF(rect())), tile());
+    if (keyboardFocus()) {
+      p.setPen(QPen(ember(), 1.5));
+      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
+    }
+  }
+
+  void focusInEvent(QFocusEvent* e) override {
+    byKeyboard = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    byKeyboard = false;
+    QAbstractButton::focusOutEvent(e);
+  }
+
+private:
+  bool byKeyboard = false;
+};

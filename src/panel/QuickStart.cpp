@@ -1,0 +1,174 @@
+#include "panel/QuickStart.h"
+
+#include "model/Model.h"
+#include "panel/Controls.h"
+#include "panel/Deck.h"
+#include "panel/ScrollPage.h"
+#include "panel/SoftButton.h"
+#include "panel/Symbols.h"
+#include "platform/Translation.h"
+
+#include "panel/PanelButton.h"
+
+#include <QStyle>
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace quickstart {
+
+void showToken(Model& m) {
+  m.fromScanner = false;
+  m.lookupDemoToken();
+  m.openPage(Page::dex);
+}
+
+void showScanner(Model& m) {
+  m.loadScannerExample();
+  m.openPage(Page::scanner);
+}
+
+}  // namespace quickstart
+
+namespace {
+
+// The app's own icon; the app ships none, so the panel draws its two edge bars on a dark tile.
+class AppIcon final : public QWidget {
+public:
+  explicit AppIcon(QWidget* parent) : QWidget(parent) { setFixedSize(48, 48); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QIcon own = QGuiApplication::windowIcon();
+    if (!own.isNull()) {
+      own.paint(&p, rect());
+      return;
+    }
+    QLinearGradient fill(0, 0, 0, 48);
+    fill.setColorAt(0, hexColor(0x3A3A3E));
+    fill.setColorAt(1, hexColor(0x1A1A1C));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0, 0, 48, 48), 11, 11);
+    p.setBrush(paper());
+    p.drawRoundedRect(QRectF(10, 10, 11, 28), 3.5, 3.5);
+    p.setBrush(ember());
+    p.drawRoundedRect(QRectF(27, 10, 11, 28), 3.5, 3.5);
+  }
+};
+
+class ShortcutTile final : public PanelButton {
+public:
+  ShortcutTile(const QString& symbol, const QString& title, const QString& detail, const QColor& tint, QWidget* parent)
+      : PanelButton(parent), symbol(symbol), detail(detail), tint(tint) {
+    setText(title);
+    setAccessibleDescription(detail);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(11 + 17 + 5 + QFontMetricsF(uiFont(14, QFont::DemiBold)).height() + 5 +
+                       QFontMetricsF(uiFont(11)).height() + 11 + 0.5));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintTile(p);
+    const double inner = width() - 22;
+    double y = 11;
+    Symbols::draw(p, symbol, visual(QRectF(11, y, 17, 17)), 17, tint);
+    Symbols::draw(p, QStringLiteral("chevron.right"), visual(QRectF(width() - 11 - 10, y + 3.5, 10, 10)), 10, fade());
+    y += 17 + 5;
+    const QFont titleFont = uiFont(14, QFont::DemiBold);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    p.setFont(titleFont);
+    p.setPen(paper());
+    p.drawText(visual(QRectF(11, y, inner, titleHeight)), int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine,
+               QFontMetricsF(titleFont).elidedText(text(), Qt::ElideRight, inner));
+    y += titleHeight + 5;
+    // The detail keeps to one line: it shrinks down to 80 % before it is cut.
+    QFont detailFont = uiFont(11);
+    for (double size = 11; size >= 11 * 0.8 - 0.01; size -= 0.25) {
+      detailFont = uiFont(size);
+      if (QFontMetricsF(detailFont).horizontalAdvance(detail) <= inner) break;
+    }
+    p.setFont(detailFont);
+    p.setPen(fade());
+    p.drawText(visual(QRectF(11, y, inner, QFontMetricsF(uiFont(11)).height())),
+               int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine,
+               QFontMetricsF(detailFont).elidedText(detail, Qt::ElideRight, inner));
+  }
+
+private:
+  QString symbol, detail;
+  QColor tint;
+};
+
+}  // namespace
+
+QAbstractButton* QuickStart::shortcut(const QString& symbol, const QString& title, const QString& detail,
+                                      const QColor& tint, QWidget* parent) {
+  return new ShortcutTile(symbol, title, detail, tint, parent);
+}
+
+QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
+  QVBoxLayout* column = scrollPage(this, 12);
+  column->setContentsMargins(8, 5, 8, 5);
+  Model& m = deck.m;
+
+  auto* headerRow = new QHBoxLayout();
+  headerRow->setSpacing(10);
+  auto* icon = new AppIcon(this);
+  headerRow->addWidget(icon);
+  headerRow->addStretch(1);
+  auto* question = new PlainButton(this);
+  question->symbol(QStringLiteral("questionmark.circle"), 22).tint(ember());
+  question->setAccessibleName(::tr(QStringLiteral("Help")));
+  help = question;
+  headerRow->addWidget(question);
+  column->addLayout(headerRow);
+
+  intro = new QLabel(::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere.")),
+                     this);
+  intro->setTextFormat(Qt::PlainText);
+  intro->setWordWrap(true);
+  intro->setFont(uiFont(13));
+  column->addWidget(intro);
+
+  auto* tiles = new QHBoxLayout();
+  tiles->setSpacing(8);
+  tokenTile = shortcut(QStringLiteral("chart.xyaxis.line"), QStringLiteral("DEX · $AI"),
+                       ::tr(QStringLiteral("Robinhood Chain")), hexColor(0x66D4CF), this);
+  scannerTile = shortcut(QStringLiteral("person.text.rectangle"), QStringLiteral("X Scanner"),
+                         ::tr(QStringLiteral("Demo")) + QStringLiteral(" · KOL"), hexColor(0xC4A4FF), this);
+  tiles->addWidget(tokenTile);
+  tiles->addWidget(scannerTile);
+  column->addLayout(tiles);
+
+  open = new SoftButton(::tr(QStringLiteral("Open Veltrax")), true, this);
+  open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  column->addWidget(open);
+
+  auto* linkRow = new QHBoxLayout();
+  linkRow->setSpacing(14);
+  linkRow->addStretch(1);
+  const std::pair<const char*, QUrl Deck::Guide::*> pages[] = {
+      {"Help", &Deck::Guide::help}, {"Privacy", &Deck::Guide::privacy}, {"Terms", &Deck::Guide::terms}};
+  for (const auto& [name, page] : pages) {
+    auto* link = new PlainButton(this);
+    link->label(::tr(QString::fromLatin1(name)), uiFont(12, QFont::Medium)).tint(ember());
+    connect(link, &QAbstractButton::clicked, this, [&deck, page] { deck.openLink(deck.guide.*page); });
+    linkRow->addWidget(link);
+    links << link;
+  }
+  linkRow->addStretch(1);
+  column->addLayout(linkRow);
+  column->addStretch(1);
+
+  connect(question, &QAbstractButton::clicked, this, [&deck] { deck.openLink(deck.guide.help); });
+  connect(tokenTile, &QAbstractButton::clicked, this, [&m] { quickstart::showToken(m); });
+  connect(scannerTile, &QAbstractButton::clicked, this, [&m] { quickstart::showScanner(m); });
+  connect(open, &QAbstractButton::clicked, this, [&m] { m.openPage(Page::jump); });
+}

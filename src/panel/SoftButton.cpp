@@ -1,0 +1,40 @@
+#include "panel/SoftButton.h"
+
+#include "panel/Theme.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+SoftButton::SoftButton(const QString& text, bool primary, QWidget* parent) : PanelButton(parent), isPrimary(primary) {
+  setText(text);
+  setFont(uiFont(11, primary ? QFont::Medium : QFont::Normal));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SoftButton::sizeHint() const {
+  const double textWidth = fontMetrics().horizontalAdvance(text());
+  return QSize(int(std::ceil(textWidth + 2 * padding())), height);
+}
+
+void SoftButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setOpacity(isDown() ? 0.68 : 1.0);
+  const QRectF box = QRectF(rect());
+  p.fillPath(capsule(box), isPrimary ? hexColor(0x007BFE) : chip());
+  // The border lies inside the capsule's edge.
+  QColor border(255, 255, 255);
+  border.setAlphaF(0.18f);
+  p.setPen(QPen(border, 1));
+  p.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
+  if (keyboardFocus()) {
+    p.setPen(QPen(ember(), 2));
+    p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
+  }
+  p.setPen(paper());
+  p.setFont(font());
+  const QRectF inner = box.adjusted(padding(), 0, -padding(), 0);
+  p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
+             fontMetrics().elidedText(text(), Qt::ElideRight, int(inner.width()) + 1));
+}

@@ -1,0 +1,109 @@
+#include "panel/Symbols.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The bootstrap names must also stand in Symbols.txt, which decides what is compiled in.
+const QHash<QString, QStringList>& table() {
+  static const QHash<QString, QStringList> t{
+      {"arrow.turn.down.right", {"arrow-return-right"}},
+      {"at", {"at"}},
+      {"chart.xyaxis.line", {"graph-up"}},
+      {"arrow.uturn.backward", {"arrow-counterclockwise"}},
+      {"checkmark.circle.fill", {"check-circle-fill"}},
+      {"circle", {"circle"}},
+      {"chevron.down", {"chevron-down"}},
+      {"chevron.left", {"chevron-left"}},
+      {"chevron.right", {"chevron-right"}},
+      {"clock", {"clock"}},
+      {"cube", {"box"}},
+      {"ellipsis", {"three-dots"}},
+      {"gearshape", {"gear"}},
+      {"person.text.rectangle", {"person-vcard"}},
+      {"pin", {"pin"}},
+      {"pin.fill", {"pin-fill"}},
+      {"pin.slash", {"pin", "slash-lg"}},
+      {"plus", {"plus-lg"}},
+      {"questionmark.circle", {"question-circle"}},
+      {"square.grid.2x2", {"grid"}},
+      {"square.stack", {"stack"}},
+      {"timer", {"stopwatch"}},
+      {"xmark.circle.fill", {"x-circle-fill"}},
+  };
+  return t;
+}
+
+struct Key {
+  QString symbol;
+  int pixels;
+  QRgb tint;
+  bool operator==(const Key&) const = default;
+};
+size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.symbol, k.pixels, k.tint); }
+
+}  // namespace
+
+namespace Symbols {
+
+QStringList resources(const QString& symbol) {
+  QStringList out;
+  for (const QString& name : table().value(symbol)) out << QStringLiteral(":/icons/%1.svg").arg(name);
+  return out;
+}
+
+QStringList names() { return table().keys(); }
+
+QPixmap pixmap(const QString& symbol, double size, const QColor& tint, qreal ratio) {
+  static QHash<Key, QPixmap> cache;
+  // Pixmaps belong to the application object; they go with it, not at process exit.
+  static const bool releasedWithApp = [] {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QObject::destroyed, [] { cache.clear(); });
+    return true;
+  }();
+  (void)releasedWithApp;
+  const int pixels = std::max(1, int(std::lround(size * ratio)));
+  const Key key{symbol, pixels, tint.rgba()};
+  if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  const QStringList files = resources(symbol);
+  if (files.isEmpty()) return {};
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const QString& file : files) {
+      QSvgRenderer svg(file);
+      svg.render(&p, QRectF(0, 0, pixels, pixels));
+    }
+    // The icons draw in black; the tint takes their shape.
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), tint);
+  }
+  QPixmap out = QPixmap::fromImage(std::move(image));
+  out.setDevicePixelRatio(ratio);
+  if (cache.size() > 512) cache.clear();
+  cache.insert(key, out);
+  return out;
+}
+
+void draw(QPainter& p, const QString& symbol, const QRectF& box, double size, const QColor& tint, double degrees) {
+  const QPixmap pm = pixmap(symbol, size, tint, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+  if (pm.isNull()) return;
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.translate(box.center());
+  if (degrees != 0) p.rotate(degrees);
+  p.drawPixmap(QRectF(-size / 2, -size / 2, size, size), pm, QRectF(pm.rect()));
+  p.restore();
+}
+
+}  // namespace Symbols

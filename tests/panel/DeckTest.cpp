@@ -1,0 +1,179 @@
+#include "PanelFixture.h"
+#include "panel/Controls.h"
+#include "panel/PageHeader.h"
+#include "platform/NotificationCenter.h"
+#include "support/QtPrinters.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Deck, TopSlotByPage) {
+  using deck::TopSlot;
+  const std::pair<Page, TopSlot> cases[] = {
+      {Page::jump, TopSlot::tabs},       {Page::sets, TopSlot::tabs},     {Page::pulse, TopSlot::nothing},
+      {Page::library, TopSlot::header},  {Page::tools, TopSlot::header},  {Page::settings, TopSlot::header},
+      {Page::dex, TopSlot::header},      {Page::scanner, TopSlot::header},
+  };
+  for (auto [page, slot] : cases) EXPECT_EQ(deck::topSlot(page), slot) << rawValue(page).toStdString();
+  EXPECT_TRUE(deck::headerMovesPanel(Page::dex));
+  EXPECT_FALSE(deck::headerMovesPanel(Page::library));
+  EXPECT_EQ(deck::footerSpacing(Page::pulse), 18);
+  EXPECT_EQ(deck::footerSpacing(Page::jump), 14);
+}
+
+TEST(Deck, BackGoesHomeForTheEdgeOrShowsTheScannerAgain) {
+  PanelFixture p;
+  Model& m = p.model();
+  m.page = Page::library;
+  deck::back(m);
+  EXPECT_EQ(m.page.get(), Page::jump);
+  m.right = true;
+  m.page = Page::library;
+  deck::back(m);
+  EXPECT_EQ(m.page.get(), Page::pulse);
+  EXPECT_TRUE(p.opened.empty());  // both in place
+
+  m.page = Page::dex;
+  m.fromScanner = true;
+  deck::back(m);
+  EXPECT_EQ(p.opened, std::vector<Page>{Page::scanner});
+}
+
+TEST(Deck, MovePanelTwiceEndsWhereItBegan) {
+  PanelFixture p;
+  Model& m = p.model();
+  m.page = Page::dex;
+  m.dexLeft = false;
+  m.right = true;
+  // The app shell puts the page at the side `dexLeft` names.
+  m.openPage = [&](Page page) {
+    p.opened.push_back(page);
+    m.right = !m.dexLeft.get();
+  };
+  deck::movePanel(m);
+  EXPECT_TRUE(m.dexLeft.get());
+  EXPECT_FALSE(m.right.get());
+  deck::movePanel(m);
+  EXPECT_FALSE(m.dexLeft.get());
+  EXPECT_EQ(p.opened, (std::vector<Page>{Page::dex, Page::dex}));
+}
+
+TEST(Deck, SelectedSetNeedsAStoredIdAndNoDraft) {
+  PanelFixture p;
+  Model& m = p.model();
+  GroupSet set;
+  set.title = "Work";
+  m.groups = QList<GroupSet>{set};
+  EXPECT_FALSE(deck::showsWorkspace(m));
+  m.selectedSet = QUuid::createUuid();  // gone
+  EXPECT_FALSE(deck::showsWorkspace(m));
+  m.selectedSet = set.id;
+  EXPECT_TRUE(deck::showsWorkspace(m));
+  m.draft = QString();  // a new set's editor is open
+  EXPECT_FALSE(deck::showsWorkspace(m));
+}
+
+TEST(Deck, SearchFocusFollowsTheSwitchPage) {
+  PanelFixture p;
+  Deck& d = p.show();
+  d.activateWindow();
+  EXPECT_TRUE(d.searchField()->hasFocus());
+  p.m->page = Page::sets;
+  p.settle();
+  EXPECT_FALSE(d.searchFocused());
+  p.m->page = Page::jump;
+  p.settle();
+  EXPECT_TRUE(d.searchFocused());
+  d.setSearch(false);
+  // The app shell's request after it has shown the Switch page.
+  NotificationCenter::defaultCenter().post("focusJump");
+  EXPECT_TRUE(d.searchFocused());
+  p.m->page = Page::library;
+  p.settle();
+  NotificationCenter::defaultCenter().post("focusJump");
+  EXPECT_FALSE(d.searchFocused());
+}
+
+TEST(Deck, NoticeShowsVerbatimInTwoLinesAndClearsItself) {
+  PanelFixture p;
+  Deck& d = p.show();
+  auto* notice = d.findChild<ClampedText*>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisibleTo(&d));
+  const QString text = "Couldn’t raise this window. <b>not bold</b> " + QString("word ").repeated(60);
+  p.m->info(text);
+  p.settle();
+  EXPECT_TRUE(notice->isVisibleTo(&d));
+  EXPECT_EQ(notice->text(), text);
+  const QStringList lines = notice->lines(notice->width());
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+  p.f.clock.advance(Seconds(3.5));
+  p.settle();
+  EXPECT_FALSE(notice->isVisibleTo(&d));
+}
+
+TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {
+  PanelFixture p;
+  p.model().page = Page::dex;
+  Deck& d = p.show();
+  auto* header = d.findChild<PageHeader*>();
+  ASSERT_TRUE(header->isVisibleTo(&d));
+  EXPECT_TRUE(header->close->isVisibleTo(&d));
+  EXPECT_EQ(header->close->accessibleName(), "Close");
+  EXPECT_EQ(header->back->text(), "Back");
+  PanelFixture::click(header->close);
+  EXPECT_EQ(p.dismissed, 1);
+  p.m->page = Page::library;
+  p.settle();
+  EXPECT_FALSE(header->close->isVisibleTo(&d));
+  EXPECT_FALSE(header->move->isVisibleTo(&d));
+}
+
+TEST(Deck, AnimateAppliesAtOnceAndSkipsTheFadeWithLessMotion) {
+  PanelFixture p;
+  Deck& d = p.show();
+  auto overlays = [&] { return d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(); };
+  const auto before = overlays();
+  p.f.workspace.setReduceMotion(true);
+  d.animate([&] { p.m->section = "Pinned"; });
+  EXPECT_EQ(p.m->section.get(), "Pinned");
+  EXPECT_EQ(overlays(), before);
+  p.f.workspace.setReduceMotion(false);
+  d.animate([&] { p.m->section = "All"; });
+  EXPECT_EQ(p.m->section.get(), "All");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return overlays() == before; }, 2000));
+}
+
+TEST(Deck, OutlineFollowsTheShiftAndTheEdge) {
+  PanelFixture p;
+  Deck& d = p.show();
+  auto pixel = [&](QPoint at) {
+    QImage image(d.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // Without the window background a top-level widget gets in a test.
+    d.render(&image, {}, {}, QWidget::DrawChildren);
+    return qAlpha(image.pixel(at));
+  };
+  EXPECT_EQ(pixel({2, 300}), 255);    // the straight side at the left edge
+  EXPECT_EQ(pixel({314, 20}), 0);     // above the convex corner: outside the outline
+  p.m->shift = -100;
+  p.settle();
+  EXPECT_EQ(pixel({2, 300}), 255);
+  EXPECT_EQ(pixel({250, 300}), 0);    // pushed past the frame and cut off
+  // A shell that moves the window by the shift keeps the outline in place.
+  d.followsShift = false;
+  p.m->shift = -90;
+  p.settle();
+  EXPECT_EQ(pixel({250, 300}), 255);
+  p.m->shift = 0;
+  p.m->right = true;
+  p.settle();
+  EXPECT_EQ(pixel({314, 300}), 255);
+  EXPECT_EQ(pixel({2, 20}), 0);
+}
+
+}  // namespace

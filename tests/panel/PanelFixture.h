@@ -1,0 +1,79 @@
+#pragma once
+// The root view over a model of doubles: the panel actions are recorded, the demo hook catches
+// every opened entry, and the deck shows offscreen at the panel's size.
+
+#include "model/ModelFixture.h"
+#include "panel/Deck.h"
+#include "panel/SwitchRow.h"
+#include "panel/Switcher.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+struct PanelFixture {
+  ModelFixture f;
+  Model* m = nullptr;
+  std::unique_ptr<Deck> deck;
+  std::vector<Page> opened;  // every Model.openPage
+  QList<Item> selected;      // every Model.select
+  int dismissed = 0;
+  QList<QUrl> links;
+
+  Model& model(bool test = false) {
+    m = &f.make(test);
+    m->openPage = [this](Page p) {
+      opened.push_back(p);
+      m->page = p;
+    };
+    m->dismiss = [this] { ++dismissed; };
+    m->testOpen = [this](const Item& item) { selected << item; };
+    return *m;
+  }
+
+  Deck& show(bool test = false) {
+    if (!m) model(test);
+    deck = std::make_unique<Deck>(*m);
+    deck->openLink = [this](const QUrl& url) { links << url; };
+    deck->resize(317, 614);
+    deck->show();
+    settle();
+    return *deck;
+  }
+
+  // Runs the queued redraw.
+  void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  Item app(const QString& name) { return Item::application(f.entry(name), true); }
+  static Item tab(const Item& app, int n, const QString& title) {
+    Item tab;
+    tab.id = QStringLiteral("t-%1-%2").arg(app.title).arg(n);
+    tab.title = title;
+    tab.detail = QStringLiteral("example.org");
+    tab.path = app.path;
+    tab.tab = BrowserTab{QStringLiteral("Safari"), 1, n, title};
+    return tab;
+  }
+
+  Switcher* switcher() const { return qobject_cast<Switcher*>(deck->pageView(Page::jump)); }
+
+  static void click(QWidget* w, QPoint at = {}) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+  }
+  // Press, moves along `path` (offsets from the press point) and release, with the left button held.
+  static void drag(QWidget* w, QPoint start, const QList<QPoint>& path) {
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons, {});
+      QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    QPoint last = start;
+    for (QPoint step : path) send(QEvent::MouseMove, last = start + step, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, last, Qt::NoButton);
+  }
+};

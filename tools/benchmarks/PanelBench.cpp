@@ -1,0 +1,84 @@
+// Building and drawing the Switch page with 300 entries, and one frame of the panel's slide:
+// medians of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
+#include "dex/Market.h"
+#include "model/Model.h"
+#include "panel/Deck.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "scanner/ScannerModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double timed(const std::function<void()>& work) {
+  QElapsedTimer t;
+  t.start();
+  work();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  MemorySettingsStore store;
+  Model m(false, ModelParts{store, Clock::system(), std::make_shared<ScannerModel>(store, true),
+                            std::make_shared<Market>()});
+  QList<Item> apps;
+  for (int i = 0; i < 300; ++i) {
+    Item item = Item::application(QStringLiteral("/opt/bench/App %1.desktop").arg(i), i % 3 == 0);
+    apps << item;
+  }
+  m.apps = apps;
+  m.pins = QStringList{apps[0].path, apps[1].path};
+  m.usingKeys = true;
+  m.cursor = 2;
+  const int runs = 20;
+  QImage frame(317, 614, QImage::Format_ARGB32_Premultiplied);
+
+  std::vector<double> page;
+  for (int i = 0; i < runs + 1; ++i) {
+    const double ms = timed([&] {
+      Deck deck(m);
+      deck.resize(317, 614);
+      deck.refresh();
+      frame.fill(Qt::transparent);
+      deck.render(&frame, {}, {}, QWidget::DrawChildren);
+    });
+    // The first run also loads fonts and symbols once for the process.
+    if (i > 0) page.push_back(ms);
+  }
+
+  Deck deck(m);
+  deck.resize(317, 614);
+  deck.refresh();
+  deck.render(&frame, {}, {}, QWidget::DrawChildren);
+  std::vector<double> slide;
+  for (int i = 0; i < runs; ++i) {
+    // Frames of a slide in from the left edge.
+    const double shift = -317.0 * (1.0 - double(i + 1) / runs);
+    slide.push_back(timed([&] {
+      m.shift = shift;
+      deck.refresh();
+      frame.fill(Qt::transparent);
+      deck.render(&frame, {}, {}, QWidget::DrawChildren);
+    }));
+  }
+  std::printf("switch page, 300 entries, build and draw: median %.2f ms of %d\n", median(page), runs);
+  std::printf("slide frame: median %.2f ms of %d\n", median(slide), runs);
+  return 0;
+}
