@@ -38,7 +38,9 @@ Controller::Controller(AppServices s)
       m(process::testing,
         ModelParts{services.store, services.clock,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
-                   std::make_shared<Market>(), std::make_shared<EventStore>(),
+                   std::make_shared<Market>(MarketParts{services.http, &services.clock,
+                                                        DEXSearch::Hosts::from(services.store).geckoTerminal, {}}),
+                   std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
@@ -56,7 +58,8 @@ Controller::Controller(AppServices s)
     if (picker.active || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
+  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
+  DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);

@@ -14,6 +14,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+// No network in these tests: every request fails at once.
+struct OfflineHttpClient final : HttpClient {
+  QCoro::Task<HttpResponse> send(HttpRequest, CancelToken) override {
+    throw HttpError(HttpError::Kind::transport, QStringLiteral("offline"));
+    co_return HttpResponse{};
+  }
+};
+
 struct Launch {
   QTemporaryDir config;
   ScopedEnv noManifest{"XDG_CONFIG_HOME", config.path().toUtf8()};
@@ -26,6 +34,7 @@ struct Launch {
   FakeInputMonitor input;
   FakeWindowing windowing;
   FakeHotKeys hotKeys;
+  OfflineHttpClient offline;
   std::unique_ptr<Controller> c;
   int quits = 0;
   QStringList alerts;
@@ -35,7 +44,8 @@ struct Launch {
     // Most cases look at where the panel ends up; the slides have their own.
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242});
+                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, nullptr,
+                                                 nullptr, &offline});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
     if (beforeLaunch) beforeLaunch(*c);
