@@ -5,6 +5,7 @@
 #include "platform/Translation.h"
 
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ QString stamp(Date date, const QString& format) {
   const icu::UnicodeString pattern(reinterpret_cast<const UChar*>(format.utf16()), int32_t(format.size()));
   icu::SimpleDateFormat formatter(pattern, icu::Locale(appLanguage().toUtf8().constData()), status);
   if (U_FAILURE(status)) return {};
+  // ICU keeps the zone it found first; the user's zone may have changed since.
+  formatter.adoptTimeZone(icu::TimeZone::detectHostTimeZone());
   icu::UnicodeString out;
   formatter.format(UDate(secondsSince1970(date) * 1000.0), out);
   return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
