@@ -25,26 +25,6 @@ struct Failure {
   Market::Error error;
 };
 
-// Sleeps on `clock`; true when the time passed, false when the token was cancelled first.
-QCoro::Task<bool> sleep(Clock& clock, Seconds delay, CancelToken token) {
-  if (token.cancelled()) co_return false;
-  auto promise = std::make_shared<QPromise<void>>();
-  auto done = std::make_shared<bool>(false);
-  promise->start();
-  auto end = [promise, done] {
-    if (std::exchange(*done, true)) return;
-    promise->finish();
-  };
-  TimerHandle timer = clock.after(delay, end);
-  const int id = token.onCancel([timer, end]() mutable {
-    timer.cancel();
-    end();
-  });
-  co_await promise->future();
-  token.removeOnCancel(id);
-  co_return !token.cancelled();
-}
-
 // One GeckoTerminal request; the body of a 200 reply. 429, 404 and other answers fail as their
 // case; transport failures and cancellation pass unchanged.
 QCoro::Task<QByteArray> get(HttpClient& http, QUrl host, QString path, CancelToken token) {

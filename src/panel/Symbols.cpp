@@ -14,6 +14,7 @@ namespace {
 // The bootstrap names must also stand in Symbols.txt, which decides what is compiled in.
 const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
+      {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
       {"chart.xyaxis.line", {"graph-up"}},
@@ -23,10 +24,14 @@ const QHash<QString, QStringList>& table() {
       {"chevron.down", {"chevron-down"}},
       {"chevron.left", {"chevron-left"}},
       {"chevron.right", {"chevron-right"}},
+      {"chevron.up", {"chevron-up"}},
       {"clock", {"clock"}},
       {"cube", {"box"}},
       {"ellipsis", {"three-dots"}},
+      {"exclamationmark.triangle", {"exclamation-triangle"}},
+      {"exclamationmark.triangle.fill", {"exclamation-triangle-fill"}},
       {"gearshape", {"gear"}},
+      {"info.circle", {"info-circle"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},

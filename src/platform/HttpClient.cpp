@@ -11,6 +11,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <functional>
 
 std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name) {
   for (const auto& [key, value] : headers)
@@ -127,6 +128,8 @@ struct Transfer {
   qint64 cap = 0;
   QByteArray body;
   Stop stopped = Stop::none;
+  // Restarts the idle time-out; empty without one.
+  std::function<void()> touch;
 
   void stop(Stop why) {
     if (stopped != Stop::none || !reply || reply->isFinished()) return;
@@ -159,8 +162,18 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
   QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
   transfer->reply = reply;
   transfer->body.clear();
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->checkAnnouncedLength(); });
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] { transfer->drain(); });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
+    if (transfer->touch) transfer->touch();
+    transfer->checkAnnouncedLength();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] {
+    if (transfer->touch) transfer->touch();
+    transfer->drain();
+  });
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [transfer] {
+    if (transfer->touch) transfer->touch();
+  });
+  if (transfer->touch) transfer->touch();
 
   struct Cleanup {
     QPointer<QNetworkReply> reply;
@@ -220,16 +233,27 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   TimerHandle timer;
   if (request.timeout.count() > 0)
     timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
+  // Qt's own idle time-out runs on the real clock and ends as a plain abort; this one is told apart.
+  auto idle = std::make_shared<TimerHandle>();
+  if (request.idleTimeout.count() > 0)
+    transfer->touch = [this, idle, limit = request.idleTimeout, weak = std::weak_ptr<Transfer>(transfer)] {
+      idle->cancel();
+      *idle = clock.after(limit, [weak] {
+        if (auto t = weak.lock()) t->stop(Stop::timeout);
+      });
+    };
   const int cancelID = token.onCancel([transfer] { transfer->stop(Stop::cancelled); });
   struct Cleanup {
     TimerHandle& timer;
     CancelToken& token;
     int cancelID;
+    std::shared_ptr<TimerHandle> idle;
     ~Cleanup() {
       timer.cancel();
+      idle->cancel();
       token.removeOnCancel(cancelID);
     }
-  } cleanup{timer, token, cancelID};
+  } cleanup{timer, token, cancelID, idle};
 
   for (int hops = 0;; ++hops) {
     HttpResponse response = co_await exchange(*manager, request, transfer, token);

@@ -1,9 +1,21 @@
-// The public X lookup's share of the scanner, so far what the scan relies on: forgetting a scan's
-// reports, stopping the lookup, and its entry. The FxTwitter client comes with the lookup; until
-// then a lookup ends at once as unavailable.
+// The public X lookup's share of the scanner, so far what the scan relies on: its switch,
+// forgetting a scan's reports, stopping the lookup, and its entry. The FxTwitter client comes with
+// the lookup; until then a lookup ends at once as unavailable.
 #include "scanner/ScannerModel.h"
 
 #include "platform/Translation.h"
+
+void ScannerModel::freeXChanged() {
+  if (!testing) store.set(QStringLiteral("fxPublicX"), freeX.get());
+  if (feedSource.get()) return;
+  if (!freeX.get()) {
+    cancelPublic();
+    // Archive reports stay; only what the lookup itself placed goes.
+    if (publicReport.get()) resetReports();
+  } else if (!handle->isEmpty() && !showingSample.get()) {
+    fetchPublic(std::nullopt, std::nullopt, false);
+  }
+}
 
 void ScannerModel::resetReports() {
   historyLoaded.clear();

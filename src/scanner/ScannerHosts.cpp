@@ -55,6 +55,9 @@ void ScannerHosts::load(const SettingsStore& store) {
   ScannerHosts h;
   if (const auto archive = store.string(QStringLiteral("zirAradHost"))) h.archive = *archive;
   h.projects = ServiceHosts::baseURL(store, QStringLiteral("defiLlamaHost"), h.projects);
+  h.dexScreener = ServiceHosts::baseURL(store, QStringLiteral("dexScreenerAPIHost"), h.dexScreener);
+  h.geckoTerminal = ServiceHosts::baseURL(store, QStringLiteral("geckoTerminalAPIHost"), h.geckoTerminal);
+  h.zodivA = ServiceHosts::baseURL(store, QStringLiteral("zodivAHost"), h.zodivA);
   hosts() = h;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost")
-// and the DeFi protocols list host ("defiLlamaHost"). The scanner loads them when it is made.
+// The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost"),
+// the DeFi protocols list host ("defiLlamaHost"), the two market-data APIs that price token
+// calls ("dexScreenerAPIHost", "geckoTerminalAPIHost", the same settings the DEX page reads) and
+// the ZodivA caller API ("zodivAHost"). The scanner loads them when it is made.
 
 #include "platform/SettingsStore.h"
 
@@ -13,6 +15,9 @@ struct ScannerHosts {
   // A host with an optional port, or a base address "https://host[:port]".
   QString archive = QStringLiteral("api.zirarad.com");
   QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
+  QUrl dexScreener = QUrl(QStringLiteral("https://api.dexscreener.com"));
+  QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));
+  QUrl zodivA = QUrl(QStringLiteral("https://api.zodiva.xyz"));
 
   // "scheme://host[:port]" of the archive. The key goes only over https, or over plain http to
   // this machine's loopback; a setting with a user, a path, a query or a fragment gives none,

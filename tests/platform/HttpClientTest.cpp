@@ -319,6 +319,38 @@ TEST_F(HttpClientTest, TimeOutAndCancellationAreDistinct) {
   }
 }
 
+TEST_F(HttpClientTest, IdleTimeOutWaitsForTheNextPiece) {
+  // A reply that keeps arriving never idles out; one that stalls does, as a time-out.
+  server.serve("GET", "/trickle", {.body = QByteArray(60, 'x'), .pieceSize = 1, .pieceInterval = 5ms});
+  HttpRequest r = request("/trickle");
+  r.timeout = Seconds(0);
+  r.idleTimeout = Seconds(1);
+  QCoro::Task<HttpResponse> trickling = client.send(r, {});
+  for (int i = 1; i <= 3; ++i) {
+    const qsizetype sent = server.deliveries().empty() ? 0 : server.deliveries()[0].bodyBytesSent;
+    ASSERT_TRUE(server.waitUntil([&] { return !server.deliveries().empty() && server.deliveries()[0].bodyBytesSent > sent + 2; }));
+    QCoreApplication::processEvents();
+    clock.advance(Seconds(0.9));
+  }
+  auto whole = awaitTask(std::move(trickling));
+  ASSERT_TRUE(whole.finished);
+  EXPECT_EQ(whole.get().body.size(), 60);
+
+  server.serve("GET", "/stall", {.body = "{}", .delay = 60s});
+  r = request("/stall");
+  r.idleTimeout = Seconds(1);
+  QCoro::Task<HttpResponse> stalled = client.send(r, {});
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 2; }));
+  clock.advance(Seconds(0.9));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(stalled.isReady());
+  clock.advance(Seconds(0.2));
+  auto outcome = awaitTask(std::move(stalled));
+  ASSERT_TRUE(outcome.finished);
+  EXPECT_EQ(errorKind(outcome), HttpError::Kind::timeout);
+  EXPECT_EQ(clock.pending(), 0u);
+}
+
 TEST_F(HttpClientTest, CancelledTokenSendsNothing) {
   CancelToken token;
   token.cancel();
