@@ -105,21 +105,82 @@ private:
   double share;
 };
 
-// A row of the list: the whole label area takes the click.
+// Draws `text` in `box`, shrinking the font down to `minScale` of its size before cutting the text.
+// Returns the width drawn.
+double drawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font, double minScale, int align) {
+  const double natural = QFontMetricsF(font).horizontalAdvance(text);
+  if (natural > box.width() && natural > 0) {
+    const double scale = std::max(minScale, box.width() / natural);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+  }
+  const QFontMetricsF metrics(font);
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+  p.setFont(font);
+  p.drawText(box, align, shown);
+  return metrics.horizontalAdvance(shown);
+}
+
+// A call's line under its divider, painted in one piece: symbol and date, the three figures in
+// their columns and the chevron. The whole line takes the click.
 class RowButton final : public PanelButton {
 public:
-  using PanelButton::PanelButton;
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+  RowButton(RobinPanel::Row row, QWidget* parent) : PanelButton(parent), look(std::move(row)) {
+    setAccessibleName(look.symbol);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    const int text = QFontMetrics(sized(15, QFont::Bold)).height() + 3 + QFontMetrics(sized(caption)).height();
+    return QSize(200, 1 + gap + text);
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (isDown()) {
-      QPainter p(this);
-      QColor c = paper();
-      c.setAlphaF(0.06f);
-      p.fillRect(rect(), c);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor line = paper();
+    line.setAlphaF(0.12f);
+    p.fillRect(QRectF(0, 0, width(), 1), line);
+    if (isDown()) p.setOpacity(0.7);
+    const QRectF body(0, 1 + gap, width(), height() - 1 - gap);
+    // Columns from the trailing edge: chevron 16, "Now" 59, "Min 24h" 53, a 6-point inset, "1h" 54.
+    double right = body.right();
+    auto column = [&](double w) {
+      right -= w;
+      return QRectF(right, body.top(), w, body.height());
+    };
+    const QRectF chevron = column(16);
+    right -= 3;
+    const QRectF now = column(59);
+    right -= 3;
+    const QRectF low = column(53);
+    right -= 3 + 6;
+    const QRectF hour = column(54);
+    right -= 3;
+    const QRectF call(body.left(), body.top(), std::max(0.0, right - body.left()), body.height());
+    const QRectF chevronBox = visual(QRectF(chevron.center().x() - caption / 2, chevron.center().y() - caption / 2, caption, caption));
+    Symbols::draw(p, look.expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevronBox, caption, fade());
+    for (const auto& [box, d] : {std::pair{hour, look.hour}, std::pair{low, look.low}, std::pair{now, look.now}}) {
+      p.setPen(robinColor(d.tint));
+      drawFitted(p, visual(box), d.text, sized(13, QFont::DemiBold), 0.65, Qt::AlignRight | Qt::AlignVCenter);
     }
+    const QFont symbolFont = sized(15, QFont::Bold);
+    const double warning = look.flagged ? caption + 4 : 0;
+    const QRectF top(call.left(), call.top(), call.width(), QFontMetricsF(symbolFont).height());
+    p.setPen(paper());
+    const double drawn = drawFitted(p, visual(QRectF(top.left(), top.top(), std::max(0.0, top.width() - warning), top.height())),
+                                    look.symbol, symbolFont, 0.7, Qt::AlignLeft | Qt::AlignVCenter);
+    if (look.flagged) {
+      const QRectF mark(call.left() + drawn + 4, top.center().y() - caption / 2, caption, caption);
+      Symbols::draw(p, QStringLiteral("exclamationmark.triangle.fill"), visual(mark), caption, robinColor(Tint::orange));
+    }
+    p.setPen(fade());
+    drawFitted(p, visual(QRectF(call.left(), top.bottom() + 3, call.width(), call.bottom() - top.bottom() - 3)), look.date,
+               sized(caption), 0.7, Qt::AlignLeft | Qt::AlignTop);
   }
+
+private:
+  static constexpr int gap = 10;
+  RobinPanel::Row look;
 };
 
 }  // namespace
@@ -379,47 +440,23 @@ QWidget* RobinPanelView::callList() {
   headings->addSpacing(16);
   column->addLayout(headings);
 
-  for (const RobinPanel::Row& r : l.rows) {
-    column->addWidget(divider(box));
-    column->addWidget(callRow(r));
-  }
+  // Each row draws the divider above it.
+  for (const RobinPanel::Row& r : l.rows) column->addWidget(callRow(r));
   return box;
 }
 
 QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
+  auto* button = new RowButton(r, this);
+  const QString id = r.id;
+  connect(button, &QAbstractButton::clicked, this, [this, id] { RobinPanel::rowClicked(s, id); });
+  if (!r.details) return button;
+
   auto* box = new QWidget(this);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(9);
-
-  auto* button = new RowButton(box);
-  button->setAccessibleName(r.symbol);
-  auto* line = new QHBoxLayout(button);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(3);
-  auto* call = new QVBoxLayout;
-  call->setSpacing(3);
-  auto* name = hbox(4);
-  name->addWidget(text(r.symbol, 15, paper(), button, false, QFont::Bold));
-  if (r.flagged)
-    name->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), caption, robinColor(Tint::orange), button));
-  name->addStretch(1);
-  call->addLayout(name);
-  call->addWidget(text(r.date, caption, fade(), button));
-  line->addLayout(call, 1);
-  line->addWidget(deltaLabel(r.hour, button, 54));
-  line->addSpacing(6);
-  line->addWidget(deltaLabel(r.low, button, 53));
-  line->addWidget(deltaLabel(r.now, button, 59));
-  QLabel* chevron = symbolLabel(r.expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), caption,
-                                fade(), button);
-  chevron->setFixedWidth(16);
-  chevron->setAlignment(Qt::AlignCenter);
-  line->addWidget(chevron);
-  const QString id = r.id;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { RobinPanel::rowClicked(s, id); });
+  button->setParent(box);
   column->addWidget(button);
-
   if (r.details) {
     const RobinPanel::Details& d = *r.details;
     auto* price = hbox(4);
