@@ -22,6 +22,7 @@
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -92,6 +93,7 @@ void Controller::applicationDidFinishLaunching() {
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   panel->setContent(host);
+  host->setPageView(Page::scanner, new ScannerView(m, *m.scanner, host));
   // The panel actions the views call.
   m.openYouTube = [weak] {
     if (weak) weak->openMovie(std::nullopt);

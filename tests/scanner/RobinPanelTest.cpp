@@ -5,6 +5,7 @@
 #include "panel/Controls.h"
 #include "model/Model.h"
 #include "scanner/RobinPanelView.h"
+#include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
 
 #include "ScannerDoubles.h"
@@ -241,6 +242,31 @@ TEST(RobinPanelActions, ChipsAndRows) {
   EXPECT_TRUE(s.robinExplanation.get());
 }
 
+TEST(ScannerViewPlacement, SettingsShowTheSwitchAnOpenProfileThePanel) {
+  struct Case {
+    const char* name;
+    bool setup, active, enabled;
+    XReport tab;
+    ScannerView::Placement placement;
+  };
+  const Case cases[] = {
+      {"settings", true, true, true, XReport::tokens, {true, false}},
+      {"open profile", false, true, true, XReport::tokens, {false, true}},
+      {"another tab", false, true, true, XReport::names, {false, false}},
+      {"grading off", false, true, false, XReport::tokens, {false, false}},
+      {"no profile open", false, false, true, XReport::tokens, {false, false}},
+  };
+  for (const Case& c : cases) {
+    ScannerRig r;
+    ScannerModel& s = *r.s;
+    s.setup = c.setup;
+    s.robinActive = c.active;
+    s.robinEnabled = c.enabled;
+    s.selected = c.tab;
+    EXPECT_EQ(ScannerView::placement(s), c.placement) << c.name;
+  }
+}
+
 // A model and a scanner with a record on screen, for the widgets.
 struct PanelRig : ScannerRig {
   PanelRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
@@ -291,6 +317,28 @@ TEST(RobinPanelView, ADisabledChipIgnoresAClick) {
   EXPECT_EQ(r.s->robinExpanded.get(), QStringLiteral("1785000000000000001"));
   EXPECT_TRUE(find(RobinFilter::gains)->isChecked());
   EXPECT_FALSE(losses->isChecked());
+}
+
+TEST(RobinPanelView, TheScannerPageShowsThePiecesWhereTheyBelong) {
+  PanelRig r;
+  ScannerView page(*r.m, *r.s);
+  page.resize(360, 700);
+  page.show();
+  QTest::qWait(1);
+  RobinControlView* control = page.findChild<RobinControlView*>();
+  RobinPanelView* panel = page.findChild<RobinPanelView*>();
+  ASSERT_TRUE(control && panel);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(control->isVisible());
+  PlainButton* gear = nullptr;
+  for (PlainButton* b : all<PlainButton>(page))
+    if (b->accessibleName() == QStringLiteral("Settings")) gear = b;
+  ASSERT_TRUE(gear);
+  QTest::mouseClick(gear, Qt::LeftButton);
+  QTest::qWait(1);
+  EXPECT_TRUE(r.s->setup.get());
+  EXPECT_TRUE(control->isVisible());
+  EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {

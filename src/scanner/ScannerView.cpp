@@ -1,0 +1,45 @@
+#include "scanner/ScannerView.h"
+
+#include "panel/Controls.h"
+#include "panel/ScrollPage.h"
+#include "platform/Translation.h"
+#include "scanner/RobinPanelView.h"
+#include "scanner/ScannerModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+ScannerView::Placement ScannerView::placement(const ScannerModel& s) {
+  if (s.setup.get()) return {true, false};
+  return {false, s.robinActive.get() && s.selected.get() == XReport::tokens && s.robinEnabled.get()};
+}
+
+ScannerView::ScannerView(Model& m, ScannerModel& s, QWidget* parent) : PageView(parent), m(m), s(s) {
+  QVBoxLayout* column = scrollPage(this, 13);
+  auto* title = new QHBoxLayout;
+  title->setContentsMargins(0, 0, 0, 0);
+  title->addWidget(plainLabel(QStringLiteral("X Scanner"), uiFont(20, QFont::Bold), paper(), this), 1);
+  auto* settings = new PlainButton(this);
+  settings->symbol(QStringLiteral("gearshape"), 15);
+  const QString settingsName = ::tr(QStringLiteral("Settings"));
+  settings->setToolTip(plainToolTip(settingsName));
+  settings->setAccessibleName(settingsName);
+  connect(settings, &QAbstractButton::clicked, this, [this] { this->s.setup = !this->s.setup.get(); });
+  title->addWidget(settings);
+  column->addLayout(title);
+  control = new RobinControlView(s, this);
+  column->addWidget(control);
+  panel = new RobinPanelView(m, s, this);
+  column->addWidget(panel);
+  column->addStretch(1);
+  // A published write signals before it stores.
+  connect(&s, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { render(); }); });
+  render();
+}
+
+void ScannerView::render() {
+  const Placement p = placement(s);
+  control->setVisible(p.control);
+  panel->setVisible(p.panel);
+}
