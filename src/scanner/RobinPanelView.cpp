@@ -55,6 +55,15 @@ QLabel* symbolLabel(const QString& name, double size, const QColor& tint, QWidge
   return label;
 }
 
+// A plain widget holding a column with `spacing` between its items.
+std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  return {box, column};
+}
+
 QHBoxLayout* hbox(int spacing) {
   auto* layout = new QHBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
@@ -306,10 +315,7 @@ void RobinPanelView::refresh() {
 
 QWidget* RobinPanelView::build() {
   const RobinPanel::Panel look = RobinPanel::panel(s);
-  auto* box = new QWidget(this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(13);
+  auto [box, column] = stack(this, 13);
 
   auto* title = hbox(8);
   title->addWidget(text(look.title, headline, paper(), box, false, QFont::DemiBold));
@@ -393,10 +399,7 @@ QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
 
 QWidget* RobinPanelView::callList() {
   const RobinPanel::List l = RobinPanel::list(s, appLocale().name());
-  auto* box = new QWidget(this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
+  auto [box, column] = stack(this, 10);
 
   auto* title = hbox(8);
   title->addWidget(text(l.title, headline, paper(), box, false, QFont::DemiBold));
@@ -451,10 +454,7 @@ QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
   connect(button, &QAbstractButton::clicked, this, [this, id] { RobinPanel::rowClicked(s, id); });
   if (!r.details) return button;
 
-  auto* box = new QWidget(this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(9);
+  auto [box, column] = stack(this, 9);
   button->setParent(box);
   column->addWidget(button);
   if (r.details) {
