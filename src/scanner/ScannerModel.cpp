@@ -47,6 +47,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
   key.observe([this] { keyChanged(); });
   freeX.observe([this] { freeXChanged(); });
   robinEnabled.observe([this] { robinEnabledChanged(); });
+  archiveAccess.observe([this] { accessChanged(); });
 }
 
 ScannerModel::~ScannerModel() {

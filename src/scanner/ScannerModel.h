@@ -143,7 +143,8 @@ public:
   // Performs every HTTP request of the scanner's features.
   const std::shared_ptr<HttpClient> transport;
   // Saved history.
-  Published<std::optional<ArchiveAccess>> archiveAccess{this, std::nullopt};
+  // Assigning it runs the access reaction.
+  Published<std::shared_ptr<const ArchiveAccess>> archiveAccess{this, nullptr};
   Published<std::optional<qint64>> edgeSpent{this, 0};
   Published<std::optional<XReport>> edgeFetching{this, std::nullopt};
   QSet<QString> attemptedProfiles;
@@ -211,6 +212,9 @@ public:
   bool ready() const;
   std::optional<qint64> count(XReport kind) const;
   bool hasArchive() const { return !key->isEmpty(); }
+  // Reports go through the archive access: the user has no key of their own and the access is
+  // present and valid.
+  bool usingShared() const;
   std::optional<XObservation> tracked() const;
   std::optional<PublicX::Changes> changes() const;
 
@@ -252,8 +256,8 @@ public:
   void expireRobinCache();
   void closeRobin();
   void resetProfile();
-  // The saved history of the open profile. So far the reader's gates and its closing; the reader
-  // itself comes with the saved history.
+  // The saved history of the open profile: a read (reused for 45 s unless `refresh`), with the
+  // missing reports fetched under their credit caps for a new profile or the one `requested`.
   void readSavedHistory(const QString& handle, bool refresh, std::optional<XReport> requested);
   void closeSavedHistory(bool clearCache = false);
   // The providers' resets.
@@ -271,8 +275,11 @@ private:
   void keyChanged();
   void freeXChanged();
   void robinEnabledChanged();
+  void accessChanged();
   QCoro::Task<> openTask(QString name, QString cacheKey, bool refresh, std::optional<std::pair<RobinRecord, Quotes>> cached,
                          Quotes previous, CancelToken token);
+  QCoro::Task<> savedTask(QString key, std::shared_ptr<const ArchiveAccess> access, QString name, bool refresh,
+                          std::optional<XReport> requested, CancelToken token);
   QCoro::Task<> batch(QList<XReport> kinds, qint64 page, QString user, QString personal, CancelToken token);
   QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);

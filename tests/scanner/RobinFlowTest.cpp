@@ -4,6 +4,7 @@
 #include "scanner/RobinFixtures.h"
 #include "support/QtPrinters.h"
 
+#include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,11 @@ TEST(RobinFlow, TheGateNeedsZodivAOrAValidArchiveAccess) {
   s.openRobin("alice");
   EXPECT_FALSE(s.robinActive.get());
   EXPECT_EQ(s.input.get(), QStringLiteral("typed"));  // nothing changed at all
-  s.archiveAccess = ArchiveAccess{r.clock.now()};     // expired
+  s.archiveAccess = FakeArchiveAccess::make(r.clock.now());  // expired
   s.openRobin("alice");
   EXPECT_FALSE(s.robinActive.get());
 
-  s.archiveAccess = ArchiveAccess{r.clock.now() + std::chrono::hours(1)};
+  s.archiveAccess = FakeArchiveAccess::make(r.clock.now() + std::chrono::hours(1));
   s.openRobin("alice");
   EXPECT_TRUE(s.robinActive.get());
   EXPECT_EQ(s.handle.get(), QStringLiteral("alice"));
