@@ -20,7 +20,9 @@ icu::SimpleDateFormat* formatter(DateStyle style, const QString& locale) {
   const icu::Locale where(id.constData());
   std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(where, status));
   if (U_FAILURE(status)) return nullptr;
-  const icu::UnicodeString skeleton = style == DateStyle::numeric ? u"yMd" : u"yMMMd";
+  const icu::UnicodeString skeleton = style == DateStyle::numeric       ? u"yMd"
+                                      : style == DateStyle::abbreviated ? u"yMMMd"
+                                                                        : u"yMdjmm";
   const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
   auto out = std::make_shared<icu::SimpleDateFormat>(pattern, where, status);
   if (U_FAILURE(status)) return nullptr;

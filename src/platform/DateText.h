@@ -6,6 +6,7 @@
 
 #include <QString>
 
-enum class DateStyle { numeric, abbreviated };
+// `numericTime` adds the locale's short time ("5/1/2024, 3:07 PM").
+enum class DateStyle { numeric, abbreviated, numericTime };
 
 QString dateText(Date date, DateStyle style, const QString& locale);
