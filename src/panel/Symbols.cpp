@@ -15,6 +15,7 @@ namespace {
 const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
       {"arrow.clockwise", {"arrow-clockwise"}},
+      {"arrow.down.circle", {"arrow-down-circle"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
       {"chart.xyaxis.line", {"graph-up"}},
@@ -29,9 +30,11 @@ const QHash<QString, QStringList>& table() {
       {"cube", {"box"}},
       {"ellipsis", {"three-dots"}},
       {"exclamationmark.triangle", {"exclamation-triangle"}},
+      {"externaldrive.fill", {"device-hdd-fill"}},
       {"exclamationmark.triangle.fill", {"exclamation-triangle-fill"}},
       {"gearshape", {"gear"}},
       {"info.circle", {"info-circle"}},
+      {"number", {"hash"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},
@@ -40,7 +43,9 @@ const QHash<QString, QStringList>& table() {
       {"questionmark.circle", {"question-circle"}},
       {"square.grid.2x2", {"grid"}},
       {"square.stack", {"stack"}},
+      {"text.alignleft", {"text-left"}},
       {"timer", {"stopwatch"}},
+      {"trash", {"trash"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };
   return t;

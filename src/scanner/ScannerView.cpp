@@ -4,6 +4,7 @@
 #include "panel/ScrollPage.h"
 #include "platform/Translation.h"
 #include "scanner/RobinPanelView.h"
+#include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerModel.h"
 
 #include <QHBoxLayout>
@@ -11,8 +12,11 @@
 #include <QTimer>
 
 ScannerView::Placement ScannerView::placement(const ScannerModel& s) {
-  if (s.setup.get()) return {true, false};
-  return {false, s.robinActive.get() && s.selected.get() == XReport::tokens && s.robinEnabled.get()};
+  if (s.setup.get()) return {true, false, false, false};
+  const bool open = s.robinActive.get(), tokens = open && s.selected.get() == XReport::tokens;
+  // The preview stands in for the ZodivA list where that list has nothing to show.
+  return {false, tokens && s.robinEnabled.get(), open,
+          tokens && (!s.robinEnabled.get() || s.robinNotTracked.get() || s.robinIssue.get())};
 }
 
 ScannerView::ScannerView(Model& m, ScannerModel& s, QWidget* parent) : PageView(parent), m(m), s(s) {
@@ -30,8 +34,12 @@ ScannerView::ScannerView(Model& m, ScannerModel& s, QWidget* parent) : PageView(
   column->addLayout(title);
   control = new RobinControlView(s, this);
   column->addWidget(control);
+  saved = new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this);
+  column->addWidget(saved);
   panel = new RobinPanelView(m, s, this);
   column->addWidget(panel);
+  preview = new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this);
+  column->addWidget(preview);
   column->addStretch(1);
   // A published write signals before it stores.
   connect(&s, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { render(); }); });
@@ -42,4 +50,6 @@ void ScannerView::render() {
   const Placement p = placement(s);
   control->setVisible(p.control);
   panel->setVisible(p.panel);
+  saved->setVisible(p.saved);
+  preview->setVisible(p.preview);
 }

@@ -10,6 +10,7 @@ class Model;
 class QVBoxLayout;
 class RobinControlView;
 class RobinPanelView;
+class SavedHistoryView;
 class ScannerModel;
 
 class ScannerView final : public PageView {
@@ -19,6 +20,8 @@ public:
   struct Placement {
     bool control;  // the switch row of the settings
     bool panel;    // the ZodivA panel
+    bool saved;    // the saved history panel, before the ZodivA panel
+    bool preview;  // the saved posts preview, after it
     bool operator==(const Placement&) const = default;
   };
   static Placement placement(const ScannerModel& s);
@@ -31,4 +34,6 @@ private:
   ScannerModel& s;
   RobinControlView* control;
   RobinPanelView* panel;
+  SavedHistoryView* saved;
+  SavedHistoryView* preview;
 };

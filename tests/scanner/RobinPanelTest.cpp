@@ -250,11 +250,11 @@ TEST(ScannerViewPlacement, SettingsShowTheSwitchAnOpenProfileThePanel) {
     ScannerView::Placement placement;
   };
   const Case cases[] = {
-      {"settings", true, true, true, XReport::tokens, {true, false}},
-      {"open profile", false, true, true, XReport::tokens, {false, true}},
-      {"another tab", false, true, true, XReport::names, {false, false}},
-      {"grading off", false, true, false, XReport::tokens, {false, false}},
-      {"no profile open", false, false, true, XReport::tokens, {false, false}},
+      {"settings", true, true, true, XReport::tokens, {true, false, false, false}},
+      {"open profile", false, true, true, XReport::tokens, {false, true, true, false}},
+      {"another tab", false, true, true, XReport::names, {false, false, true, false}},
+      {"grading off closes the view", false, true, false, XReport::tokens, {false, false, false, false}},
+      {"no profile open", false, false, true, XReport::tokens, {false, false, false, false}},
   };
   for (const Case& c : cases) {
     ScannerRig r;

@@ -1,0 +1,364 @@
+#include "scanner/SavedHistoryView.h"
+
+#include "model/Model.h"
+#include "panel/Controls.h"
+#include "platform/Translation.h"
+#include "scanner/RobinPanelView.h"
+#include "scanner/SavedHistoryPanel.h"
+#include "scanner/ScannerModel.h"
+#include "scanner/ScannerWidgets.h"
+
+#include <QButtonGroup>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace ScannerWidgets;
+using RobinPanel::Tint;
+namespace H = SavedHistoryPanel;
+
+constexpr double caption = 11;
+
+QColor mint() { return robinColor(Tint::mint); }
+
+QLabel* selectable(QLabel* label) {
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QLabel* mono(const QString& t, QWidget* parent) {
+  QLabel* label = text(t, caption, paper(), parent, true);
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPixelSize(int(caption));
+  label->setFont(f);
+  label->setLayoutDirection(Qt::LeftToRight);
+  return selectable(label);
+}
+
+// One post's card.
+QWidget* evidenceCard(const H::Evidence& e, QWidget* parent) {
+  auto* card = new Card(parent);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(10, 10, 10, 10);
+  column->setSpacing(4);
+  auto* line = hbox(5);
+  if (e.deleted) line->addWidget(symbol(QStringLiteral("trash"), caption, fade(), card));
+  line->addWidget(text(e.caption, caption, fade(), card));
+  line->addStretch(1);
+  column->addLayout(line);
+  column->addWidget(selectable(text(e.text, 13, paper(), card, true)));
+  return card;
+}
+
+QWidget* evidenceList(QList<H::Evidence> cards, QWidget* parent) {
+  return new LazyColumn(cards.size(), 10, [cards](qsizetype i, QWidget* p) { return evidenceCard(cards[i], p); }, parent);
+}
+
+QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* parent) {
+  auto [box, column] = stack(parent, 12);
+  column->addWidget(text(a.headline, 13, paper(), box, false, QFont::DemiBold));
+  if (a.empty) {
+    column->addWidget(text(*a.empty, caption, fade(), box));
+    return box;
+  }
+  const QList<PostAddress> cards = a.cards;
+  column->addWidget(new LazyColumn(cards.size(), 12, [cards, locale](qsizetype i, QWidget* p) {
+    auto [card, inner] = stack(p, 8);
+    inner->addWidget(mono(cards[i].address, card));
+    for (const XResult::Post& post : cards[i].sources) inner->addWidget(evidenceCard(H::evidence(post, false, locale), card));
+    return card;
+  }, box));
+  return box;
+}
+
+// A ticker on mint at 10 % in a capsule.
+class TickerChip final : public PlainButton {
+public:
+  using PlainButton::PlainButton;
+
+protected:
+  void paintEvent(QPaintEvent* e) override {
+    {
+      QPainter p(this);
+      p.setRenderHint(QPainter::Antialiasing);
+      QColor back = mint();
+      back.setAlphaF(0.1f);
+      p.fillPath(capsule(QRectF(rect())), back);
+    }
+    PlainButton::paintEvent(e);
+  }
+};
+
+QWidget* spinnerRow(const QString& t, QWidget* parent) {
+  auto [box, column] = stack(parent, 0);
+  auto* row = hbox(6);
+  row->addWidget(new Spinner(box));
+  row->addWidget(text(t, caption, fade(), box));
+  row->addStretch(1);
+  column->addLayout(row);
+  return box;
+}
+
+}  // namespace
+
+SavedHistoryView::SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent)
+    : QWidget(parent), piece(piece), m(m), s(s) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  // A published write signals before it stores: the rows are built once it has landed.
+  connect(&s, &ObservableObject::objectWillChange, this, [this] {
+    if (scheduled) return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled = false;
+      refresh();
+    });
+  });
+  refresh();
+}
+
+void SavedHistoryView::refresh() {
+  QWidget* next = piece == Piece::panel ? panel() : preview();
+  if (content) {
+    layout()->replaceWidget(content, next);
+    content->deleteLater();
+  } else {
+    layout()->addWidget(next);
+  }
+  content = next;
+}
+
+QWidget* SavedHistoryView::panel() {
+  const QString locale = appLocale().name();
+  const H::Panel look = H::panel(s, locale);
+  auto [box, column] = stack(this, 13);
+  if (look.fetching) column->addWidget(spinnerRow(*look.fetching, box));
+  if (look.failure) {
+    auto* row = hbox(6);
+    QLabel* failure = text(*look.failure, caption, robinColor(Tint::orange), box, true);
+    row->addWidget(failure, 1);
+    auto* retry = new PlainButton(box);
+    retry->label(look.retry, uiFont(caption)).tint(ember());
+    retry->setEnabled(look.retryEnabled);
+    connect(retry, &QAbstractButton::clicked, this, [this] { H::retry(s); });
+    row->addWidget(retry);
+    column->addLayout(row);
+  }
+  if (look.checking) column->addWidget(spinnerRow(*look.checking, box));
+  if (!look.card) return box;
+  const SavedXHistory& history = *s.edgeHistory.get();
+
+  auto* card = new Card(box);
+  auto* inside = new QVBoxLayout(card);
+  inside->setContentsMargins(12, 12, 12, 12);
+  inside->setSpacing(10);
+  auto* header = hbox(6);
+  header->addWidget(symbol(QStringLiteral("externaldrive.fill"), caption, mint(), card));
+  header->addWidget(text(::tr(QStringLiteral("ZirArad")), caption, paper(), card, false, QFont::DemiBold));
+  if (look.time) {
+    QLabel* time = text(*look.time, caption, fade(), card);
+    time->setMinimumWidth(0);
+    header->addWidget(time);
+  }
+  header->addStretch(1);
+  QLabel* credits = text(look.credits, caption, look.creditsKnown ? mint() : fade(), card);
+  credits->setAccessibleName(look.credits);
+  header->addWidget(credits);
+  inside->addLayout(header);
+  if (look.nothingSaved) inside->addWidget(text(*look.nothingSaved, 13, fade(), card, true));
+  if (const std::optional<H::Overview>& o = look.overview) {
+    if (o->name) inside->addWidget(text(*o->name, 13, paper(), card, true, QFont::DemiBold));
+    if (o->handles) {
+      auto* row = hbox(2);
+      row->addWidget(text(*o->handles, 12, paper(), card, true, QFont::Medium), 1);
+      row->addWidget(symbol(QStringLiteral("chevron.right"), caption, fade(), card));
+      auto* handles = new RowButton(row, false, card);
+      handles->setAccessibleName(title(XReport::names));
+      connect(handles, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::names); });
+      inside->addWidget(handles);
+    }
+    if (o->mentions) {
+      inside->addWidget(divider(card));
+      auto* row = hbox(6);
+      row->addWidget(text(*o->mentions, caption, fade(), card), 1);
+      row->addWidget(symbol(o->expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), caption, fade(), card));
+      auto* toggle = new RowButton(row, false, card);
+      toggle->setAccessibleName(*o->mentions);
+      connect(toggle, &QAbstractButton::clicked, this, [this] { H::toggleMentions(s); });
+      inside->addWidget(toggle);
+      if (o->expanded) {
+        const QList<XResult::Mention> mentions = history.mentions;
+        inside->addWidget(new LazyColumn(mentions.size(), 9, [this, mentions, history, locale](qsizetype i, QWidget* p) {
+          const H::Token t = H::savedToken(mentions[i], history, locale);
+          auto [tokenBox, tokenColumn] = stack(p, 5);
+          auto* line = hbox(6);
+          line->addWidget(text(t.symbol, 13, paper(), tokenBox, false, QFont::DemiBold));
+          line->addWidget(text(t.date, caption, fade(), tokenBox));
+          line->addStretch(1);
+          if (t.dex) {
+            auto* dex = new PlainButton(tokenBox);
+            dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mint());
+            const QString address = *t.dex;
+            connect(dex, &QAbstractButton::clicked, this, [this, address] {
+              m.lookupToken(address);
+              m.openPage(Page::dex);
+            });
+            line->addWidget(dex);
+          }
+          tokenColumn->addLayout(line);
+          if (t.address) tokenColumn->addWidget(mono(*t.address, tokenBox));
+          if (t.post) tokenColumn->addWidget(evidenceCard(*t.post, tokenBox));
+          return tokenBox;
+        }, card));
+      } else {
+        auto* row2 = hbox(0);
+        row2->addWidget(text(o->tickers, 13, mint(), card, true, QFont::DemiBold), 1);
+        auto* tickers = new RowButton(row2, false, card);
+        tickers->setAccessibleName(o->tickers);
+        connect(tickers, &QAbstractButton::clicked, this, [this] { H::expandMentions(s); });
+        inside->addWidget(tickers);
+      }
+    }
+    if (o->symbolsTitle) {
+      inside->addWidget(text(*o->symbolsTitle, caption, fade(), card));
+      auto* strip = new QScrollArea(card);
+      strip->setFixedHeight(31);
+      strip->setFrameShape(QFrame::NoFrame);
+      strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      strip->setWidgetResizable(true);
+      strip->viewport()->setAutoFillBackground(false);
+      auto* holder = new QWidget(strip);
+      auto* row = new QHBoxLayout(holder);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(7);
+      for (const QString& symbolText : o->symbols) {
+        auto* chip = new TickerChip(holder);
+        chip->label(symbolText, uiFont(13, QFont::DemiBold)).tint(mint());
+        chip->setFixedSize(chip->sizeHint().width() + 20, 30);
+        chip->setAccessibleName(symbolText);
+        connect(chip, &QAbstractButton::clicked, this, [this, symbolText] {
+          m.lookupToken(symbolText);
+          m.openPage(Page::dex);
+        });
+        row->addWidget(chip);
+      }
+      row->addStretch(1);
+      strip->setWidget(holder);
+      inside->addWidget(strip);
+    }
+    auto* footer = hbox(6);
+    auto footerButton = [&](const QString& label, const QString& icon) {
+      auto* b = new PlainButton(card);
+      b->symbol(icon, caption).label(label, uiFont(caption)).tint(fade());
+      footer->addWidget(b);
+      return b;
+    };
+    QAbstractButton* posts = footerButton(o->footer.posts, QStringLiteral("text.alignleft"));
+    posts->setEnabled(o->footer.postsEnabled);
+    connect(posts, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::addresses, true); });
+    footer->addStretch(1);
+    if (o->footer.addresses) {
+      QAbstractButton* addresses = footerButton(*o->footer.addresses, QStringLiteral("number"));
+      connect(addresses, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::addresses, false); });
+      footer->addStretch(1);
+    }
+    QAbstractButton* deleted = footerButton(o->footer.deleted, QStringLiteral("trash"));
+    deleted->setAccessibleName(title(XReport::deleted) + QStringLiteral(" · ") + o->footer.deleted);
+    connect(deleted, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::deleted); });
+    inside->addLayout(footer);
+  }
+  column->addWidget(card);
+
+  if (look.detail) {
+    const H::Detail d = H::savedDetail(history, s.selected.get(), s.edgePosts.get(), locale);
+    if (d.empty) column->addWidget(text(*d.empty, caption, fade(), box));
+    if (!d.names.isEmpty()) {
+      column->addWidget(text(d.lastSeen, caption, fade(), box));
+      for (const H::Detail::Name& n : d.names) {
+        auto* row = hbox(6);
+        row->setContentsMargins(0, 3, 0, 3);
+        row->addWidget(selectable(text(n.handle, 13, paper(), box, false, QFont::Medium)));
+        row->addStretch(1);
+        row->addWidget(text(n.date, caption, fade(), box));
+        column->addLayout(row);
+      }
+    }
+    if (d.postsSegment) {
+      auto* picker = new QWidget(box);
+      picker->setObjectName(QStringLiteral("postPicker"));
+      auto* row = hbox(0);
+      picker->setLayout(row);
+      auto* group = new QButtonGroup(picker);
+      group->setExclusive(true);
+      for (const auto& [label, value] : {std::pair{*d.postsSegment, true}, std::pair{*d.addressesSegment, false}}) {
+        auto* segment = new QToolButton(picker);
+        segment->setText(label);
+        segment->setCheckable(true);
+        segment->setChecked(d.posts == value);
+        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(segment);
+        connect(segment, &QAbstractButton::clicked, this, [this, value] { H::choosePosts(s, value); });
+        row->addWidget(segment);
+      }
+      column->addWidget(picker);
+      if (d.addresses) column->addWidget(addressSection(*d.addresses, locale, box));
+    }
+    if (!d.cards.isEmpty()) column->addWidget(evidenceList(d.cards, box));
+  }
+
+  for (const H::Request& r : look.requests) {
+    auto* row = hbox(6);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->addWidget(symbol(QStringLiteral("arrow.down.circle"), 13, ember(), box));
+    row->addWidget(text(r.title, 13, ember(), box, false, QFont::Medium));
+    row->addStretch(1);
+    row->addWidget(text(r.cost, caption, ember(), box));
+    auto* button = new RowButton(row, true, box);
+    button->setToolTip(plainToolTip(r.help));
+    button->setAccessibleName(r.title + QStringLiteral(" · ") + r.cost);
+    const XReport kind = r.kind;
+    connect(button, &QAbstractButton::clicked, this, [this, kind] { H::request(s, kind); });
+    column->addWidget(button);
+  }
+  return box;
+}
+
+QWidget* SavedHistoryView::preview() {
+  const QString locale = appLocale().name();
+  auto [box, column] = stack(this, 13);
+  const std::optional<H::Preview> look = H::savedPostsPreview(s, locale);
+  if (!look) return box;
+  auto* head = hbox(6);
+  head->addWidget(text(look->title, 13, paper(), box, false, QFont::DemiBold), 1);
+  head->addWidget(symbol(QStringLiteral("chevron.right"), caption, fade(), box));
+  auto* header = new RowButton(head, false, box);
+  header->setAccessibleName(look->title);
+  connect(header, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::addresses, true); });
+  column->addWidget(header);
+  for (const H::Preview::Card& c : look->posts) {
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(11, 11, 11, 11);
+    lines->setSpacing(5);
+    lines->addWidget(text(c.date, caption, fade(), box));
+    auto* body = new ClampedText(3, box);
+    body->setFont(uiFont(13));
+    QPalette palette = body->palette();
+    palette.setColor(QPalette::WindowText, paper());
+    body->setPalette(palette);
+    body->setText(c.text);
+    lines->addWidget(body);
+    auto* post = new RowButton(lines, true, box);
+    post->setAccessibleName(c.text);
+    connect(post, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::addresses, true); });
+    column->addWidget(post);
+  }
+  return box;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The saved-history widgets of the scanner page: the panel (state rows, summary card with its
+// overview, the selected report's list and the request rows) and the saved posts preview. They
+// lay out what SavedHistoryPanel decides and forward clicks to it; outside texts are shown plain.
+
+#include <QWidget>
+
+class Model;
+class ScannerModel;
+
+// A widget rebuilt from the scanner's state after each change.
+class SavedHistoryView final : public QWidget {
+  Q_OBJECT
+public:
+  enum class Piece { panel, preview };
+  SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent = nullptr);
+  // Builds the rows from the state now.
+  void refresh();
+
+private:
+  QWidget* panel();
+  QWidget* preview();
+
+  Piece piece;
+  Model& m;
+  ScannerModel& s;
+  QWidget* content = nullptr;
+  bool scheduled = false;
+};

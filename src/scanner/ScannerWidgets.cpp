@@ -1,0 +1,123 @@
+#include "scanner/ScannerWidgets.h"
+
+#include "panel/Controls.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ScannerWidgets {
+
+QLabel* text(const QString& t, double size, const QColor& color, QWidget* parent, bool wrap, QFont::Weight weight) {
+  QLabel* label = plainLabel(t, uiFont(size, weight), color, parent);
+  label->setWordWrap(wrap);
+  label->setForegroundRole(QPalette::WindowText);
+  // A word longer than the row (an address, a link) must not widen the page: it is cut instead.
+  if (wrap) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
+
+QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setPixmap(Symbols::pixmap(name, size, tint, parent->devicePixelRatioF()));
+  label->setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+  return label;
+}
+
+QWidget* divider(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette p = line->palette();
+  QColor c = paper();
+  c.setAlphaF(0.12f);
+  p.setColor(QPalette::Window, c);
+  line->setPalette(p);
+  return line;
+}
+
+std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  return {box, column};
+}
+
+QHBoxLayout* hbox(int spacing) {
+  auto* layout = new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+void Card::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(curve(QRectF(rect())), tile());
+}
+
+RowButton::RowButton(QBoxLayout* row, bool card, QWidget* parent) : PanelButton(parent), card(card) {
+  setLayout(row);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void RowButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintTile(p, card);
+}
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
+
+void Spinner::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(fade(), 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), -angle * 16, 270 * 16);
+}
+
+void Spinner::timerEvent(QTimerEvent*) {
+  angle = (angle + 30) % 360;
+  update();
+}
+
+void Spinner::showEvent(QShowEvent*) {
+  if (!timer) timer = startTimer(80);
+}
+
+void Spinner::hideEvent(QHideEvent*) {
+  if (timer) killTimer(timer);
+  timer = 0;
+}
+
+LazyColumn::LazyColumn(qsizetype count, int spacing, std::function<QWidget*(qsizetype, QWidget*)> make, QWidget* parent)
+    : QWidget(parent), count(count), make(std::move(make)), column(new QVBoxLayout(this)) {
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  more();
+}
+
+bool LazyColumn::more() {
+  const qsizetype end = std::min(count, made + batch);
+  for (; made < end; ++made) column->addWidget(make(made, this));
+  return made < count;
+}
+
+void LazyColumn::paintEvent(QPaintEvent* e) {
+  // The painted part reaching the last rows made means they are in view.
+  if (made >= count || scheduled || e->rect().bottom() < height() - 400) return;
+  scheduled = true;
+  QTimer::singleShot(0, this, [this] {
+    scheduled = false;
+    more();
+  });
+}
+
+}  // namespace ScannerWidgets

@@ -1,0 +1,132 @@
+#include "scanner/SavedHistoryView.h"
+
+#include "FakeArchiveAccess.h"
+#include "ScannerDoubles.h"
+#include "dex/Market.h"
+#include "model/Model.h"
+#include "panel/Controls.h"
+#include "scanner/ScannerView.h"
+#include "scanner/ScannerWidgets.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAddress = QStringLiteral("0x00000000000000000000000000000000000000ab");
+
+SavedXHistory sample(int mentions = 3) {
+  SavedXHistory h;
+  h.posts = {{"11", 1'699'963'200, QStringLiteral("<a href=\"https://x.test\">x</a> $ABC ") + kAddress}, {"12", 1'699'963'200, {}}};
+  h.deleted = {{"21", 1'699'963'200, QStringLiteral("gone")}};
+  h.names = {{"alice_old", 1'690'000'000}, {"alice2", std::nullopt}};
+  for (int i = 0; i < mentions; ++i)
+    h.mentions.append({QStringLiteral("abc%1").arg(i), "robinhood", std::nullopt, kAddress, "11", 1'699'963'200});
+  h.hits = PostAddress::collect(h.posts);
+  h.symbols = {"$ABC"};
+  h.profile = XResult{"alice", {}, {}, {}, {}, QStringLiteral("Alice <i>A</i>")};
+  h.counts = {{"posts", 2}, {"deleted-posts", 1}, {"username-history", 2}, {"mentioned-tokens", mentions}};
+  h.checked = {{"posts", 1'699'963'200}};
+  return h;
+}
+
+struct ViewRig : ScannerRig {
+  ViewRig() {
+    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
+    m->lookupToken = [this](const QString& t) { looked << t; };
+    m->openPage = [this](Page p) { pages << p; };
+    s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
+    s->robinActive = true;
+    s->handle = QStringLiteral("alice");
+    s->edgeHistory = sample();
+    s->edgeSpent = 3615;
+  }
+  std::unique_ptr<Model> m;
+  QStringList looked;
+  QList<Page> pages;
+};
+
+QStringList texts(QWidget& root) {
+  QStringList out;
+  for (QLabel* label : root.findChildren<QLabel*>()) out << label->text();
+  return out;
+}
+
+TEST(SavedHistoryView, ThePickerWritesTheModelAndOutsideTextStaysPlain) {
+  ViewRig r;
+  r.s->selected = XReport::addresses;
+  SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  view.resize(360, 900);
+  view.show();
+  QList<QToolButton*> segments = view.findChildren<QToolButton*>();
+  ASSERT_EQ(segments.size(), 2);
+  EXPECT_TRUE(segments[0]->isChecked());
+  QTest::mouseClick(segments[1], Qt::LeftButton);
+  EXPECT_FALSE(r.s->edgePosts.get());
+  QTest::qWait(1);
+  EXPECT_TRUE(texts(view).contains(QStringLiteral("Post addresses · EVM · 1")));
+  r.s->selected = XReport::names;
+  r.s->selected = XReport::addresses;
+  QTest::qWait(1);
+  segments = view.findChildren<QToolButton*>();
+  ASSERT_EQ(segments.size(), 2);
+  EXPECT_TRUE(segments[1]->isChecked());  // the choice outlives the change of tab
+
+  QTest::mouseClick(segments[0], Qt::LeftButton);
+  QTest::qWait(1);
+  const QStringList shown = texts(view);
+  EXPECT_TRUE(shown.contains(QStringLiteral("<a href=\"https://x.test\">x</a> $ABC ") + kAddress));
+  for (QLabel* label : view.findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text();
+}
+
+TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
+  ViewRig r;
+  r.s->edgeHistory = sample(5000);
+  r.s->edgeExpanded = QStringLiteral("tokens");
+  SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  view.resize(360, 900);
+  view.show();
+  QTest::qWait(1);
+  QList<ScannerWidgets::LazyColumn*> columns = view.findChildren<ScannerWidgets::LazyColumn*>();
+  ASSERT_EQ(columns.size(), 1);
+  // Rows are made while the column's end is in view, not all 5,000.
+  EXPECT_GE(columns[0]->built(), ScannerWidgets::LazyColumn::batch);
+  EXPECT_LT(columns[0]->built(), 1000);
+  for (PlainButton* b : view.findChildren<PlainButton*>())
+    if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 && b->parentWidget()->parentWidget() == columns[0]) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      break;
+    }
+  EXPECT_EQ(r.looked, QStringList{kAddress});
+  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+}
+
+TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
+  ViewRig r;
+  r.s->edgeExpanded = QStringLiteral("tokens");
+  r.s->edgeHistory = [] {
+    SavedXHistory h = sample();
+    h.counts.remove("username-history");
+    h.names.clear();
+    return h;
+  }();
+  QWidget frame;
+  QPalette dark = frame.palette();
+  dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
+  frame.setPalette(dark);
+  frame.setAutoFillBackground(true);
+  auto* page = new ScannerView(*r.m, *r.s, &frame);
+  page->move(0, 0);
+  page->resize(384, 1000);
+  frame.resize(384, 1000);
+  frame.show();
+  QTest::qWait(5);
+  EXPECT_TRUE(frame.grab().save(QDir::temp().filePath(QStringLiteral("veltrax-saved-history.png"))));
+}
+
+}  // namespace
