@@ -233,8 +233,13 @@ QWidget* SavedHistoryView::panel() {
       strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       strip->setWidgetResizable(true);
-      strip->viewport()->setAutoFillBackground(false);
+      // The strip sits on the card: no background of its own.
+      QPalette onCard = strip->palette();
+      onCard.setColor(QPalette::Window, tile());
+      strip->setPalette(onCard);
+      strip->viewport()->setPalette(onCard);
       auto* holder = new QWidget(strip);
+      holder->setPalette(onCard);
       auto* row = new QHBoxLayout(holder);
       row->setContentsMargins(0, 0, 0, 0);
       row->setSpacing(7);
