@@ -25,6 +25,24 @@ std::optional<qint64> creditsUsed(const HttpResponse& response, qint64 price) {
 
 QString httpSuffix(int status) { return QStringLiteral(" · HTTP ") + QString::number(status); }
 
+// One read of the whole chain: the history, none after a failure, or cancelled.
+struct Read {
+  std::optional<SavedXHistory> history;
+  bool cancelled = false;
+};
+
+QCoro::Task<Read> readChain(QString name, std::shared_ptr<const ArchiveAccess> access, std::shared_ptr<HttpClient> transport,
+                            CancelToken token) {
+  try {
+    SavedXHistory history = co_await SavedXHistory::saved(name, *access, *transport, token);
+    co_return Read{std::move(history)};
+  } catch (const Cancelled&) {
+    co_return Read{std::nullopt, true};
+  } catch (...) {
+    co_return Read{};
+  }
+}
+
 }  // namespace
 
 bool ScannerModel::usingShared() const {
@@ -78,15 +96,13 @@ QCoro::Task<> ScannerModel::savedTask(QString cacheKey, std::shared_ptr<const Ar
     end();
   };
 
-  SavedXHistory history;
-  try {
-    history = co_await SavedXHistory::saved(name, *access, *transport, token);
-  } catch (const Cancelled&) {
-    co_return;
-  } catch (...) {
+  Read first = co_await readChain(name, access, transport, token);
+  if (first.cancelled) co_return;
+  if (!first.history) {
     fail();
     co_return;
   }
+  SavedXHistory history = std::move(*first.history);
   if (!current()) {
     end();
     co_return;
@@ -146,20 +162,13 @@ QCoro::Task<> ScannerModel::savedTask(QString cacheKey, std::shared_ptr<const Ar
       }
       if (kind == XReport::addresses && queue.size() > 1) {
         // The posts show before the other reports arrive.
-        SavedXHistory next;
-        try {
-          next = co_await SavedXHistory::saved(name, *access, *transport, token);
-        } catch (const Cancelled&) {
-          co_return;
-        } catch (...) {
+        Read next = co_await readChain(name, access, transport, token);
+        if (next.cancelled) co_return;
+        if (!next.history || !current() || next.history->missing(kind)) {
           fail();
           co_return;
         }
-        if (!current() || next.missing(kind)) {
-          fail();
-          co_return;
-        }
-        history = next;
+        history = std::move(*next.history);
         edgeHistory = history;
         fetched.clear();
       }
@@ -178,22 +187,16 @@ QCoro::Task<> ScannerModel::savedTask(QString cacheKey, std::shared_ptr<const Ar
       edgeHistory = history;
     }
   } else if (current()) {
-    SavedXHistory next;
-    try {
-      next = co_await SavedXHistory::saved(name, *access, *transport, token);
-    } catch (const Cancelled&) {
-      co_return;
-    } catch (...) {
-      fail();
-      co_return;
-    }
-    if (std::any_of(fetched.begin(), fetched.end(), [&](XReport kind) { return next.missing(kind); })) {
+    Read next = co_await readChain(name, access, transport, token);
+    if (next.cancelled) co_return;
+    if (!next.history ||
+        std::any_of(fetched.begin(), fetched.end(), [&](XReport kind) { return next.history->missing(kind); })) {
       fail();
       co_return;
     }
     if (current()) {
-      edgeCache = std::make_tuple(cacheKey, now(), next);
-      edgeHistory = next;
+      edgeCache = std::make_tuple(cacheKey, now(), *next.history);
+      edgeHistory = *next.history;
     }
   }
   end();
