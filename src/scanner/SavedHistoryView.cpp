@@ -108,30 +108,8 @@ QWidget* spinnerRow(const QString& t, QWidget* parent) {
 }  // namespace
 
 SavedHistoryView::SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent)
-    : QWidget(parent), piece(piece), m(m), s(s) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  // A published write signals before it stores: the rows are built once it has landed.
-  connect(&s, &ObservableObject::objectWillChange, this, [this] {
-    if (scheduled) return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-      scheduled = false;
-      refresh();
-    });
-  });
+    : Rebuilt(s, parent), piece(piece), m(m), s(s) {
   refresh();
-}
-
-void SavedHistoryView::refresh() {
-  QWidget* next = piece == Piece::panel ? panel() : preview();
-  if (content) {
-    layout()->replaceWidget(content, next);
-    content->deleteLater();
-  } else {
-    layout()->addWidget(next);
-  }
-  content = next;
 }
 
 QWidget* SavedHistoryView::panel() {

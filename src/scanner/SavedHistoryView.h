@@ -3,19 +3,20 @@
 // overview, the selected report's list and the request rows) and the saved posts preview. They
 // lay out what SavedHistoryPanel decides and forward clicks to it; outside texts are shown plain.
 
-#include <QWidget>
+#include "scanner/ScannerWidgets.h"
 
 class Model;
 class ScannerModel;
 
 // A widget rebuilt from the scanner's state after each change.
-class SavedHistoryView final : public QWidget {
+class SavedHistoryView final : public ScannerWidgets::Rebuilt {
   Q_OBJECT
 public:
   enum class Piece { panel, preview };
   SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent = nullptr);
-  // Builds the rows from the state now.
-  void refresh();
+
+protected:
+  QWidget* build() override { return piece == Piece::panel ? panel() : preview(); }
 
 private:
   QWidget* panel();
@@ -24,6 +25,4 @@ private:
   Piece piece;
   Model& m;
   ScannerModel& s;
-  QWidget* content = nullptr;
-  bool scheduled = false;
 };

@@ -3,6 +3,7 @@
 #include "panel/Controls.h"
 #include "panel/Symbols.h"
 #include "panel/Theme.h"
+#include "platform/Observable.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -118,6 +119,33 @@ void LazyColumn::paintEvent(QPaintEvent* e) {
     scheduled = false;
     more();
   });
+}
+
+Rebuilt::Rebuilt(ObservableObject& source, QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  // A published write signals before it stores: the rows are built once it has landed.
+  connect(&source, &ObservableObject::objectWillChange, this, [this] {
+    if (scheduled) return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled = false;
+      refresh();
+    });
+  });
+}
+
+void Rebuilt::refresh() {
+  QWidget* next = build();
+  if (content) {
+    layout()->replaceWidget(content, next);
+    // Hidden at once: until its deletion runs, the old rows would still paint under the new ones.
+    content->hide();
+    content->deleteLater();
+  } else {
+    layout()->addWidget(next);
+  }
+  content = next;
 }
 
 }  // namespace ScannerWidgets

@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+class ObservableObject;
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -84,6 +85,23 @@ private:
   bool scheduled = false;
   std::function<QWidget*(qsizetype, QWidget*)> make;
   QVBoxLayout* column;
+};
+
+// A widget whose rows are built anew from a state object after each of its changes. The subclass
+// calls `refresh` once it is constructed.
+class Rebuilt : public QWidget {
+  Q_OBJECT
+public:
+  Rebuilt(ObservableObject& source, QWidget* parent);
+  // Builds the rows from the state now.
+  void refresh();
+
+protected:
+  virtual QWidget* build() = 0;
+
+private:
+  QWidget* content = nullptr;
+  bool scheduled = false;
 };
 
 }  // namespace ScannerWidgets
