@@ -158,19 +158,31 @@ Detail savedDetail(const SavedXHistory& h, XReport selected, bool edgePosts, con
   return out;
 }
 
-Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, const QString& locale) {
+QHash<QString, qsizetype> postsByID(const SavedXHistory& history) {
+  QHash<QString, qsizetype> out;
+  out.reserve(history.posts.size());
+  for (qsizetype i = history.posts.size() - 1; i >= 0; --i) out.insert(history.posts[i].id, i);
+  return out;
+}
+
+Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, const QString& locale,
+                 const QHash<QString, qsizetype>* posts) {
   Token out;
   out.symbol = u'$' + (mention.symbol ? mention.symbol->toUpper() : QStringLiteral("—"));
   out.date = date(mention.postedAt, locale);
   if (const std::optional<AssetKey> key = AssetKey::make(mention.chain, mention.address()); key && key->chain() == u"robinhood")
     out.dex = key->address();
   out.address = mention.address();
-  if (mention.postId)
+  if (mention.postId && posts) {
+    if (const auto it = posts->constFind(*mention.postId); it != posts->constEnd())
+      out.post = evidence(history.posts[*it], false, locale);
+  } else if (mention.postId) {
     for (const XResult::Post& post : history.posts)
       if (post.id == *mention.postId) {
         out.post = evidence(post, false, locale);
         break;
       }
+  }
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "scanner/PostAddress.h"
 #include "scanner/SavedXHistory.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -120,7 +121,11 @@ struct Token {
   std::optional<QString> address;  // as received
   std::optional<Evidence> post;    // the saved post it came from
 };
-Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, const QString& locale);
+// `posts`, when given, is `postsByID(history)`: a long list of rows finds each post at once.
+Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, const QString& locale,
+                 const QHash<QString, qsizetype>* posts = nullptr);
+// The place of each post id's first post in `history.posts`.
+QHash<QString, qsizetype> postsByID(const SavedXHistory& history);
 
 struct Preview {
   QString title;  // "ZirArad · Post IDs · N"

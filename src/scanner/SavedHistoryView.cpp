@@ -172,8 +172,11 @@ QWidget* SavedHistoryView::panel() {
       inside->addWidget(toggle);
       if (o->expanded) {
         const QList<XResult::Mention> mentions = history.mentions;
-        inside->addWidget(new LazyColumn(mentions.size(), 9, [this, mentions, history, locale](qsizetype i, QWidget* p) {
-          const H::Token t = H::savedToken(mentions[i], history, locale);
+        // Made with the first row, once for the whole list.
+        auto index = std::make_shared<std::optional<QHash<QString, qsizetype>>>();
+        inside->addWidget(new LazyColumn(mentions.size(), 9, [this, mentions, history, locale, index](qsizetype i, QWidget* p) {
+          if (!*index) *index = H::postsByID(history);
+          const H::Token t = H::savedToken(mentions[i], history, locale, &**index);
           auto [tokenBox, tokenColumn] = stack(p, 5);
           auto* line = hbox(6);
           line->addWidget(text(t.symbol, 13, paper(), tokenBox, false, QFont::DemiBold));

@@ -74,7 +74,7 @@ public:
   // Makes the next batch; false when every row is made.
   bool more();
 
-  static constexpr qsizetype batch = 24;
+  static constexpr qsizetype batch = 12;
 
 protected:
   void paintEvent(QPaintEvent*) override;

@@ -168,6 +168,10 @@ TEST(SavedHistoryPanel, TokenRowsOpenOnlyRobinhoodTokens) {
   EXPECT_EQ(t.address, address);
   ASSERT_TRUE(t.post);
   EXPECT_EQ(t.post->text, "<a href=x>x</a>");
+  h.posts.append(post("5", "a later post of the same id"));
+  const QHash<QString, qsizetype> index = postsByID(h);
+  EXPECT_EQ(savedToken(rh, h, "en", &index).post, t.post);  // the first post of the id, either way
+  EXPECT_EQ(savedToken(rh, h, "en").post, t.post);
 
   XResult::Mention eth = rh;
   eth.chain = "ETH";

@@ -106,6 +106,21 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   EXPECT_EQ(r.pages, QList<Page>{Page::dex});
 }
 
+TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
+  ViewRig r;
+  r.s->edgeHistory = sample(0);
+  SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  view.resize(360, 900);
+  view.show();
+  PlainButton* ticker = nullptr;
+  for (PlainButton* b : view.findChildren<PlainButton*>())
+    if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
+  ASSERT_TRUE(ticker);
+  QTest::mouseClick(ticker, Qt::LeftButton);
+  EXPECT_EQ(r.looked, QStringList{"$ABC"});
+  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+}
+
 TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   ViewRig r;
   r.s->edgeExpanded = QStringLiteral("tokens");
