@@ -10,13 +10,13 @@
 #include "scanner/ScannerModel.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
+#include "support/RunOnDisplay.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,18 +210,10 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
   ASSERT_TRUE(server.start());
   const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("saved-history-panel.png"));
   QFile::remove(out);
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.name));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QString::fromLatin1(childOrigin), origin);
-  env.insert(QString::fromLatin1(childOut), out);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=EndToEndSavedHistory.PagesReportsAndThePanelOverRealNginx")});
-  ASSERT_TRUE(child.waitForFinished(40000)) << "the drawing run did not finish";
-  ASSERT_EQ(child.exitCode(), 0);
+  ASSERT_EQ(runOnDisplay(server.name, QStringLiteral("EndToEndSavedHistory.PagesReportsAndThePanelOverRealNginx"),
+                         {{QString::fromLatin1(childOrigin), origin}, {QString::fromLatin1(childOut), out}}, 40s),
+            0)
+      << "the drawing run failed";
   const QImage shot(out);
   ASSERT_FALSE(shot.isNull()) << out.toStdString();
   int card = 0;
