@@ -11,15 +11,13 @@
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/RunOnDisplay.h"
+#include "support/WindowShot.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -103,22 +101,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   s->openRobin("carol");
   ASSERT_TRUE(spinUntil([&] { return !s->edgeLoading.get(); }, 20s));
   ASSERT_TRUE(s->edgeHistory.get());
-  QWidget window;
-  QPalette dark = window.palette();
-  dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
-  window.setPalette(dark);
-  window.setAutoFillBackground(true);
-  auto* panel = new SavedHistoryView(SavedHistoryView::Piece::panel, m, *s, &window);
-  QTest::qWait(10);
-  panel->move(12, 12);
-  panel->resize(360, panel->sizeHint().height());
-  window.setGeometry(0, 0, 384, panel->sizeHint().height() + 24);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-  QTest::qWait(200);
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height()).toImage();
-  ASSERT_FALSE(screen.isNull());
-  ASSERT_TRUE(screen.save(out));
+  ASSERT_TRUE(shootInWindow([&](QWidget* window) { return new SavedHistoryView(SavedHistoryView::Piece::panel, m, *s, window); },
+                            out));
 }
 
 TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
