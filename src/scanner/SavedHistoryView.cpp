@@ -279,8 +279,16 @@ QWidget* SavedHistoryView::panel() {
     if (d.postsSegment) {
       auto* picker = new QWidget(box);
       picker->setObjectName(QStringLiteral("postPicker"));
-      auto* row = hbox(0);
+      auto* row = hbox(2);
+      row->setContentsMargins(2, 2, 2, 2);
       picker->setLayout(row);
+      // Segments on a card, the chosen one lit.
+      picker->setAttribute(Qt::WA_StyledBackground);
+      picker->setStyleSheet(QStringLiteral("#postPicker { background: %1; border-radius: 8px; }"
+                                           "QToolButton { background: transparent; color: %2; border: none; border-radius: 6px;"
+                                           " padding: 4px; font-size: 12px; }"
+                                           "QToolButton:checked { background: rgba(255, 255, 255, 40); color: %3; }")
+                                .arg(tile().name(), fade().name(), paper().name()));
       auto* group = new QButtonGroup(picker);
       group->setExclusive(true);
       for (const auto& [label, value] : {std::pair{*d.postsSegment, true}, std::pair{*d.addressesSegment, false}}) {

@@ -142,6 +142,10 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   frame.show();
   QTest::qWait(5);
   EXPECT_TRUE(frame.grab().save(QDir::temp().filePath(QStringLiteral("veltrax-saved-history.png"))));
+  r.s->selected = XReport::addresses;
+  r.s->edgePosts = false;
+  QTest::qWait(5);
+  EXPECT_TRUE(frame.grab().save(QDir::temp().filePath(QStringLiteral("veltrax-saved-addresses.png"))));
 }
 
 }  // namespace
