@@ -306,6 +306,8 @@ void RobinPanelView::refresh() {
   QWidget* next = build();
   if (content) {
     layout()->replaceWidget(content, next);
+    // Hidden at once: until its deletion runs, the old rows would still paint under the new ones.
+    content->hide();
     content->deleteLater();
   } else {
     layout()->addWidget(next);

@@ -308,6 +308,10 @@ TEST(RobinPanelView, ADisabledChipIgnoresAClick) {
   QTest::mouseClick(gains, Qt::LeftButton);
   EXPECT_EQ(r.s->robinFilter.get(), RobinFilter::gains);
   r.s->robinExpanded = QStringLiteral("1785000000000000001");
+  // The old rows stop painting at once, before their deletion runs.
+  const QList<QWidget*> before = view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  view.refresh();
+  for (QWidget* old : before) EXPECT_TRUE(old->isHidden());
   QTest::qWait(1);  // the panel rebuilds after the change
   RobinChip* losses = find(RobinFilter::losses);
   ASSERT_TRUE(losses);

@@ -131,16 +131,14 @@ int main(int argc, char** argv) {
   view.resize(360, 6000);
   view.show();
   QCoreApplication::processEvents();
-  const Measured built = time(runs, [&] {
+  // One redraw as the event loop runs it: the rows rebuilt, the old ones deleted, the layout
+  // settled and the whole 100-row window painted.
+  const Measured redrawn = time(runs, [&] {
     view.refresh();
     QCoreApplication::processEvents();
   });
-  const Measured widgets = time(runs, [&] {
-    view.refresh();
-    view.grab(QRect(0, 0, 360, 900));  // laid out and the panel's first screen painted, as a redraw would
-  });
-  std::printf("ZodivA list of 100 calls regraded: values median %.2f ms, worst %.2f ms; panel widgets rebuilt median "
-              "%.1f ms, rebuilt, laid out and drawn median %.1f ms, worst %.1f ms\n",
-              listing.median, listing.worst, built.median, widgets.median, widgets.worst);
+  std::printf("ZodivA list of 100 calls regraded: values median %.2f ms, worst %.2f ms; panel rebuilt, laid out and "
+              "painted median %.1f ms, worst %.1f ms\n",
+              listing.median, listing.worst, redrawn.median, redrawn.worst);
   return 0;
 }
