@@ -5,6 +5,7 @@
 #include "panel/Symbols.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerWidgets.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -21,55 +22,15 @@
 namespace {
 
 using RobinPanel::Tint;
+using ScannerWidgets::Card;
+using ScannerWidgets::divider;
+using ScannerWidgets::hbox;
+using ScannerWidgets::stack;
+using ScannerWidgets::text;
 
 constexpr double caption = 11, headline = 13;
 
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return uiFont(pixels, weight); }
-
-QLabel* text(const QString& t, double size, const QColor& color, QWidget* parent, bool wrap = false,
-             QFont::Weight weight = QFont::Normal) {
-  QLabel* label = plainLabel(t, sized(size, weight), color, parent);
-  label->setWordWrap(wrap);
-  // Inside a row button a label would take the button's text role.
-  label->setForegroundRole(QPalette::WindowText);
-  return label;
-}
-
-QWidget* divider(QWidget* parent) {
-  auto* line = new QWidget(parent);
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette p = line->palette();
-  QColor c = paper();
-  c.setAlphaF(0.12f);
-  p.setColor(QPalette::Window, c);
-  line->setPalette(p);
-  return line;
-}
-
-QLabel* symbolLabel(const QString& name, double size, const QColor& tint, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setPixmap(Symbols::pixmap(name, size, tint, parent->devicePixelRatioF()));
-  label->setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
-  return label;
-}
-
-// A plain widget holding a column with `spacing` between its items.
-std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
-  auto* box = new QWidget(parent);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return {box, column};
-}
-
-QHBoxLayout* hbox(int spacing) {
-  auto* layout = new QHBoxLayout;
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
-  return layout;
-}
 
 QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
   QLabel* label = text(d.text, 13, robinColor(d.tint), parent, false, QFont::DemiBold);
@@ -77,19 +38,6 @@ QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
   if (width > 0) label->setFixedWidth(width);
   return label;
 }
-
-// A card on `tile` in the theme's curve.
-class Card final : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), tile());
-  }
-};
 
 // The early calls' bar: white at 12 % under mint at its share of the width.
 class ShareBar final : public QWidget {
@@ -287,33 +235,7 @@ void RobinChip::paintEvent(QPaintEvent*) {
   p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, look.value);
 }
 
-RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent) : QWidget(parent), m(m), s(s) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  // A published write signals before it stores: the rows are built once it has landed.
-  connect(&s, &ObservableObject::objectWillChange, this, [this] {
-    if (scheduled) return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-      scheduled = false;
-      refresh();
-    });
-  });
-  refresh();
-}
-
-void RobinPanelView::refresh() {
-  QWidget* next = build();
-  if (content) {
-    layout()->replaceWidget(content, next);
-    // Hidden at once: until its deletion runs, the old rows would still paint under the new ones.
-    content->hide();
-    content->deleteLater();
-  } else {
-    layout()->addWidget(next);
-  }
-  content = next;
-}
+RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent) : Rebuilt(s, parent), m(m), s(s) { refresh(); }
 
 QWidget* RobinPanelView::build() {
   const RobinPanel::Panel look = RobinPanel::panel(s);
@@ -424,7 +346,7 @@ QWidget* RobinPanelView::callList() {
 
   auto* risks = hbox(5);
   const QColor orange = robinColor(Tint::orange);
-  risks->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), caption, orange, box));
+  risks->addWidget(ScannerWidgets::symbol(QStringLiteral("exclamationmark.triangle"), caption, orange, box));
   risks->addWidget(text(l.riskTitle, caption, orange, box));
   for (const RobinPanel::Chip& c : l.risks) addChip(risks, c);
   risks->addStretch(1);

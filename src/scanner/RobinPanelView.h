@@ -5,6 +5,7 @@
 
 #include "panel/PanelButton.h"
 #include "scanner/RobinPanel.h"
+#include "scanner/ScannerWidgets.h"
 
 #include <QWidget>
 
@@ -49,21 +50,19 @@ private:
 };
 
 // The panel. It rebuilds itself after each change of the scanner's state.
-class RobinPanelView final : public QWidget {
+class RobinPanelView final : public ScannerWidgets::Rebuilt {
   Q_OBJECT
 public:
   RobinPanelView(Model& m, ScannerModel& s, QWidget* parent = nullptr);
-  // Builds the rows from the state now.
-  void refresh();
+
+protected:
+  QWidget* build() override;
 
 private:
-  QWidget* build();
   QWidget* headerCard(const RobinRecord& record);
   QWidget* callList();
   QWidget* callRow(const RobinPanel::Row& row);
 
   Model& m;
   ScannerModel& s;
-  QWidget* content = nullptr;
-  bool scheduled = false;
 };
