@@ -18,6 +18,8 @@
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Background.h"
+#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
@@ -53,7 +55,7 @@ Controller::Controller(AppServices s)
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
-    if (picker.active || picker.waiting.get()) picker.stop();
+    if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
   DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
@@ -168,6 +170,7 @@ void Controller::applicationDidFinishLaunching() {
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
+  startScreenReading();
   createStatusItem();
   registerHotKeys();
   observers.push_back(services.workspace.didActivateApplication.sink([weak](const RunningApplication& app) {
@@ -277,6 +280,25 @@ void Controller::lensVideoLink(const HoverClip& clip) {
     openMovie(std::nullopt);
     movie.launch(cinema->service, cinema);
   }
+}
+
+void Controller::startScreenReading() {
+  if (!services.accessibility || !services.capture) return;
+  QPointer<Controller> weak(this);
+  Accessibility* ax = services.accessibility;
+  HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
+                  services.recognizer ? services.recognizer : &TextRecognizer::system(), &services.clock, services.ownPID, {}, {}};
+  s.background = [weak](std::function<void()> work, std::function<void()> done) {
+    Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
+  };
+  s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
+    ax->perform([weak, work, done] {
+      work();
+      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+    });
+  };
+  lens.configure(s);
+  HoverWindow::shared().configure(s);
 }
 
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {

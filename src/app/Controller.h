@@ -29,6 +29,8 @@ class Deck;
 class IdleTime;
 class ScriptRunner;
 class LocalPort;
+class ScreenCapture;
+class TextRecognizer;
 struct ServicePasteboard;
 class Panel;
 class StatusItem;
@@ -51,6 +53,10 @@ struct AppServices {
   Accessibility* accessibility = nullptr;
   ScriptRunner* scripts = nullptr;
   IdleTime* idle = nullptr;
+  // Screen and window pixels and the window picker; none reads as refused.
+  ScreenCapture* capture = nullptr;
+  // The text recogniser of screen reading; none is the system's.
+  TextRecognizer* recognizer = nullptr;
 };
 
 class Controller final : public QObject {
@@ -154,6 +160,8 @@ public:
   void windowPickerStopped();
   void contractPillOpened(const DEXInput& input);
   void lensVideoLink(const HoverClip& clip);
+  // Gives the lens and the window picker the desktop they read.
+  void startScreenReading();
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();

@@ -4,6 +4,8 @@
 #include "model/XReader.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "support/TextStrip.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -15,30 +17,154 @@ const QString address = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad
 
 QStringList values(const QString& text) {
   QStringList out;
-  for (const ScreenAsset& a : ScreenAsset::values(text)) out << a.value;
+  for (const ScreenAsset::Found& a : ScreenAsset::values(text)) out << a.value;
   return out;
 }
 
 TEST(ScreenAsset, FindsStandaloneTokenValues) {
+  const QString a40 = QString(40, u'a');
   const struct {
     QString text;
     QStringList values;
   } cases[] = {
       {"buy $weth and " + address, {"$WETH", address}},
+      {"Markets · $WETH · $ETH", {"$WETH", "$ETH"}},
+      {"Notes · " + address + " · Robinhood Chain", {address}},
       {"x$WETH", {}},
+      {"US$ABC", {}},
       {"$WETH_", {"$WETH_"}},
       {"$$WETH", {}},
+      {"$100", {}},
+      {"$12345", {}},
+      {"$ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}},
+      {"twelve sample words with no address", {}},
+      {"a" + address + "3", {}},
+      {"0X" + address.mid(2), {}},
+      {"0x" + QString(64, u'a'), {}},
+      {"0x" + a40 + " " + QString(24, u'a'), {}},
       {address + " abc", {}},  // more hex after it: part of something longer
+      {address + "\nabc", {}},
+      {address + "\nab", {address}},
       {address + QString::fromUtf8("\u200B12"), {address}},
       {address + " and 0x" + QString(64, u'f'), {}},
-      {"$123", {}},
+      {"$WETH and 0x" + QString(64, u'f'), {"$WETH"}},
+      {address + " " + address, {address, address}},
   };
   for (const auto& c : cases) EXPECT_EQ(values(c.text), c.values) << c.text;
-  EXPECT_TRUE(ScreenAsset::values("$WETH " + QString(2043, u' ')).isEmpty());  // 2049 bytes
+  const QString padded = address + QString(2048 - 42, u' ');
+  EXPECT_EQ(values(padded), QStringList{address});        // 2048 bytes
+  EXPECT_TRUE(ScreenAsset::values(padded + u' ').isEmpty());  // 2049 bytes
   const auto found = ScreenAsset::values(u"ab $WETH");
   ASSERT_EQ(found.size(), 1);
-  EXPECT_EQ(found[0].start, 3);
-  EXPECT_EQ(found[0].length, 5);
+  EXPECT_EQ(found[0], (ScreenAsset::Found{3, 5, "$WETH"}));
+}
+
+TEST(ScreenAsset, TheStripIsCentredAndPushedInside) {
+  EXPECT_EQ(ScreenAsset::crop({-1799, 510}, {-1800, -560, 1800, 1080}), QRectF(-1800, 394, 1160, 126));
+  EXPECT_EQ(ScreenAsset::crop({700.5, 300.7}, {0, 0, 1440, 900}), QRectF(120, 237, 1160, 126));
+  EXPECT_EQ(ScreenAsset::crop({900, 40}, {100, 20, 800, 60}), QRectF(100, 20, 800, 60));
+}
+
+// The recogniser's answers on an image of 2240 by 252 pixels showing (0, 0, 1120, 126).
+class Recognition : public ::testing::Test {
+protected:
+  std::optional<ScreenAsset> read(QPointF point, bool dex = true, bool video = false) {
+    return ScreenAsset::recognize(engine, image, area, point, dex, video);
+  }
+  // A line whose text spans `pixels` (top-left image pixels).
+  void line(const QString& text, QRectF pixels, double confidence = 0.9) {
+    engine.lines << FakeTextRecognizer::line(text, pixels, confidence);
+  }
+  FakeTextRecognizer engine;
+  QImage image{2240, 252, QImage::Format_ARGB32_Premultiplied};
+  QRectF area{0, 0, 1120, 126};
+};
+
+TEST_F(Recognition, KeepsTheNearestQualifyingFind) {
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address); };
+  line("$WETH", {1000, 100, 200, 40});  // points (500, 63..83) y up: (500, 126-70=56, 100, 20)
+  auto found = read({560, 63});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->value, "$WETH");
+  EXPECT_EQ(found->rect, QRectF(500, 56, 100, 20));
+  EXPECT_FALSE(read({15, 8}));  // far from the text
+
+  engine.lines.clear();
+  line("$AAA and $BBB", {800, 100, 520, 40});
+  EXPECT_EQ(read({450, 66})->value, "$AAA");
+  EXPECT_EQ(read({640, 66})->value, "$BBB");
+  // Equal scores: the first find wins.
+  engine.lines.clear();
+  line("$AAA", {1000, 100, 200, 40});
+  line("$BBB", {1000, 100, 200, 40});
+  EXPECT_EQ(read({560, 66})->value, "$AAA");
+}
+
+TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
+  line("$WETH", {2, 100, 200, 40});  // starts 1 point from the left edge
+  EXPECT_FALSE(read({50, 66}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {2040, 100, 198, 40})};  // ends within 2 points of the right
+  EXPECT_FALSE(read({1070, 66}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 0, 200, 40})};  // touching the top is fine
+  EXPECT_TRUE(read({560, 116}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.49)};
+  EXPECT_FALSE(read({560, 63}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.5)};
+  EXPECT_TRUE(read({560, 63}));
+
+  // An address comes from two hex-only re-reads of its span that agree, whatever the first read
+  // made of its glyphs.
+  const QString garbled = address.left(30) + "l " + address.mid(30);
+  engine.lines = {FakeTextRecognizer::line(garbled, {200, 100, 1840, 40})};
+  int rereads = 0;
+  engine.rereadAs = [&](const QRect&) {
+    ++rereads;
+    return std::optional<QString>(address);
+  };
+  EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, address);
+  EXPECT_EQ(rereads, 2);
+  engine.rereadAs = [&](const QRect&) {
+    return std::optional<QString>(++rereads % 2 ? address : QString(address).replace(u'7', u'1'));
+  };
+  EXPECT_FALSE(read({560, 63}));
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address + "abc"); };
+  EXPECT_FALSE(read({560, 63}));
+  engine.rereadAs = {};
+  EXPECT_FALSE(read({560, 63}));
+  // Beside a 64-digit hash nothing is an address.
+  engine.lines = {FakeTextRecognizer::line(address + " 0x" + QString(64, u'a'), {200, 100, 1840, 40})};
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address); };
+  EXPECT_FALSE(read({300, 63}));
+  engine.fails = true;
+  EXPECT_THROW(read({560, 63}), TextRecognizer::Failure);
+}
+
+TEST_F(Recognition, VideoLinksComeFirstAndSurviveSplitWords) {
+  const QString link = "https://youtu. be/M7lc1UVf-VE";
+  line(link + " $WETH", {200, 100, 1840, 40});
+  EXPECT_EQ(read({560, 63}, false, true)->value, "https://www.youtube.com/watch?v=M7lc1UVf-VE");
+  EXPECT_FALSE(read({300, 63}, false, false));
+}
+
+TEST_F(Recognition, OneXCapturesAreReadAtTwoPixelsAPoint) {
+  image = QImage(1120, 126, QImage::Format_ARGB32_Premultiplied);
+  read({560, 63});
+  EXPECT_EQ(engine.lastSize, QSize(2240, 252));
+}
+
+// The real engine on strips like the lens captures: near-black, white monospaced text.
+TEST(RecognitionOfStrips, TheEngineReadsTokensAndLinks) {
+  auto read = [](const QString& text, QPointF at = {560, 63}, bool dex = true, bool video = false) {
+    const QImage strip = TextStrip{text}.render();
+    return ScreenAsset::recognize(TextRecognizer::system(), strip, {0, 0, 1120, 126}, at, dex, video);
+  };
+  EXPECT_EQ(read("$WETH").value_or(ScreenAsset{}).value, "$WETH");
+  EXPECT_EQ(read(address).value_or(ScreenAsset{}).value, address);
+  EXPECT_FALSE(read("0x" + QString(64, u'a')));
+  EXPECT_FALSE(read("$12345"));
+  EXPECT_FALSE(read("$WETH", {15, 8}));
+  const QString shortLink = "https://youtu.be/dQw4w9WgXcQ";
+  EXPECT_FALSE(read(shortLink));
 }
 
 TEST(WebHosts, HostsAreSettingsAndOnlyPlainNamesAreTaken) {

@@ -1,0 +1,52 @@
+#include "hover/AccessHelp.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/Process.h"
+#include "platform/Translation.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AccessHelp::Look AccessHelp::look(bool trusted) {
+  if (trusted) return {true, QStringLiteral("✓ Linux · ") + ::tr(QStringLiteral("Accessibility granted"))};
+  return {false, QStringLiteral("✋ ") + ::tr(QStringLiteral("Hover needs access"))};
+}
+
+void AccessHelp::openSettings() {
+  if (process::testing) return;
+  AccessibilityTrust::enable();
+}
+
+AccessHelp::AccessHelp(std::function<bool()> t, QWidget* parent) : QWidget(parent), trusted(std::move(t)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  text = new QLabel(this);
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  QFont caption = text->font();
+  caption.setPixelSize(11);
+  text->setFont(caption);
+  button = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  button->setFlat(true);
+  button->setFont(caption);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { color: #5EB2FF; border: none; text-align: left; padding: 0; }"));
+  column->addWidget(text);
+  column->addWidget(button, 0, Qt::AlignLeft);
+  connect(button, &QPushButton::clicked, this, [] { openSettings(); });
+  auto* timer = new QTimer(this);
+  timer->setInterval(2000);
+  connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+  timer->start();
+  refresh();
+}
+
+void AccessHelp::refresh() {
+  const Look l = look(trusted && trusted());
+  text->setText(l.text);
+  text->setStyleSheet(l.granted ? QStringLiteral("color: #00C7BE") : QStringLiteral("color: #ABABAF"));
+  button->setVisible(!l.granted);
+}
