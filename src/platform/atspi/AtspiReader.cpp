@@ -1,5 +1,7 @@
 #include "platform/atspi/AtspiReader.h"
 
+#include "platform/AccessibilityTrust.h"
+
 #include <QHash>
 
 // glib's headers define `signals` and friends only without Qt's keywords around.
@@ -159,8 +161,6 @@ void AtspiReader::perform(std::function<void()> job) {
 }
 
 void AtspiReader::run() {
-  atspi_init();
-  atspi_set_timeout(timeoutMs, timeoutMs);
   for (;;) {
     std::function<void()> job;
     {
@@ -173,7 +173,19 @@ void AtspiReader::run() {
   }
 }
 
+bool AtspiReader::connect() const {
+  if (connected) return true;
+  // libatspi ends the process when it finds no accessibility bus: it is asked only once the
+  // bus has answered.
+  if (!AccessibilityTrust::trusted()) return false;
+  atspi_init();
+  atspi_set_timeout(timeoutMs, timeoutMs);
+  connected = true;
+  return true;
+}
+
 std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF point) const {
+  if (!connect()) return std::nullopt;
   const int x = int(std::lround(point.x() / pointsPerPixel));
   const int y = int(std::lround(point.y() / pointsPerPixel));
   AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -192,8 +204,6 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
   }
   g_object_unref(desktop);
   if (!app) return std::nullopt;
-  // Another program's tree changes under us; nothing of it is kept from one read to the next.
-  atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
 
   // The active frame first, then the others, each only where it holds the point.
   AtspiAccessible* frame = nullptr;
@@ -234,7 +244,7 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
 
 std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QString& name) const {
   const Node* n = nodeOf(element);
-  if (!n || !n->object) return std::nullopt;
+  if (!n || !n->object || !connect()) return std::nullopt;
   AtspiAccessible* o = n->object;
   GError* error = nullptr;
   std::optional<AXValue> out;
@@ -289,7 +299,7 @@ std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QS
 std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, const QString& name,
                                                   const AXValue& parameter) const {
   const Node* n = nodeOf(element);
-  if (!n || !n->object) return std::nullopt;
+  if (!n || !n->object || !connect()) return std::nullopt;
   AtspiText* t = atspi_accessible_get_text_iface(n->object);
   if (!t) return std::nullopt;
   const std::optional<QString>& text = textOf(*n);

@@ -40,6 +40,9 @@ public:
 private:
   AtspiReader();
   void run();
+  // Connects on first use, on the reader's thread, once the bus is known to answer.
+  bool connect() const;
+  mutable bool connected = false;
 
   std::thread worker;
   std::mutex mutex;
