@@ -5,6 +5,7 @@
 #include "platform/Translation.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ void AccessHelp::openSettings() {
   AccessibilityTrust::enable();
 }
 
-AccessHelp::AccessHelp(std::function<bool()> t, QWidget* parent) : QWidget(parent), trusted(std::move(t)) {
+AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(a)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(5);
@@ -41,11 +42,20 @@ AccessHelp::AccessHelp(std::function<bool()> t, QWidget* parent) : QWidget(paren
   timer->setInterval(2000);
   connect(timer, &QTimer::timeout, this, [this] { refresh(); });
   timer->start();
+  show(false);
   refresh();
 }
 
 void AccessHelp::refresh() {
-  const Look l = look(trusted && trusted());
+  if (!ask) return;
+  QPointer<AccessHelp> self(this);
+  ask([self](bool trusted) {
+    if (self) self->show(trusted);
+  });
+}
+
+void AccessHelp::show(bool trusted) {
+  const Look l = look(trusted);
   text->setText(l.text);
   text->setStyleSheet(l.granted ? QStringLiteral("color: #00C7BE") : QStringLiteral("color: #ABABAF"));
   button->setVisible(!l.granted);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/AccessibilityTrust.h"
+
 #include <functional>
 
 class QLabel;
@@ -20,11 +22,14 @@ public:
   // The button's action: nothing in demo and test runs.
   static void openSettings();
 
-  explicit AccessHelp(std::function<bool()> trusted, QWidget* parent = nullptr);
+  // `ask` hands a fresh answer of the trust check to its callback.
+  using Ask = std::function<void(std::function<void(bool)>)>;
+  explicit AccessHelp(Ask ask = &AccessibilityTrust::refresh, QWidget* parent = nullptr);
   void refresh();
+  void show(bool trusted);
 
 private:
-  std::function<bool()> trusted;
+  Ask ask;
   QLabel* text;
   QPushButton* button;
 };

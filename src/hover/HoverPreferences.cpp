@@ -123,7 +123,7 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   column->addWidget(p.windowPrivacy);
   p.checking = caption(QStringLiteral("OCR · ") + ::tr(QStringLiteral("Checking…")), this, "#ABABAF");
   column->addWidget(p.checking);
-  p.access = new AccessHelp(model.accessibilityTrusted, this);
+  p.access = new AccessHelp(&AccessibilityTrust::refresh, this);
   column->addWidget(p.access);
   p.unavailable = caption(::tr(QStringLiteral("Window unavailable")), this, "#FF9F0A");
   column->addWidget(p.unavailable);

@@ -30,21 +30,23 @@ std::int64_t nowMs() {
 }
 
 // Runs on the main thread, where the session bus connection lives.
-void ask() {
+void ask(std::function<void(bool)> done = {}) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     answer = false;
     asking = false;
+    if (done) done(false);
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(service, path, properties, QStringLiteral("Get"));
   call << status << enabled;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 1000));
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* w) {
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [done](QDBusPendingCallWatcher* w) {
     const QDBusPendingReply<QDBusVariant> reply = *w;
     answer = !reply.isError() && reply.value().variant().toBool();
     asking = false;
     w->deleteLater();
+    if (done) done(answer);
   });
 }
 
@@ -62,9 +64,15 @@ bool AccessibilityTrust::trusted() {
   if (!asking && now - askedAt >= 1000) {
     askedAt = now;
     asking = true;
-    onMain(ask);
+    onMain([] { ask(); });
   }
   return answer;
+}
+
+void AccessibilityTrust::refresh(std::function<void(bool)> done) {
+  askedAt = nowMs();
+  asking = true;
+  ask(std::move(done));
 }
 
 void AccessibilityTrust::enable() {

@@ -5,9 +5,13 @@
 // asynchronously, at most once a second; `trusted` returns the latest answer and never waits.
 // Any thread.
 
+#include <functional>
+
 class AccessibilityTrust {
 public:
   static bool trusted();
+  // Asks the bus now and hands the fresh answer to `done` on the main thread. Main thread.
+  static void refresh(std::function<void(bool)> done);
   // Turns the bus's accessibility on, as a screen reader does; the next answers tell the result.
   static void enable();
 };

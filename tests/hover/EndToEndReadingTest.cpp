@@ -10,6 +10,9 @@
 #include "support/QtPrinters.h"
 #include "support/XvfbServer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -101,22 +104,38 @@ protected:
     return found;
   }
 
-  // The text element of process `pid` whose value holds `needle`, found by asking points of its
-  // window, top-left first; with the point it was found at.
+  // The first element of process `pid` that `wanted` accepts, found by asking points of its
+  // window, top-left first, until `waitMs`; with the point it was found at.
+  std::optional<std::pair<AXElement, QPointF>> find(qint64 pid, const std::function<bool(const AXElement&)>& wanted) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs) {
+      if (const std::optional<QRect> frame = windowOf(pid)) {
+        const auto found = onReader<std::optional<std::pair<AXElement, QPointF>>>(
+            [&]() -> std::optional<std::pair<AXElement, QPointF>> {
+              for (int y = frame->top() + 4; y < frame->bottom(); y += 6)
+                for (int x = frame->left() + 4; x < frame->right(); x += 12) {
+                  const auto e = reader->elementAtPosition(pid, QPointF(x, y));
+                  if (e && wanted(*e)) return std::pair{*e, QPointF(x, y)};
+                }
+              return std::nullopt;
+            });
+        if (found) return found;
+      }
+      QTest::qWait(200);
+    }
+    return std::nullopt;
+  }
+  std::optional<QString> text(const AXElement& e, const char* name) {
+    const auto v = reader->attribute(e, QString::fromLatin1(name));
+    const auto* s = v ? std::get_if<QString>(&*v) : nullptr;
+    return s ? std::optional(*s) : std::nullopt;
+  }
   std::optional<std::pair<AXElement, QPointF>> findText(qint64 pid, const QString& needle) {
-    const std::optional<QRect> frame = windowOf(pid);
-    if (!frame) return std::nullopt;
-    return onReader<std::optional<std::pair<AXElement, QPointF>>>([&]() -> std::optional<std::pair<AXElement, QPointF>> {
-      for (int y = frame->top() + 4; y < frame->bottom(); y += 6)
-        for (int x = frame->left() + 4; x < frame->right(); x += 12) {
-          const auto e = reader->elementAtPosition(pid, QPointF(x, y));
-          if (!e) continue;
-          const auto v = reader->attribute(*e, "AXValue");
-          if (const auto* s = v ? std::get_if<QString>(&*v) : nullptr; s && s->contains(needle))
-            return std::pair{*e, QPointF(x, y)};
-        }
-      return std::nullopt;
-    });
+    return find(pid, [&](const AXElement& e) { return text(e, "AXValue").value_or(QString()).contains(needle); });
+  }
+  std::optional<std::pair<AXElement, QPointF>> findRole(qint64 pid, const QString& role) {
+    return find(pid, [&](const AXElement& e) { return text(e, "AXRole") == role; });
   }
 
   // The middle of a UTF-16 range of an element's text, in the top-left space.
@@ -148,13 +167,7 @@ protected:
 TEST_F(EndToEndReading, ZenityLabelsGiveTheirTokensWithTheirExtents) {
   const QString text = QString::fromUtf8("🚀 $WETH · ") + address + " / USDG";
   ASSERT_TRUE(startZenity({"--info", "--no-markup", "--text", text}));
-  std::optional<std::pair<AXElement, QPointF>> label;
-  QElapsedTimer waited;
-  waited.start();
-  while (!label && waited.elapsed() < waitMs) {
-    label = findText(zenity.pid(), "$WETH");
-    if (!label) QTest::qWait(200);
-  }
+  const auto label = findText(zenity.pid(), "$WETH");
   ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
 
   const qsizetype at = text.indexOf(address);
@@ -170,6 +183,47 @@ TEST_F(EndToEndReading, ZenityLabelsGiveTheirTokensWithTheirExtents) {
     EXPECT_NEAR(hit.asset->rect.center().y(), 480 - box->y(), 1);  // y up
   }
   EXPECT_EQ(read(zenity.pid() + 1, label->second).kind, HoverRead::Kind::blocked);  // another process
+}
+
+TEST_F(EndToEndReading, EntriesAndPasswordsStayUnread) {
+  ASSERT_TRUE(startZenity({"--entry", "--entry-text", "$WETH " + address}));
+  const auto entry = findText(zenity.pid(), "$WETH");
+  ASSERT_TRUE(entry) << "no entry on the accessibility bus";
+  EXPECT_EQ(read(zenity.pid(), entry->second).kind, HoverRead::Kind::blocked);
+  zenity.stop();
+
+  ASSERT_TRUE(startZenity({"--password"}));
+  const auto secret = find(zenity.pid(), [&](const AXElement& e) { return text(e, "AXSubrole") == "AXSecureTextField"; });
+  ASSERT_TRUE(secret) << "no password field on the accessibility bus";
+  EXPECT_EQ(read(zenity.pid(), secret->second).kind, HoverRead::Kind::blocked);
+}
+
+TEST_F(EndToEndReading, AMarkupLinkToAClipGivesTheCanonicalClip) {
+  ASSERT_TRUE(startZenity({"--info", "--text", "<a href=\"https://youtu.be/M7lc1UVf-VE?t=90&amp;si=x\">Watch the clip</a>"}));
+  const auto label = findText(zenity.pid(), "Watch");
+  ASSERT_TRUE(label);
+  const auto point = middle(label->first, AXRange{2, 1});
+  ASSERT_TRUE(point);
+  const HoverRead hit = read(zenity.pid(), *point, false, true);
+  ASSERT_EQ(hit.kind, HoverRead::Kind::hit);
+  EXPECT_EQ(hit.asset->value, "https://www.youtube.com/watch?v=M7lc1UVf-VE&t=90s");
+}
+
+TEST_F(EndToEndReading, TheAccessibilityCardShowsTheGrantWithinTwoSeconds) {
+  AccessHelp card;
+  auto* label = card.findChild<QLabel*>();
+  ASSERT_TRUE(label);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("Accessibility granted"); }, 5000));
+  // Off, then on again as a screen reader turns it on: the card follows within 2 seconds.
+  QDBusMessage off = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
+  off << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(false));
+  QDBusConnection::sessionBus().call(off, QDBus::Block, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("needs access"); }, 5000));
+  AccessibilityTrust::enable();
+  QElapsedTimer waited;
+  waited.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().contains("granted"); }, 5000));
+  EXPECT_LE(waited.elapsed(), 2000 + 300);
 }
 
 }  // namespace
