@@ -8,6 +8,7 @@
 #include "support/Openbox.h"
 #include "support/SessionBus.h"
 #include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"
 
 #include <QDBusConnection>
@@ -15,10 +16,12 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <future>
+#include <unistd.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
@@ -134,9 +137,6 @@ protected:
   std::optional<std::pair<AXElement, QPointF>> findText(qint64 pid, const QString& needle) {
     return find(pid, [&](const AXElement& e) { return text(e, "AXValue").value_or(QString()).contains(needle); });
   }
-  std::optional<std::pair<AXElement, QPointF>> findRole(qint64 pid, const QString& role) {
-    return find(pid, [&](const AXElement& e) { return text(e, "AXRole") == role; });
-  }
 
   // The middle of a UTF-16 range of an element's text, in the top-left space.
   std::optional<QPointF> middle(const AXElement& e, AXRange range) {
@@ -224,6 +224,60 @@ TEST_F(EndToEndReading, TheAccessibilityCardShowsTheGrantWithinTwoSeconds) {
   waited.start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().contains("granted"); }, 5000));
   EXPECT_LE(waited.elapsed(), 2000 + 300);
+}
+
+TEST_F(EndToEndReading, ChromiumPagesGiveTextLinksAndButtonsButNotPasswords) {
+  const QString chromium = ChildProcess::find("chromium");
+  if (chromium.isEmpty()) {
+    if (qEnvironmentVariableIsSet("CI")) FAIL() << "chromium is not installed";
+    GTEST_SKIP() << "chromium is not installed";
+  }
+  TestHttpServer page;
+  page.serve("GET", "/", {200, {{"Content-Type", "text/html; charset=utf-8"}},
+                          "<!doctype html><html><body style='font: 20px sans-serif; margin: 20px'>"
+                          "<p>Price of $WETH today</p>"
+                          "<p><a href='https://youtu.be/M7lc1UVf-VE'>A clip to watch</a></p>"
+                          "<p><a href='https://www.geckoterminal.com/robinhood/tokens/" + address.toUtf8() +
+                              "'><button style='font-size: 20px'>Open pool</button></a></p>"
+                          "<p><input type='password' value='$WETH secret' style='font-size: 20px'></p>"
+                          "</body></html>"});
+  QTemporaryDir profile;
+  QProcessEnvironment browserEnv = env;
+  browserEnv.insert("ACCESSIBILITY_ENABLED", "1");
+  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(), "--no-first-run",
+                   "--no-default-browser-check", "--disable-gpu", "--window-position=0,0", "--window-size=640,480",
+                   "--app=" + page.url("/").toString()};
+  if (::getuid() == 0) args.prepend("--no-sandbox");
+  ChildProcess browser;
+  ASSERT_TRUE(browser.start(chromium, args, browserEnv));
+  ASSERT_TRUE(page.waitUntil([&] { return !page.requests().empty(); }, std::chrono::seconds(20)));
+  const qint64 pid = browser.pid();
+
+  const auto paragraph = findText(pid, "$WETH today");
+  ASSERT_TRUE(paragraph) << "the page never showed on the accessibility bus";
+  const auto weth = middle(paragraph->first, AXRange{11, 1});
+  ASSERT_TRUE(weth);
+  HoverRead hit = read(pid, *weth);
+  ASSERT_EQ(hit.kind, HoverRead::Kind::hit);
+  EXPECT_EQ(hit.asset->value, "$WETH");
+
+  const auto link = findText(pid, "A clip to watch");
+  ASSERT_TRUE(link);
+  hit = read(pid, link->second, false, true);
+  ASSERT_EQ(hit.kind, HoverRead::Kind::hit);
+  EXPECT_EQ(hit.asset->value, "https://www.youtube.com/watch?v=M7lc1UVf-VE");
+
+  const auto button = find(pid, [&](const AXElement& e) {
+    return text(e, "AXRole") == "AXButton" && text(e, "AXTitle") == "Open pool";
+  });
+  ASSERT_TRUE(button);
+  hit = read(pid, button->second);
+  ASSERT_EQ(hit.kind, HoverRead::Kind::hit);
+  EXPECT_EQ(hit.asset->value, address);
+
+  const auto secret = find(pid, [&](const AXElement& e) { return text(e, "AXSubrole") == "AXSecureTextField"; });
+  ASSERT_TRUE(secret);
+  EXPECT_EQ(read(pid, secret->second).kind, HoverRead::Kind::blocked);
 }
 
 }  // namespace
