@@ -3,7 +3,6 @@
 // that every screen-reading feature shares. Rectangles are in the global screen space: points,
 // origin at the bottom-left of the primary screen, y up.
 
-#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -12,6 +11,7 @@
 
 #include <optional>
 
+class QImage;
 class TextRecognizer;
 
 struct ScreenAsset {
@@ -32,6 +32,9 @@ struct ScreenAsset {
   // bytes give none. An address that runs on into more hex digits, or any address in a text that
   // holds a 64-digit hash (whole or broken by white space), is no address.
   static QList<Found> values(QStringView text);
+  // Whether the text, white space taken out, holds "0x" and 64 hex digits; a pattern that cannot
+  // run counts as holding one.
+  static bool holdsLongHash(QStringView text);
 
   // The strip captured around `around`: at most 1160 by 126, centred where it fits, pushed inside
   // `in`; only the origin is rounded (down).
