@@ -187,7 +187,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());

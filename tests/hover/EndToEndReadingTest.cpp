@@ -76,6 +76,8 @@ protected:
   std::optional<QRect> windowOf(qint64 pid) {
     Display* dpy = XOpenDisplay(server.name.constData());
     if (!dpy) return std::nullopt;
+    // A window may go between the list and the read of its properties.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::optional<QRect> found;
     Atom type = 0;
     int format = 0;
