@@ -76,7 +76,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
       inside->addWidget(label(QStringLiteral("◫"), button, secondary));
       button->setAccessibleName(l.label);
     } else {
-      inside->addWidget(label(QStringLiteral("📈"), button, mint));
+      inside->addWidget(label(QStringLiteral("↗"), button, mint));
       inside->addWidget(label(l.label, button, Qt::white, true));
       QLabel* value = label(l.value, button, QColor(255, 255, 255, 219), false, 12);
       QFont mono(QStringLiteral("monospace"));
@@ -95,7 +95,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     });
     row->addWidget(button);
   } else {
-    row->addWidget(label(QStringLiteral("⌖"), this, mint));
+    row->addWidget(label(QStringLiteral("◎"), this, mint));
     QLabel* text = label(l.label, this, Qt::white);
     text->setWordWrap(true);
     text->setMinimumHeight(36);

@@ -38,10 +38,14 @@ Joined joinedLinks(const QString& line) {
 }
 
 // Where a recognised line may hold an address the engine garbled ("1l" for "1", a space inside):
-// "0x" and the run of letters and digits after it, single spaces allowed until it is address-long.
+// "0x" (or "Ox") and the run of letters and digits after it, single spaces allowed until it is
+// address-long.
 QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
   QList<std::pair<qsizetype, qsizetype>> spans;
-  for (qsizetype at = line.indexOf(u"0x"); at >= 0; at = line.indexOf(u"0x", at + 2)) {
+  for (qsizetype at = 0; at + 1 < line.size(); ++at) {
+    // The engine reads the leading zero as a letter O as often as not.
+    const QChar zero = line[at];
+    if ((zero != u'0' && zero != u'O' && zero != u'o') || line[at + 1] != u'x') continue;
     if (at > 0 && line[at - 1].isLetterOrNumber()) continue;
     qsizetype end = at + 2, glyphs = 2;
     while (end < line.size()) {
@@ -123,18 +127,28 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
             QRect(int(box->left() * size.width()) - pad, int((1 - box->bottom()) * size.height()) - pad,
                   int(box->width() * size.width()) + 2 * pad, int(box->height() * size.height()) + 2 * pad)
                 .intersected(image.rect());
-        const auto first = engine.reread(image, pixels, hexDigits);
-        if (!first) continue;
-        const QString read = QString(*first).remove(u' ');
-        const QList<Found> addresses = values(read);
-        if (addresses.size() != 1 || addresses[0].length != read.size()) continue;
-        const QImage smaller = image.copy(pixels).scaled(pixels.width() * 3 / 4, pixels.height() * 3 / 4,
-                                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const auto second = engine.reread(smaller, smaller.rect(), hexDigits);
-        // Letter case aside: the engine mixes up c and C, f and F, and an address is the same
-        // token in either case.
-        if (!second || QString(*second).remove(u' ').compare(read, Qt::CaseInsensitive) != 0) continue;
-        value = addresses[0].value;
+        // Read again at a few scales until two reads give the same valid address.
+        QStringList reads;
+        std::optional<QString> agreed;
+        for (const double scale : {1.0, 0.75, 0.6, 0.85, 0.5, 1.1}) {
+          const QImage part = scale == 1.0 ? image.copy(pixels)
+                                           : image.copy(pixels).scaled(int(pixels.width() * scale),
+                                                                       int(pixels.height() * scale),
+                                                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          const auto again = engine.reread(part, part.rect(), hexDigits);
+          if (!again) continue;
+          const QString read = QString(*again).remove(u' ');
+          const QList<Found> addresses = values(read);
+          if (addresses.size() != 1 || addresses[0].length != read.size()) continue;
+          // Letter case aside: the engine mixes up c and C, f and F, and an address is the same
+          // token in either case.
+          for (const QString& earlier : reads)
+            if (earlier.compare(read, Qt::CaseInsensitive) == 0) agreed = earlier;
+          if (agreed) break;
+          reads << read;
+        }
+        if (!agreed) continue;
+        value = *agreed;
       }
       const double s = score(r, point);
       if (!best || s < bestScore) {

@@ -123,8 +123,8 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
   };
   EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, address);
   EXPECT_EQ(rereads, 2);
-  engine.rereadAs = [&](const QRect&) {
-    return std::optional<QString>(++rereads % 2 ? address : QString(address).replace(u'7', u'1'));
+  engine.rereadAs = [&](const QRect&) {  // every read another valid address
+    return std::optional<QString>(address.left(41) + QString::number(++rereads % 10));
   };
   EXPECT_FALSE(read({560, 63}));
   engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address + "abc"); };
