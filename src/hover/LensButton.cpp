@@ -22,9 +22,12 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool se
   f.setPixelSize(px);
   if (semibold) f.setWeight(QFont::DemiBold);
   l->setFont(f);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  l->setPalette(p);
+  // A style sheet, not the palette: the button's own sheet would override a palette colour.
+  l->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); background: transparent;")
+                       .arg(color.red())
+                       .arg(color.green())
+                       .arg(color.blue())
+                       .arg(color.alpha()));
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
 }

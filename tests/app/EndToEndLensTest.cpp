@@ -98,8 +98,8 @@ protected:
     return value;
   }
 
-  // The mapped windows of process `pid` directly under the root (the lens's own windows, which
-  // no window manager reparents) and, with `managed`, its managed clients, with their frames.
+  // The mapped windows of process `pid` directly under the root, with their frames: with
+  // `overrideRedirect` the lens's own windows, which no window manager takes.
   std::vector<std::pair<Window, QRect>> windowsOf(qint64 pid, bool overrideRedirect) {
     std::vector<std::pair<Window, QRect>> out;
     Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
@@ -113,6 +113,26 @@ protected:
     }
     if (children) XFree(children);
     return out;
+  }
+
+  // Whether a managed window of process `pid` is mapped (the window manager's client list).
+  bool managedShown(qint64 pid) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
+      const auto* windows = reinterpret_cast<unsigned long*>(data);
+      for (unsigned long i = 0; i < items && !found; ++i) {
+        XWindowAttributes a{};
+        found = cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
+                XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable;
+      }
+    }
+    if (data) XFree(data);
+    return found;
   }
 
   bool xdotool(const QStringList& arguments) {
@@ -190,7 +210,7 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--text", "<span font='15'>$WETH</span>"}, env));
   const auto label = labelOf("$WETH");
   ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
-  startApp(R"({"hoverDEX": true})");
+  startApp(R"({"hoverDEX": {"bool": true}})");
   const std::optional<unsigned long> active = cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
   ASSERT_TRUE(active);
   ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
@@ -201,7 +221,7 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   ASSERT_TRUE(xdotool({"mousemove", QString::number(card.left() + 30), QString::number(card.center().y())}));
   ASSERT_TRUE(xdotool({"click", "1"}));
   // The open action found zenity still in front: the DEX page opens, without the focus.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !windowsOf(app.pid(), false).empty() || !windowsOf(app.pid(), true).empty(); }, waitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return managedShown(app.pid()); }, waitMs)) << "the DEX page did not open";
   EXPECT_EQ(cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW"), active);
 }
 
