@@ -3,7 +3,6 @@
 #include "model/UrlParts.h"
 #include "model/WebHosts.h"
 #include "platform/Regex.h"
-#include "platform/Text.h"
 
 namespace {
 
@@ -63,11 +62,7 @@ std::optional<CinemaLink> apple(const UrlParts& parts, QStringList segments) {
 }  // namespace
 
 std::optional<CinemaLink> CinemaLink::from(const QString& input) {
-  const QString text = input.trimmed();
-  if (utf8Size(text) > 2048) return std::nullopt;
-  for (const QChar c : text)
-    if (c.isSpace() || c == u'\\') return std::nullopt;
-  const auto parts = UrlParts::split(text.contains(u"://") ? text : QStringLiteral("https://") + text);
+  const auto parts = UrlParts::splitLink(input);
   if (!parts || !parts->scheme || parts->port) return std::nullopt;
   if (!parts->host || parts->host->isEmpty()) return std::nullopt;
   const QString host = parts->host->toLower();

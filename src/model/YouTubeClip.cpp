@@ -74,11 +74,7 @@ std::optional<qint64> YouTubeClip::seconds(const QString& text) {
 }
 
 std::optional<YouTubeClip> YouTubeClip::from(const QString& link) {
-  const QString text = link.trimmed();
-  if (utf8Size(text) > 2048) return std::nullopt;
-  for (const QChar c : text)
-    if (c.isSpace() || c == u'\\') return std::nullopt;
-  const auto parts = UrlParts::split(text.contains(u"://") ? text : QStringLiteral("https://") + text);
+  const auto parts = UrlParts::splitLink(link);
   if (!parts || !parts->scheme) return std::nullopt;
   const QString scheme = parts->scheme->toLower();
   if (scheme != u"https" && scheme != u"http") return std::nullopt;

@@ -1,12 +1,6 @@
 #include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
-#include "platform/fake/FakeAccessibility.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeInputMonitor.h"
-#include "platform/fake/FakeScreenCapture.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeWindowing.h"
-#include "platform/fake/FakeWorkspace.h"
+#include "hover/HoverDesk.h"
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
 
@@ -40,7 +34,7 @@ TEST(HoverWindow, TheBandAroundThePointer) {
 
 // The picker on doubles: process 7 owns window 70 at (100, 100, 400, 200) (top-left) on a screen
 // 900 high.
-class Picker : public ::testing::Test {
+class Picker : public ::testing::Test, protected HoverDesk {
 protected:
   void SetUp() override {
     RunningApplication app;
@@ -52,23 +46,13 @@ protected:
     capture.pids = {{70, 7}, {80, 4242}};
     capture.frames = {{70, QRect(100, 100, 400, 200)}};
     capture.topmost = 70;
-    HoverServices s{&workspace, &windowing, &input, &ax, &capture, &engine, &clock, 4242, {}, {}};
-    s.background = [](std::function<void()> work, std::function<void()> done) { work(), done(); };
-    s.reading = s.background;
-    picker.configure(s);
+    picker.configure(services([](std::function<void()> work, std::function<void()> done) { work(), done(); }));
     picker.onStop = [this] { ++stops; };
   }
   void TearDown() override {
     picker.onStop = nullptr;
     picker.stop();
   }
-  FakeWorkspace workspace;
-  FakeWindowing windowing;
-  FakeInputMonitor input;
-  FakeAccessibility ax;
-  FakeScreenCapture capture;
-  FakeTextRecognizer engine;
-  FakeClock clock;
   HoverWindow& picker = HoverWindow::shared();
   int stops = 0;
 };

@@ -3,13 +3,7 @@
 #include "hover/LensWindow.h"
 #include "hover/VediziVIV.h"
 #include "platform/Process.h"
-#include "platform/fake/FakeAccessibility.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeInputMonitor.h"
-#include "platform/fake/FakeScreenCapture.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeWindowing.h"
-#include "platform/fake/FakeWorkspace.h"
+#include "hover/HoverDesk.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -35,7 +29,7 @@ TEST(VediziVIV, CardPlacement) {
 
 // The lens on doubles: a screen of 1440 by 900 (visible from y 25 to 830, top-left), another app
 // in front (process 7), and blocking work held until the test lets it finish.
-class Lens : public ::testing::Test {
+class Lens : public ::testing::Test, protected HoverDesk {
 protected:
   void SetUp() override {
     process::testing = false;
@@ -43,10 +37,9 @@ protected:
     front.bundleIdentifier = "editor.desktop";
     front.name = "Editor";
     workspace.frontmost = front;
-    HoverServices s{&workspace, &windowing, &input, &ax, &capture, &engine, &clock, 4242, {}, {}};
-    s.background = [this](std::function<void()> work, std::function<void()> done) { pending.push_back({work, done}); };
-    s.reading = s.background;
-    lens.configure(s);
+    lens.configure(services([this](std::function<void()> work, std::function<void()> done) {
+      pending.push_back({work, done});
+    }));
     capture.screen = QImage(1440, 900, QImage::Format_RGB32);
     engine.rereadAs = [](const QRect&) { return std::optional<QString>(address); };
   }
@@ -62,29 +55,13 @@ protected:
       clock.advance(Seconds(0.085));
     }
   }
-  // The reader finds `read` under the pointer.
-  void reads(HoverRead read) {
-    auto node = std::make_shared<FakeAccessibility::Node>();
-    node->pid = 7;
-    answer = read;
-    ax.hit = ax.element(node);
-    ax.hitPID = 7;
-  }
   QString note() const {
     // The symbol first, then the note.
     const auto labels = lens.panels.back()->findChildren<QLabel*>();
     return labels.size() > 1 ? labels[1]->text() : QString();
   }
 
-  FakeWorkspace workspace;
-  FakeWindowing windowing;
-  FakeInputMonitor input;
-  FakeAccessibility ax;
-  FakeScreenCapture capture;
-  FakeTextRecognizer engine;
-  FakeClock clock;
   RunningApplication front;
-  HoverRead answer;
   std::vector<std::pair<std::function<void()>, std::function<void()>>> pending;
   VediziVIV lens;
 };
