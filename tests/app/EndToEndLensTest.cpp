@@ -1,7 +1,8 @@
 // The lens of the built app on a real desktop: Xvfb, openbox and a session bus with the
-// accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer; a
-// resting pointer reads zenity's label through accessibility, and a click on that automatic card
-// leaves the active window where it was. Every wait is bounded.
+// accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, also
+// over an xterm, which shows no accessible text; a resting pointer reads zenity's label through
+// accessibility, and a click on that automatic card leaves the active window where it was. Every
+// wait is bounded.
 #include "platform/AccessibilityTrust.h"
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChildProcess.h"
@@ -72,6 +73,7 @@ protected:
   void TearDown() override {
     app.stop();
     zenity.stop();
+    term.stop();
     if (dpy) XCloseDisplay(dpy);
   }
 
@@ -135,6 +137,43 @@ protected:
     return found;
   }
 
+  // The client area of the mapped managed window of process `pid`, in root coordinates.
+  std::optional<QRect> clientOf(qint64 pid) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QRect> found;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
+      const auto* windows = reinterpret_cast<unsigned long*>(data);
+      for (unsigned long i = 0; i < items && !found; ++i) {
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
+            XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable &&
+            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+          found = QRect(x, y, a.width, a.height);
+      }
+    }
+    if (data) XFree(data);
+    return found;
+  }
+
+  // Presses Alt+Shift+D until the lens shows its windows. The hot key is taken a moment after the
+  // app listens; a scan changes nothing, so pressing again until the lens answers is safe.
+  std::vector<std::pair<Window, QRect>> scan() {
+    std::vector<std::pair<Window, QRect>> lens;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs) {
+      if (!xdotool({"key", "alt+shift+d"})) break;
+      if (QTest::qWaitFor([&] { return !(lens = windowsOf(app.pid(), true)).empty(); }, 4000)) break;
+    }
+    return lens;
+  }
+
   bool xdotool(const QStringList& arguments) {
     QProcess run;
     run.setProcessEnvironment(env);
@@ -178,7 +217,7 @@ protected:
   Openbox wm;
   SessionBus bus;
   QProcessEnvironment env;
-  ChildProcess app, zenity;
+  ChildProcess app, zenity, term;
   Display* dpy = nullptr;
 };
 
@@ -189,21 +228,36 @@ TEST_F(EndToEndLens, TheHotKeyShowsTheTokenUnderThePointerInsideItsLabel) {
   ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
   startApp("{}");
   ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
-  // The hot key is taken a moment after the app listens; a scan changes nothing, so pressing again
-  // until the lens answers is safe.
-  std::vector<std::pair<Window, QRect>> lens;
-  bool shown = false;
-  QElapsedTimer waited;
-  waited.start();
-  while (!shown && waited.elapsed() < waitMs) {
-    ASSERT_TRUE(xdotool({"key", "alt+shift+d"}));
-    shown = QTest::qWaitFor([&] { return !(lens = windowsOf(app.pid(), true)).empty(); }, 4000);
-  }
-  ASSERT_TRUE(shown) << "no highlight";
+  const auto lens = scan();
+  ASSERT_FALSE(lens.empty()) << "no highlight";
   // The highlight is the find grown by 4 points: the find lies in the label grown by 3.
   const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
   EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
                                                            << "x" << found.height();
+}
+
+TEST_F(EndToEndLens, TheHotKeyReadsATerminalByItsPixels) {
+  if (ChildProcess::find("xterm").isEmpty()) {
+    if (qEnvironmentVariableIsSet("CI")) FAIL() << "xterm is not installed";
+    GTEST_SKIP() << "xterm is missing";
+  }
+  // The ticker stands a few cells in: a glyph right under the title bar's icon is read together
+  // with it, and its box grows into the bar.
+  ASSERT_TRUE(term.start(ChildProcess::find("xterm"),
+                         {"-fa", "DejaVu Sans Mono", "-fs", "14", "-geometry", "30x3+80+80", "-e", "sh", "-c",
+                          "printf 'buy $WETH\\n'; sleep 600"},
+                         env));
+  std::optional<QRect> client;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(client = clientOf(term.pid())); }, waitMs)) << "no xterm";
+  startApp("{}");
+  // A 14 pt cell is about 12 by 24 pixels: the ticker takes the fifth to ninth cells of the first row.
+  const QRect cells(client->left() + 40, client->top(), 90, 28);
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(cells.left() + 42), QString::number(cells.top() + 13)}));
+  const auto lens = scan();
+  ASSERT_FALSE(lens.empty()) << "no highlight";
+  const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
+  EXPECT_TRUE(cells.contains(found)) << found.x() << "," << found.y() << " " << found.width() << "x" << found.height()
+                                     << " outside the ticker's cells at " << cells.x() << "," << cells.y();
 }
 
 TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
