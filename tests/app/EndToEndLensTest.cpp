@@ -117,26 +117,6 @@ protected:
     return out;
   }
 
-  // Whether a managed window of process `pid` is mapped (the window manager's client list).
-  bool managedShown(qint64 pid) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
-      const auto* windows = reinterpret_cast<unsigned long*>(data);
-      for (unsigned long i = 0; i < items && !found; ++i) {
-        XWindowAttributes a{};
-        found = cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
-                XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable;
-      }
-    }
-    if (data) XFree(data);
-    return found;
-  }
-
   // The client area of the mapped managed window of process `pid`, in root coordinates.
   std::optional<QRect> clientOf(qint64 pid) {
     Atom type = 0;
@@ -275,7 +255,7 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   ASSERT_TRUE(xdotool({"mousemove", QString::number(card.left() + 30), QString::number(card.center().y())}));
   ASSERT_TRUE(xdotool({"click", "1"}));
   // The open action found zenity still in front: the DEX page opens, without the focus.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return managedShown(app.pid()); }, waitMs)) << "the DEX page did not open";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(clientOf(app.pid())); }, waitMs)) << "the DEX page did not open";
   EXPECT_EQ(cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW"), active);
 }
 
