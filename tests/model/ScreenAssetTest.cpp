@@ -9,6 +9,8 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +141,58 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
   EXPECT_THROW(read({560, 63}), TextRecognizer::Failure);
 }
 
+TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
+  const QString withLetterO = "Ox" + address.mid(2).replace(u'0', u'O');
+  const struct {
+    QString line;
+    QStringList rereads;
+    QString found;
+  } cases[] = {
+      {address, {address}, address},
+      {withLetterO, {address}, address},          // O is no hex digit: the zero it stands for
+      {"O" + address, {address}, address},        // the zero split in two
+      {address, {"x" + address.mid(2)}, address},  // a re-read that lost its zero
+      {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
+      {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
+  };
+  for (const auto& c : cases) {
+    engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
+    qsizetype next = 0;
+    engine.rereadAs = [&](const QRect&) {
+      return next < c.rereads.size() ? std::optional<QString>(c.rereads[next++]) : std::nullopt;
+    };
+    EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, c.found) << c.line << " " << c.rereads.join(u',');
+  }
+}
+
+TEST_F(Recognition, ADollarReadAsAnSIsKnownByItsHeight) {
+  const struct {
+    QString line;
+    double firstTop, firstBottom;  // the first glyph's box, image pixels; the others span 110..130
+    QString reread;
+    QString found;
+  } cases[] = {
+      {"SOYEQ", 106, 134, "", "$OYEQ"},
+      {"SOLANA", 109, 131, "", ""},  // an S keeps to the capitals' height
+      {"SOYEQ", 110, 130, "$OYEQ", "$OYEQ"},
+      {"S$UHJJ", 110, 130, "$UHJJ", "$UHJJ"},
+      {"S$UHJJ", 110, 130, "", ""},
+      {"Sweth", 106, 134, "", ""},
+      {"$SLKRQ", 110, 130, "$LKRQ", "$LKRQ"},
+      {"$SLKRQ", 110, 130, "", "$SLKRQ"},  // no two reads agree: the line's reading stands
+  };
+  for (const auto& c : cases) {
+    RecognizedText text = FakeTextRecognizer::line("up " + c.line, {900, 110, 400, 20});
+    text.boxes[3].setTop(c.firstTop);
+    text.boxes[3].setBottom(c.firstBottom);
+    engine.lines = {text};
+    engine.rereadAs = [&](const QRect&) {
+      return c.reread.isEmpty() ? std::nullopt : std::optional<QString>(c.reread);
+    };
+    EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, c.found) << c.line << " " << c.firstTop;
+  }
+}
+
 TEST_F(Recognition, VideoLinksComeFirstAndSurviveSplitWords) {
   const QString link = "https://youtu. be/M7lc1UVf-VE";
   line(link + " $WETH", {200, 100, 1840, 40});
@@ -165,6 +219,38 @@ TEST(RecognitionOfStrips, TheEngineReadsTokensAndLinks) {
   EXPECT_FALSE(read("$WETH", {15, 8}));
   const QString shortLink = "https://youtu.be/dQw4w9WgXcQ";
   EXPECT_FALSE(read(shortLink));
+}
+
+// 1x captures of dark text on white in the desktop's fonts: the next word stays out of an
+// address's re-read, and Liberation Mono's "$", which the engine takes for an S, still counts.
+TEST(RecognitionOfStrips, OneXDesktopText) {
+  const struct {
+    QString family, text, target, found;
+  } cases[] = {
+      {"Liberation Sans", "CA: 0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293 on Robinhood",
+       "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293", "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293"},
+      {"Liberation Sans", "CA: 0x85359C313784B6547C2c3f01A094394dDaCa18c5 on Robinhood",
+       "0x85359C313784B6547C2c3f01A094394dDaCa18c5", "0x85359C313784B6547C2c3f01A094394dDaCa18c5"},
+      {"Liberation Mono", "Markets · $OYEQ is up", "$OYEQ", "$OYEQ"},
+      {"Liberation Mono", "Markets · SOLANA is up", "SOLANA", ""},
+      {"Liberation Sans", "Markets · SPY is up", "SPY", ""},
+  };
+  for (const auto& c : cases) {
+    TextStrip strip{c.text, c.family};
+    strip.scale = 1;
+    strip.ink = QColor(0x1d, 0x1d, 0x1f);
+    strip.paper = Qt::white;
+    strip.weight = 400;
+    strip.pixelSize = 15;
+    QFont font(c.family);
+    font.setPixelSize(15);
+    const QFontMetricsF metrics(font);
+    const double x = (strip.width - metrics.horizontalAdvance(c.text)) / 2 +
+                     metrics.horizontalAdvance(c.text.left(c.text.indexOf(c.target))) +
+                     metrics.horizontalAdvance(c.target) / 2;
+    const auto found = ScreenAsset::recognize(TextRecognizer::system(), strip.render(), {0, 0, 1120, 126}, {x, 63});
+    EXPECT_EQ(found.value_or(ScreenAsset{}).value, c.found) << c.family.toStdString() << ": " << c.text;
+  }
 }
 
 TEST(WebHosts, HostsAreSettingsAndOnlyPlainNamesAreTaken) {
