@@ -41,9 +41,9 @@ struct ScreenAsset {
   static QRectF crop(QPointF around, QRectF in);
 
   // The token (with `dex`) or video link (with `video`) recognised in `image`, which shows `area`
-  // exactly, nearest `point`; none when nothing qualifies. An address counts only when two
-  // hex-only re-reads of its box, at different scales, agree, so a misread rarely names another
-  // token. Blocks the calling
+  // exactly, nearest `point`; none when nothing qualifies. An address counts only when a
+  // hex-only re-read of its box agrees with the line's reading or with a re-read at another scale,
+  // so a misread rarely names another token. Blocks the calling
   // thread for the recognition: never call it on the main thread. Throws the recogniser's
   // failure when it cannot run.
   static std::optional<ScreenAsset> recognize(TextRecognizer& engine, const QImage& image, QRectF area,

@@ -273,6 +273,15 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
           value = tokens[0].value;
         } else if (f.check == &hexDigits || value.isEmpty())
           continue;
+        // In the line's place the agreed address must still be one: an address that runs on into
+        // more hex digits after the span is part of something longer.
+        if (f.check == &hexDigits) {
+          const QList<Found> there =
+              values(line.text.left(f.start) + value + line.text.mid(f.start + f.length));
+          if (std::none_of(there.cbegin(), there.cend(),
+                           [&](const Found& t) { return t.start == f.start && t.value == value; }))
+            continue;
+        }
       }
       const double s = score(r, point);
       if (!best || s < bestScore) {

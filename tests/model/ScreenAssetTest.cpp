@@ -154,6 +154,7 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       {address, {"x" + address.mid(2)}, address},  // a re-read that lost its zero
       {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
       {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
+      {address + " 7980e74c86al9f", {address}, ""},  // a hash the engine split and garbled
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
