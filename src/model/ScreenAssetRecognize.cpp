@@ -64,7 +64,8 @@ QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
         break;
       }
     }
-    if (glyphs >= 38) spans.append({start, end - start});
+    // Longer runs are hashes the engine garbled: no misreading adds ten glyphs to an address.
+    if (glyphs >= 38 && glyphs < 52) spans.append({start, end - start});
   }
   return spans;
 }
@@ -172,6 +173,9 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // digits are what two reads must agree on.
     if (address && read.size() <= 42 && read.size() >= 41 && read[read.size() - 41] == u'x')
       read = QStringLiteral("0") + read.right(41);
+    // A span that reads as more than an address and a stray glyph or two is part of something
+    // longer, a hash most often, at any scale.
+    if (address && read.size() > 44) return std::nullopt;
     const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
     if (tokens.size() != 1 || tokens[0].length != read.size() || tokens[0].value.startsWith(u"0x") != address)
       continue;

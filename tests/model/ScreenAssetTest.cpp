@@ -137,6 +137,16 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
   engine.lines = {FakeTextRecognizer::line(address + " 0x" + QString(64, u'a'), {200, 100, 1840, 40})};
   engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address); };
   EXPECT_FALSE(read({300, 63}));
+  // A hash read with a letter O for its zero is no candidate; a span that re-reads as more than
+  // an address is given up at once.
+  engine.rereadBoxes.clear();
+  engine.lines = {FakeTextRecognizer::line("tx Ox" + QString(64, u'a'), {200, 100, 1840, 40})};
+  EXPECT_FALSE(read({560, 63}));
+  EXPECT_TRUE(engine.rereadBoxes.isEmpty());
+  engine.lines = {FakeTextRecognizer::line("tx " + address.left(30) + "l" + address.mid(30), {200, 100, 1840, 40})};
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address + "abcde"); };
+  EXPECT_FALSE(read({560, 63}));
+  EXPECT_EQ(engine.rereadBoxes.size(), 1);
   engine.fails = true;
   EXPECT_THROW(read({560, 63}), TextRecognizer::Failure);
 }
