@@ -154,7 +154,7 @@ std::optional<XObservation> ScannerModel::tracked() const {
 }
 
 std::optional<PublicX::Changes> ScannerModel::changes() const {
-  if (publicProfile.get() && publicProfile.get()->changes) return publicProfile.get()->changes;
+  if (publicProfile.get() && publicProfile.get()->changes()) return publicProfile.get()->changes();
   if (publicAbout.get() && publicAbout.get()->username_changes) return publicAbout.get()->username_changes;
   return std::nullopt;
 }

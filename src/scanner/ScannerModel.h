@@ -10,6 +10,8 @@
 // The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
 // only as the header of archive requests.
 
+#include "model/PublicX.h"
+#include "model/XReader.h"
 #include "model/XReport.h"
 #include "model/XResult.h"
 #include "platform/Clock.h"
@@ -23,13 +25,11 @@
 #include "scanner/PostAddress.h"
 #include "scanner/PostCandidate.h"
 #include "scanner/Promotion.h"
-#include "scanner/PublicXProfile.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
 #include "scanner/TopStats.h"
 #include "scanner/XObservation.h"
 #include "scanner/XProject.h"
-#include "scanner/XReader.h"
 
 #include <QHash>
 #include <QList>
@@ -99,10 +99,10 @@ public:
   Published<std::optional<XReader>> reading{this, std::nullopt};
   Published<std::optional<XReader>> feedSource{this, std::nullopt};
   Published<std::optional<QString>> readerIssue{this, std::nullopt};
-  Published<std::optional<XReaderAbout>> paidAbout{this, std::nullopt};
-  Published<std::optional<XReaderFeed>> currentFeed{this, std::nullopt};
+  Published<std::optional<XReader::About>> paidAbout{this, std::nullopt};
+  Published<std::optional<XReader::Feed>> currentFeed{this, std::nullopt};
   std::optional<TaskHandle> readTask;
-  QHash<QString, XReaderFeed> feedCache;
+  QHash<QString, XReader::Feed> feedCache;
   std::optional<TaskHandle> cacheExpiry;
   // Public X lookup.
   Published<bool> freeX;
