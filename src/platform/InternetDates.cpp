@@ -25,7 +25,7 @@ std::optional<int> digits(QStringView text, qsizetype at, int count) {
 // A Date counts nanoseconds in 64 bits, about 292 years either side of 1970.
 std::optional<Date> representable(double seconds) {
   if (!(std::abs(seconds) < 9.0e9)) return std::nullopt;
-  return representable(seconds);
+  return dateFromSeconds(seconds);
 }
 
 }  // namespace
