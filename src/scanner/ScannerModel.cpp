@@ -35,6 +35,8 @@ ScannerModel::ScannerModel(ScannerParts parts)
       visibleEnabled(this, parts.store.boolean(QStringLiteral("scanVisibleX"))),
       transport(parts.transport ? std::move(parts.transport) : std::make_shared<SharedArchiveSession>()),
       rates(this, ArchivePricing::snapshot()),
+      store(parts.store),
+      testing(parts.testing),
       clock(parts.clock),
       prices(parts.prices ? std::move(parts.prices) : KOLPrices::standIn()),
       directory(parts.directory ? *parts.directory : ProjectDirectory::shared()) {
@@ -43,6 +45,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
     return prices->latest(std::move(keys), std::move(token));
   };
   key.observe([this] { keyChanged(); });
+  topEnabled.observe([this] { topSwitched(); });
 }
 
 ScannerModel::~ScannerModel() {

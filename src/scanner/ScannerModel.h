@@ -11,6 +11,7 @@
 // only as the header of archive requests.
 
 #include "model/PublicX.h"
+#include "model/TopMentions.h"
 #include "model/XReader.h"
 #include "model/XReport.h"
 #include "model/XResult.h"
@@ -82,7 +83,7 @@ public:
   std::function<QCoro::Task<Quotes>(QList<AssetKey>, CancelToken)> robinPrices;
   Date robinCooldown = distantPast;
   QHash<QString, std::pair<RobinRecord, Quotes>> robinCache;
-  // DorEREd.
+  // DorEREd. Assigning `topEnabled` stores it and reloads.
   Published<bool> topEnabled;
   Published<std::optional<QString>> mentionSymbol{this, std::nullopt};
   Published<std::optional<TopMentions>> mentionsResult{this, std::nullopt};
@@ -245,7 +246,11 @@ public:
   void closeRobin();
   void cancelReading();
   void closeMentions();
+  // DorEREd's record of the current handle: from the cache when fetched less than 1800 s ago,
+  // else asked for unless a 429 paused DorEREd for 60 s.
   void loadTop();
+  // Opens the first-mentioners panel for a ticker and asks DorEREd for them.
+  void lookupMentions(const QString& text);
 
   // Stand-ins for the scanner panels' entry field and example data.
   void submitReview(const QString& text);
@@ -259,7 +264,12 @@ private:
   QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
+  void topSwitched();
+  // The card's text for a failed DorEREd request; a 429 starts the pause.
+  QString dorEREdIssue(std::exception_ptr error);
 
+  SettingsStore& store;
+  const bool testing;
   Clock& clock;
   std::shared_ptr<KOLPrices> prices;
   ProjectDirectory& directory;
