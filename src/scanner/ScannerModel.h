@@ -244,6 +244,10 @@ public:
   // Call grading's and the providers' resets.
   void resetProfile();
   void closeRobin();
+  // The ZodivA profile view of a handle; nothing while the ZodivA switch is off.
+  void openRobin(const QString& name, bool refresh = false);
+  // Reads the posts of the handle's profile page shown in the browser of that process.
+  void visibleRead(qint64 pid, const QString& name);
   void cancelReading();
   void closeMentions();
   // DorEREd's record of the current handle: from the cache when fetched less than 1800 s ago,
