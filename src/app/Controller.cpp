@@ -51,6 +51,9 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
+    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
+  };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
     if (picker.active || picker.waiting.get()) picker.stop();

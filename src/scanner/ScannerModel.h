@@ -25,6 +25,7 @@
 #include "scanner/CallQuote.h"
 #include "scanner/PostAddress.h"
 #include "scanner/PostCandidate.h"
+#include "scanner/PublicXClient.h"
 #include "scanner/Promotion.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
@@ -140,6 +141,8 @@ public:
   Published<QString> status{this, {}};
   // Performs every HTTP request of the scanner's features.
   const std::shared_ptr<HttpClient> transport;
+  // What the FxTwitter lookups run on: the transport and the scanner's clock.
+  PublicX::Link publicLink() { return PublicX::Link{*transport, clock}; }
   // Saved history.
   Published<std::optional<qint64>> edgeSpent{this, 0};
   Published<std::optional<XReport>> edgeFetching{this, std::nullopt};

@@ -2,8 +2,10 @@
 // time with the pointer looked at again after it, and the Connect request of the browser-access
 // state.
 #include "app/LaunchFixture.h"
+#include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -192,6 +194,25 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
     EXPECT_TRUE(f.scripts.calls.empty()) << c.name;  // no read after the answer
     EXPECT_FALSE(f.s().needsBrowserSettings.get()) << c.name;
   }
+}
+
+// Not the edge, but the same client: the DEX page reads a post through the scanner's FxTwitter
+// lookup, retry and tombstone rules included.
+TEST(PostReader, TheDEXPageReadsPostsWithTheScannersFxTwitterClient) {
+  TestHttpServer server;
+  server.serve("GET", "/2/status/" + id19.toUtf8(),
+               TestHttpReply::json(R"({"code":404,"status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})", 404));
+  Launch l;
+  ScannerHosts hosts;
+  hosts.fxTwitter = server.url("/");
+  ScannerHosts::set(hosts);
+  auto outcome = awaitTask(l.m().readPost(id19, CancelToken()), std::chrono::seconds(10));
+  ScannerHosts::set({});
+  ASSERT_TRUE(outcome.finished);
+  EXPECT_EQ(outcome.get().id, id19);
+  EXPECT_EQ(outcome.get().type, QStringLiteral("tombstone"));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_FALSE(server.requests()[0].header("Cookie"));
 }
 
 }  // namespace
