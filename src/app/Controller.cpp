@@ -17,11 +17,14 @@
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -89,6 +92,7 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   panel->setContent(host);
