@@ -5,12 +5,12 @@
 #include "model/XReader.h"
 #include "scanner/PublicXClient.h"
 #include "scanner/ScannerModel.h"
+#include "model/EndToEnd.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,12 +51,6 @@ const char* kGetAbout = R"({"status":"success","data":{"id":"4200000001","userNa
 const char* kKol = R"({"kol":{"handle":"Alice","followers":{"count":12345},"engagement":{"rate":0.0123,"posts":40,"basis":"views"},
  "averages":{"views":{"average":4567.8},"likes":{"average":12}},"growth":{"d7":{"pct":0.021},"d30":null},"measuredAt":"2024-05-01T12:00:00Z"}})";
 
-quint16 freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
 struct LogLine {
   double at = 0;
   int status = 0;
@@ -91,10 +85,7 @@ std::exception_ptr failure(QCoro::Task<T> task) {
 }
 
 TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
-  if (Nginx::binary().isEmpty()) {
-    if (qEnvironmentVariableIsSet("CI")) FAIL() << "nginx is not installed";
-    GTEST_SKIP() << "nginx is not installed (tools/setup installs it)";
-  }
+  REQUIRE_TOOL(Nginx::binary(), "nginx");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString root = dir.path(), www = root + QStringLiteral("/www");

@@ -5,6 +5,7 @@
 #include "scanner/ScannerModel.h"
 #include "support/ProtocolsFixture.h"
 #include "support/QtPrinters.h"
+#include "model/EndToEnd.h"
 #include "support/Nginx.h"
 #include "support/ScopedEnv.h"
 
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,12 +24,6 @@ namespace {
 
 const QByteArray kKey = "e2e-key-7f3a91c0";
 const QString kAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
-
-quint16 freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
 
 struct LogLine {
   double end = 0, duration = 0;
