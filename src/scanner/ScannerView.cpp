@@ -125,7 +125,14 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   outer->addWidget(scroll);
   connect(&s, &ObservableObject::objectWillChange, this, &ScannerView::scheduleRefresh);
-  connect(&m, &ObservableObject::objectWillChange, this, &ScannerView::scheduleRefresh);
+  // Of the model only the two switches of the right edge's follow matter here; its other fields
+  // change many times a second while the panel slides.
+  QPointer<ScannerView> self(this);
+  modelSwitches = combineSignal(
+      [self] {
+        if (self) self->scheduleRefresh();
+      },
+      m.edges, m.followX);
   refresh();
 }
 
@@ -383,6 +390,11 @@ QWidget* ScannerView::browserAccess() {
 }
 
 void ScannerView::scheduleRefresh() {
+  // A hidden page is built again when it is shown.
+  if (!isVisible()) {
+    stale = true;
+    return;
+  }
   if (std::exchange(queued, true)) return;
   QTimer::singleShot(0, this, [this] {
     queued = false;
@@ -391,6 +403,7 @@ void ScannerView::scheduleRefresh() {
 }
 
 void ScannerView::refresh() {
+  stale = false;
   const int offset = scroll->verticalScrollBar()->value();
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
@@ -422,6 +435,7 @@ void ScannerView::refresh() {
 
 void ScannerView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (std::exchange(stale, false)) refresh();
   // The page asks once when it comes into view, unless a load already ran or is under way.
   if (s.topEnabled.get() && !s.robinActive.get() && !s.topStats.get() && !s.topIssue.get() && !s.topTask)
     s.loadTop();

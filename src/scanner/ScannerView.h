@@ -123,5 +123,7 @@ private:
   QScrollArea* scroll;
   QPointer<QWidget> content;
   bool queued = false;
+  bool stale = false;
+  Subscription modelSwitches;
   std::optional<QString> shownSymbol;
 };

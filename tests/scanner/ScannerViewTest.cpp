@@ -29,6 +29,7 @@ struct Page {
     view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
     view->openURL = [this](const QUrl& u) { opened << u; };
     view->resize(360, 700);
+    view->show();
     return *view;
   }
   template <class W>
