@@ -17,11 +17,14 @@
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -51,6 +54,9 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
+    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
+  };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
     if (picker.active || picker.waiting.get()) picker.stop();
@@ -86,6 +92,7 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   panel->setContent(host);

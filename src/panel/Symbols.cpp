@@ -27,6 +27,8 @@ const QHash<QString, QStringList>& table() {
       {"cube", {"box"}},
       {"ellipsis", {"three-dots"}},
       {"gearshape", {"gear"}},
+      {"link", {"link"}},
+      {"person.2", {"people"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},

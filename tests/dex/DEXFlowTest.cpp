@@ -82,7 +82,8 @@ struct Fixture {
 };
 
 PublicX::Entry postBy(const char* author, const QString& text) {
-  return {id19, QStringLiteral("status"), text, 1.8e9, PublicX::Owner{"1", author, std::nullopt}, false};
+  return {id19, QStringLiteral("status"), QStringLiteral("twitter"), std::nullopt, text, 1.8e9,
+          PublicX::Owner{"12", author, std::nullopt, std::nullopt, std::nullopt}, false};
 }
 
 TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
