@@ -12,6 +12,7 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
@@ -58,6 +59,12 @@ Controller::Controller(AppServices s)
     if (picker.active || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // The scanner page on a symbol's DorEREd mentions. Which symbols DorEREd is asked about
+  // (`mentionSymbol`) and the mentions lookup itself come with the scanner's DorEREd client.
+  m.showMentions = [scanner = m.scanner.get(), this](const QString&) {
+    scanner->resetProfile();
+    m.openPage(Page::scanner);
+  };
   const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
   DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
@@ -91,6 +98,7 @@ void Controller::applicationDidFinishLaunching() {
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
