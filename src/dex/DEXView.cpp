@@ -11,6 +11,7 @@
 #include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "panel/PanelButton.h"
+#include "panel/ScrollPage.h"
 #include "panel/Symbols.h"
 #include "panel/Theme.h"
 #include "platform/Translation.h"
@@ -130,15 +131,23 @@ DEXView::DEXView(Deck& d, DEXArtworkCache& c, QWidget* parent) : PageView(parent
   column->addWidget(entry, 1);
 }
 
-void DEXView::replace(QWidget* next) {
+void DEXView::replace(QWidget* next, bool scrolls) {
   // The old content may be the sender of the click that brought this change.
   if (current) {
     current->hide();
     current->deleteLater();
   }
-  errorLine = nullptr;
   current = next;
-  if (next) column->addWidget(next, 1);
+  if (!next) return;
+  if (scrolls) {
+    // A panel shorter than the content scrolls it; a taller one lets its spacers and plot grow.
+    auto* holder = new QWidget(this);
+    QVBoxLayout* inner = scrollPage(holder, 0);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(next, 1);
+    current = holder;
+  }
+  column->addWidget(current, 1);
 }
 
 void DEXView::render() {
@@ -157,12 +166,15 @@ void DEXView::render() {
     }
     case State::offer:
       key = *m.proposedAsset.get();
-      if (drawnState != s || key != drawnKey) replace(makeOffer(key));
+      if (drawnState != s || key != drawnKey) replace(makeOffer(key), true);
       break;
     case State::token: {
       const std::optional<QString> a = address(m);
       key = a.value_or(QString()) + u'|' + m.dexTarget.get()->toString();
-      if (drawnState != s || key != drawnKey) replace(makeToken(a));
+      if (drawnState != s || key != drawnKey) {
+        errorLine = nullptr;
+        replace(makeToken(a), true);
+      }
       if (errorLine) {
         errorLine->setText(m.dexError.get());
         errorLine->setVisible(!m.dexError->isEmpty());

@@ -44,7 +44,7 @@ public:
   QWidget* content() const { return current; }
 
 private:
-  void replace(QWidget* next);
+  void replace(QWidget* next, bool scrolls = false);
   std::function<void(const QUrl&)> opener();
   QWidget* makeOffer(const QString& asset);
   QWidget* makeToken(const std::optional<QString>& address);
@@ -58,5 +58,5 @@ private:
   State drawnState = State::entry;
   // What the current content was made for.
   QString drawnKey;
-  QLabel* errorLine = nullptr;
+  QPointer<QLabel> errorLine;
 };
