@@ -90,7 +90,7 @@ QString DEXResults::mentionTitle(const DEXInput::Mention& mention) {
   return mention.address.left(6) + QStringLiteral("…") + mention.address.right(4);
 }
 
-QString DEXResults::liquidity(double amount) { return compactNumber(amount, 2, QLocale::system().name()); }
+QString DEXResults::liquidity(double amount) { return compactNumber(amount, 2, QLocale().name()); }
 
 DEXResults::Look DEXResults::look(const Model& m, const DEXStage& stage) {
   Look l;

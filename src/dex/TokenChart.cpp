@@ -150,7 +150,7 @@ TokenChart::Look TokenChart::look(const Market& m) {
     if (q->cap) l.stats.append({QStringLiteral("MCap"), chart::dollars(q->cap)});
     // The user's own locale and zone, as the desktop writes a time.
     const QDateTime seen = QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970(q->stamp) * 1000));
-    l.lastSeen = ::tr(QStringLiteral("Last seen")) + QStringLiteral(" · ") + QLocale::system().toString(seen.time(), QLocale::ShortFormat);
+    l.lastSeen = ::tr(QStringLiteral("Last seen")) + QStringLiteral(" · ") + QLocale().toString(seen.time(), QLocale::ShortFormat);
     l.quoteProgress = m.busy.get();
     l.quoteRetry = !m.waiting.get() && !m.busy.get();
   } else {
