@@ -95,9 +95,13 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::image(std::optional<QString>
   if (const auto failed = missing.constFind(*address);
       failed != missing.cend() && clock.now() - *failed < failureMemory)
     co_return std::nullopt;
+  // Arguments of an awaited call are named first: GCC 12 may destroy a temporary in a
+  // co_await expression twice.
+  const QString target = *address;
   std::optional<QImage> bitmap;
   try {
-    bitmap = co_await download(*address, token);
+    QCoro::Task<std::optional<QImage>> fetching = download(target, token);
+    bitmap = co_await std::move(fetching);
   } catch (...) {
   }
   if (bitmap) {
@@ -168,7 +172,8 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::fallback(QString address, Ca
   }
   const std::optional<QString> logo = DEXArtwork::gecko(body, address);
   if (!logo) co_return std::nullopt;
-  co_return co_await image(logo, token);
+  QCoro::Task<std::optional<QImage>> picture = image(logo, token);
+  co_return co_await std::move(picture);
 }
 
 std::optional<QImage> DEXArtworkCache::thumbnail(const QByteArray& data) {

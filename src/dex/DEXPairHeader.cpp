@@ -129,15 +129,20 @@ QCoro::Task<> DEXPairHeader::run(QPointer<DEXPairHeader> self, QString address, 
     // No reply is no record.
   }
   if (token.cancelled() || !self) co_return;
-  // The header picture loads beside the logo; QCoro tasks start at once.
-  QCoro::Task<std::optional<QImage>> cover = cache.image(record ? DEXArtwork::link(record->header) : std::nullopt, token);
-  std::optional<QImage> logo = co_await cache.image(record ? DEXArtwork::link(record->imageUrl) : std::nullopt, token);
+  // The header picture loads beside the logo; QCoro tasks start at once. The addresses are
+  // named first: GCC 12 may destroy a temporary in a co_await expression twice.
+  const std::optional<QString> coverAddress = record ? DEXArtwork::link(record->header) : std::nullopt;
+  const std::optional<QString> logoAddress = record ? DEXArtwork::link(record->imageUrl) : std::nullopt;
+  QCoro::Task<std::optional<QImage>> cover = cache.image(coverAddress, token);
+  QCoro::Task<std::optional<QImage>> logoLoad = cache.image(logoAddress, token);
+  std::optional<QImage> logo = co_await std::move(logoLoad);
   if (token.cancelled() || !self) {
     co_await std::move(cover);
     co_return;
   }
   if (!logo) {
-    logo = co_await cache.fallback(address, token);
+    QCoro::Task<std::optional<QImage>> fallback = cache.fallback(address, token);
+    logo = co_await std::move(fallback);
     if (token.cancelled() || !self) {
       co_await std::move(cover);
       co_return;

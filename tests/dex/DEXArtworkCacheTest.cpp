@@ -1,6 +1,7 @@
 // The shared picture and pair cache against the test server, and its decoder on real files.
 #include "dex/DEXArtworkCache.h"
 #include "dex/Pictures.h"
+#include "dex/ToServer.h"
 #include "dex/SearchFixtures.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
@@ -65,22 +66,6 @@ TEST(Thumbnail, SizeBoundsAndScaling) {
   big.append(QByteArray(DEXArtworkCache::maxPicture, '\0'));
   EXPECT_FALSE(DEXArtworkCache::thumbnail(big));
 }
-
-// Sends the cache's https requests to the test server, and reports the address asked for as
-// the one answered, as a client without redirects would.
-class ToServer final : public HttpClient {
-public:
-  ToServer(Clock& clock, TestHttpServer& server) : inner(clock), server(server) {}
-  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override {
-    const QUrl asked = request.url;
-    request.url = server.url(asked.path(QUrl::FullyEncoded) + (asked.hasQuery() ? "?" + asked.query(QUrl::FullyEncoded) : ""));
-    HttpResponse response = co_await inner.send(request, token);
-    response.url = asked;
-    co_return response;
-  }
-  NetworkHttpClient inner;
-  TestHttpServer& server;
-};
 
 class Artwork : public ::testing::Test {
 protected:
