@@ -149,7 +149,10 @@ void DEXActions::refresh() {
   mentions->setVisible(l.mentions.has_value());
   if (l.mentions) mentions->label(u'$' + *l.mentions + QStringLiteral(" · KOL"), uiFont(12));
   insightX->setVisible(l.insightX.has_value());
+  // A screen reader reads the description, not the tooltip's markup.
   insightX->setToolTip(plainToolTip(QStringLiteral("InsightX Atlas · ") + l.address));
+  insightX->setAccessibleDescription(QStringLiteral("InsightX Atlas · ") + l.address);
   fomo->setToolTip(plainToolTip(QStringLiteral("FOMO · ") + l.address));
+  fomo->setAccessibleDescription(QStringLiteral("FOMO · ") + l.address);
   drawn = l;
 }

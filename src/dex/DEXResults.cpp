@@ -196,7 +196,7 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
         top->addWidget(title, 1);
         top->addWidget(chevron(card));
         inner->addLayout(top);
-        auto* address = new FitLabel(monospace(11), contracts ? 0.75 : 0.73, fade(), card);
+        auto* address = new FitLabel(monospace(11), contracts ? 0.75 : 0.73, contracts ? paper() : fade(), card);
         address->setLayoutDirection(Qt::LeftToRight);
         address->setLine(row.detail);
         inner->addWidget(address);
