@@ -5,6 +5,7 @@
 #include "dex/DEXSearchIcon.h"
 #include "dex/FitLabel.h"
 #include "dex/Spinner.h"
+#include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
 #include "panel/PanelButton.h"
@@ -44,26 +45,6 @@ protected:
     QPainter p(this);
     paintTile(p);
   }
-};
-
-// A symbol drawn in a square, for the stage headings.
-class SymbolMark final : public QWidget {
-public:
-  SymbolMark(QString name, double size, QColor tint, QWidget* parent)
-      : QWidget(parent), name(std::move(name)), size(size), tint(std::move(tint)) {
-    setFixedSize(int(size) + 4, int(size) + 4);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    Symbols::draw(p, name, QRectF(rect()), size, tint);
-  }
-
-private:
-  QString name;
-  double size;
-  QColor tint;
 };
 
 QLabel* heading(const QString& text, double size, QWidget* parent) {

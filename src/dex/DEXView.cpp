@@ -6,6 +6,7 @@
 #include "dex/DEXEntry.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXResults.h"
+#include "dex/SymbolMark.h"
 #include "dex/TokenChart.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
@@ -65,25 +66,6 @@ protected:
     p.end();
     QLabel::paintEvent(e);
   }
-};
-
-class SymbolMark final : public QWidget {
-public:
-  SymbolMark(QString name, double size, QColor tint, QWidget* parent)
-      : QWidget(parent), name(std::move(name)), size(size), tint(std::move(tint)) {
-    setFixedSize(int(size) + 4, int(size) + 4);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    Symbols::draw(p, name, QRectF(rect()), size, tint);
-  }
-
-private:
-  QString name;
-  double size;
-  QColor tint;
 };
 
 PlainButton* textButton(const QString& title, const QColor& colour, QWidget* parent) {

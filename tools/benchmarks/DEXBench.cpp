@@ -3,6 +3,7 @@
 // 25 ms for the decode and under 2 ms for a draw.
 #include "dex/CandlePlot.h"
 #include "dex/Pools.h"
+#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double timed(const std::function<void()>& work) {
-  QElapsedTimer t;
-  t.start();
-  work();
-  return double(t.nsecsElapsed()) / 1e6;
-}
 
 const QString token = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
