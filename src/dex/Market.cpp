@@ -51,8 +51,8 @@ QCoro::Task<QByteArray> get(HttpClient& http, QUrl host, QString path, CancelTok
   HttpRequest request;
   request.url = DEXSearch::endpoint(host, QStringLiteral("/api/v2/networks/robinhood/") + path);
   request.acceptJSON = false;
-  // The whole transfer; the client has no separate limit between two pieces of data.
   request.timeout = Seconds(18);
+  request.idleTimeout = Seconds(12);
   const HttpResponse response = co_await http.send(request, token);
   const int status = response.status.value_or(0);
   if (status == 429) throw Failure{Market::Error::limited};

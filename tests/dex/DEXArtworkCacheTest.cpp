@@ -128,7 +128,8 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
       {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file}, false},
       {"exactly 2 MiB", picture(exact), true},
       {"one byte more, chunked", {200, {{"Content-Type", "image/png"}}, over, {}, 0, {}, true}, false},
-      {"3 MiB, chunked", {200, {{"Content-Type", "image/png"}}, over + QByteArray(1 << 20, 'x'), {}, 65536, std::chrono::milliseconds(2), true}, false},
+      // Far more than the limit, sent slowly: the server is still sending when the client stops.
+      {"10 MiB, chunked", {200, {{"Content-Type", "image/png"}}, over + QByteArray(8 << 20, 'x'), {}, 65536, std::chrono::milliseconds(4), true}, false},
       {"a redirect", {302, {{"Location", "https://dd.dexscreener.com/logo.png"}, {"Content-Type", "image/png"}}, file}, false},
       {"an SVG", picture(svg(), "image/svg+xml"), false},
       {"a BMP", picture(encode(halves(40, 20), "BMP"), "image/bmp"), false},
@@ -161,6 +162,23 @@ TEST_F(Artwork, ACancelledCallerRecordsNothing) {
   EXPECT_FALSE(out->get());
   server.serve("GET", "/slow.png", picture(encode(halves(40, 20), "PNG")));
   EXPECT_TRUE(image(address));
+}
+
+TEST_F(Artwork, AtMostFourTransfersToOneHostAtATime) {
+  std::vector<std::shared_ptr<TaskOutcome<std::optional<QImage>>>> outs;
+  for (int i = 0; i < 6; ++i) {
+    const QByteArray path = "/slow" + QByteArray::number(i) + ".png";
+    server.serve("GET", path, {200, {{"Content-Type", "image/png"}}, encode(halves(40, 20), "PNG"), std::chrono::milliseconds(1500)});
+    outs.push_back(std::make_shared<TaskOutcome<std::optional<QImage>>>());
+    testing_detail::collect(cache.image(QStringLiteral("https://dd.dexscreener.com") + QString::fromLatin1(path), {}), outs.back(),
+                            nullptr);
+  }
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() >= 4; }));
+  QTest::qWait(300);
+  EXPECT_EQ(server.requests().size(), 4u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o->finished; }); }, 10000));
+  EXPECT_EQ(server.requests().size(), 6u);
+  for (auto& o : outs) EXPECT_TRUE(o->get());
 }
 
 TEST_F(Artwork, FallbackAsksGeckoTerminalEveryTime) {
