@@ -125,7 +125,9 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
   const Case cases[] = {
       {"a web page", picture(file, "text/html; charset=utf-8"), false},
       {"no type", {200, {}, file}, false},
-      {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file}, false},
+      // Sent slowly so the connection is still open when the client gives up on the headers: a
+      // short body that closes first makes Qt send the request again.
+      {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file, {}, 8, std::chrono::milliseconds(100)}, false},
       {"exactly 2 MiB", picture(exact), true},
       {"one byte more, chunked", {200, {{"Content-Type", "image/png"}}, over, {}, 0, {}, true}, false},
       // Far more than the limit, sent slowly: the server is still sending when the client stops.
@@ -147,6 +149,7 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
     EXPECT_EQ(server.requests().size(), sent) << c.what;
   }
   // The oversized body was cut off while it arrived.
+  ASSERT_EQ(server.requests().size(), std::size(cases));
   EXPECT_FALSE(server.deliveries()[5].complete);
 }
 
