@@ -58,19 +58,6 @@ protected:
   }
 };
 
-// A box on the panel's tile in its rounded shape.
-class TileBox final : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), tile());
-  }
-};
-
 QWidget* spacer(QWidget* parent, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical, int minimum = 0) {
   auto* w = new QWidget(parent);
   w->setSizePolicy(horizontal, vertical);
@@ -252,7 +239,7 @@ TokenChart::TokenChart(Market& mk, QString address, DEXArtworkCache& cache, std:
   quoteColumn->setContentsMargins(0, 0, 0, 0);
   quoteColumn->setSpacing(12);
   quoteColumn->addWidget(spacer(quoteState, QSizePolicy::Minimum, QSizePolicy::Expanding, 4), 1);
-  auto* box = new TileBox(quoteState);
+  auto* box = new CurveBox(tile(), quoteState);
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(15, 15, 15, 15);
   boxColumn->setSpacing(12);
