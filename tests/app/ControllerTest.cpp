@@ -43,7 +43,7 @@ TEST(Controller, FirstPageRule) {
     Launch l(t.args);
     EXPECT_EQ(l.visible(), t.shown) << t.args;
     EXPECT_EQ(l.m().page.get(), t.page) << t.args;
-    EXPECT_EQ(l.m().market->address() == aiDemoAddress, t.lookedUp) << t.args;
+    EXPECT_EQ(l.m().market->token() == aiDemoAddress, t.lookedUp) << t.args;
     EXPECT_TRUE(l.c->status);
   }
 }
