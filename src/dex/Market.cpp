@@ -8,9 +8,6 @@
 #include "platform/Text.h"
 #include "platform/Translation.h"
 
-#include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
 
 #include <algorithm>
 
@@ -24,26 +21,6 @@ constexpr Seconds quoteDelay{0.9};
 struct Failure {
   Market::Error error;
 };
-
-// Sleeps on `clock`; true when the time passed, false when the token was cancelled first.
-QCoro::Task<bool> sleep(Clock& clock, Seconds delay, CancelToken token) {
-  if (token.cancelled()) co_return false;
-  auto promise = std::make_shared<QPromise<void>>();
-  auto done = std::make_shared<bool>(false);
-  promise->start();
-  auto end = [promise, done] {
-    if (std::exchange(*done, true)) return;
-    promise->finish();
-  };
-  TimerHandle timer = clock.after(delay, end);
-  const int id = token.onCancel([timer, end]() mutable {
-    timer.cancel();
-    end();
-  });
-  co_await promise->future();
-  token.removeOnCancel(id);
-  co_return !token.cancelled();
-}
 
 // One GeckoTerminal request; the body of a 200 reply. 429, 404 and other answers fail as their
 // case; transport failures and cancellation pass unchanged.
@@ -313,7 +290,11 @@ void Market::fetchQuote() {
 QCoro::Task<> Market::readQuote(QPointer<Market> weak, QString token, CancelToken cancel) {
   Clock& clock = *weak->clock;
   auto reader = weak->quoteReader;
-  if (!co_await sleep(clock, quoteDelay, cancel)) co_return;
+  try {
+    co_await sleep(clock, quoteDelay, cancel);
+  } catch (const Cancelled&) {
+    co_return;
+  }
   std::optional<DEXQuote> found;
   try {
     found = co_await reader(token, cancel);
