@@ -258,7 +258,7 @@ TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   m.submitReview = [&reviews](const QString& s) { reviews << s; };
   bool freeX = true;
   m.freeX = [&freeX] { return freeX; };
-  m.dexEvidence = VerifiedPost{{QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
+  m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
   openAuthor(m, QStringLiteral("alice"));
   openAuthor(m, QStringLiteral("bob"));
   freeX = false;
