@@ -12,11 +12,15 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Background.h"
 #include "platform/TextRecognizer.h"
@@ -24,6 +28,7 @@
 #include "platform/Process.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,7 +45,9 @@ Controller::Controller(AppServices s)
       m(process::testing,
         ModelParts{services.store, services.clock,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
-                   std::make_shared<Market>(), std::make_shared<EventStore>(),
+                   std::make_shared<Market>(MarketParts{services.http, &services.clock,
+                                                        DEXSearch::Hosts::from(services.store).geckoTerminal, {}}),
+                   std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
@@ -53,12 +60,27 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
+    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
+  };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
     if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
+  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
+  // about, and it opens the scanner page on that symbol's mentions.
+  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
+    if (!scanner->topEnabled.get()) return std::nullopt;
+    return TopMentions::symbolOf(base);
+  };
+  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
+    scanner->resetProfile();
+    m.openPage(Page::scanner);
+    scanner->lookupMentions(symbol);
+  };
+  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
+  DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
@@ -88,8 +110,10 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
@@ -213,8 +237,10 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in, the slide carries it to the new frame.
-  if (slide && slide->running()) {
+  // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
+  // to the new frame. A frame animation then would run beside the slide and undo the resize.
+  if ((slide && slide->running()) || m.shift.get() != 0) {
+    if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
     return;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   auto windowing = Windowing::createSystem();
   auto hotKeys = HotKeys::createSystem();
   auto accessibility = Accessibility::createSystem();
-  auto scripts = ScriptRunner::createSystem(HttpClient::shared());
+  auto scripts = ScriptRunner::createSystem(HttpClient::shared(), *workspace);
   auto idle = IdleTime::createSystem();
   auto capture = ScreenCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 struct WebHosts {
   QString x = QStringLiteral("x.com");              // "xHost"
   QString formerX = QStringLiteral("twitter.com");  // "formerXHost"
@@ -22,14 +24,25 @@ struct WebHosts {
   QString youtubeEmbed = QStringLiteral("youtube-nocookie.com");  // "youtubeEmbedHost"
   QString netflix = QStringLiteral("netflix.com");                // "netflixHost"
   QString appleTV = QStringLiteral("tv.apple.com");               // "appleTVHost", exact
+  // The only hosts token artwork is fetched from, each compared exactly.
+  QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
+  QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"
+  QString coinGeckoAssets = QStringLiteral("assets.coingecko.com");          // "coinGeckoAssetHost"
+  QString geckoTerminalAssets = QStringLiteral("assets.geckoterminal.com");  // "geckoTerminalAssetHost"
 
   // The six X web hosts: each X domain bare, with "www." and with "mobile.".
   QStringList xWebHosts() const;
   bool isXWebHost(QStringView lowered) const;
+  QStringList artworkHosts() const { return {dexScreenerImages, coinGeckoImages, coinGeckoAssets, geckoTerminalAssets}; }
 
   // The hosts in force. Read on any thread; replaced only by `load`, on the main thread at start.
   static const WebHosts& current();
   // Takes each stored host that is a plain host name; the others keep their defaults.
   static void load(const SettingsStore& store);
   static void set(const WebHosts& hosts);
+
+  // "scheme://host[:port]" of a host setting that may carry a key ("host", "host:port" or such a
+  // base address): https, or plain http to this machine's loopback, so tests can stand in. None
+  // for anything else, or a setting with a user, a path, a query or a fragment.
+  static std::optional<QString> keyedBase(const QString& setting);
 };

@@ -14,8 +14,10 @@ namespace {
 // The bootstrap names must also stand in Symbols.txt, which decides what is compiled in.
 const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
+      {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
+      {"chart.line.uptrend.xyaxis", {"graph-up-arrow"}},
       {"chart.xyaxis.line", {"graph-up"}},
       {"arrow.uturn.backward", {"arrow-counterclockwise"}},
       {"checkmark.circle.fill", {"check-circle-fill"}},
@@ -27,6 +29,8 @@ const QHash<QString, QStringList>& table() {
       {"cube", {"box"}},
       {"ellipsis", {"three-dots"}},
       {"gearshape", {"gear"}},
+      {"link", {"link"}},
+      {"person.2", {"people"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},
@@ -35,6 +39,7 @@ const QHash<QString, QStringList>& table() {
       {"questionmark.circle", {"question-circle"}},
       {"square.grid.2x2", {"grid"}},
       {"square.stack", {"stack"}},
+      {"text.bubble", {"chat-left-text"}},
       {"timer", {"stopwatch"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };

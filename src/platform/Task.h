@@ -5,6 +5,8 @@
 // or `co_await checked(token, ...)`), and requests in flight register an abort with `onCancel`.
 // Cancellation surfaces inside the body as the `Cancelled` exception, which `spawn` swallows.
 
+#include "platform/Clock.h"
+
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -70,6 +72,9 @@ private:
 // Starts `body` at once; it runs until its first suspension before spawn returns.
 // Bodies catch their own failures; anything else that escapes is reported on stderr.
 TaskHandle spawn(std::function<QCoro::Task<>(CancelToken)> body);
+
+// Waits `delay` on `clock`; throws Cancelled when the token is cancelled before or during the wait.
+QCoro::Task<> sleep(Clock& clock, Seconds delay, CancelToken token);
 
 // Awaits a task, then throws Cancelled when the token was cancelled meanwhile.
 template <class T>

@@ -1,5 +1,6 @@
 // Call grading's resets of the scanner: the whole profile, and the ZodivA panel. The panel and
-// its saved history come with call grading; closing them clears what the core declares.
+// its saved history come with call grading; closing them clears what the core declares, and
+// opening one so far only puts its handle on show.
 #include "scanner/ScannerModel.h"
 
 void ScannerModel::resetProfile() {
@@ -28,4 +29,12 @@ void ScannerModel::closeRobin() {
   robinExplanation = false;
   robinFilter = RobinFilter::all;
   robinExpanded = std::nullopt;
+}
+
+void ScannerModel::openRobin(const QString& name, bool refresh) {
+  Q_UNUSED(refresh);
+  if (!robinEnabled.get()) return;
+  resetProfile();
+  handle = name;
+  input = u'@' + name;
 }

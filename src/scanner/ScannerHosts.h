@@ -1,6 +1,8 @@
 #pragma once
-// The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost")
-// and the DeFi protocols list host ("defiLlamaHost"). The scanner loads them when it is made.
+// The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost"),
+// the DeFi protocols list host ("defiLlamaHost"), FxTwitter's API ("fxTwitterHost") and DorEREd,
+// whose one host serves its API and its pages ("dorEREdHost"). The scanner loads them, and the
+// paid readers' hosts, when it is made.
 
 #include "platform/SettingsStore.h"
 
@@ -13,6 +15,8 @@ struct ScannerHosts {
   // A host with an optional port, or a base address "https://host[:port]".
   QString archive = QStringLiteral("api.zirarad.com");
   QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
+  QUrl fxTwitter = QUrl(QStringLiteral("https://api.fxtwitter.com"));
+  QUrl dorEREd = QUrl(QStringLiteral("https://dorered.com"));
 
   // "scheme://host[:port]" of the archive. The key goes only over https, or over plain http to
   // this machine's loopback; a setting with a user, a path, a query or a fragment gives none,
@@ -20,6 +24,8 @@ struct ScannerHosts {
   std::optional<QString> archiveBase() const;
   // The address of the protocols list.
   QUrl projectsList() const;
+  // The DorEREd address of `path` ("/kol/alice"); its root page for an empty path.
+  QUrl dorEREdPage(const QString& path) const;
 
   static const ScannerHosts& current();
   static void load(const SettingsStore& store);

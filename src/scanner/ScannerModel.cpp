@@ -35,6 +35,8 @@ ScannerModel::ScannerModel(ScannerParts parts)
       visibleEnabled(this, parts.store.boolean(QStringLiteral("scanVisibleX"))),
       transport(parts.transport ? std::move(parts.transport) : std::make_shared<SharedArchiveSession>()),
       rates(this, ArchivePricing::snapshot()),
+      store(parts.store),
+      testing(parts.testing),
       clock(parts.clock),
       prices(parts.prices ? std::move(parts.prices) : KOLPrices::standIn()),
       directory(parts.directory ? *parts.directory : ProjectDirectory::shared()) {
@@ -43,6 +45,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
     return prices->latest(std::move(keys), std::move(token));
   };
   key.observe([this] { keyChanged(); });
+  topEnabled.observe([this] { topSwitched(); });
 }
 
 ScannerModel::~ScannerModel() {
@@ -154,7 +157,7 @@ std::optional<XObservation> ScannerModel::tracked() const {
 }
 
 std::optional<PublicX::Changes> ScannerModel::changes() const {
-  if (publicProfile.get() && publicProfile.get()->changes) return publicProfile.get()->changes;
+  if (publicProfile.get() && publicProfile.get()->changes()) return publicProfile.get()->changes();
   if (publicAbout.get() && publicAbout.get()->username_changes) return publicAbout.get()->username_changes;
   return std::nullopt;
 }

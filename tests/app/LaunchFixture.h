@@ -10,8 +10,10 @@
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeScreenCapture.h"
 #include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/OfflineHttpClient.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,8 @@ struct Launch {
   FakeAccessibility accessibility;
   FakeScreenCapture capture;
   FakeTextRecognizer recognizer;
+  FakeScriptRunner scripts;
+  OfflineHttpClient offline;
   std::unique_ptr<Controller> c;
   int quits = 0;
   QStringList alerts;
@@ -42,7 +46,7 @@ struct Launch {
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
                                                  QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
-                                                 nullptr, nullptr, &capture, &recognizer});
+                                                 &scripts, nullptr, &capture, &recognizer, &offline});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
     if (beforeLaunch) beforeLaunch(*c);

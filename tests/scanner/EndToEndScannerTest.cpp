@@ -5,19 +5,15 @@
 #include "scanner/ScannerModel.h"
 #include "support/ProtocolsFixture.h"
 #include "support/QtPrinters.h"
+#include "model/EndToEnd.h"
+#include "support/Nginx.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,92 +25,6 @@ namespace {
 const QByteArray kKey = "e2e-key-7f3a91c0";
 const QString kAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
 
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit.count()) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-bool write(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// nginx as this user, on its own config and folder, in the foreground; killed with the test.
-class Nginx {
-public:
-  ~Nginx() {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-      process.kill();
-      process.waitForFinished(3000);
-    }
-  }
-
-  static QString binary() {
-    for (const QString& candidate : {QStringLiteral("/usr/sbin/nginx"), QStandardPaths::findExecutable("nginx")})
-      if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
-    return {};
-  }
-
-  bool start(const QString& root, quint16 port, const QString& locations) {
-    const QString user = geteuid() == 0 ? QStringLiteral("user root root;\n") : QString();
-    const QString config = QStringLiteral(R"(%1worker_processes 1;
-pid %2/nginx.pid;
-events { worker_connections 64; }
-http {
-  types { application/json json; }
-  default_type application/json;
-  client_body_temp_path %2/tmp/body;
-  proxy_temp_path %2/tmp/proxy;
-  fastcgi_temp_path %2/tmp/fastcgi;
-  uwsgi_temp_path %2/tmp/uwsgi;
-  scgi_temp_path %2/tmp/scgi;
-  log_format scan '$msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio';
-  access_log %2/access.log scan;
-  gzip on;
-  gzip_types application/json;
-  gzip_min_length 256;
-  server {
-    listen 127.0.0.1:%3;
-    root %2/www;
-%4
-  }
-}
-)")
-                               .arg(user, root, QString::number(port), locations);
-    if (!write(root + QStringLiteral("/nginx.conf"), config.toUtf8())) return false;
-    QDir().mkpath(root + QStringLiteral("/tmp"));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(binary(), {"-p", root, "-c", root + QStringLiteral("/nginx.conf"), "-e",
-                             root + QStringLiteral("/error.log"), "-g", "daemon off; master_process off;"});
-    if (!process.waitForStarted(5000)) return false;
-    return spinUntil(
-        [&] {
-          QTcpSocket socket;
-          socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-          return socket.waitForConnected(100);
-        },
-        5s);
-  }
-
-  QProcess process;
-};
-
-quint16 freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
 struct LogLine {
   double end = 0, duration = 0;
   int status = 0;
@@ -122,13 +32,8 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QString line = QString::fromUtf8(raw);
-    const QStringList quoted = line.split(u'"');  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
+  for (const QStringList& quoted : Nginx::logLines(path)) {  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
     const QStringList head = quoted[0].split(u' ', Qt::SkipEmptyParts);
     LogLine l;
     l.end = head[0].toDouble();
@@ -159,18 +64,18 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   const QByteArray list = protocolsFixture();
   ASSERT_GT(list.size(), 10 * 1024 * 1024);  // past the size where Qt starts checking the inflate ratio
   const QString www = root + QStringLiteral("/www");
-  ASSERT_TRUE(write(www + "/protocols.json", list));
-  ASSERT_TRUE(write(www + "/names.json", report("alice", R"("usernames":[{"username":"alice_old","lastSeenAt":1600000000},{"username":"Alice"}])")));
-  ASSERT_TRUE(write(www + "/deleted.json", report("Alice", R"("posts":[{"id":"201","postedAt":1650000000,"text":"gone 0x1111111111111111111111111111111111111111","isRepost":false}])")));
-  ASSERT_TRUE(write(www + "/posts.json",
+  ASSERT_TRUE(writeFile(www + "/protocols.json", list));
+  ASSERT_TRUE(writeFile(www + "/names.json", report("alice", R"("usernames":[{"username":"alice_old","lastSeenAt":1600000000},{"username":"Alice"}])")));
+  ASSERT_TRUE(writeFile(www + "/deleted.json", report("Alice", R"("posts":[{"id":"201","postedAt":1650000000,"text":"gone 0x1111111111111111111111111111111111111111","isRepost":false}])")));
+  ASSERT_TRUE(writeFile(www + "/posts.json",
                     report("alice", (R"("posts":[{"id":"101","postedAt":1700000000,"text":"CA: )" + kAddress.toUtf8() +
                                      R"( $moon","isRepost":false},{"id":"102","postedAt":1700000100,"text":"gm $sun","isRepost":false}],"nextPage":2)")
                                         .constData())));
-  ASSERT_TRUE(write(www + "/tokens.json",
+  ASSERT_TRUE(writeFile(www + "/tokens.json",
                     report("alice", (R"("mentions":[{"symbol":"moon","chain":"base","tokenAddress":null,"tokenAddressLowercased":")" +
                                      kAddress.toUtf8() + R"(","postId":"101","postedAt":1700000000}])")
                                         .constData())));
-  ASSERT_TRUE(write(www + "/prices.json", R"({"family":"social","endpoints":[
+  ASSERT_TRUE(writeFile(www + "/prices.json", R"({"family":"social","endpoints":[
       {"slug":"social-username-history","prices":[{"credits":11,"unit":"request"}]},
       {"slug":"social-deleted-posts","prices":[{"credits":22}]},{"slug":"social-posts","prices":[{"credits":33}]},
       {"slug":"social-account","prices":[{"credits":44}]},{"slug":"social-mentioned-tokens","prices":[{"credits":55}]},
@@ -194,7 +99,8 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   locations += QStringLiteral("    location = /redirect-target { return 200 '{\"username\":\"moved\",\"posts\":[]}'; }\n");
 
   Nginx nginx;
-  ASSERT_TRUE(nginx.start(root, port, locations)) << "nginx did not start; see " << root.toStdString() << "/error.log";
+  const QString format = QStringLiteral(R"($msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio)");
+  ASSERT_TRUE(nginx.start(root, port, locations, format)) << "nginx did not start; see " << root.toStdString() << "/error.log";
 
   // The scanner's own folders, so that whatever it writes can be searched afterwards.
   const QString home = root + QStringLiteral("/home");
