@@ -1,7 +1,11 @@
 #include "scanner/XObservation.h"
 
-#include "model/PublicX.h"
 #include "platform/JsonReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
 
@@ -21,13 +25,41 @@ QStringList texts(const QJsonArray& array) {
 
 }  // namespace
 
-QHash<QString, XObservation> XObservation::load(const SettingsStore& store, bool testing) {
-  if (testing) return {};
-  const std::optional<QByteArray> data = store.data(storageName);
-  if (!data) return {};
+void XObservation::record(const QString& handle, const QStringList& ids, Date at) {
+  if (!aliases.isEmpty() && aliases.front().name.toLower() == handle.toLower()) aliases.front().date = at;
+  else aliases.prepend({handle, at});
+  if (aliases.size() > maxAliases) aliases.resize(maxAliases);
+
+  const QSet<QString> gone(deleted.begin(), deleted.end());
+  QSet<QString> kept;
+  QStringList rebuilt;
+  const QStringList* lists[] = {&ids, &postIDs};
+  for (const QStringList* list : lists)
+    for (const QString& id : *list) {
+      if (rebuilt.size() == maxPosts) break;
+      if (!PublicX::validID(id) || gone.contains(id) || kept.contains(id)) continue;
+      kept.insert(id);
+      rebuilt.append(id);
+    }
+  postIDs = std::move(rebuilt);
+}
+
+void XObservation::note(PublicX::Availability verdict, const QString& id) {
+  const qsizetype at = postIDs.indexOf(id);
+  if (at < 0) return;
+  postIDs.removeAt(at);
+  if (verdict == PublicX::Availability::deleted) {
+    deleted.prepend(id);
+    if (deleted.size() > maxDeleted) deleted.resize(maxDeleted);
+  } else {
+    postIDs.append(id);
+  }
+}
+
+std::optional<QHash<QString, XObservation>> XObservation::decode(const QByteArray& data) {
   QHash<QString, XObservation> out;
   try {
-    const QJsonObject all = JsonReader::object(JsonReader::parse(*data));
+    const QJsonObject all = JsonReader::object(JsonReader::parse(data));
     for (auto it = all.begin(); it != all.end(); ++it) {
       using namespace JsonReader;
       const QJsonObject record = object(it.value());
@@ -44,7 +76,35 @@ QHash<QString, XObservation> XObservation::load(const SettingsStore& store, bool
       if (PublicX::validID(it.key())) out.insert(it.key(), o);
     }
   } catch (const JsonError&) {
-    return {};
+    return std::nullopt;
   }
   return out;
+}
+
+QHash<QString, XObservation> XObservation::load(const SettingsStore& store, bool testing) {
+  if (testing) return {};
+  const std::optional<QByteArray> data = store.data(storageName);
+  if (!data) return {};
+  return decode(*data).value_or(QHash<QString, XObservation>());
+}
+
+std::optional<QByteArray> XObservation::unreadable(const SettingsStore& store, bool testing) {
+  if (testing) return std::nullopt;
+  const std::optional<QByteArray> data = store.data(storageName);
+  if (!data || decode(*data)) return std::nullopt;
+  return data;
+}
+
+QByteArray XObservation::encode(const QHash<QString, XObservation>& all) {
+  QJsonObject top;
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    QJsonArray aliases;
+    for (const Alias& a : it->aliases)
+      aliases.append(QJsonObject{{QStringLiteral("name"), a.name},
+                                 {QStringLiteral("date"), secondsSince1970(a.date) - kReferenceDate}});
+    top.insert(it.key(), QJsonObject{{QStringLiteral("aliases"), aliases},
+                                     {QStringLiteral("postIDs"), QJsonArray::fromStringList(it->postIDs)},
+                                     {QStringLiteral("deleted"), QJsonArray::fromStringList(it->deleted)}});
+  }
+  return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }
