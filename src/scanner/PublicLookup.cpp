@@ -195,10 +195,10 @@ QCoro::Task<> ScannerModel::publicEnding(QString lookup, QCoro::Task<> body, Can
 QCoro::Task<> ScannerModel::postLookup(QString lookup, QString postID, CancelToken token) {
   const PublicX::Entry entry = co_await PublicX::entry(postID, publicLink(), token);
   if (publicStale(lookup, token)) co_return;
-  const auto [author, post] = PublicX::attributed(entry, lookup, now());
-  if (publicProfile.get() && publicProfile.get()->id != author.id) throw PublicX::Problem::invalid();
-  if (!publicProfile.get()) publicProfile = author;
-  acceptPublic({post});
+  const std::pair<PublicX::Profile, XResult::Post> found = PublicX::attributed(entry, lookup, now());
+  if (publicProfile.get() && publicProfile.get()->id != found.first.id) throw PublicX::Problem::invalid();
+  if (!publicProfile.get()) publicProfile = found.first;
+  acceptPublic({found.second});
 }
 
 QCoro::Task<> ScannerModel::timelineRefresh(QString lookup, PublicX::Profile profile, CancelToken token) {
@@ -231,28 +231,35 @@ struct LookupGroup {
 };
 
 QCoro::Task<PublicX::Part> aboutPart(QString name, PublicX::Link link, CancelToken token) {
+  PublicX::Part part{PublicX::Part::Skip{}};
   try {
-    co_return PublicX::Part{co_await PublicX::about(name, link, token)};
+    PublicX::About about = co_await PublicX::about(name, link, token);
+    part.value = std::move(about);
   } catch (...) {
-    co_return PublicX::Part{PublicX::Part::Skip{}};
   }
+  co_return part;
 }
 
 QCoro::Task<PublicX::Part> profilePart(QString name, PublicX::Link link, CancelToken token) {
+  PublicX::Part part{PublicX::Part::Skip{}};
   try {
-    co_return PublicX::Part{co_await PublicX::profile(name, false, link, token)};
+    PublicX::Profile profile = co_await PublicX::profile(name, false, link, token);
+    part.value = std::move(profile);
   } catch (...) {
-    co_return PublicX::Part{PublicX::Part::Skip{}};
   }
+  co_return part;
 }
 
 QCoro::Task<PublicX::Part> feedPart(QString name, PublicX::Link link, CancelToken token) {
+  // GCC 12 mishandles an await inside an initializer: results go through plain variables.
+  PublicX::Part part{PublicX::Part::Skip{}};
   try {
-    auto [profile, posts] = co_await PublicX::feed(name, link, token);
-    co_return PublicX::Part{PublicX::Part::Feed{std::move(profile), std::move(posts)}};
+    std::pair<PublicX::Profile, QList<XResult::Post>> found = co_await PublicX::feed(name, link, token);
+    part.value = PublicX::Part::Feed{std::move(found.first), std::move(found.second)};
   } catch (...) {
-    co_return PublicX::Part{PublicX::Part::Failed{PublicX::issue(std::current_exception())}};
+    part.value = PublicX::Part::Failed{PublicX::issue(std::current_exception())};
   }
+  co_return part;
 }
 
 }  // namespace

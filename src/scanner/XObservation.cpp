@@ -14,6 +14,10 @@ namespace {
 // Dates are stored as seconds since the start of 2001, the reference date of the former format.
 constexpr double kReferenceDate = 978307200;
 
+// Differences are taken in whole nanoseconds first, so that a date keeps its fraction.
+Date reference() { return dateFromSeconds(kReferenceDate); }
+Date::duration since(double seconds) { return std::chrono::duration_cast<Date::duration>(Seconds(seconds)); }
+
 QStringList texts(const QJsonArray& array) {
   QStringList out;
   for (const QJsonValue& v : array) {
@@ -69,7 +73,7 @@ std::optional<QHash<QString, XObservation>> XObservation::decode(const QByteArra
         const auto date = real(alias, QStringLiteral("date"));
         // A Date reaches some 290 years either side of 1970; further is no date this record wrote.
         if (!date || std::abs(*date) > 9e9) throw JsonError(QStringLiteral("an alias has no usable date"));
-        o.aliases.append({requiredString(alias, QStringLiteral("name")), dateFromSeconds(*date + kReferenceDate)});
+        o.aliases.append({requiredString(alias, QStringLiteral("name")), reference() + since(*date)});
       }
       o.postIDs = texts(requiredArray(record, QStringLiteral("postIDs")));
       o.deleted = texts(requiredArray(record, QStringLiteral("deleted")));
@@ -101,7 +105,7 @@ QByteArray XObservation::encode(const QHash<QString, XObservation>& all) {
     QJsonArray aliases;
     for (const Alias& a : it->aliases)
       aliases.append(QJsonObject{{QStringLiteral("name"), a.name},
-                                 {QStringLiteral("date"), secondsSince1970(a.date) - kReferenceDate}});
+                                 {QStringLiteral("date"), Seconds(a.date - reference()).count()}});
     top.insert(it.key(), QJsonObject{{QStringLiteral("aliases"), aliases},
                                      {QStringLiteral("postIDs"), QJsonArray::fromStringList(it->postIDs)},
                                      {QStringLiteral("deleted"), QJsonArray::fromStringList(it->deleted)}});
