@@ -18,6 +18,9 @@ const QHash<QString, QStringList>& table() {
       {"at", {"at"}},
       {"chart.xyaxis.line", {"graph-up"}},
       {"arrow.uturn.backward", {"arrow-counterclockwise"}},
+      {"arrow.backward", {"arrow-left"}},
+      {"arrow.clockwise", {"arrow-clockwise"}},
+      {"arrow.triangle.2.circlepath", {"arrow-repeat"}},
       {"checkmark.circle.fill", {"check-circle-fill"}},
       {"circle", {"circle"}},
       {"chevron.down", {"chevron-down"}},
@@ -27,8 +30,10 @@ const QHash<QString, QStringList>& table() {
       {"cube", {"box"}},
       {"ellipsis", {"three-dots"}},
       {"gearshape", {"gear"}},
+      {"key", {"key"}},
       {"link", {"link"}},
       {"person.2", {"people"}},
+      {"person.crop.circle.badge.checkmark", {"person-check"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},
@@ -38,6 +43,7 @@ const QHash<QString, QStringList>& table() {
       {"square.grid.2x2", {"grid"}},
       {"square.stack", {"stack"}},
       {"timer", {"stopwatch"}},
+      {"trash", {"trash"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };
   return t;
