@@ -132,6 +132,7 @@ QWidget* ScannerView::readerSetup() {
     field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     field->setLayoutDirection(Qt::LeftToRight);
     field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white; }"));
     field->setPlaceholderText(k.placeholder);
     field->setAccessibleName(k.placeholder);
     field->setText(k.reader == XReader::get ? s.getSecret.get() : s.twitterSecret.get());

@@ -18,6 +18,8 @@ QLabel* text(const QString& value, const QFont& font, const QColor& color, bool 
   auto* label = new QLabel(value, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
+  // Inside a button a label would take the button's text role and colour.
+  label->setForegroundRole(QPalette::WindowText);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
