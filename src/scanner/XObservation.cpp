@@ -3,11 +3,13 @@
 #include "platform/JsonReader.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -99,16 +101,63 @@ std::optional<QByteArray> XObservation::unreadable(const SettingsStore& store, b
   return data;
 }
 
-QByteArray XObservation::encode(const QHash<QString, XObservation>& all) {
-  QJsonObject top;
-  for (auto it = all.begin(); it != all.end(); ++it) {
-    QJsonArray aliases;
-    for (const Alias& a : it->aliases)
-      aliases.append(QJsonObject{{QStringLiteral("name"), a.name},
-                                 {QStringLiteral("date"), Seconds(a.date - reference()).count()}});
-    top.insert(it.key(), QJsonObject{{QStringLiteral("aliases"), aliases},
-                                     {QStringLiteral("postIDs"), QJsonArray::fromStringList(it->postIDs)},
-                                     {QStringLiteral("deleted"), QJsonArray::fromStringList(it->deleted)}});
+namespace {
+
+void quoted(QByteArray& out, const QString& text) {
+  out += '"';
+  for (char c : text.toUtf8()) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[7];
+      std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+      out += escape;
+    } else {
+      out += c;
+    }
   }
-  return QJsonDocument(top).toJson(QJsonDocument::Compact);
+  out += '"';
+}
+
+void texts(QByteArray& out, const QStringList& list) {
+  out += '[';
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    quoted(out, list[i]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+// Written by hand: the saved accounts are encoded after every change on the main thread, and a
+// general encoder takes several times as long for the same compact text.
+QByteArray XObservation::encode(const QHash<QString, XObservation>& all) {
+  QByteArray out;
+  out.reserve(all.size() * 6000);
+  out += '{';
+  bool first = true;
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    if (!std::exchange(first, false)) out += ',';
+    quoted(out, it.key());
+    out += R"(:{"aliases":[)";
+    for (qsizetype i = 0; i < it->aliases.size(); ++i) {
+      if (i) out += ',';
+      out += R"({"name":)";
+      quoted(out, it->aliases[i].name);
+      out += R"(,"date":)";
+      char number[32];
+      const auto end = std::to_chars(number, number + sizeof number, Seconds(it->aliases[i].date - reference()).count()).ptr;
+      out.append(number, end - number);
+      out += '}';
+    }
+    out += R"(],"postIDs":)";
+    texts(out, it->postIDs);
+    out += R"(,"deleted":)";
+    texts(out, it->deleted);
+    out += '}';
+  }
+  out += '}';
+  return out;
 }

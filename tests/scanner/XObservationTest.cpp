@@ -114,7 +114,8 @@ TEST(XObservation, NoteRotatesOrMovesToDeleted) {
 
 TEST(XObservation, EncodesCompactlyWithDatesFrom2001) {
   const QHash<QString, XObservation> all{
-      {"12345", {{{"alice", dateFromSeconds(978307200) + std::chrono::milliseconds(700000000250)}}, {"11"}, {"12"}}}};
+      {"12345", {{{"alice", dateFromSeconds(978307200) + std::chrono::milliseconds(700000000250)}}, {"11"}, {"12"}}},
+      {"99", {{{QString::fromUtf8("q\"b\\s\n\x01é"), dateFromSeconds(0)}}, {}, {}}}};
   const QByteArray data = XObservation::encode(all);
   EXPECT_FALSE(data.contains('\n'));
   EXPECT_FALSE(data.contains(": "));
