@@ -230,28 +230,28 @@ struct LookupGroup {
   bool ended = false;
 };
 
-QCoro::Task<PublicX::Part> aboutPart(QString name, PublicX::Link link, CancelToken token) {
+// A request whose failure the lookup ignores. GCC 12 mishandles an await inside an initializer:
+// results go through plain variables.
+template <class T>
+QCoro::Task<PublicX::Part> skipOnFailure(QCoro::Task<T> request) {
   PublicX::Part part{PublicX::Part::Skip{}};
   try {
-    PublicX::About about = co_await PublicX::about(name, link, token);
-    part.value = std::move(about);
+    T value = co_await std::move(request);
+    part.value = std::move(value);
   } catch (...) {
   }
   co_return part;
+}
+
+QCoro::Task<PublicX::Part> aboutPart(QString name, PublicX::Link link, CancelToken token) {
+  return skipOnFailure(PublicX::about(name, link, token));
 }
 
 QCoro::Task<PublicX::Part> profilePart(QString name, PublicX::Link link, CancelToken token) {
-  PublicX::Part part{PublicX::Part::Skip{}};
-  try {
-    PublicX::Profile profile = co_await PublicX::profile(name, false, link, token);
-    part.value = std::move(profile);
-  } catch (...) {
-  }
-  co_return part;
+  return skipOnFailure(PublicX::profile(name, false, link, token));
 }
 
 QCoro::Task<PublicX::Part> feedPart(QString name, PublicX::Link link, CancelToken token) {
-  // GCC 12 mishandles an await inside an initializer: results go through plain variables.
   PublicX::Part part{PublicX::Part::Skip{}};
   try {
     std::pair<PublicX::Profile, QList<XResult::Post>> found = co_await PublicX::feed(name, link, token);

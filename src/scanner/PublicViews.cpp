@@ -45,19 +45,6 @@ QProgressBar* indeterminate(QWidget* parent) {
   return bar;
 }
 
-QVBoxLayout* stack(QWidget* box, int spacing) {
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
-  return layout;
-}
-
-QHBoxLayout* line() {
-  auto* layout = new QHBoxLayout;
-  layout->setContentsMargins(0, 0, 0, 0);
-  return layout;
-}
-
 }  // namespace
 
 ScannerView::PublicPanel ScannerView::publicPanelContent(const ScannerModel& s, const QString& locale) {
@@ -184,7 +171,7 @@ QWidget* ScannerView::publicPanel() {
   const PublicPanel p = publicPanelContent(s, appLocale().name());
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
-  QVBoxLayout* layout = stack(box, 12);
+  QVBoxLayout* layout = column(box, 12);
   auto icon = [this](const QString& name, const QColor& tint) {
     return look.symbol ? QIcon(look.symbol(name, 12, tint, devicePixelRatioF())) : QIcon();
   };
@@ -217,8 +204,8 @@ QWidget* ScannerView::publicPanel() {
   if (p.profile) {
     const ProfileCard& c = *p.profile;
     auto* inner = new QWidget;
-    QVBoxLayout* col = stack(inner, 9);
-    QHBoxLayout* header = line();
+    QVBoxLayout* col = column(inner, 9);
+    QHBoxLayout* header = row();
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
     names->addWidget(text(c.title, pixels(14, QFont::DemiBold), Qt::white, false, inner));
@@ -240,7 +227,7 @@ QWidget* ScannerView::publicPanel() {
       divider->setFrameShape(QFrame::HLine);
       divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
       col->addWidget(divider);
-      QHBoxLayout* source = line();
+      QHBoxLayout* source = row();
       source->addWidget(text(QStringLiteral("FxTwitter"), caption(), look.fade, false, inner));
       source->addStretch();
       QPushButton* refresh = flat(::tr(QStringLiteral("Refresh")), caption(), look.ember, inner);
@@ -261,8 +248,8 @@ QWidget* ScannerView::publicPanel() {
     layout->addWidget(card(inner));
   } else if (p.changes) {
     auto* inner = new QWidget;
-    QVBoxLayout* col = stack(inner, 8);
-    QHBoxLayout* source = line();
+    QVBoxLayout* col = column(inner, 8);
+    QHBoxLayout* source = row();
     source->addWidget(text(QStringLiteral("FxTwitter"), caption(), look.fade, false, inner));
     source->addStretch();
     if (p.changes->refresh) {
@@ -296,7 +283,7 @@ QWidget* ScannerView::publicPanel() {
       });
       layout->addWidget(check);
     }
-    QHBoxLayout* issue = line();
+    QHBoxLayout* issue = row();
     issue->addWidget(text(p.issue->text, caption(), look.fade, true, box), 1);
     QPushButton* retry = flat(::tr(QStringLiteral("Retry")), caption(), look.ember, box);
     retry->setEnabled(p.issue->retryEnabled);
@@ -320,12 +307,12 @@ QWidget* ScannerView::trackedList() {
   if (!t.progress && !t.issue && !t.header) return nullptr;
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
-  QVBoxLayout* layout = stack(box, 8);
+  QVBoxLayout* layout = column(box, 8);
   if (t.progress) layout->addWidget(indeterminate(box));
   if (t.issue) layout->addWidget(text(*t.issue, caption(), look.fade, true, box));
   if (t.header) layout->addWidget(text(*t.header, caption(), look.fade, false, box));
   for (const TrackedRow& r : t.rows) {
-    QHBoxLayout* row = line();
+    QHBoxLayout* entry = row();
     QPushButton* account = flat(r.title, pixels(13), look.ember, box);
     account->setEnabled(r.enabled);
     connect(account, &QPushButton::clicked, box, [scanner, id = r.userID] {
@@ -333,15 +320,15 @@ QWidget* ScannerView::trackedList() {
       scanner->resetProfile();
       scanner->fetchPublic(id, std::nullopt, false);
     });
-    row->addWidget(account);
-    row->addStretch();
-    row->addWidget(text(r.userID, caption(), look.fade, false, box));
+    entry->addWidget(account);
+    entry->addStretch();
+    entry->addWidget(text(r.userID, caption(), look.fade, false, box));
     QPushButton* clear = flat(::tr(QStringLiteral("Clear")), caption(), look.fade, box);
     connect(clear, &QPushButton::clicked, box, [scanner, id = r.userID] {
       if (scanner) scanner->removeObservation(id);
     });
-    row->addWidget(clear);
-    layout->addLayout(row);
+    entry->addWidget(clear);
+    layout->addLayout(entry);
   }
   return box;
 }
@@ -349,17 +336,17 @@ QWidget* ScannerView::trackedList() {
 QWidget* ScannerView::publicNames() {
   const PublicNames n = publicNamesContent(s, appLocale().name());
   auto* box = new QWidget;
-  QVBoxLayout* layout = stack(box, 8);
+  QVBoxLayout* layout = column(box, 8);
   if (n.summary) layout->addWidget(text(*n.summary, pixels(13), look.ember, false, box));
   if (n.summaryDate) layout->addWidget(text(*n.summaryDate, pixels(13), Qt::white, false, box));
   if (n.hint) layout->addWidget(text(*n.hint, caption(), look.fade, true, box));
   if (n.header) layout->addWidget(text(*n.header, caption(), look.fade, false, box));
   for (const PastHandle& h : n.rows) {
-    QHBoxLayout* row = line();
-    row->addWidget(text(h.title, pixels(13), Qt::white, false, box));
-    row->addStretch();
-    row->addWidget(text(h.date, pixels(13), look.fade, false, box));
-    layout->addLayout(row);
+    QHBoxLayout* entry = row();
+    entry->addWidget(text(h.title, pixels(13), Qt::white, false, box));
+    entry->addStretch();
+    entry->addWidget(text(h.date, pixels(13), look.fade, false, box));
+    layout->addLayout(entry);
   }
   if (n.empty) layout->addWidget(text(*n.empty, caption(), look.fade, false, box));
   return box;
@@ -369,7 +356,7 @@ QWidget* ScannerView::publicDeleted() {
   const PublicDeleted d = publicDeletedContent(s);
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
-  QVBoxLayout* layout = stack(box, 10);
+  QVBoxLayout* layout = column(box, 10);
   if (d.check) {
     QPushButton* check = flat(*d.check, pixels(13), look.ember, box);
     check->setEnabled(d.checkEnabled);
@@ -381,15 +368,15 @@ QWidget* ScannerView::publicDeleted() {
   if (d.progress) layout->addWidget(indeterminate(box));
   if (d.summary) layout->addWidget(text(*d.summary, caption(), look.fade, false, box));
   for (const QString& id : d.deleted) {
-    QHBoxLayout* row = line();
+    QHBoxLayout* entry = row();
     if (look.symbol) {
       QLabel* trash = picture(box);
       trash->setPixmap(look.symbol(QStringLiteral("trash"), 11, Qt::white, devicePixelRatioF()));
-      row->addWidget(trash);
+      entry->addWidget(trash);
     }
-    row->addWidget(text(id, caption(), Qt::white, false, box));
-    row->addStretch();
-    layout->addLayout(row);
+    entry->addWidget(text(id, caption(), Qt::white, false, box));
+    entry->addStretch();
+    layout->addLayout(entry);
   }
   if (d.empty) layout->addWidget(text(*d.empty, caption(), look.fade, false, box));
   if (d.note) layout->addWidget(text(*d.note, caption(), look.fade, true, box));

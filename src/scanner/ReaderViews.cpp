@@ -25,19 +25,6 @@ QString buttonPrice(XReader reader) {
 }
 bool usable(const ScannerModel& s, XReader reader) { return XReader::valid(s.secret(reader)); }
 
-QHBoxLayout* row(QWidget* parent = nullptr) {
-  auto* layout = parent ? new QHBoxLayout(parent) : new QHBoxLayout;
-  layout->setContentsMargins(0, 0, 0, 0);
-  return layout;
-}
-
-QVBoxLayout* column(QWidget* box, int spacing) {
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(spacing);
-  return layout;
-}
-
 }  // namespace
 
 QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {

@@ -1,7 +1,9 @@
 #include "scanner/ScannerWidgets.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ScannerWidgets {
 
@@ -44,6 +46,19 @@ QPushButton* flat(const QString& title, const QFont& font, const QColor& color, 
                             .arg(color.name(), QColor(0x6E, 0x6E, 0x73).name()));
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return button;
+}
+
+QVBoxLayout* column(QWidget* box, int spacing) {
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+QHBoxLayout* row(QWidget* box) {
+  auto* layout = box ? new QHBoxLayout(box) : new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
 }
 
 }  // namespace ScannerWidgets

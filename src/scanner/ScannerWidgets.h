@@ -6,8 +6,10 @@
 #include <QFont>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ScannerWidgets {
@@ -22,5 +24,8 @@ QLabel* text(const QString& value, const QFont& font, const QColor& color, bool 
 // A label for a symbol; plain text like every other label.
 QLabel* picture(QWidget* parent);
 QPushButton* flat(const QString& title, const QFont& font, const QColor& color, QWidget* parent);
+// A column on `box`, or a row (on `box` when given), without margins.
+QVBoxLayout* column(QWidget* box, int spacing);
+QHBoxLayout* row(QWidget* box = nullptr);
 
 }  // namespace ScannerWidgets

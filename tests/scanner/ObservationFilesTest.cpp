@@ -22,6 +22,15 @@ QByteArray python(const QString& script, const QString& file) {
   return p.readAllStandardOutput().trimmed();
 }
 
+// python3 puts the bytes of `blob` (a Python expression) into the file's observations entry.
+QByteArray putBlob(const QString& blob, const QString& file) {
+  return python(QStringLiteral("import json,sys,base64\ns=json.load(open(sys.argv[1]))\n"
+                               "s['xObservations.v1']={'data':base64.b64encode(%1).decode()}\n"
+                               "json.dump(s,open(sys.argv[1],'w'))\nprint('ok')")
+                    .arg(blob),
+                file);
+}
+
 std::shared_ptr<ScannerModel> scanner(SettingsStore& store, FakeClock& clock) {
   return std::make_shared<ScannerModel>(ScannerParts{store, false, clock, std::make_shared<ScriptedTransport>()});
 }
@@ -56,13 +65,9 @@ print(sorted(o), o["12"]["aliases"][0]["date"], ": " in raw))",
             QByteArray("['12', '1200'] 821692800 False"));
 
   // A record python3 writes with its own JSON encoder loads with the right date.
-  EXPECT_EQ(python(R"(import json,sys,base64
-s=json.load(open(sys.argv[1]))
-rec={"4200000001":{"aliases":[{"name":"carol","date":700000000.5}],"postIDs":["1790000000000000001"],"deleted":[],"extra":1}}
-s["xObservations.v1"]={"data":base64.b64encode(json.dumps(rec,indent=2).encode()).decode()}
-json.dump(s,open(sys.argv[1],"w"))
-print("ok"))",
-                   file),
+  EXPECT_EQ(putBlob(R"(json.dumps({"4200000001":{"aliases":[{"name":"carol","date":700000000.5}],)"
+                    R"("postIDs":["1790000000000000001"],"deleted":[],"extra":1}},indent=2).encode())",
+                    file),
             QByteArray("ok"));
   {
     JsonSettingsStore store(file);
@@ -78,13 +83,7 @@ print("xObservations.v1" in json.load(open(sys.argv[1]))))",
             QByteArray("False"));
 
   // Bytes that no longer decode are kept aside by the first save.
-  EXPECT_EQ(python(R"(import json,sys,base64
-s=json.load(open(sys.argv[1]))
-s["xObservations.v1"]={"data":base64.b64encode(b'{"12":{"aliases":[]}}').decode()}
-json.dump(s,open(sys.argv[1],"w"))
-print("ok"))",
-                   file),
-            QByteArray("ok"));
+  EXPECT_EQ(putBlob(R"(b'{"12":{"aliases":[]}}')", file), QByteArray("ok"));
   {
     JsonSettingsStore store(file);
     auto s = scanner(store, clock);
