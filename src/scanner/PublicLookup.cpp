@@ -216,9 +216,13 @@ QCoro::Task<> ScannerModel::userLookup(QString lookup, QString userID, CancelTok
   publicProfile = profile;
   observeX();
   if (isProtected(profile)) co_return;
-  const QList<XResult::Post> list = co_await PublicX::recent(profile, publicLink(), token);
-  if (publicStale(profile.screen_name, token)) co_return;
-  acceptPublic(list);
+  // From here the lookup belongs to the handle it found.
+  try {
+    const QList<XResult::Post> list = co_await PublicX::recent(profile, publicLink(), token);
+    if (!publicStale(profile.screen_name, token)) acceptPublic(list);
+  } catch (...) {
+    if (!publicStale(profile.screen_name, token)) publicIssue = PublicX::issue(std::current_exception());
+  }
 }
 
 namespace {

@@ -177,6 +177,15 @@ TEST_F(PublicLookup, HandleLookupRefusesAnotherAccountAndShowsOnlyTheFeedsFailur
   EXPECT_EQ(s.publicIssue.get(), QStringLiteral("Post IDs · Unavailable · HTTP 503"));
 }
 
+TEST_F(PublicLookup, AUserIDLookupShowsItsTimelinesFailure) {
+  fx.routes["/2/profile/id:12/statuses?count=20"] = {500, "{}"};
+  s.fetchPublic(QStringLiteral("12"), std::nullopt);
+  EXPECT_EQ(s.handle.get(), "alice");
+  EXPECT_EQ(s.selected.get(), XReport::names);
+  EXPECT_EQ(s.publicIssue.get(), QStringLiteral("Unavailable · HTTP 500"));
+  EXPECT_FALSE(s.publicPending.get());
+}
+
 TEST_F(PublicLookup, ALaterLookupOwnsTheState) {
   r.transport->hold = true;
   s.scan("alice");
