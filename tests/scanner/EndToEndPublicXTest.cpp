@@ -5,6 +5,7 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
+#include "dex/Market.h"
 #include "model/EndToEnd.h"
 #include "platform/JsonSettingsStore.h"
 #include "support/Nginx.h"
@@ -97,6 +98,22 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
       EXPECT_EQ(s->readerIssue.get(), std::nullopt);
     }
     EXPECT_EQ(s->posts().front().id, "1790000000000000301");
+
+    // The page as the user sees it, kept next to the test binary.
+    Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
+    auto curve = [](const QRectF& r) {
+      QPainterPath p;
+      p.addRoundedRect(r, 14, 14);
+      return p;
+    };
+    ScannerView view(m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), curve, {}, {}});
+    QPalette dark = view.palette();
+    dark.setColor(QPalette::Window, QColor(0x101012));
+    view.setPalette(dark);
+    view.setAutoFillBackground(true);
+    view.resize(360, 640);
+    view.show();
+    EXPECT_TRUE(view.grab().save(QStringLiteral("scanner-public-x.png")));
   }
   EXPECT_EQ(targets(root + QStringLiteral("/access.log")),
             (QStringList{"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20",
