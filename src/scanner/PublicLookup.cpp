@@ -103,7 +103,7 @@ void ScannerModel::storeX() {
   // Bytes that did not decode at start are the user's only copy: they are set aside, not lost.
   if (unreadableObservations) store.set(XObservation::unreadableName, *std::exchange(unreadableObservations, std::nullopt));
   if (observations->isEmpty()) store.remove(XObservation::storageName);
-  else store.set(XObservation::storageName, XObservation::encode(observations.get()));
+  else store.set(XObservation::storageName, XObservation::encode(observations.get(), &encoded));
 }
 
 void ScannerModel::publishPosts(const QList<VisibleProfile::Item>& items) {

@@ -48,7 +48,8 @@ ScannerModel::ScannerModel(ScannerParts parts)
   topEnabled.observe([this] { topSwitched(); });
   getSecret.observe([this] { secretChanged(XReader::get); });
   twitterSecret.observe([this] { secretChanged(XReader::twitter); });
-  unreadableObservations = XObservation::unreadable(parts.store, parts.testing);
+  // Records that loaded were readable: only an empty start needs a second look.
+  if (observations->isEmpty()) unreadableObservations = XObservation::unreadable(parts.store, parts.testing);
 }
 
 ScannerModel::~ScannerModel() {

@@ -7,8 +7,9 @@
 // handle in place, and a cancelled task writes nothing after its next wait. Tasks keep the object
 // alive until they end, so it must be owned by a shared_ptr.
 //
-// The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
-// only as the header of archive requests.
+// The user's ZirArad key lives only in `key`, and the paid readers' keys only in `getSecret` and
+// `twitterSecret`: they are never stored, logged or shown, and go out only in the header of
+// their own service's requests.
 
 #include "model/PublicX.h"
 #include "model/TopMentions.h"
@@ -322,4 +323,5 @@ private:
   QString twitterInUse;
   // Stored observations that did not decode, kept aside at the first save.
   std::optional<QByteArray> unreadableObservations;
+  XObservation::EncodeCache encoded;
 };

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct XObservation {
   struct Alias {
@@ -47,8 +48,10 @@ struct XObservation {
   static QHash<QString, XObservation> load(const SettingsStore& store, bool testing);
   // The stored bytes when they are there but do not decode; none in test mode.
   static std::optional<QByteArray> unreadable(const SettingsStore& store, bool testing);
+  // Each record's text as last encoded, so that a save encodes only the records that changed.
+  using EncodeCache = QHash<QString, std::pair<XObservation, QByteArray>>;
   // The records as compact JSON, dates in seconds since the start of 2001.
-  static QByteArray encode(const QHash<QString, XObservation>& all);
+  static QByteArray encode(const QHash<QString, XObservation>& all, EncodeCache* cache = nullptr);
   // The records of `data`; none when it does not decode.
   static std::optional<QHash<QString, XObservation>> decode(const QByteArray& data);
 };

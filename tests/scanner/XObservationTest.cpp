@@ -23,6 +23,17 @@ TEST(XObservation, LoadKeepsValidAccountsAndRefusesBadData) {
       {"a record without deleted", QByteArray(R"({"12345":{"aliases":[],"postIDs":[]}})"), false, 0},
       {"a date as text", QByteArray(R"({"12345":{"aliases":[{"name":"a","date":"x"}],"postIDs":[],"deleted":[]}})"),
        false, 0},
+      {"spaces, escapes and unknown members",
+       QByteArray(R"( { "12345" : { "aliases" : [ { "name" : "a\u00e9\"\ud83d\ude00" , "date" : -1.5e2 ,)"
+                  R"( "x" : [ 1, { "y" : null }, false ] } ] , "postIDs" : [ ] , "deleted" : [ "1" ] , "z" : true } } )"),
+       false, 1},
+      {"text after the object", good + "x", false, 0},
+      {"cut short", QByteArray(R"({"12345":{"aliases":[)"), false, 0},
+      {"a raw line break in a name", QByteArray("{\"12345\":{\"aliases\":[{\"name\":\"a\nb\",\"date\":1}],\"postIDs\":[],\"deleted\":[]}}"),
+       false, 0},
+      {"a number with a leading zero", QByteArray(R"({"12345":{"aliases":[{"name":"a","date":01}],"postIDs":[],"deleted":[]}})"),
+       false, 0},
+      {"an array at the top", QByteArray("[]"), false, 0},
   };
   for (const Case& c : cases) {
     MemorySettingsStore store;
@@ -38,6 +49,11 @@ TEST(XObservation, LoadKeepsValidAccountsAndRefusesBadData) {
   EXPECT_DOUBLE_EQ(secondsSince1970(o.aliases[0].date), 978307200 + 700000000.5);
   EXPECT_EQ(o.postIDs, QStringList{"11"});
   EXPECT_EQ(o.deleted, QStringList{"12"});
+
+  store.set(XObservation::storageName, cases[7].stored.value());
+  const XObservation escaped = XObservation::load(store, false).value("12345");
+  EXPECT_EQ(escaped.aliases.value(0).name, QString::fromUtf8("aé\"\U0001F600"));
+  EXPECT_DOUBLE_EQ(secondsSince1970(escaped.aliases.value(0).date), 978307200 - 150);
 }
 
 }  // namespace
@@ -121,6 +137,16 @@ TEST(XObservation, EncodesCompactlyWithDatesFrom2001) {
   EXPECT_FALSE(data.contains(": "));
   EXPECT_TRUE(data.contains(R"("date":700000000.25)")) << data.constData();
   EXPECT_EQ(XObservation::decode(data), all);
+
+  // A save through the cache re-encodes what changed and leaves out what went.
+  XObservation::EncodeCache cache;
+  EXPECT_EQ(XObservation::encode(all, &cache), data);
+  auto changed = all;
+  changed["99"].postIDs = {"55"};
+  EXPECT_EQ(XObservation::decode(XObservation::encode(changed, &cache)), changed);
+  changed.remove("12345");
+  EXPECT_EQ(XObservation::decode(XObservation::encode(changed, &cache)), changed);
+  EXPECT_EQ(cache.size(), 1);
 }
 
 }  // namespace
