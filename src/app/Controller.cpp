@@ -221,8 +221,10 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in, the slide carries it to the new frame.
-  if (slide && slide->running()) {
+  // While the panel slides in (or waits to start sliding), the slide carries it to the new frame;
+  // a frame animation beside it would pull the window back toward an older frame.
+  if ((slide && slide->running()) || m.shift.get() != 0) {
+    if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
     return;

@@ -66,6 +66,38 @@ private:
   double minimum;
 };
 
+// A switch drawn as a track with a knob: the style's check box is lost on the panel's dark
+// ground. It stays a check box for the accessibility tree and for keyboard use.
+class Toggle final : public QCheckBox {
+public:
+  Toggle(QColor on, QColor off, QWidget* parent) : QCheckBox(parent), on(std::move(on)), off(std::move(off)) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return QSize(34, 20); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double radius = track.height() / 2;
+    p.setPen(hasFocus() ? QPen(Qt::white, 1) : Qt::NoPen);
+    p.setBrush(isChecked() ? on : off);
+    p.drawRoundedRect(track, radius, radius);
+    const double knob = track.height() - 4;
+    const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0x9A, 0x9A, 0x9E));
+    p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+  }
+
+private:
+  QColor on, off;
+};
+
 // The card fill: `tile` in the card outline.
 class Card final : public QWidget {
 public:
@@ -190,7 +222,9 @@ QWidget* ScannerView::controlRow(const QString& title, bool state, std::function
     layout->addWidget(symbol);
   }
   layout->addWidget(text(title, pixels(13), Qt::white, true, row), 1);
-  auto* toggle = new QCheckBox(row);
+  QColor track = look.fade;
+  track.setAlphaF(0.45);
+  auto* toggle = new Toggle(look.ember, track, row);
   toggle->setChecked(state);
   toggle->setAccessibleName(title);
   connect(toggle, &QCheckBox::clicked, row, [set = std::move(set)](bool on) { set(on); });

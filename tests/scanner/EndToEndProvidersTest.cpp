@@ -10,7 +10,6 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,12 +57,8 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QStringList quoted = QString::fromUtf8(raw).split(u'"');  // 0 time and status, 1 request, 3, 5, 7
+  for (const QStringList& quoted : Nginx::logLines(path)) {  // 0 time and status, 1 request, 3, 5, 7
     const QStringList head = quoted[0].split(u' ', Qt::SkipEmptyParts);
     out.append({head[0].toDouble(), head[1].toInt(), quoted[1].section(u' ', 1, 1), quoted[3], quoted[5], quoted[7]});
   }

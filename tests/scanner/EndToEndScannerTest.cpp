@@ -32,13 +32,8 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QString line = QString::fromUtf8(raw);
-    const QStringList quoted = line.split(u'"');  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
+  for (const QStringList& quoted : Nginx::logLines(path)) {  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
     const QStringList head = quoted[0].split(u' ', Qt::SkipEmptyParts);
     LogLine l;
     l.end = head[0].toDouble();

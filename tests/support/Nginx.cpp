@@ -42,6 +42,15 @@ Nginx::~Nginx() {
   }
 }
 
+QList<QStringList> Nginx::logLines(const QString& path) {
+  QFile file(path);
+  QList<QStringList> out;
+  if (!file.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& raw : file.readAll().split('\n'))
+    if (!raw.isEmpty()) out.append(QString::fromUtf8(raw).split(u'"'));
+  return out;
+}
+
 QString Nginx::binary() {
   for (const QString& candidate : {QStringLiteral("/usr/sbin/nginx"), QStandardPaths::findExecutable("nginx")})
     if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +22,9 @@ public:
   // to `root`/access.log in `logFormat` (nginx log_format variables); true once it accepts
   // connections.
   bool start(const QString& root, quint16 port, const QString& locations, const QString& logFormat);
+  // The lines of an access log, each split at its double quotes: the unquoted fields first, then
+  // each quoted value at the odd places.
+  static QList<QStringList> logLines(const QString& path);
 
   QProcess process;
 };
