@@ -10,7 +10,6 @@
 #include "platform/JsonSettingsStore.h"
 #include "support/Nginx.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,11 +34,8 @@ const char* kGetTweets = R"({"status":"success","data":{"tweets":[{"type":"tweet
  "has_next_page":false}})";
 
 QStringList targets(const QString& log) {
-  QFile file(log);
   QStringList out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) out << QString::fromUtf8(line).section(u'"', 1, 1).section(u' ', 1, 1);
+  for (const QStringList& line : Nginx::logLines(log)) out << line.value(1).section(u' ', 1, 1);
   return out;
 }
 
