@@ -282,6 +282,16 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
     if (l->text() == "<b>x</b>") name = l;
   ASSERT_TRUE(name);
   EXPECT_EQ(name->textFormat(), Qt::PlainText);
+  for (QLabel* l : view.findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+
+  // The key prompt opens the key form; there the back button returns.
+  QPushButton* prompt = nullptr;
+  for (QPushButton* b : view.findChildren<QPushButton*>())
+    if (b->accessibleName() == "Post IDs · X") prompt = b;
+  ASSERT_TRUE(prompt);
+  prompt->click();
+  EXPECT_TRUE(s.setup.get());
+  s.setup = false;
 
   s.setup = true;
   QTRY_VERIFY_WITH_TIMEOUT(!view.findChildren<QLineEdit*>().isEmpty(), 5000);
