@@ -12,9 +12,11 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "panel/Symbols.h"
@@ -42,7 +44,9 @@ Controller::Controller(AppServices s)
       m(process::testing,
         ModelParts{services.store, services.clock,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
-                   std::make_shared<Market>(), std::make_shared<EventStore>(),
+                   std::make_shared<Market>(MarketParts{services.http, &services.clock,
+                                                        DEXSearch::Hosts::from(services.store).geckoTerminal, {}}),
+                   std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
@@ -63,7 +67,19 @@ Controller::Controller(AppServices s)
     if (picker.active || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  DEXArtworkCache::shared().setAPIBase(DEXSearch::Hosts::from(services.store).dexScreener);
+  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
+  // about, and it opens the scanner page on that symbol's mentions.
+  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
+    if (!scanner->topEnabled.get()) return std::nullopt;
+    return TopMentions::symbolOf(base);
+  };
+  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
+    scanner->resetProfile();
+    m.openPage(Page::scanner);
+    scanner->lookupMentions(symbol);
+  };
+  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
+  DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
@@ -99,6 +115,7 @@ void Controller::applicationDidFinishLaunching() {
                                                                 }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
@@ -221,8 +238,8 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in (or waits to start sliding), the slide carries it to the new frame;
-  // a frame animation beside it would pull the window back toward an older frame.
+  // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
+  // to the new frame. A frame animation then would run beside the slide and undo the resize.
   if ((slide && slide->running()) || m.shift.get() != 0) {
     if (frameAnimation) frameAnimation->stop();
     placed = target;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class Accessibility;
+class HttpClient;
 class Deck;
 class IdleTime;
 class ScriptRunner;
@@ -51,6 +52,7 @@ struct AppServices {
   Accessibility* accessibility = nullptr;
   ScriptRunner* scripts = nullptr;
   IdleTime* idle = nullptr;
+  HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
 };
 
 class Controller final : public QObject {

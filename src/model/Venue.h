@@ -2,6 +2,7 @@
 // One pool in which a token trades, as the token search and the market data know it.
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -11,4 +12,7 @@ struct Venue {
   QString exchange;  // the exchange's display name
   std::optional<double> reserve, volume, cap, change;  // US dollars; change in percent; cap and change base side only
   bool operator==(const Venue&) const = default;
+
+  // The pool's GeckoTerminal page.
+  QUrl url() const;
 };

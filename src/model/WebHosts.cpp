@@ -59,6 +59,10 @@ void WebHosts::load(const SettingsStore& store) {
   take(store, "geckoTerminalWebHost", value.geckoTerminal);
   take(store, "fomoHost", value.fomo);
   take(store, "insightXHost", value.insightX);
+  take(store, "dexScreenerImageHost", value.dexScreenerImages);
+  take(store, "coinGeckoImageHost", value.coinGeckoImages);
+  take(store, "coinGeckoAssetHost", value.coinGeckoAssets);
+  take(store, "geckoTerminalAssetHost", value.geckoTerminalAssets);
   set(value);
 }
 

@@ -18,10 +18,16 @@ struct WebHosts {
   QString geckoTerminal = QStringLiteral("geckoterminal.com");  // "geckoTerminalWebHost", bare
   QString fomo = QStringLiteral("fomo.family");                 // "fomoHost", bare
   QString insightX = QStringLiteral("app.insightx.network");    // "insightXHost", exact
+  // The only hosts token artwork is fetched from, each compared exactly.
+  QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
+  QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"
+  QString coinGeckoAssets = QStringLiteral("assets.coingecko.com");          // "coinGeckoAssetHost"
+  QString geckoTerminalAssets = QStringLiteral("assets.geckoterminal.com");  // "geckoTerminalAssetHost"
 
   // The six X web hosts: each X domain bare, with "www." and with "mobile.".
   QStringList xWebHosts() const;
   bool isXWebHost(QStringView lowered) const;
+  QStringList artworkHosts() const { return {dexScreenerImages, coinGeckoImages, coinGeckoAssets, geckoTerminalAssets}; }
 
   // The hosts in force. Read on any thread; replaced only by `load`, on the main thread at start.
   static const WebHosts& current();

@@ -14,12 +14,13 @@ namespace {
 // The bootstrap names must also stand in Symbols.txt, which decides what is compiled in.
 const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
+      {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
+      {"chart.line.uptrend.xyaxis", {"graph-up-arrow"}},
       {"chart.xyaxis.line", {"graph-up"}},
       {"arrow.uturn.backward", {"arrow-counterclockwise"}},
       {"arrow.backward", {"arrow-left"}},
-      {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.triangle.2.circlepath", {"arrow-repeat"}},
       {"checkmark.circle.fill", {"check-circle-fill"}},
       {"circle", {"circle"}},
@@ -42,6 +43,7 @@ const QHash<QString, QStringList>& table() {
       {"questionmark.circle", {"question-circle"}},
       {"square.grid.2x2", {"grid"}},
       {"square.stack", {"stack"}},
+      {"text.bubble", {"chat-left-text"}},
       {"timer", {"stopwatch"}},
       {"trash", {"trash"}},
       {"xmark.circle.fill", {"x-circle-fill"}},

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <functional>
 
 std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name) {
   for (const auto& [key, value] : headers)
@@ -127,6 +128,8 @@ struct Transfer {
   qint64 cap = 0;
   QByteArray body;
   Stop stopped = Stop::none;
+  // Armed again whenever data arrives; none without an idle limit.
+  std::function<void()> heard;
 
   void stop(Stop why) {
     if (stopped != Stop::none || !reply || reply->isFinished()) return;
@@ -159,8 +162,14 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
   QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
   transfer->reply = reply;
   transfer->body.clear();
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] { transfer->checkAnnouncedLength(); });
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] { transfer->drain(); });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
+    if (transfer->heard) transfer->heard();
+    transfer->checkAnnouncedLength();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] {
+    if (transfer->heard) transfer->heard();
+    transfer->drain();
+  });
 
   struct Cleanup {
     QPointer<QNetworkReply> reply;
@@ -222,16 +231,30 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   TimerHandle timer;
   if (request.timeout.count() > 0)
     timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
+  // The idle timer: started now, started again by every piece of data.
+  auto idle = std::make_shared<TimerHandle>();
+  if (request.idleTimeout.count() > 0) {
+    std::weak_ptr<Transfer> weak = transfer;
+    transfer->heard = [this, idle, weak, limit = request.idleTimeout] {
+      idle->cancel();
+      *idle = clock.after(limit, [weak] {
+        if (auto t = weak.lock()) t->stop(Stop::timeout);
+      });
+    };
+    transfer->heard();
+  }
   const int cancelID = token.onCancel([transfer] { transfer->stop(Stop::cancelled); });
   struct Cleanup {
     TimerHandle& timer;
+    TimerHandle& idle;
     CancelToken& token;
     int cancelID;
     ~Cleanup() {
       timer.cancel();
+      idle.cancel();
       token.removeOnCancel(cancelID);
     }
-  } cleanup{timer, token, cancelID};
+  } cleanup{timer, *idle, token, cancelID};
 
   for (int hops = 0;; ++hops) {
     HttpResponse response = co_await exchange(*manager, request, transfer, token);

@@ -10,6 +10,7 @@
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/OfflineHttpClient.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ struct Launch {
   FakeWindowing windowing;
   FakeHotKeys hotKeys;
   FakeScriptRunner scripts;
+  OfflineHttpClient offline;
   std::unique_ptr<Controller> c;
   int quits = 0;
   QStringList alerts;
@@ -37,7 +39,8 @@ struct Launch {
     // Most cases look at where the panel ends up; the slides have their own.
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, &scripts});
+                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, &scripts,
+                                                 nullptr, &offline});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
     if (beforeLaunch) beforeLaunch(*c);

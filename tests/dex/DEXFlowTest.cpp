@@ -7,6 +7,7 @@
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
+#include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -27,8 +28,13 @@ struct Fixture {
   explicit Fixture(bool test = true) {
     store.set("geckoTerminalAPIHost", server.url("/gt").toString());
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
-    m = std::make_unique<Model>(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
-                                                 std::make_shared<Market>()});
+    // The market data has no network here and reads no quote: the server sees the searches alone.
+    m = std::make_unique<Model>(
+        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
+                         std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
+                                                              [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
+                                                                co_return std::nullopt;
+                                                              }})});
     m->scannerTransport = [this]() -> HttpClient& { return client; };
     m->freeX = [this] { return freeX; };
     m->submitReview = [this](const QString& s) { reviews << s; };
@@ -74,6 +80,7 @@ struct Fixture {
   FakeClock clock;
   TestHttpServer server;
   NetworkHttpClient client{clock};
+  OfflineHttpClient offline;
   std::unique_ptr<Model> m;
   bool freeX = false;
   QStringList reviews, reads;
@@ -97,7 +104,7 @@ TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
   EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$WETH"));
   EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=WETH"));
   EXPECT_TRUE(f.loading());
-  EXPECT_EQ(m.market->address(), QString());
+  EXPECT_EQ(m.market->token(), QString());
   EXPECT_FALSE(m.proposedAsset.get());
   EXPECT_EQ(m.dexError.get(), QString());
 
@@ -106,7 +113,7 @@ TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
   lookup(m, mixed, venues);
   EXPECT_EQ(m.dexQuery.get(), mixed);
   EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=" + mixed));
-  EXPECT_EQ(m.market->address(), mixed);
+  EXPECT_EQ(m.market->token(), mixed.toLower());
   EXPECT_EQ(m.market->venues(), venues);
   EXPECT_FALSE(m.dexStage.get());
 }
@@ -156,7 +163,7 @@ TEST(DEXFlow, CancelDropsTheTaskAndStageButKeepsTheShownToken) {
   EXPECT_FALSE(m.dexAuthor.get());
   EXPECT_FALSE(m.proposedAsset.get());
   EXPECT_EQ(m.dexQuery.get(), QString());
-  EXPECT_EQ(m.market->address(), QString());
+  EXPECT_EQ(m.market->token(), QString());
 }
 
 TEST(DEXFlow, ASearchWithOneMatchLoadsItAndTheCacheAnswersFor60Seconds) {
@@ -172,7 +179,7 @@ TEST(DEXFlow, ASearchWithOneMatchLoadsItAndTheCacheAnswersFor60Seconds) {
   EXPECT_EQ(std::get<DEXStage::Loading>(m.dexStage.get()->value).input, DEXInput::token("$WETH"));
   ASSERT_TRUE(f.settled());
   EXPECT_FALSE(m.dexStage.get());
-  EXPECT_EQ(m.market->address(), weth);
+  EXPECT_EQ(m.market->token(), weth);
   EXPECT_EQ(m.market->venues().size(), 2);
   EXPECT_EQ(m.dexQuery.get(), weth);
   EXPECT_EQ(f.server.requests().size(), 1u);
@@ -180,7 +187,7 @@ TEST(DEXFlow, ASearchWithOneMatchLoadsItAndTheCacheAnswersFor60Seconds) {
   f.clock.advance(Seconds(59));
   lookup(m, "$WETH");
   EXPECT_FALSE(m.dexStage.get());  // answered at once, no request
-  EXPECT_EQ(m.market->address(), weth);
+  EXPECT_EQ(m.market->token(), weth);
   EXPECT_EQ(f.server.requests().size(), 1u);
   f.clock.advance(Seconds(1));
   lookup(m, "$WETH");
@@ -290,7 +297,7 @@ TEST(DEXFlow, APostIsReadOnlyWithConsent) {
   EXPECT_EQ(f.reads, QStringList{id19});
   f.answer(postBy("Alice", "new: CA: " + aiDemoAddress + " $AI"));
   EXPECT_FALSE(m.dexStage.get());
-  EXPECT_EQ(m.market->address(), aiDemoAddress);
+  EXPECT_EQ(m.market->token(), aiDemoAddress);
   ASSERT_TRUE(m.dexEvidence);
   EXPECT_EQ(m.dexEvidence->author.screen_name, QStringLiteral("Alice"));
 }
@@ -371,7 +378,7 @@ TEST(DEXFlow, PastesFillTheEntryOrAccept) {
   submitDEX(m);
   EXPECT_EQ(f.reviews, QStringList{"@alice"});
   acceptPastedDEX(m, DEXInput::token(aiDemoAddress));
-  EXPECT_EQ(m.market->address(), aiDemoAddress);
+  EXPECT_EQ(m.market->token(), aiDemoAddress);
 }
 
 TEST(DEXFlow, EnableXContractsTurnsHoverOffAndAsksForAccess) {
@@ -405,7 +412,7 @@ TEST(DEXFlow, PreviewProposesWithoutLoading) {
   previewAsset(*f.m, "$AI");
   EXPECT_EQ(f.m->proposedAsset.get(), QStringLiteral("$AI"));
   EXPECT_FALSE(f.m->dexTarget.get());
-  EXPECT_EQ(f.m->market->address(), QString());
+  EXPECT_EQ(f.m->market->token(), QString());
   EXPECT_TRUE(f.server.requests().empty());
 }
 

@@ -72,7 +72,7 @@ protected:
   FakeClock clock;
   TestHttpServer server;
   NetworkHttpClient client{clock};
-  DEXArtworkCache cache{client, clock, server.url("/")};
+  DEXArtworkCache cache{client, clock, {server.url("/"), server.url("/")}};
   const QByteArray path = "/tokens/v1/robinhood/" + weth.toUtf8();
 };
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -318,6 +319,41 @@ TEST_F(HttpClientTest, TimeOutAndCancellationAreDistinct) {
     EXPECT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly; }));
     EXPECT_EQ(clock.pending(), 0u);
   }
+}
+
+TEST_F(HttpClientTest, AnIdleLimitCountsOnlyTheWaitBetweenPieces) {
+  const TestHttpReply stalled{.body = "{}", .delay = 60s};
+  const TestHttpReply trickling{.body = QByteArray(10'000, 'x'), .pieceSize = 1, .pieceInterval = 20ms};
+  server.serve("GET", "/stalled", stalled);
+  server.serve("GET", "/trickling", trickling);
+  HttpRequest r = request("/stalled");
+  r.timeout = Seconds(30);
+  r.idleTimeout = Seconds(5);
+  QCoro::Task<HttpResponse> silent = client.send(r, CancelToken());
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 1; }));
+  clock.advance(Seconds(4.9));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(silent.isReady());
+  clock.advance(Seconds(0.2));
+  auto outcome = awaitTask(std::move(silent));
+  ASSERT_TRUE(outcome.finished);
+  EXPECT_EQ(errorKind(outcome), HttpError::Kind::timeout);
+
+  // Data keeps coming: 12 s pass in steps of 4 without a time-out.
+  r.url = server.url("/trickling");
+  CancelToken token;
+  QCoro::Task<HttpResponse> busy = client.send(r, token);
+  for (int step = 0; step < 3; ++step) {
+    const qsizetype sent = server.deliveries().empty() ? 0 : server.deliveries().back().bodyBytesSent;
+    ASSERT_TRUE(server.waitUntil([&] { return server.deliveries().size() == 2 && server.deliveries()[1].bodyBytesSent > sent + 2; }));
+    QTest::qWait(30);
+    clock.advance(Seconds(4));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(busy.isReady()) << step;
+  }
+  token.cancel();
+  EXPECT_TRUE(awaitTask(std::move(busy)).errorAs<Cancelled>());
+  EXPECT_EQ(clock.pending(), 0u);
 }
 
 TEST_F(HttpClientTest, CancelledTokenSendsNothing) {
