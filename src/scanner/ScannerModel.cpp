@@ -46,11 +46,16 @@ ScannerModel::ScannerModel(ScannerParts parts)
   };
   key.observe([this] { keyChanged(); });
   topEnabled.observe([this] { topSwitched(); });
+  getSecret.observe([this] { secretChanged(XReader::get); });
+  twitterSecret.observe([this] { secretChanged(XReader::twitter); });
+  // Records that loaded were readable: only an empty start needs a second look.
+  if (observations->isEmpty()) unreadableObservations = XObservation::unreadable(parts.store, parts.testing);
 }
 
 ScannerModel::~ScannerModel() {
   // The expiry is a timer on the clock, not a task that holds the object.
   if (expiry) expiry->cancel();
+  if (cacheExpiry) cacheExpiry->cancel();
 }
 
 std::shared_ptr<ScannerModel> ScannerModel::self() {
@@ -154,6 +159,10 @@ std::optional<XObservation> ScannerModel::tracked() const {
   const auto it = observations->constFind(publicProfile.get()->id);
   if (it == observations->constEnd()) return std::nullopt;
   return *it;
+}
+
+bool ScannerModel::watching() const {
+  return publicProfile.get() && observations->contains(publicProfile.get()->id);
 }
 
 std::optional<PublicX::Changes> ScannerModel::changes() const {
