@@ -17,6 +17,8 @@
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
@@ -54,6 +56,9 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
+    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
+  };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
     if (picker.active || picker.waiting.get()) picker.stop();
@@ -90,10 +95,10 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   panel->setContent(host);
-  host->setPageView(Page::scanner, new ScannerView(m, *m.scanner, host));
   // The panel actions the views call.
   m.openYouTube = [weak] {
     if (weak) weak->openMovie(std::nullopt);
@@ -218,8 +223,10 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in, the slide carries it to the new frame.
-  if (slide && slide->running()) {
+  // While the panel slides in (or waits to start sliding), the slide carries it to the new frame;
+  // a frame animation beside it would pull the window back toward an older frame.
+  if ((slide && slide->running()) || m.shift.get() != 0) {
+    if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
     return;

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   auto windowing = Windowing::createSystem();
   auto hotKeys = HotKeys::createSystem();
   auto accessibility = Accessibility::createSystem();
-  auto scripts = ScriptRunner::createSystem(HttpClient::shared());
+  auto scripts = ScriptRunner::createSystem(HttpClient::shared(), *workspace);
   auto idle = IdleTime::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
                                   qint64(getpid()), accessibility.get(), scripts.get(), idle.get()});

@@ -84,7 +84,7 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
     }
     std::optional<VerifiedPost> verified;
     try {
-      verified = VerifiedPost::make(*entry, handle);
+      verified = VerifiedPost::make(*entry, handle, model.clock.now());
     } catch (...) {
       error = std::current_exception();
     }

@@ -292,7 +292,11 @@ void Market::fetchQuote() {
 QCoro::Task<> Market::readQuote(QPointer<Market> weak, QString token, CancelToken cancel) {
   Clock& clock = *weak->clock;
   auto reader = weak->quoteReader;
-  if (!co_await sleep(clock, quoteDelay, cancel)) co_return;
+  try {
+    co_await sleep(clock, quoteDelay, cancel);
+  } catch (const Cancelled&) {
+    co_return;
+  }
   std::optional<DEXQuote> found;
   try {
     found = co_await reader(token, cancel);

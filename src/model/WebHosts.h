@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 struct WebHosts {
   QString x = QStringLiteral("x.com");              // "xHost"
   QString formerX = QStringLiteral("twitter.com");  // "formerXHost"
@@ -32,4 +34,9 @@ struct WebHosts {
   // Takes each stored host that is a plain host name; the others keep their defaults.
   static void load(const SettingsStore& store);
   static void set(const WebHosts& hosts);
+
+  // "scheme://host[:port]" of a host setting that may carry a key ("host", "host:port" or such a
+  // base address): https, or plain http to this machine's loopback, so tests can stand in. None
+  // for anything else, or a setting with a user, a path, a query or a fragment.
+  static std::optional<QString> keyedBase(const QString& setting);
 };

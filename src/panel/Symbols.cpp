@@ -32,6 +32,8 @@ const QHash<QString, QStringList>& table() {
       {"exclamationmark.triangle.fill", {"exclamation-triangle-fill"}},
       {"gearshape", {"gear"}},
       {"info.circle", {"info-circle"}},
+      {"link", {"link"}},
+      {"person.2", {"people"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},

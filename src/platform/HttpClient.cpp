@@ -210,6 +210,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
     response.url = reply->url();
     co_return response;
   }
+  if (error == QNetworkReply::RemoteHostClosedError) throw HttpError(HttpError::Kind::connectionLost, reply->errorString());
+  if (error == QNetworkReply::ConnectionRefusedError) throw HttpError(HttpError::Kind::cannotConnect, reply->errorString());
   if (error != QNetworkReply::NoError) throw HttpError(HttpError::Kind::transport, reply->errorString());
   throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("the reply has no HTTP status"));
 }

@@ -78,3 +78,12 @@ void ScannerModel::fetchPublic(std::optional<QString> userID, std::optional<QStr
     owner->publicIssue = ::tr(QStringLiteral("Unavailable"));
   });
 }
+
+// Reading the visible page comes with the on-page contract detection; until then a read only
+// ends the one before it.
+void ScannerModel::visibleRead(qint64 pid, const QString& name) {
+  Q_UNUSED(pid);
+  Q_UNUSED(name);
+  if (!visibleEnabled.get() || automaticReports.get()) return;
+  if (visibleTask) visibleTask->cancel();
+}

@@ -6,7 +6,6 @@
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,31 +203,6 @@ QColor robinColor(Tint tint) {
     case Tint::ember: return ember();
   }
   return paper();
-}
-
-RobinControlView::RobinControlView(ScannerModel& s, QWidget* parent) : QWidget(parent), s(s) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
-  const RobinPanel::Control c = RobinPanel::control(s.robinEnabled.get());
-  auto* line = hbox(8);
-  QLabel* title = text(c.title, 13, paper(), this, true);
-  line->addWidget(title, 1);
-  checkBox = new QCheckBox(this);
-  checkBox->setAccessibleName(c.title);
-  line->addWidget(checkBox);
-  column->addLayout(line);
-  hint = text(c.hint, caption, fade(), this, true);
-  column->addWidget(hint);
-  // Only a click writes: the model's own writes reach the box with its signals blocked.
-  connect(checkBox, &QCheckBox::clicked, this, [this](bool on) { this->s.robinEnabled = on; });
-  connect(&s, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
-  refresh();
-}
-
-void RobinControlView::refresh() {
-  const QSignalBlocker quiet(checkBox);
-  checkBox->setChecked(RobinPanel::control(s.robinEnabled.get()).on);
 }
 
 RobinChip::RobinChip(RobinPanel::Chip chip, QWidget* parent) : PanelButton(parent), look(std::move(chip)) {

@@ -47,6 +47,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
   key.observe([this] { keyChanged(); });
   freeX.observe([this] { freeXChanged(); });
   robinEnabled.observe([this] { robinEnabledChanged(); });
+  topEnabled.observe([this] { topSwitched(); });
 }
 
 ScannerModel::~ScannerModel() {
@@ -161,7 +162,7 @@ std::optional<XObservation> ScannerModel::tracked() const {
 }
 
 std::optional<PublicX::Changes> ScannerModel::changes() const {
-  if (publicProfile.get() && publicProfile.get()->changes) return publicProfile.get()->changes;
+  if (publicProfile.get() && publicProfile.get()->changes()) return publicProfile.get()->changes();
   if (publicAbout.get() && publicAbout.get()->username_changes) return publicAbout.get()->username_changes;
   return std::nullopt;
 }

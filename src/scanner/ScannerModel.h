@@ -10,6 +10,9 @@
 // The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
 // only as the header of archive requests.
 
+#include "model/PublicX.h"
+#include "model/TopMentions.h"
+#include "model/XReader.h"
 #include "model/XReport.h"
 #include "model/XResult.h"
 #include "platform/Clock.h"
@@ -23,15 +26,14 @@
 #include "scanner/CallQuote.h"
 #include "scanner/PostAddress.h"
 #include "scanner/PostCandidate.h"
+#include "scanner/PublicXClient.h"
 #include "scanner/Promotion.h"
-#include "scanner/PublicXProfile.h"
 #include "scanner/RobinFilter.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
 #include "scanner/TopStats.h"
 #include "scanner/XObservation.h"
 #include "scanner/XProject.h"
-#include "scanner/XReader.h"
 
 #include <QHash>
 #include <QList>
@@ -85,7 +87,7 @@ public:
   std::function<QCoro::Task<Quotes>(QList<AssetKey>, CancelToken)> robinPrices;
   Date robinCooldown = distantPast;
   QHash<QString, std::pair<RobinRecord, Quotes>> robinCache;
-  // DorEREd.
+  // DorEREd. Assigning `topEnabled` stores it and reloads.
   Published<bool> topEnabled;
   Published<std::optional<QString>> mentionSymbol{this, std::nullopt};
   Published<std::optional<TopMentions>> mentionsResult{this, std::nullopt};
@@ -102,10 +104,10 @@ public:
   Published<std::optional<XReader>> reading{this, std::nullopt};
   Published<std::optional<XReader>> feedSource{this, std::nullopt};
   Published<std::optional<QString>> readerIssue{this, std::nullopt};
-  Published<std::optional<XReaderAbout>> paidAbout{this, std::nullopt};
-  Published<std::optional<XReaderFeed>> currentFeed{this, std::nullopt};
+  Published<std::optional<XReader::About>> paidAbout{this, std::nullopt};
+  Published<std::optional<XReader::Feed>> currentFeed{this, std::nullopt};
   std::optional<TaskHandle> readTask;
-  QHash<QString, XReaderFeed> feedCache;
+  QHash<QString, XReader::Feed> feedCache;
   std::optional<TaskHandle> cacheExpiry;
   // Public X lookup. Assigning `freeX` stores it and starts or stops the lookup.
   Published<bool> freeX;
@@ -142,6 +144,8 @@ public:
   Published<QString> status{this, {}};
   // Performs every HTTP request of the scanner's features.
   const std::shared_ptr<HttpClient> transport;
+  // What the FxTwitter lookups run on: the transport and the scanner's clock.
+  PublicX::Link publicLink() { return PublicX::Link{*transport, clock}; }
   // Saved history.
   Published<std::optional<ArchiveAccess>> archiveAccess{this, std::nullopt};
   Published<std::optional<qint64>> edgeSpent{this, 0};
@@ -256,10 +260,16 @@ public:
   // itself comes with the saved history.
   void readSavedHistory(const QString& handle, bool refresh, std::optional<XReport> requested);
   void closeSavedHistory(bool clearCache = false);
+  // Reads the posts of the handle's profile page shown in the browser of that process.
+  void visibleRead(qint64 pid, const QString& name);
   // The providers' resets.
   void cancelReading();
   void closeMentions();
+  // DorEREd's record of the current handle: from the cache when fetched less than 1800 s ago,
+  // else asked for unless a 429 paused DorEREd for 60 s.
   void loadTop();
+  // Opens the first-mentioners panel for a ticker and asks DorEREd for them.
+  void lookupMentions(const QString& text);
 
   // Stand-ins for the scanner panels' entry field and example data.
   void submitReview(const QString& text);
@@ -277,6 +287,9 @@ private:
   QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
+  void topSwitched();
+  // The card's text for a failed DorEREd request; a 429 starts the pause.
+  QString dorEREdIssue(std::exception_ptr error);
 
   SettingsStore& store;
   const bool testing;

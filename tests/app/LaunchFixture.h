@@ -7,6 +7,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/ScopedEnv.h"
@@ -34,6 +35,7 @@ struct Launch {
   FakeInputMonitor input;
   FakeWindowing windowing;
   FakeHotKeys hotKeys;
+  FakeScriptRunner scripts;
   OfflineHttpClient offline;
   std::unique_ptr<Controller> c;
   int quits = 0;
@@ -44,7 +46,7 @@ struct Launch {
     // Most cases look at where the panel ends up; the slides have their own.
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, nullptr,
+                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, &scripts,
                                                  nullptr, &offline});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };

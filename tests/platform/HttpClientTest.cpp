@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -379,13 +380,24 @@ TEST_F(HttpClientTest, FailuresWithoutAnHTTPReply) {
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
   const quint16 freePort = closed.serverPort();
   closed.close();
+  // Takes the request and hangs up without a word, as nginx's "return 444" does.
+  QTcpServer hangUp;
+  ASSERT_TRUE(hangUp.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&hangUp, &QTcpServer::newConnection, &hangUp, [&hangUp] {
+    while (QTcpSocket* socket = hangUp.nextPendingConnection())
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->disconnectFromHost();
+      });
+  });
 
   struct Case {
     QString url;
     HttpError::Kind kind;
   };
   const Case cases[] = {
-      {QStringLiteral("http://127.0.0.1:%1/quote").arg(freePort), HttpError::Kind::transport},
+      {QStringLiteral("http://127.0.0.1:%1/quote").arg(freePort), HttpError::Kind::cannotConnect},
+      {QStringLiteral("http://127.0.0.1:%1/quote").arg(hangUp.serverPort()), HttpError::Kind::connectionLost},
       {QStringLiteral("file:///etc/hostname"), HttpError::Kind::notHTTP},
       {QStringLiteral("data:application/json,{}"), HttpError::Kind::notHTTP},
   };
