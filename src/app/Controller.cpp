@@ -12,6 +12,7 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
@@ -64,6 +65,12 @@ Controller::Controller(AppServices s)
     if (picker.active || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // The scanner page on a symbol's DorEREd mentions. Which symbols DorEREd is asked about
+  // (`mentionSymbol`) and the mentions lookup itself come with the scanner's DorEREd client.
+  m.showMentions = [scanner = m.scanner.get(), this](const QString&) {
+    scanner->resetProfile();
+    m.openPage(Page::scanner);
+  };
   const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
   DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
@@ -98,6 +105,7 @@ void Controller::applicationDidFinishLaunching() {
   host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
@@ -223,8 +231,8 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in (or waits to start sliding), the slide carries it to the new frame;
-  // a frame animation beside it would pull the window back toward an older frame.
+  // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
+  // to the new frame. A frame animation then would run beside the slide and undo the resize.
   if ((slide && slide->running()) || m.shift.get() != 0) {
     if (frameAnimation) frameAnimation->stop();
     placed = target;

@@ -285,6 +285,17 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
   }
 }
 
+void openAuthor(Model& m, const QString& handle) {
+  const std::optional<VerifiedPost>& evidence = m.dexEvidence;
+  if (m.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
+      !evidence->post.id.isEmpty())
+    m.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
+                   QStringLiteral("/status/") + evidence->post.id);
+  else
+    m.submitReview(u'@' + handle);
+  m.openPage(Page::scanner);
+}
+
 void enableXContracts(Model& m) {
   if (process::testing || m.test) return;
   if (m.hoverDEX.get()) m.hoverDEX = false;

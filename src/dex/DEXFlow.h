@@ -36,6 +36,9 @@ void submitDEX(Model& m);
 void pasteDEX(Model& m);
 void acceptPastedDEX(Model& m, const std::optional<DEXInput>& input);
 void presentPost(Model& m, const XResult::Post& post, const QString& from);
+// Opens the X scanner on `handle`: on the post the page verified when it is that account's and
+// public X reading is on, else on a scan of the account.
+void openAuthor(Model& m, const QString& handle);
 void enableXContracts(Model& m);
 
 // The text of the clipboard as plain text, whatever form it was copied in.

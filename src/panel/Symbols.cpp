@@ -17,6 +17,7 @@ const QHash<QString, QStringList>& table() {
       {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
+      {"chart.line.uptrend.xyaxis", {"graph-up-arrow"}},
       {"chart.xyaxis.line", {"graph-up"}},
       {"arrow.uturn.backward", {"arrow-counterclockwise"}},
       {"checkmark.circle.fill", {"check-circle-fill"}},
@@ -42,6 +43,7 @@ const QHash<QString, QStringList>& table() {
       {"questionmark.circle", {"question-circle"}},
       {"square.grid.2x2", {"grid"}},
       {"square.stack", {"stack"}},
+      {"text.bubble", {"chat-left-text"}},
       {"timer", {"stopwatch"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };

@@ -46,7 +46,8 @@ struct HttpRequest {
   bool acceptJSON = true;
   // Total time from sending to the last body byte, redirects included; zero or less means none.
   Seconds timeout{12};
-  // Longest wait for the next piece of the reply (headers or body bytes); zero or less means none.
+  // Longest wait for the reply's headers or for its next piece of body, as a time-out like the
+  // total one; zero or less means none.
   Seconds idleTimeout{0};
   // When false, a 3xx comes back as the reply, with its Location header. A redirect that would
   // leave http and https, or go from https to http, is not followed either.

@@ -77,19 +77,6 @@ QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
   return label;
 }
 
-// A card on `tile` in the theme's curve.
-class Card final : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), tile());
-  }
-};
-
 // The early calls' bar: white at 12 % under mint at its share of the width.
 class ShareBar final : public QWidget {
 public:
@@ -344,7 +331,7 @@ QWidget* RobinPanelView::build() {
 
 QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
   const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), appLocale().name());
-  auto* card = new Card(this);
+  auto* card = new CurveBox(tile(), this);  // a card on `tile` in the theme's curve
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(13, 13, 13, 13);
   column->setSpacing(10);

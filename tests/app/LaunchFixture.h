@@ -10,18 +10,11 @@
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/OfflineHttpClient.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-// No network in these tests: every request fails at once.
-struct OfflineHttpClient final : HttpClient {
-  QCoro::Task<HttpResponse> send(HttpRequest, CancelToken) override {
-    throw HttpError(HttpError::Kind::transport, QStringLiteral("offline"));
-    co_return HttpResponse{};
-  }
-};
 
 struct Launch {
   QTemporaryDir config;
