@@ -16,6 +16,7 @@
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "panel/Symbols.h"
@@ -65,11 +66,16 @@ Controller::Controller(AppServices s)
     if (picker.active || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  // The scanner page on a symbol's DorEREd mentions. Which symbols DorEREd is asked about
-  // (`mentionSymbol`) and the mentions lookup itself come with the scanner's DorEREd client.
-  m.showMentions = [scanner = m.scanner.get(), this](const QString&) {
+  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
+  // about, and it opens the scanner page on that symbol's mentions.
+  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
+    if (!scanner->topEnabled.get()) return std::nullopt;
+    return TopMentions::symbolOf(base);
+  };
+  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
     scanner->resetProfile();
     m.openPage(Page::scanner);
+    scanner->lookupMentions(symbol);
   };
   const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
   DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});

@@ -8,9 +8,6 @@
 #include "platform/Text.h"
 #include "platform/Translation.h"
 
-#include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
 
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
@@ -247,6 +248,24 @@ TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_TRUE(l.visible());
   EXPECT_FALSE(l.m().dexStage.get());
+}
+
+TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
+  // Nothing may leave the machine: DorEREd is a closed local port here.
+  const ScannerHosts before = ScannerHosts::current();
+  ScannerHosts local = before;
+  local.dorEREd = QUrl(QStringLiteral("http://127.0.0.1:9"));
+  ScannerHosts::set(local);
+  Launch l({"--background"});
+  l.m().scanner->topEnabled = false;
+  EXPECT_FALSE(l.m().mentionSymbol(QStringLiteral("WETH")));
+  l.m().scanner->topEnabled = true;
+  EXPECT_EQ(l.m().mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
+  l.m().openPage(Page::dex);
+  l.m().showMentions(QStringLiteral("WETH"));
+  EXPECT_EQ(l.m().page.get(), Page::scanner);
+  EXPECT_EQ(l.m().scanner->mentionSymbol.get(), QStringLiteral("WETH"));
+  ScannerHosts::set(before);
 }
 
 TEST(Controller, PanelActionsShowAndHideThePanel) {
