@@ -20,6 +20,7 @@
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "panel/Symbols.h"
+#include "panel/SoftButton.h"
 #include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/LocalPort.h"
@@ -108,7 +109,10 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap}));
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
+                                                                [](const QString& title, bool primary) -> QAbstractButton* {
+                                                                  return new SoftButton(title, primary);
+                                                                }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   host->setPageView(Page::dex, new DEXView(*host));

@@ -20,6 +20,8 @@ const QHash<QString, QStringList>& table() {
       {"chart.line.uptrend.xyaxis", {"graph-up-arrow"}},
       {"chart.xyaxis.line", {"graph-up"}},
       {"arrow.uturn.backward", {"arrow-counterclockwise"}},
+      {"arrow.backward", {"arrow-left"}},
+      {"arrow.triangle.2.circlepath", {"arrow-repeat"}},
       {"checkmark.circle.fill", {"check-circle-fill"}},
       {"circle", {"circle"}},
       {"chevron.down", {"chevron-down"}},
@@ -33,8 +35,10 @@ const QHash<QString, QStringList>& table() {
       {"exclamationmark.triangle.fill", {"exclamation-triangle-fill"}},
       {"gearshape", {"gear"}},
       {"info.circle", {"info-circle"}},
+      {"key", {"key"}},
       {"link", {"link"}},
       {"person.2", {"people"}},
+      {"person.crop.circle.badge.checkmark", {"person-check"}},
       {"person.text.rectangle", {"person-vcard"}},
       {"pin", {"pin"}},
       {"pin.fill", {"pin-fill"}},
@@ -45,6 +49,7 @@ const QHash<QString, QStringList>& table() {
       {"square.stack", {"stack"}},
       {"text.bubble", {"chat-left-text"}},
       {"timer", {"stopwatch"}},
+      {"trash", {"trash"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };
   return t;

@@ -48,12 +48,17 @@ ScannerModel::ScannerModel(ScannerParts parts)
   freeX.observe([this] { freeXChanged(); });
   robinEnabled.observe([this] { robinEnabledChanged(); });
   topEnabled.observe([this] { topSwitched(); });
+  getSecret.observe([this] { secretChanged(XReader::get); });
+  twitterSecret.observe([this] { secretChanged(XReader::twitter); });
+  // Records that loaded were readable: only an empty start needs a second look.
+  if (observations->isEmpty()) unreadableObservations = XObservation::unreadable(parts.store, parts.testing);
 }
 
 ScannerModel::~ScannerModel() {
   // The expiries are timers on the clock, not tasks that hold the object.
   if (expiry) expiry->cancel();
   if (robinExpiry) robinExpiry->cancel();
+  if (cacheExpiry) cacheExpiry->cancel();
 }
 
 std::shared_ptr<ScannerModel> ScannerModel::self() {
@@ -159,6 +164,10 @@ std::optional<XObservation> ScannerModel::tracked() const {
   const auto it = observations->constFind(publicProfile.get()->id);
   if (it == observations->constEnd()) return std::nullopt;
   return *it;
+}
+
+bool ScannerModel::watching() const {
+  return publicProfile.get() && observations->contains(publicProfile.get()->id);
 }
 
 std::optional<PublicX::Changes> ScannerModel::changes() const {

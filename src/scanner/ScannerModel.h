@@ -7,11 +7,13 @@
 // handle in place, and a cancelled task writes nothing after its next wait. Tasks keep the object
 // alive until they end, so it must be owned by a shared_ptr.
 //
-// The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
-// only as the header of archive requests.
+// The user's ZirArad key lives only in `key`, and the paid readers' keys only in `getSecret` and
+// `twitterSecret`: they are never stored, logged or shown, and go out only in the header of
+// their own service's requests.
 
 #include "model/PublicX.h"
 #include "model/TopMentions.h"
+#include "model/VisibleProfile.h"
 #include "model/XReader.h"
 #include "model/XReport.h"
 #include "model/XResult.h"
@@ -216,6 +218,8 @@ public:
   std::optional<qint64> count(XReport kind) const;
   bool hasArchive() const { return !key->isEmpty(); }
   std::optional<XObservation> tracked() const;
+  // The account on show has an observation record.
+  bool watching() const;
   std::optional<PublicX::Changes> changes() const;
 
   // Report merging.
@@ -246,10 +250,31 @@ public:
   void analyzeInput();
   void checkLocal();
 
-  // The public X lookup, so far the parts the scan relies on.
+  // The public X lookup and the observation records.
   void resetReports();
   void cancelPublic();
+  // One lookup: of a post when `postID` is given, else the recent posts of the profile on show
+  // with `timeline`, else the account of `userID`, else the handle on show.
   void fetchPublic(std::optional<QString> userID, std::optional<QString> postID, bool timeline = false);
+  // Public posts, newest first, merged into the post list: at most 100, none found deleted.
+  void acceptPublic(const QList<XResult::Post>& incoming);
+  // Checks the first five saved post IDs of the account on show for deletion, one at a time.
+  void checkTracked();
+  void observeX();
+  void watch(bool on);
+  void removeObservation(const QString& id);
+  void storeX();
+  // Posts read from a page, or public ones, as the first page of the post list.
+  void publishPosts(const QList<VisibleProfile::Item>& items);
+
+  // The paid readers. Keys are taken trimmed at each use; a read starts only when `canRead`.
+  QString secret(XReader reader) const;
+  void forgetReader(XReader reader);
+  bool canRead() const;
+  QString cacheID(XReader reader) const;
+  void pruneFeeds();
+  std::optional<XReader::Feed> reuse(XReader reader) const;
+  void read(XReader reader, bool more = false, bool about = false);
   // The ZodivA profile view: opening a bare handle (with `refresh`, a new ZodivA request), the
   // sweep of its cache, closing, and the scanner-wide reset before another profile.
   void openRobin(const QString& handle, bool refresh = false);
@@ -288,6 +313,19 @@ private:
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
   void topSwitched();
+  QCoro::Task<> postLookup(QString lookup, QString postID, CancelToken token);
+  QCoro::Task<> timelineRefresh(QString lookup, PublicX::Profile profile, CancelToken token);
+  QCoro::Task<> userLookup(QString lookup, QString userID, CancelToken token);
+  void handleLookup(QString lookup, CancelToken token);
+  // A lookup's end: a failure becomes the issue unless it was cancelled or went stale.
+  QCoro::Task<> publicEnding(QString lookup, QCoro::Task<> body, CancelToken token);
+  bool publicStale(const QString& lookup, const CancelToken& token) const;
+  QCoro::Task<> check(PublicX::Profile profile, QStringList ids, CancelToken token);
+  QCoro::Task<> readFeed(XReader reader, QString name, QString k, QString id, XReader::Feed feed, bool about,
+                         std::shared_ptr<bool> done, CancelToken token);
+  // Puts a feed on show; PublicX::Problem::invalid when it is not the account's.
+  void showFeed(const XReader::Feed& feed, XReader reader);
+  void secretChanged(XReader reader);
   // The card's text for a failed DorEREd request; a 429 starts the pause.
   QString dorEREdIssue(std::exception_ptr error);
 
@@ -297,4 +335,9 @@ private:
   std::shared_ptr<KOLPrices> prices;
   ProjectDirectory& directory;
   QString keyInUse;
+  QString getInUse;
+  QString twitterInUse;
+  // Stored observations that did not decode, kept aside at the first save.
+  std::optional<QByteArray> unreadableObservations;
+  XObservation::EncodeCache encoded;
 };

@@ -8,6 +8,7 @@
 #include "scanner/RobinPanel.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerHosts.h"
+#include "scanner/ScannerWidgets.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -21,42 +22,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace ScannerWidgets;
+
 namespace {
 
 constexpr qsizetype shownMentions = 5;
-const QColor orange(0xFF, 0x9F, 0x0A);
-const QColor mint(0x66, 0xD4, 0xCF);
-
-QFont pixels(double size, QFont::Weight weight = QFont::Normal) {
-  QFont f;
-  f.setPixelSize(int(size));
-  f.setWeight(weight);
-  return f;
-}
-QFont caption() { return pixels(11); }
-
-QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(wrap);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  return label;
-}
-
-// A borderless button of plain text: an outside title never becomes a mnemonic.
-QPushButton* flat(const QString& title, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* button = new QPushButton(QString(title).replace(u'&', QStringLiteral("&&")), parent);
-  button->setFlat(true);
-  button->setFont(font);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
-                            .arg(color.name()));
-  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  return button;
-}
 
 QString firstCharacters(const QString& value) { return truncateGraphemes(value, 10); }
 
@@ -485,8 +455,19 @@ void ScannerView::refresh() {
     robinPanel->hide();
     robinPanel->setParent(this);
   }
-  if (placesTopCard(s)) column->addWidget(topCard());
-  if (QWidget* mentions = topMentions()) column->addWidget(mentions);
+  if (s.setup.get()) {
+    column->addWidget(readerSetup());
+  } else {
+    if (s.handle->isEmpty())
+      if (QWidget* tracked = trackedList()) column->addWidget(tracked);
+    if (placesPublicNames(s)) column->addWidget(publicNames());
+    if (placesPublicDeleted(s)) column->addWidget(publicDeleted());
+    if (placesTopCard(s)) column->addWidget(topCard());
+    if (placesReaderActions(s))
+      if (QWidget* actions = readerActions()) column->addWidget(actions);
+    if (QWidget* mentions = topMentions()) column->addWidget(mentions);
+    if (QWidget* panel = publicPanel()) column->addWidget(panel);
+  }
   column->addStretch();
   scroll->setWidget(page);  // deletes the former page
   content = page;

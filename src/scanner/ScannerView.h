@@ -22,8 +22,10 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <variant>
 
+class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
 class RobinPanelView;
@@ -37,6 +39,8 @@ public:
     QColor ember, fade, tile;
     std::function<QPainterPath(const QRectF&)> curve;
     std::function<QPixmap(const QString& symbol, double size, const QColor& tint, qreal ratio)> symbol;
+    // The theme's button, primary or not; a plain push button without it.
+    std::function<QAbstractButton*(const QString& title, bool primary)> button;
   };
 
   ScannerView(Model& m, Look look, QWidget* parent = nullptr);
@@ -104,6 +108,149 @@ public:
   // the follow on.
   static std::optional<BrowserAccess> browserAccessContent(const Model& m);
 
+  // The reader key form: one block per reader, GetXAPI first.
+  struct KeyRow {
+    XReader reader;
+    QString name;         // the account link's title
+    QUrl account;
+    QString price;
+    QString placeholder;  // the name and " API key"
+    bool clear = false;   // the trimmed key is not empty
+    bool operator==(const KeyRow&) const = default;
+  };
+  static QList<KeyRow> readerSetupRows(const ScannerModel& s);
+
+  // The reader actions under the report tabs.
+  struct ReaderButton {
+    XReader reader;
+    QString name, status;
+    bool active = false;  // its feed is on show: drawn in mint
+    bool more = false;    // a click reads the next page
+    bool enabled = false;
+    bool operator==(const ReaderButton&) const = default;
+  };
+  struct RenamesButton {
+    QString title, symbol, trailing;
+    bool read = false;  // reads the about record; else opens the key form
+    bool enabled = false;
+    bool operator==(const RenamesButton&) const = default;
+  };
+  struct ReaderActions {
+    bool keyPrompt = false;
+    QList<ReaderButton> buttons;
+    std::optional<QString> profileID;  // "ID " and the profile's ID, while a feed is on show
+    bool saveSwitch = false;
+    bool saving = false;
+    std::optional<QString> renames;      // the renames line
+    std::optional<QString> renamesDate;  // medium date of the last change
+    std::optional<RenamesButton> renamesButton;
+    std::optional<QString> issue;
+    bool operator==(const ReaderActions&) const = default;
+  };
+  static ReaderActions readerActionsContent(const ScannerModel& s, const QString& locale);
+  // The panel stands while automatic reports are off and no example is shown.
+  static bool placesReaderActions(const ScannerModel& s);
+
+  // The public X panel.
+  struct RenamesRow {
+    qint64 count = 0;
+    std::optional<QString> date;  // medium date of the last change
+    bool operator==(const RenamesRow&) const = default;
+  };
+  struct ProfileCard {
+    QString title;  // the name, or "@" and the handle, as received
+    QString id;     // "ID " and the user ID
+    std::optional<QString> followers;
+    std::optional<RenamesRow> renames;
+    bool lower = false;  // source row, Refresh and the save switch: not for a protected account
+    bool refreshEnabled = false;
+    bool saving = false;
+    std::optional<QString> savedCounts;
+    bool operator==(const ProfileCard&) const = default;
+  };
+  struct ChangesCard {
+    RenamesRow renames;
+    bool refresh = false;
+    bool operator==(const ChangesCard&) const = default;
+  };
+  struct PostCheck {
+    QString title;
+    QString postID;
+    bool enabled = false;
+    bool operator==(const PostCheck&) const = default;
+  };
+  struct IssueBlock {
+    std::optional<QString> trackedCheck;
+    bool trackedCheckEnabled = false;
+    QString text;  // "FxTwitter · " and the issue
+    bool retryEnabled = false;
+    bool operator==(const IssueBlock&) const = default;
+  };
+  struct PublicPanel {
+    std::optional<ProfileCard> profile;
+    std::optional<ChangesCard> changes;
+    std::optional<PostCheck> postCheck;
+    bool progress = false;
+    std::optional<IssueBlock> issue;
+    bool operator==(const PublicPanel&) const = default;
+  };
+  static PublicPanel publicPanelContent(const ScannerModel& s, const QString& locale);
+  // What the panel's Refresh and Retry ask for: user ID, post ID, timeline.
+  static std::tuple<std::optional<QString>, std::optional<QString>, bool> refreshArguments(const ScannerModel& s);
+  static std::tuple<std::optional<QString>, std::optional<QString>, bool> retryArguments(const ScannerModel& s);
+
+  // The start page's saved accounts, and the public forms of the past-handles and deleted tabs.
+  struct TrackedRow {
+    QString userID;
+    QString title;  // "@" and the newest handle, as received
+    bool enabled = false;
+    bool operator==(const TrackedRow&) const = default;
+  };
+  struct TrackedList {
+    bool progress = false;
+    std::optional<QString> issue;
+    std::optional<QString> header;
+    QList<TrackedRow> rows;  // by user ID compared as text
+    bool operator==(const TrackedList&) const = default;
+  };
+  static TrackedList trackedListContent(const ScannerModel& s);
+  struct PastHandle {
+    QString title;  // "@" and the handle
+    QString date;
+    bool operator==(const PastHandle&) const = default;
+  };
+  struct PublicNames {
+    std::optional<QString> summary;
+    std::optional<QString> summaryDate;  // long date
+    std::optional<QString> hint;
+    std::optional<QString> header;
+    QList<PastHandle> rows;
+    std::optional<QString> empty;
+    bool operator==(const PublicNames&) const = default;
+  };
+  static PublicNames publicNamesContent(const ScannerModel& s, const QString& locale);
+  struct PublicDeleted {
+    std::optional<QString> check;
+    bool checkEnabled = false;
+    bool progress = false;
+    std::optional<QString> summary;
+    QStringList deleted;  // "#" and the post ID
+    std::optional<QString> empty;
+    std::optional<QString> note;  // the hint, or the save switch's title
+    QString notice;
+    bool operator==(const PublicDeleted&) const = default;
+  };
+  static PublicDeleted publicDeletedContent(const ScannerModel& s);
+  static bool placesPublicNames(const ScannerModel& s);
+  static bool placesPublicDeleted(const ScannerModel& s);
+
+  QWidget* readerSetup();
+  QWidget* readerActions();
+  QWidget* publicPanel();
+  QWidget* trackedList();
+  QWidget* publicNames();
+  QWidget* publicDeleted();
+
   // The three views of the DorEREd card and switch, and one figure of the card.
   QWidget* topControl();
   // The ZodivA switch row and its hint.
@@ -134,4 +281,7 @@ private:
   // Kept across rebuilds of the page: it follows the scanner itself.
   RobinPanelView* robinPanel;
   std::optional<QString> shownSymbol;
+  // The key field being typed in survives the page's rebuild after each keystroke.
+  std::optional<XReader> typingKey;
+  int typingAt = 0;
 };

@@ -332,7 +332,7 @@ QCheckBox* zodivASwitch(QWidget& page) {
 
 TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
@@ -356,7 +356,7 @@ TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
   page.show();
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));
