@@ -23,6 +23,8 @@
 #include "panel/SoftButton.h"
 #include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Background.h"
+#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
@@ -64,7 +66,7 @@ Controller::Controller(AppServices s)
   };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
-    if (picker.active || picker.waiting.get()) picker.stop();
+    if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
   // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
@@ -199,6 +201,7 @@ void Controller::applicationDidFinishLaunching() {
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
+  startScreenReading();
   createStatusItem();
   registerHotKeys();
   observers.push_back(services.workspace.didActivateApplication.sink([weak](const RunningApplication& app) {
@@ -215,7 +218,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -310,6 +313,25 @@ void Controller::lensVideoLink(const HoverClip& clip) {
     openMovie(std::nullopt);
     movie.launch(cinema->service, cinema);
   }
+}
+
+void Controller::startScreenReading() {
+  if (!services.accessibility || !services.capture) return;
+  QPointer<Controller> weak(this);
+  Accessibility* ax = services.accessibility;
+  HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
+                  services.recognizer ? services.recognizer : &TextRecognizer::system(), &services.clock, services.ownPID, {}, {}};
+  s.background = [weak](std::function<void()> work, std::function<void()> done) {
+    Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
+  };
+  s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
+    ax->perform([weak, work, done] {
+      work();
+      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+    });
+  };
+  lens.configure(s);
+  HoverWindow::shared().configure(s);
 }
 
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {

@@ -30,6 +30,8 @@ class Deck;
 class IdleTime;
 class ScriptRunner;
 class LocalPort;
+class ScreenCapture;
+class TextRecognizer;
 struct ServicePasteboard;
 class Panel;
 class StatusItem;
@@ -52,6 +54,10 @@ struct AppServices {
   Accessibility* accessibility = nullptr;
   ScriptRunner* scripts = nullptr;
   IdleTime* idle = nullptr;
+  // Screen and window pixels and the window picker; none reads as refused.
+  ScreenCapture* capture = nullptr;
+  // The text recogniser of screen reading; none is the system's.
+  TextRecognizer* recognizer = nullptr;
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
 };
 
@@ -163,6 +169,8 @@ public:
   void windowPickerStopped();
   void contractPillOpened(const DEXInput& input);
   void lensVideoLink(const HoverClip& clip);
+  // Gives the lens and the window picker the desktop they read.
+  void startScreenReading();
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();

@@ -7,6 +7,7 @@
 // of abandoned work never reaches the page.
 
 #include "model/DEXInput.h"
+#include "model/DEXValue.h"
 #include "model/Venue.h"
 #include "model/XResult.h"
 
@@ -18,8 +19,7 @@
 
 class Model;
 
-// The example token shown as "$AI", and WETH on Robinhood Chain.
-inline const QString aiDemoAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
+// WETH on Robinhood Chain; the example token "$AI" (aiDemoAddress) is the model's.
 inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
 // The token's FOMO page (addresses only, zero address included) and InsightX Atlas page.

@@ -59,6 +59,11 @@ void WebHosts::load(const SettingsStore& store) {
   take(store, "geckoTerminalWebHost", value.geckoTerminal);
   take(store, "fomoHost", value.fomo);
   take(store, "insightXHost", value.insightX);
+  take(store, "youtubeHost", value.youtube);
+  take(store, "youtubeShortHost", value.youtubeShort);
+  take(store, "youtubeEmbedHost", value.youtubeEmbed);
+  take(store, "netflixHost", value.netflix);
+  take(store, "appleTVHost", value.appleTV);
   take(store, "dexScreenerImageHost", value.dexScreenerImages);
   take(store, "coinGeckoImageHost", value.coinGeckoImages);
   take(store, "coinGeckoAssetHost", value.coinGeckoAssets);

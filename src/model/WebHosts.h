@@ -18,6 +18,12 @@ struct WebHosts {
   QString geckoTerminal = QStringLiteral("geckoterminal.com");  // "geckoTerminalWebHost", bare
   QString fomo = QStringLiteral("fomo.family");                 // "fomoHost", bare
   QString insightX = QStringLiteral("app.insightx.network");    // "insightXHost", exact
+  // The video hosts, each bare: the link rules add the "www.", "m." and "music." forms.
+  QString youtube = QStringLiteral("youtube.com");                // "youtubeHost"
+  QString youtubeShort = QStringLiteral("youtu.be");              // "youtubeShortHost"
+  QString youtubeEmbed = QStringLiteral("youtube-nocookie.com");  // "youtubeEmbedHost"
+  QString netflix = QStringLiteral("netflix.com");                // "netflixHost"
+  QString appleTV = QStringLiteral("tv.apple.com");               // "appleTVHost", exact
   // The only hosts token artwork is fetched from, each compared exactly.
   QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
   QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"

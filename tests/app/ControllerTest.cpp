@@ -110,10 +110,10 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 0);
   l.m().hoverImages = true;  // alone it needs no monitor
   EXPECT_EQ(l.input.installed(), 0);
-  const int generation = l.c->lens.generation;
+  const qint64 generation = l.c->lens.hoverGeneration;
   l.m().hoverVideo = true;
   EXPECT_EQ(l.input.installed(), 1);
-  EXPECT_GT(l.c->lens.generation, generation);  // any change cancels a hover read
+  EXPECT_GT(l.c->lens.hoverGeneration, generation);  // any change cancels a hover read
 
   const int scrolls = l.c->xPanel.scrolls;
   l.input.scroll();
@@ -132,16 +132,16 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
   const int scrolls = l.c->xPanel.scrolls;
-  const int generation = l.c->lens.generation;
+  const qint64 generation = l.c->lens.hoverGeneration;
   l.input.setPointer(l.c->panel->geometry().center());
   l.input.scroll();
   EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
-  EXPECT_EQ(l.c->lens.generation, generation);  // the hover read goes on
+  EXPECT_EQ(l.c->lens.hoverGeneration, generation);  // the hover read goes on
 
   l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
   EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
-  EXPECT_GT(l.c->lens.generation, generation);
+  EXPECT_GT(l.c->lens.hoverGeneration, generation);
 }
 
 TEST(Controller, LeavingTheDEXPageDropsItsState) {
