@@ -136,6 +136,9 @@ void Controller::applicationDidFinishLaunching() {
   m.lookupDemoToken = [weak] {
     if (weak) lookup(weak->m, aiDemoAddress);
   };
+  m.lookupToken = [weak](const QString& token) {
+    if (weak) lookup(weak->m, token);
+  };
   m.loadScannerExample = [weak] {
     if (weak) weak->m.scanner->example();
   };
