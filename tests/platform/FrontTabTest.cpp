@@ -1,8 +1,7 @@
 #include "platform/FrontTab.h"
 
 #include "platform/fake/FakeWorkspace.h"
-
-#include <QCoro/QCoroTask>
+#include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +90,8 @@ TEST(FrontTab, OnlyBrowsersWithALinuxFormAreRead) {
   EXPECT_TRUE(tab->readable(QStringLiteral("com.brave.Browser")));
   for (const char* other : {"com.apple.Safari", "org.mozilla.firefox", ""}) {
     EXPECT_FALSE(tab->readable(QString::fromLatin1(other))) << other;
-    EXPECT_EQ(QCoro::waitFor(tab->permission(QString::fromLatin1(other))), -1743) << other;
-    EXPECT_EQ(QCoro::waitFor(tab->read(FrontTabScript{QString::fromLatin1(other)})).status,
+    EXPECT_EQ(awaitTask(tab->permission(QString::fromLatin1(other))).get(), -1743) << other;
+    EXPECT_EQ(awaitTask(tab->read(FrontTabScript{QString::fromLatin1(other)})).get().status,
               ScriptResult::Status::notMade)
         << other;
   }
@@ -106,11 +105,11 @@ TEST(FrontTab, ABrowserNotInFrontReadsAsNoTabUnlessAskedExplicitly) {
   workspace.frontmost = files;
   workspace.running = {*workspace.frontmost};
   const std::unique_ptr<FrontTab> tab = FrontTab::createSystem(workspace);
-  const ScriptResult quiet = QCoro::waitFor(tab->read(FrontTabScript{QStringLiteral("com.google.Chrome")}));
+  const ScriptResult quiet = awaitTask(tab->read(FrontTabScript{QStringLiteral("com.google.Chrome")})).get();
   ASSERT_EQ(quiet.status, ScriptResult::Status::done);
   EXPECT_EQ(quiet.value, ScriptValue::text({}));
   // Asked explicitly, a browser that is not running at all fails.
-  const ScriptResult asked = QCoro::waitFor(tab->read(FrontTabScript{QStringLiteral("com.google.Chrome"), true}));
+  const ScriptResult asked = awaitTask(tab->read(FrontTabScript{QStringLiteral("com.google.Chrome"), true})).get();
   EXPECT_EQ(asked.status, ScriptResult::Status::failed);
 }
 

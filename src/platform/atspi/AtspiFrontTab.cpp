@@ -73,7 +73,8 @@ QCoro::Task<bool> busAnswers() {
     }
     bool await_resume() const { return *answer; }
   };
-  co_return co_await Ask{};
+  Ask ask;
+  co_return co_await ask;
 }
 
 ScriptResult failure(int number) { return ScriptResult{ScriptResult::Status::failed, std::nullopt, number}; }
@@ -88,18 +89,22 @@ public:
   }
 
   QCoro::Task<int> permission(QString bundleIdentifier) override {
-    if (!readable(bundleIdentifier) || !co_await busAnswers()) co_return refused;
+    // Awaits stay out of conditions and temporaries: GCC 12 frees such temporaries twice.
+    if (!readable(bundleIdentifier)) co_return refused;
+    const bool on = co_await busAnswers();
+    if (!on) co_return refused;
     std::vector<qint64> pids;
     for (const RunningApplication& app : workspace.runningApplications())
       if (app.pid > 0 && ofBrowser(app, bundleIdentifier)) pids.push_back(app.pid);
     if (pids.empty()) co_return refused;
-    const bool tree = co_await OnReader<bool>(
+    OnReader<bool> ask(
         [pids] {
           for (qint64 pid : pids)
             if (AtspiReader::shared().hasTree(pid)) return true;
           return false;
         },
         false, Seconds(2));
+    const bool tree = co_await ask;
     co_return tree ? 0 : refused;
   }
 
@@ -117,8 +122,9 @@ public:
     const qint64 pid = target->pid;
     // Empty: no answer in time; none: no tree on the bus.
     using Answer = std::optional<std::optional<QString>>;
-    const Answer answer = co_await OnReader<Answer>(
-        [pid] { return Answer(AtspiReader::shared().frontDocumentURL(pid)); }, Answer(), script.timeout);
+    OnReader<Answer> ask([pid] { return Answer(AtspiReader::shared().frontDocumentURL(pid)); }, Answer(),
+                         script.timeout);
+    const Answer answer = co_await ask;
     if (!answer) co_return failure(noAnswer);
     if (!*answer) co_return failure(refused);
     co_return ScriptResult::of(ScriptValue::text(**answer));
