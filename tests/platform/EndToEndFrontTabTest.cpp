@@ -3,6 +3,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/FrontTab.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "model/EndToEnd.h"
 #include "support/ChildProcess.h"
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
@@ -18,24 +19,16 @@
 
 namespace {
 
-#define REQUIRE(tool)                                                                            \
-  do {                                                                                           \
-    if (ChildProcess::find(tool).isEmpty()) {                                                    \
-      if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed";                \
-      GTEST_SKIP() << tool << " is not installed (tools/setup installs it)";                     \
-    }                                                                                            \
-  } while (false)
-
 ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
   auto outcome = awaitTask(tab.read(script));
   return outcome.finished && outcome.value ? *outcome.value : ScriptResult{};
 }
 
 TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
-  REQUIRE("Xvfb");
-  REQUIRE("openbox");
-  REQUIRE("dbus-daemon");
-  REQUIRE("chromium");
+  REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
+  REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
+  REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
+  REQUIRE_TOOL(ChildProcess::find("chromium"), "chromium");
   XvfbServer server;
   Openbox wm;
   SessionBus bus;
