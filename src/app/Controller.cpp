@@ -61,6 +61,9 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  // The DEX page's searches go where its market data goes: a client handed in (tests give an
+  // offline one) serves both, so no search leaves the machine behind it.
+  if (services.http) m.scannerTransport = [http = services.http]() -> HttpClient& { return *http; };
   m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
     return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
   };
@@ -132,6 +135,9 @@ void Controller::applicationDidFinishLaunching() {
   m.openPage = m.reveal;
   m.lookupDemoToken = [weak] {
     if (weak) lookup(weak->m, aiDemoAddress);
+  };
+  m.lookupToken = [weak](const QString& token) {
+    if (weak) lookup(weak->m, token);
   };
   m.loadScannerExample = [weak] {
     if (weak) weak->m.scanner->example();

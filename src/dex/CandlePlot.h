@@ -4,7 +4,7 @@
 // time labels. The pointer picks a candle into `Market::hover`; the other candles dim. Always
 // laid out left to right. The drawing is one function over a painter, so tests draw it offscreen.
 
-#include "dex/Candle.h"
+#include "model/Candle.h"
 #include "dex/Interval.h"
 #include "platform/Observable.h"
 

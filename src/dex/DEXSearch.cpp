@@ -166,11 +166,7 @@ QList<TokenMatch> fallback(const QByteArray& body, const QString& key) {
   return sorted(matches);
 }
 
-QUrl endpoint(const QUrl& base, const QString& pathAndQuery) {
-  QString text = base.toString(QUrl::FullyEncoded);
-  while (text.endsWith(u'/')) text.chop(1);
-  return QUrl(text + pathAndQuery, QUrl::StrictMode);
-}
+QUrl endpoint(const QUrl& base, const QString& pathAndQuery) { return ServiceHosts::endpoint(base, pathAndQuery); }
 
 QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, Hosts hosts) {
   const auto checked = dexValue(u'$' + symbol);

@@ -121,6 +121,9 @@ public:
   // The quick start's two demonstrations belong to other features: the example token looked up
   // for the DEX page, and the scanner's example profile. The app wires them at launch.
   std::function<void()> lookupDemoToken = [] {};
+  // The DEX page's look-up of a token text, for the features that open a token there; like the
+  // DEX flow's own, it leaves the page as it is.
+  std::function<void(const QString&)> lookupToken = [](const QString&) {};
   std::function<void()> loadScannerExample = [] {};
   bool fromScanner = false;
   Published<double> slide{this, 0};

@@ -41,6 +41,21 @@ QJsonArray array(const QJsonValue& value) {
   return value.toArray();
 }
 
+QList<QList<double>> numberRows(const QJsonArray& rows, QStringView key) {
+  QList<QList<double>> out;
+  out.reserve(rows.size());
+  for (const QJsonValue& row : rows) {
+    if (!row.isArray()) throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not an array"));
+    QList<double> numbers;
+    for (const QJsonValue& v : row.toArray()) {
+      if (!v.isDouble()) throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not a number"));
+      numbers.append(v.toDouble());
+    }
+    out.append(std::move(numbers));
+  }
+  return out;
+}
+
 std::optional<qint64> wholeNumber(const QJsonValue& value) {
   if (!value.isDouble()) return std::nullopt;
   // toInteger gives its default for anything that is not a whole 64-bit number; two defaults

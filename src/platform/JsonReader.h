@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -46,6 +47,9 @@ QString requiredString(const QJsonObject& object, QStringView key);
 qint64 requiredInteger(const QJsonObject& object, QStringView key);
 QJsonArray requiredArray(const QJsonObject& object, QStringView key);
 QJsonObject requiredObject(const QJsonObject& object, QStringView key);
+
+// An array of arrays of numbers, as candle rows come: anything else in it, null included, fails.
+QList<QList<double>> numberRows(const QJsonArray& rows, QStringView key);
 
 // A whole number read from one value, or none when it is not one.
 std::optional<qint64> wholeNumber(const QJsonValue& value);

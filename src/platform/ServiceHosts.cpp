@@ -11,3 +11,9 @@ bool ServiceHosts::isServiceURL(const QUrl& url) {
   const QString scheme = url.scheme();
   return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
+
+QUrl ServiceHosts::endpoint(const QUrl& base, const QString& pathAndQuery) {
+  QString text = base.toString(QUrl::FullyEncoded);
+  while (text.endsWith(u'/')) text.chop(1);
+  return QUrl(text + pathAndQuery, QUrl::StrictMode);
+}

@@ -12,4 +12,7 @@ public:
   // http or https address with a host.
   static QUrl baseURL(const SettingsStore& settings, const QString& key, const QUrl& fallback);
   static bool isServiceURL(const QUrl& url);
+  // `pathAndQuery` (starting with "/") after the base address; invalid when the text does not
+  // form an address.
+  static QUrl endpoint(const QUrl& base, const QString& pathAndQuery);
 };

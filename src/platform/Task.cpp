@@ -20,8 +20,12 @@ QCoro::Task<> run(std::function<QCoro::Task<>(CancelToken)> body, CancelToken to
 
 TaskHandle spawn(std::function<QCoro::Task<>(CancelToken)> body) {
   CancelToken token;
-  run(std::move(body), token);  // QCoro tasks are eager; the frame frees itself when done
+  spawn(token, std::move(body));
   return TaskHandle(token);
+}
+
+void spawn(CancelToken token, std::function<QCoro::Task<>(CancelToken)> body) {
+  run(std::move(body), std::move(token));  // QCoro tasks are eager; the frame frees itself when done
 }
 
 namespace {

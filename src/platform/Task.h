@@ -72,6 +72,9 @@ private:
 // Starts `body` at once; it runs until its first suspension before spawn returns.
 // Bodies catch their own failures; anything else that escapes is reported on stderr.
 TaskHandle spawn(std::function<QCoro::Task<>(CancelToken)> body);
+// The same on a token the caller made, so that it can store the handle before the body runs: a
+// body that never suspends is done before spawn returns.
+void spawn(CancelToken token, std::function<QCoro::Task<>(CancelToken)> body);
 
 // Waits `delay` on `clock`; throws Cancelled when the token is cancelled before or during the wait.
 QCoro::Task<> sleep(Clock& clock, Seconds delay, CancelToken token);

@@ -1,8 +1,11 @@
 #include "scanner/Promotion.h"
 
+#include "model/WebHosts.h"
 #include "platform/Regex.h"
+#include "scanner/PostAddress.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -11,6 +14,38 @@ const Regex kOtherNetwork(QStringLiteral(
     "(?i)\\b(?:ethereum|eth|arbitrum|base|optimism|bsc|bnb|avalanche|polygon|solana|sol|avax|sui|monad|wallet|"
     "кошел[её]к|erc20|bep20|erc-20|tron|blast|zksync|fantom|linea|mantle|scroll)\\b"
     "|(?:dexscreener\\.com|geckoterminal\\.com)/|/pools?/|(?:etherscan\\.io|basescan\\.org|bscscan\\.com)/"));
+const Regex kRobinhoodChain(QStringLiteral("(?i)\\brobinhood\\s*chain\\b"));
+
+// Every character but letters and digits escaped, which ICU reads as itself.
+QString escaped(const QString& text) {
+  QString out;
+  for (QChar c : text) {
+    if (!c.isLetterOrNumber()) out += u'\\';
+    out += c;
+  }
+  return out;
+}
+
+// A link to a FOMO token page on Robinhood Chain. The FOMO host is a setting, so the pattern is
+// compiled again only when the host changes.
+bool linksFomoToken(QStringView text) {
+  struct Compiled {
+    QString host;
+    std::unique_ptr<Regex> pattern;
+  };
+  static Compiled compiled;
+  const QString& host = WebHosts::current().fomo;
+  if (!compiled.pattern || compiled.host != host) {
+    compiled.host = host;
+    compiled.pattern = std::make_unique<Regex>(QStringLiteral("(?i)\\b") + escaped(host) +
+                                               QStringLiteral("/tokens/robinhood/"));
+  }
+  return allows(compiled.pattern->contains(text));
+}
+
+// The text places its token on Robinhood Chain.
+bool onRobinhoodChain(QStringView text) { return allows(kRobinhoodChain.contains(text)) || linksFomoToken(text); }
+
 }  // namespace
 
 bool Promotion::hasConflictingNetwork(QStringView text) { return denies(kOtherNetwork.contains(text)); }
@@ -100,6 +135,32 @@ QList<Promotion> Promotion::group(const QList<XResult::Mention>& mentions, const
     } else {
       call.unmatched.insert(m.postId.value_or(QStringLiteral("—")));
     }
+  }
+
+  // A post that a mention already gave to an address makes no second call for it.
+  QSet<QString> attributed;
+  for (const XResult::Mention& m : mentions)
+    if (m.postId)
+      if (const std::optional<QString> address = m.address()) attributed.insert(*m.postId + u'|' + address->toLower());
+
+  for (const XResult::Post& p : index) {
+    if (!p.text || !p.postedAt || !(*p.postedAt > 0)) continue;
+    const QString& text = *p.text;
+    if (!text.contains(u"0x") && !text.contains(u"0X")) continue;
+    const QStringList addresses = PostAddress::extract(text);
+    if (addresses.size() != 1) continue;
+    const std::optional<AssetKey> key = AssetKey::make(QStringLiteral("ROBINHOOD"), addresses.front());
+    if (!key || attributed.contains(p.id + u'|' + key->address())) continue;
+    if (hasConflictingNetwork(text) || !onRobinhoodChain(text)) continue;
+    auto it = calls.find(*key);
+    if (it == calls.end()) {
+      const QStringList tags = p.tags();
+      const QSet<QString> distinct(tags.begin(), tags.end());
+      const QString symbol = distinct.size() == 1 ? tags.front().mid(1) : addresses.front().left(8);
+      it = calls.insert(*key, Promotion{*key, symbol, {}, {}, {}, {}});
+    }
+    it->sources.insert(p.id, p);
+    if (deletedIDs.contains(p.id)) it->deleted.insert(p.id);
   }
 
   struct Sorted {

@@ -1,8 +1,6 @@
 #pragma once
-// One token call: a token an X account promoted and the posts that promote it.
-//
-// So far the calls are grouped from token mentions alone; the calls that posts naming a
-// Robinhood Chain contract make come with call grading.
+// One token call: a token an X account promoted and the posts that promote it, grouped from the
+// account's token mentions and from its posts that name one Robinhood Chain contract.
 
 #include "model/XResult.h"
 #include "platform/Clock.h"
@@ -39,7 +37,8 @@ struct Promotion {
   // The call filter of the scanner page; 0 and unknown codes pass every call.
   bool matches(qint64 filter) const;
 
-  // One call per token key, newest first post first (undated last), ties by address.
+  // One call per token key, newest first post first (undated last), ties by address. A pure
+  // computation; `now` only keeps future post times out of the order.
   static QList<Promotion> group(const QList<XResult::Mention>& mentions, const QList<XResult::Post>& posts,
                                 const QList<XResult::Post>& deleted, Date now);
 

@@ -24,6 +24,18 @@ bool limited(std::exception_ptr error) {
 
 }  // namespace
 
+void ScannerModel::freeXChanged() {
+  if (!testing) store.set(QStringLiteral("fxPublicX"), freeX.get());
+  if (feedSource.get()) return;
+  if (!freeX.get()) {
+    cancelPublic();
+    // Archive reports stay; only what the lookup itself placed goes.
+    if (publicReport.get()) resetReports();
+  } else if (!handle->isEmpty() && !showingSample.get()) {
+    fetchPublic(std::nullopt, std::nullopt, false);
+  }
+}
+
 void ScannerModel::resetReports() {
   historyLoaded.clear();
   cancelReading();

@@ -38,13 +38,15 @@ ScannerModel::ScannerModel(ScannerParts parts)
       store(parts.store),
       testing(parts.testing),
       clock(parts.clock),
-      prices(parts.prices ? std::move(parts.prices) : KOLPrices::standIn()),
+      prices(parts.prices ? std::move(parts.prices) : KOLPrices::shared()),
       directory(parts.directory ? *parts.directory : ProjectDirectory::shared()) {
   ScannerHosts::load(parts.store);
   robinPrices = [prices = prices](QList<AssetKey> keys, CancelToken token) {
     return prices->latest(std::move(keys), std::move(token));
   };
   key.observe([this] { keyChanged(); });
+  freeX.observe([this] { freeXChanged(); });
+  robinEnabled.observe([this] { robinEnabledChanged(); });
   topEnabled.observe([this] { topSwitched(); });
   getSecret.observe([this] { secretChanged(XReader::get); });
   twitterSecret.observe([this] { secretChanged(XReader::twitter); });
@@ -53,8 +55,9 @@ ScannerModel::ScannerModel(ScannerParts parts)
 }
 
 ScannerModel::~ScannerModel() {
-  // The expiry is a timer on the clock, not a task that holds the object.
+  // The expiries are timers on the clock, not tasks that hold the object.
   if (expiry) expiry->cancel();
+  if (robinExpiry) robinExpiry->cancel();
   if (cacheExpiry) cacheExpiry->cancel();
 }
 
@@ -141,8 +144,10 @@ QList<XResult::Handle> ScannerModel::names() const {
   return out;
 }
 
-bool ScannerModel::validKey() const {
-  const QByteArray bytes = key->trimmed().toUtf8();
+bool ScannerModel::validKey() const { return usableKey(key->trimmed()); }
+
+bool ScannerModel::usableKey(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
   if (bytes.isEmpty() || bytes.size() > 512) return false;
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 33 && c <= 126; });
 }
@@ -213,7 +218,14 @@ std::optional<qint64> ScannerModel::count(XReport kind) const {
 
 void ScannerModel::submitReview(const QString& text) {
   input = text;
-  if (text.startsWith(u'@')) handle = text.mid(1);
+  if (!text.startsWith(u'@')) return;
+  const QString name = text.mid(1);
+  // A profile opens in the ZodivA view when there is something to show there.
+  if ((robinEnabled.get() || (archiveAccess.get() && archiveAccess.get()->valid(now()))) && xHandle(name, true) == name) {
+    openRobin(name);
+    return;
+  }
+  handle = name;
 }
 
 void ScannerModel::example() {

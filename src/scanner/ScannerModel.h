@@ -22,6 +22,7 @@
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
 #include "platform/Task.h"
+#include "scanner/ArchiveAccess.h"
 #include "scanner/ArchivePricing.h"
 #include "scanner/AssetKey.h"
 #include "scanner/CallQuote.h"
@@ -29,6 +30,7 @@
 #include "scanner/PostCandidate.h"
 #include "scanner/PublicXClient.h"
 #include "scanner/Promotion.h"
+#include "scanner/RobinFilter.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
 #include "scanner/TopStats.h"
@@ -52,7 +54,8 @@ class KOLPrices;
 class ProjectDirectory;
 
 // What the scanner is made from. Left out, the transport is the shared redirect-refusing client,
-// the prices are the market stand-in and the projects come from the shared directory.
+// the prices are the run's market prices (KOLPrices::shared) and the projects come from the
+// shared directory.
 struct ScannerParts {
   SettingsStore& store;
   bool testing = false;
@@ -71,7 +74,7 @@ public:
 
   using Quotes = QHash<AssetKey, CallQuote>;
 
-  // ZodivA call grades.
+  // ZodivA call grades. Assigning `robinEnabled` stores it and, when off, tears ZodivA down.
   Published<bool> robinEnabled;
   Published<bool> robinActive{this, false};
   Published<std::optional<RobinRecord>> robinRecord{this, std::nullopt};
@@ -108,7 +111,7 @@ public:
   std::optional<TaskHandle> readTask;
   QHash<QString, XReader::Feed> feedCache;
   std::optional<TaskHandle> cacheExpiry;
-  // Public X lookup.
+  // Public X lookup. Assigning `freeX` stores it and starts or stops the lookup.
   Published<bool> freeX;
   Published<std::optional<PublicX::Profile>> publicProfile{this, std::nullopt};
   Published<std::optional<PublicX::About>> publicAbout{this, std::nullopt};
@@ -146,6 +149,7 @@ public:
   // What the FxTwitter lookups run on: the transport and the scanner's clock.
   PublicX::Link publicLink() { return PublicX::Link{*transport, clock}; }
   // Saved history.
+  Published<std::optional<ArchiveAccess>> archiveAccess{this, std::nullopt};
   Published<std::optional<qint64>> edgeSpent{this, 0};
   Published<std::optional<XReport>> edgeFetching{this, std::nullopt};
   QSet<QString> attemptedProfiles;
@@ -208,6 +212,8 @@ public:
   QSet<QString> unpricedTags() const;
   QList<XResult::Handle> names() const;
   bool validKey() const;
+  // A key of 1 to 512 bytes, each printable and no space: the form every user key must have.
+  static bool usableKey(const QString& text);
   bool ready() const;
   std::optional<qint64> count(XReport kind) const;
   bool hasArchive() const { return !key->isEmpty(); }
@@ -269,13 +275,19 @@ public:
   void pruneFeeds();
   std::optional<XReader::Feed> reuse(XReader reader) const;
   void read(XReader reader, bool more = false, bool about = false);
-  // Call grading's and the providers' resets.
-  void resetProfile();
+  // The ZodivA profile view: opening a bare handle (with `refresh`, a new ZodivA request), the
+  // sweep of its cache, closing, and the scanner-wide reset before another profile.
+  void openRobin(const QString& handle, bool refresh = false);
+  void expireRobinCache();
   void closeRobin();
-  // The ZodivA profile view of a handle; nothing while the ZodivA switch is off.
-  void openRobin(const QString& name, bool refresh = false);
+  void resetProfile();
+  // The saved history of the open profile. So far the reader's gates and its closing; the reader
+  // itself comes with the saved history.
+  void readSavedHistory(const QString& handle, bool refresh, std::optional<XReport> requested);
+  void closeSavedHistory(bool clearCache = false);
   // Reads the posts of the handle's profile page shown in the browser of that process.
   void visibleRead(qint64 pid, const QString& name);
+  // The providers' resets.
   void cancelReading();
   void closeMentions();
   // DorEREd's record of the current handle: from the cache when fetched less than 1800 s ago,
@@ -292,6 +304,10 @@ private:
   Date now() const { return clock.now(); }
   std::shared_ptr<ScannerModel> self();
   void keyChanged();
+  void freeXChanged();
+  void robinEnabledChanged();
+  QCoro::Task<> openTask(QString name, QString cacheKey, bool refresh, std::optional<std::pair<RobinRecord, Quotes>> cached,
+                         Quotes previous, CancelToken token);
   QCoro::Task<> batch(QList<XReport> kinds, qint64 page, QString user, QString personal, CancelToken token);
   QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);

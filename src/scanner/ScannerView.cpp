@@ -5,6 +5,8 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
+#include "scanner/RobinPanel.h"
+#include "scanner/RobinPanelView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerWidgets.h"
 
@@ -118,7 +120,8 @@ private:
 
 ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
     : QWidget(parent), m(model), s(*model.scanner), openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      look(std::move(theme)) {
+      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this)) {
+  robinPanel->hide();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll = new QScrollArea(this);
@@ -140,6 +143,10 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
 
 QString ScannerView::topControlTitle(const ScannerModel& s) {
   return QStringLiteral("DorEREd · @") + (s.handle->isEmpty() ? QStringLiteral("name") : s.handle.get());
+}
+
+bool ScannerView::placesRobinPanel(const ScannerModel& s) {
+  return !s.setup.get() && s.robinActive.get() && s.selected.get() == XReport::tokens && s.robinEnabled.get();
 }
 
 bool ScannerView::placesTopCard(const ScannerModel& s) {
@@ -242,6 +249,20 @@ QWidget* ScannerView::topControl() {
     if (scanner) scanner->topEnabled = on;
   }));
   column->addWidget(text(::tr(QStringLiteral("Top notice")), caption(), look.fade, true, box));
+  return box;
+}
+
+QWidget* ScannerView::robinControl() {
+  const RobinPanel::Control c = RobinPanel::control(s.robinEnabled.get());
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  QPointer<ScannerModel> scanner(&s);
+  column->addWidget(controlRow(c.title, c.on, [scanner](bool on) {
+    if (scanner) scanner->robinEnabled = on;
+  }));
+  column->addWidget(text(c.hint, caption(), look.fade, true, box));
   return box;
 }
 
@@ -417,11 +438,22 @@ void ScannerView::refresh() {
   if (!s.input->isEmpty()) column->addWidget(text(s.input.get(), pixels(14, QFont::DemiBold), Qt::white, true, page));
   if (!s.status->isEmpty()) column->addWidget(text(s.status.get(), caption(), look.fade, true, page));
   if (!s.automaticReports.get() && !s.setup.get()) {
-    auto* divider = new QFrame(page);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
-    column->addWidget(divider);
-    column->addWidget(topControl());
+    for (QWidget* row : {robinControl(), topControl()}) {
+      auto* divider = new QFrame(page);
+      divider->setFrameShape(QFrame::HLine);
+      divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
+      column->addWidget(divider);
+      column->addWidget(row);
+    }
+  }
+  // The kept panel moves into the new page, or waits hidden on the view while the page has no
+  // place for it; the former page is deleted with everything else it holds.
+  if (placesRobinPanel(s)) {
+    column->addWidget(robinPanel);
+    robinPanel->show();
+  } else {
+    robinPanel->hide();
+    robinPanel->setParent(this);
   }
   if (s.setup.get()) {
     column->addWidget(readerSetup());

@@ -1,8 +1,8 @@
 #pragma once
-// The X Scanner page, so far what the X data providers place on it: the DorEREd switch under the
-// page's controls, the browser-access panel of the right edge's follow, the account on show, the
-// DorEREd card and the first mentioners of a ticker. The rest of the page comes with the scanner
-// panels.
+// The X Scanner page, so far what the X data providers and call grading place on it: the ZodivA
+// and DorEREd switches under the page's controls, the browser-access panel of the right edge's
+// follow, the account on show, the ZodivA panel of a profile open in the ZodivA view, the DorEREd
+// card and the first mentioners of a ticker. The rest of the page comes with the scanner panels.
 //
 // The view keeps no state: each refresh reads the scanner and the model again. What it shows is
 // decided by the plain functions below, which the tests call; the widgets lay them out and
@@ -28,6 +28,7 @@
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
+class RobinPanelView;
 
 class ScannerView final : public QWidget {
   Q_OBJECT
@@ -53,6 +54,9 @@ public:
   static QString topControlTitle(const ScannerModel& s);
   // The card stands on the tokens tab while the switch is on and no example is shown.
   static bool placesTopCard(const ScannerModel& s);
+  // The ZodivA panel stands on the tokens tab while a profile is open in the ZodivA view with
+  // grading on and the settings closed.
+  static bool placesRobinPanel(const ScannerModel& s);
 
   struct Figure {
     QString label, value;
@@ -249,6 +253,8 @@ public:
 
   // The three views of the DorEREd card and switch, and one figure of the card.
   QWidget* topControl();
+  // The ZodivA switch row and its hint.
+  QWidget* robinControl();
   QWidget* topCard();
   QWidget* topMentions();
   QWidget* browserAccess();
@@ -272,6 +278,8 @@ private:
   bool queued = false;
   bool stale = false;
   Subscription modelSwitches;
+  // Kept across rebuilds of the page: it follows the scanner itself.
+  RobinPanelView* robinPanel;
   std::optional<QString> shownSymbol;
   // The key field being typed in survives the page's rebuild after each keystroke.
   std::optional<XReader> typingKey;

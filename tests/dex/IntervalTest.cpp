@@ -1,5 +1,5 @@
 // Candle lengths, the candle plausibility rules, and pools turned into venues.
-#include "dex/Candle.h"
+#include "model/Candle.h"
 #include "dex/Interval.h"
 #include "dex/Pools.h"
 #include "support/QtPrinters.h"

@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -114,6 +112,8 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
     JsonSettingsStore store;
     store.set("zirAradHost", origin);
     store.set("defiLlamaHost", origin);
+    store.set("dexScreenerAPIHost", origin);
+    store.set("geckoTerminalAPIHost", origin);
     auto s = std::make_shared<ScannerModel>(store, false);  // the default transport
     s->key = QString::fromUtf8(kKey) + QStringLiteral(" \n");
 
@@ -170,7 +170,8 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   for (const LogLine& l : log) paths.append(l.path);
   EXPECT_EQ(paths, (QStringList{"/api/external/service/prices?family=social", "/protocols",
                                 social + "username-history/alice", social + "deleted-posts/alice",
-                                social + "posts/alice", social + "mentioned-tokens/alice", social + "posts/moved",
+                                social + "posts/alice", social + "mentioned-tokens/alice",
+                                "/tokens/v1/base/" + kAddress, social + "posts/moved",
                                 social + "username-history/locked"}));
   const LogLine* previous = nullptr;
   for (const LogLine& l : log) {

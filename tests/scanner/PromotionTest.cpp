@@ -1,5 +1,7 @@
 #include "scanner/Promotion.h"
 
+#include "scanner/CallSummary.h"
+
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,94 @@ TEST(Promotion, ConflictingNetworks) {
     EXPECT_TRUE(Promotion::hasConflictingNetwork(QString::fromUtf8(text))) << text;
   for (const char* text : {"Robinhood Chain gem", "baseline", "ethos", "pooled"})
     EXPECT_FALSE(Promotion::hasConflictingNetwork(QString::fromUtf8(text))) << text;
+}
+
+TEST(Promotion, PostsNamingOneRobinhoodContractMakeCalls) {
+  const QString c = QStringLiteral("0xAbCdEf0000000000000000000000000000000001");
+  const QString lower = c.toLower();
+  struct Case {
+    const char* name;
+    QString text;
+    std::optional<double> at = 100;
+    std::optional<QString> symbol;  // none: no call
+  };
+  const QString chain = QStringLiteral(" on Robinhood Chain");
+  const Case cases[] = {
+      {"one tag, twice in other case", "$moon " + c + " $MOON" + chain, 100, QStringLiteral("MOON")},
+      {"two tags", "$moon $sun " + c + chain, 100, c.left(8)},
+      {"no tag", c + " robinhoodchain", 100, c.left(8)},
+      {"FOMO link", "https://fomo.family/tokens/robinhood/" + c, 100, c.left(8)},
+      {"FOMO host inside a word", "xfomo.family/tokens/robinhood/" + c, 100, std::nullopt},
+      {"names Base too", c + chain + " and base", 100, std::nullopt},
+      {"second address", c + " " + b + chain, 100, std::nullopt},
+      {"same address twice", c + " " + lower + chain, 100, c.left(8)},
+      {"posted at 0", c + chain, 0, std::nullopt},
+      {"no time", c + chain, std::nullopt, std::nullopt},
+      {"no chain named", c + " gem", 100, std::nullopt},
+      {"no 0x at all", "Robinhood Chain gem", 100, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    const XResult::Post p{"7", k.at, k.text, false};
+    const QList<Promotion> calls = Promotion::group({}, {p}, {}, now);
+    ASSERT_EQ(calls.size(), k.symbol ? 1 : 0) << k.name;
+    if (!k.symbol) continue;
+    EXPECT_EQ(calls[0].key, AssetKey::make("robinhood", c)) << k.name;
+    EXPECT_EQ(calls[0].symbol, *k.symbol) << k.name;
+    EXPECT_TRUE(calls[0].hasOriginal()) << k.name;
+  }
+
+  // A repost makes a call without own posts; a deleted post is marked; a post a mention already
+  // gave to the address, on whatever chain, makes no second call.
+  const XResult::Post repost{"8", 100, "RT @x: " + c + chain, true};
+  const XResult::Post gone{"9", 120, c + chain, false};
+  const XResult::Post named{"10", 130, c + chain, false};
+  const QList<Promotion> calls = Promotion::group({mention("tron", c, "10")}, {repost}, {gone, named}, now);
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(QSet<QString>(calls[0].sources.keyBegin(), calls[0].sources.keyEnd()), (QSet<QString>{"8", "9"}));
+  EXPECT_EQ(calls[0].deleted, QSet<QString>{"9"});
+  EXPECT_EQ(calls[0].first(now), 120);
+}
+
+TEST(Promotion, OrderIsNewestFirstUndatedLastTiesByAddress) {
+  const QString low = QStringLiteral("0x0000000000000000000000000000000000000001");
+  const QString high = QStringLiteral("0x0000000000000000000000000000000000000009");
+  const QList<XResult::Post> posts{post("1", 200), post("2", 100), post("3", 100)};
+  const QList<Promotion> calls = Promotion::group(
+      {mention("base", a, "1"), mention("base", b, "9"), mention("base", high, "2"), mention("base", low, "3")}, posts,
+      {}, now);
+  QStringList order;
+  for (const Promotion& c : calls) order.append(c.key.address());
+  EXPECT_EQ(order, (QStringList{a, low, high, b}));
+}
+
+TEST(CallSummary, CountsCallsWithOwnPosts) {
+  EXPECT_EQ(CallSummary({}).priced(), 0);
+  EXPECT_FALSE(CallSummary({}).winRate());
+  auto call = [](int i, std::optional<double> then, double current, double liquidity = 1000,
+                 std::optional<bool> own = false, QString text = QStringLiteral("gm")) {
+    Promotion p{*AssetKey::make("base", QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'))), "T", {}, {}, {}, {}};
+    p.sources.insert("p", XResult::Post{"p", 10, text, own});
+    p.quote = CallQuote{current, then, std::nullopt, liquidity, now, "pool", std::nullopt, std::nullopt};
+    return p;
+  };
+  QList<Promotion> calls{call(1, 1, 2), call(2, 1, 3), call(3, 1, 4, 1000, false, "#ad"), call(4, 10, 0.5, 100),
+                         call(5, 1, 1), call(6, std::nullopt, 1), call(7, 1, 2, 1000, std::nullopt)};
+  calls[1].deleted.insert("p");
+  const CallSummary s(calls);
+  EXPECT_EQ(s.up, 3);
+  EXPECT_EQ(s.down, 1);
+  EXPECT_EQ(s.flat, 1);
+  EXPECT_EQ(s.crashes, 1);
+  EXPECT_EQ(s.unknown, 1);
+  EXPECT_EQ(s.total, 6);
+  EXPECT_EQ(s.excluded, 1);
+  EXPECT_EQ(s.flagged, 1);   // -95 % in a 100 USD pool
+  EXPECT_EQ(s.assessed, 5);  // the unpriced call has no flag
+  EXPECT_EQ(s.ads, 1);
+  EXPECT_EQ(s.removed, 1);
+  EXPECT_EQ(s.priced(), 5);
+  EXPECT_EQ(s.winRate(), 0.6);
+  EXPECT_EQ(CallSummary({call(1, 1, 1)}).winRate(), 0.0);
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ TEST_F(Views, KeyRowsOfferClearOnlyForAKey) {
 
 TEST_F(Views, PublicPanelPieces) {
   s.freeX = true;
+  s.cancelPublic();  // switching on looked the handle up; the pieces are read without a lookup running
   // Only a summary: the changes card, except on the past-handles tab.
   s.publicAbout = PublicX::About{PublicX::Changes{0, {}}};
   EXPECT_EQ(View::publicPanelContent(s, en).changes, (View::ChangesCard{{0, {}}, true}));

@@ -236,7 +236,7 @@ TEST(ScannerModel, Count) {
       {"ZodivA measured calls",
        [](ScannerModel& s) {
          s.robinActive = true;
-         s.robinRecord = RobinRecord{RobinRecord::Measured{7}};
+         s.robinRecord = RobinRecord{RobinRecord::Measured{7, 0, {}, {}}, {}, {}, {}};
        },
        XReport::tokens, 7},
       {"saved history",

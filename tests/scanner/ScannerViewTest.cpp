@@ -160,7 +160,9 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
   p.s.handle = QStringLiteral("SomeName");
   ScannerView& view = p.make();
   // The switch turns DorEREd on; the page then asks for the account's figures.
-  QCheckBox* toggle = p.all<QCheckBox>().value(0);
+  QCheckBox* toggle = nullptr;
+  for (QCheckBox* box : p.all<QCheckBox>())
+    if (box->accessibleName().startsWith(QStringLiteral("DorEREd"))) toggle = box;
   ASSERT_TRUE(toggle);
   EXPECT_EQ(toggle->accessibleName(), QStringLiteral("DorEREd · @SomeName"));
   toggle->click();

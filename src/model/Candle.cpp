@@ -1,4 +1,4 @@
-#include "dex/Candle.h"
+#include "model/Candle.h"
 
 #include <algorithm>
 #include <cmath>

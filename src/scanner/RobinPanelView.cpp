@@ -1,0 +1,465 @@
+#include "scanner/RobinPanelView.h"
+
+#include "model/Model.h"
+#include "panel/Controls.h"
+#include "panel/Symbols.h"
+#include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using RobinPanel::Tint;
+
+constexpr double caption = 11, headline = 13;
+
+QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return uiFont(pixels, weight); }
+
+QLabel* text(const QString& t, double size, const QColor& color, QWidget* parent, bool wrap = false,
+             QFont::Weight weight = QFont::Normal) {
+  QLabel* label = plainLabel(t, sized(size, weight), color, parent);
+  label->setWordWrap(wrap);
+  // Inside a row button a label would take the button's text role.
+  label->setForegroundRole(QPalette::WindowText);
+  return label;
+}
+
+QWidget* divider(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette p = line->palette();
+  QColor c = paper();
+  c.setAlphaF(0.12f);
+  p.setColor(QPalette::Window, c);
+  line->setPalette(p);
+  return line;
+}
+
+QLabel* symbolLabel(const QString& name, double size, const QColor& tint, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setPixmap(Symbols::pixmap(name, size, tint, parent->devicePixelRatioF()));
+  label->setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+  return label;
+}
+
+// A plain widget holding a column with `spacing` between its items.
+std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  return {box, column};
+}
+
+QHBoxLayout* hbox(int spacing) {
+  auto* layout = new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
+  QLabel* label = text(d.text, 13, robinColor(d.tint), parent, false, QFont::DemiBold);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (width > 0) label->setFixedWidth(width);
+  return label;
+}
+
+// The early calls' bar: white at 12 % under mint at its share of the width.
+class ShareBar final : public QWidget {
+public:
+  ShareBar(double share, QWidget* parent) : QWidget(parent), share(std::clamp(share, 0.0, 1.0)) { setFixedHeight(4); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor back = paper();
+    back.setAlphaF(0.12f);
+    const QRectF all(rect());
+    p.fillPath(capsule(all), back);
+    QRectF part = all;
+    part.setWidth(all.width() * share);
+    if (layoutDirection() == Qt::RightToLeft) part.moveRight(all.right());
+    if (part.width() > 0) p.fillPath(capsule(part), robinColor(Tint::mint));
+  }
+
+private:
+  double share;
+};
+
+// Draws `text` in `box`, shrinking the font down to `minScale` of its size before cutting the text.
+// Returns the width drawn.
+double drawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font, double minScale, int align) {
+  const double natural = QFontMetricsF(font).horizontalAdvance(text);
+  if (natural > box.width() && natural > 0) {
+    const double scale = std::max(minScale, box.width() / natural);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+  }
+  const QFontMetricsF metrics(font);
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+  p.setFont(font);
+  p.drawText(box, align, shown);
+  return metrics.horizontalAdvance(shown);
+}
+
+// A call's line under its divider, painted in one piece: symbol and date, the three figures in
+// their columns and the chevron. The whole line takes the click.
+class RowButton final : public PanelButton {
+public:
+  RowButton(RobinPanel::Row row, QWidget* parent) : PanelButton(parent), look(std::move(row)) {
+    setAccessibleName(look.symbol);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    const int text = QFontMetrics(sized(15, QFont::Bold)).height() + 3 + QFontMetrics(sized(caption)).height();
+    return QSize(200, 1 + gap + text);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor line = paper();
+    line.setAlphaF(0.12f);
+    p.fillRect(QRectF(0, 0, width(), 1), line);
+    if (isDown()) p.setOpacity(0.7);
+    const QRectF body(0, 1 + gap, width(), height() - 1 - gap);
+    // Columns from the trailing edge: chevron 16, "Now" 59, "Min 24h" 53, a 6-point inset, "1h" 54.
+    double right = body.right();
+    auto column = [&](double w) {
+      right -= w;
+      return QRectF(right, body.top(), w, body.height());
+    };
+    const QRectF chevron = column(16);
+    right -= 3;
+    const QRectF now = column(59);
+    right -= 3;
+    const QRectF low = column(53);
+    right -= 3 + 6;
+    const QRectF hour = column(54);
+    right -= 3;
+    const QRectF call(body.left(), body.top(), std::max(0.0, right - body.left()), body.height());
+    const QRectF chevronBox = visual(QRectF(chevron.center().x() - caption / 2, chevron.center().y() - caption / 2, caption, caption));
+    Symbols::draw(p, look.expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevronBox, caption, fade());
+    for (const auto& [box, d] : {std::pair{hour, look.hour}, std::pair{low, look.low}, std::pair{now, look.now}}) {
+      p.setPen(robinColor(d.tint));
+      drawFitted(p, visual(box), d.text, sized(13, QFont::DemiBold), 0.65, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const QFont symbolFont = sized(15, QFont::Bold);
+    const double warning = look.flagged ? caption + 4 : 0;
+    const QRectF top(call.left(), call.top(), call.width(), QFontMetricsF(symbolFont).height());
+    p.setPen(paper());
+    const double drawn = drawFitted(p, visual(QRectF(top.left(), top.top(), std::max(0.0, top.width() - warning), top.height())),
+                                    look.symbol, symbolFont, 0.7, Qt::AlignLeft | Qt::AlignVCenter);
+    if (look.flagged) {
+      const QRectF mark(call.left() + drawn + 4, top.center().y() - caption / 2, caption, caption);
+      Symbols::draw(p, QStringLiteral("exclamationmark.triangle.fill"), visual(mark), caption, robinColor(Tint::orange));
+    }
+    p.setPen(fade());
+    drawFitted(p, visual(QRectF(call.left(), top.bottom() + 3, call.width(), call.bottom() - top.bottom() - 3)), look.date,
+               sized(caption), 0.7, Qt::AlignLeft | Qt::AlignTop);
+  }
+
+private:
+  static constexpr int gap = 10;
+  RobinPanel::Row look;
+};
+
+}  // namespace
+
+QColor robinColor(Tint tint) {
+  switch (tint) {
+    case Tint::white: return paper();
+    case Tint::mint: return hexColor(0x00C7BE);
+    case Tint::pink: return hexColor(0xFF375F);
+    case Tint::orange: return hexColor(0xFF9F0A);
+    case Tint::fade: return fade();
+    case Tint::ember: return ember();
+  }
+  return paper();
+}
+
+RobinChip::RobinChip(RobinPanel::Chip chip, QWidget* parent) : PanelButton(parent), look(std::move(chip)) {
+  setFont(sized(12));
+  setCheckable(true);
+  setChecked(look.selected);
+  setEnabled(look.enabled);
+  setAccessibleName(look.accessible);
+  if (!look.enabled) {
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  // The model decides the selection; a click only asks for it.
+  connect(this, &QAbstractButton::toggled, this, [this] {
+    const QSignalBlocker quiet(this);
+    setChecked(look.selected);
+  });
+}
+
+QSize RobinChip::sizeHint() const {
+  const QFontMetrics metrics(font());
+  QFont bold = font();
+  bold.setWeight(QFont::DemiBold);
+  const int width = metrics.horizontalAdvance(look.title) + 4 + QFontMetrics(bold).horizontalAdvance(look.value) + 18;
+  return QSize(width, metrics.height() + 12);
+}
+
+void RobinChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor color = robinColor(look.tint);
+  const QRectF box(rect());
+  if (look.selected) {
+    QColor fill = color;
+    fill.setAlphaF(0.19f);
+    p.fillPath(capsule(box), fill);
+    QColor edge = color;
+    edge.setAlphaF(0.6f);
+    p.setPen(QPen(edge, 1));
+    p.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
+  } else {
+    p.fillPath(capsule(box), tile());
+  }
+  if (keyboardFocus()) {
+    p.setPen(QPen(ember(), 1.5));
+    p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
+  }
+  p.setPen(color);
+  QRectF inner = box.adjusted(9, 0, -9, 0);
+  p.setFont(font());
+  const QString title = QFontMetrics(font()).elidedText(look.title, Qt::ElideRight, int(inner.width()));
+  p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, title);
+  QFont bold = font();
+  bold.setWeight(QFont::DemiBold);
+  p.setFont(bold);
+  p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, look.value);
+}
+
+RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent) : QWidget(parent), m(m), s(s) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  // A published write signals before it stores: the rows are built once it has landed.
+  connect(&s, &ObservableObject::objectWillChange, this, [this] {
+    if (scheduled) return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled = false;
+      refresh();
+    });
+  });
+  refresh();
+}
+
+void RobinPanelView::refresh() {
+  QWidget* next = build();
+  if (content) {
+    layout()->replaceWidget(content, next);
+    // Hidden at once: until its deletion runs, the old rows would still paint under the new ones.
+    content->hide();
+    content->deleteLater();
+  } else {
+    layout()->addWidget(next);
+  }
+  content = next;
+}
+
+QWidget* RobinPanelView::build() {
+  const RobinPanel::Panel look = RobinPanel::panel(s);
+  auto [box, column] = stack(this, 13);
+
+  auto* title = hbox(8);
+  title->addWidget(text(look.title, headline, paper(), box, false, QFont::DemiBold));
+  QLabel* chain = text(look.chain, 14, fade(), box);
+  chain->setMinimumWidth(0);
+  title->addWidget(chain);
+  title->addStretch(1);
+  auto* info = new PlainButton(box);
+  info->symbol(QStringLiteral("info.circle"), 14);
+  info->setToolTip(plainToolTip(look.infoHelp));
+  info->setAccessibleName(look.infoHelp);
+  connect(info, &QAbstractButton::clicked, this, [this] { RobinPanel::toggleExplanation(s); });
+  title->addWidget(info);
+  auto* reload = new PlainButton(box);
+  reload->symbol(QStringLiteral("arrow.clockwise"), 14);
+  reload->setToolTip(plainToolTip(look.refreshHelp));
+  reload->setAccessibleName(look.refreshHelp);
+  reload->setEnabled(look.refreshEnabled);
+  if (!look.refreshEnabled) reload->tint(fade());
+  connect(reload, &QAbstractButton::clicked, this, [this] { RobinPanel::refresh(s); });
+  title->addWidget(reload);
+  column->addLayout(title);
+
+  if (look.progress) {
+    auto* progress = new QProgressBar(box);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedHeight(4);
+    column->addWidget(progress);
+  }
+  if (look.notTracked) column->addWidget(text(*look.notTracked, 13, fade(), box, true));
+  if (look.issue) column->addWidget(text(*look.issue, caption, robinColor(Tint::orange), box, true));
+  if (look.record) {
+    column->addWidget(headerCard(*s.robinRecord.get()));
+    if (look.noCalls) column->addWidget(text(*look.noCalls, 14, fade(), box, true));
+    if (look.list) column->addWidget(callList());
+  }
+  if (look.footer) {
+    column->addWidget(divider(box));
+    if (look.fxTwitter) {
+      auto* fx = new PlainButton(box);
+      fx->label(*look.fxTwitter, sized(14)).tint(ember());
+      fx->alignLeading = true;
+      connect(fx, &QAbstractButton::clicked, this, [this] { RobinPanel::fxTwitter(s); });
+      column->addWidget(fx, 0, Qt::AlignLeft);
+    }
+  }
+  return box;
+}
+
+QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
+  const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), appLocale().name());
+  auto* card = new CurveBox(tile(), this);  // a card on `tile` in the theme's curve
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(13, 13, 13, 13);
+  column->setSpacing(10);
+  if (!h.figures.isEmpty()) {
+    auto* figures = hbox(8);
+    for (const RobinPanel::Figure& f : h.figures) {
+      auto* cell = new QVBoxLayout;
+      cell->setSpacing(4);
+      cell->addWidget(text(f.title, caption, fade(), card));
+      cell->addWidget(text(f.value, 21, robinColor(f.tint), card, false, QFont::DemiBold));
+      figures->addLayout(cell, 1);
+    }
+    column->addLayout(figures);
+  }
+  if (h.bar) column->addWidget(new ShareBar(*h.bar, card));
+  auto* subtitle = hbox(6);
+  subtitle->addWidget(text(h.subtitle, caption, fade(), card));
+  if (h.mentions) subtitle->addWidget(text(*h.mentions, caption, fade(), card));
+  subtitle->addStretch(1);
+  if (h.date) subtitle->addWidget(text(*h.date, caption, fade(), card));
+  column->addLayout(subtitle);
+  if (!h.explanation.isEmpty()) {
+    column->addWidget(divider(card));
+    for (const QString& line : h.explanation) column->addWidget(text(line, caption, paper(), card, true));
+  }
+  return card;
+}
+
+QWidget* RobinPanelView::callList() {
+  const RobinPanel::List l = RobinPanel::list(s, appLocale().name());
+  auto [box, column] = stack(this, 10);
+
+  auto* title = hbox(8);
+  title->addWidget(text(l.title, headline, paper(), box, false, QFont::DemiBold));
+  title->addStretch(1);
+  title->addWidget(text(l.priced, caption, fade(), box));
+  column->addLayout(title);
+
+  auto addChip = [&](QHBoxLayout* line, const RobinPanel::Chip& c) {
+    auto* chip = new RobinChip(c, box);
+    connect(chip, &QAbstractButton::clicked, this, [this, c] { RobinPanel::chipClicked(s, c); });
+    line->addWidget(chip);
+  };
+  auto* outcomes = hbox(5);
+  for (qsizetype i = 0; i < l.outcomes.size(); ++i) {
+    if (i == 3 && l.flat) outcomes->addWidget(text(*l.flat, caption, fade(), box));
+    addChip(outcomes, l.outcomes[i]);
+  }
+  outcomes->addStretch(1);
+  column->addLayout(outcomes);
+
+  auto* risks = hbox(5);
+  const QColor orange = robinColor(Tint::orange);
+  risks->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), caption, orange, box));
+  risks->addWidget(text(l.riskTitle, caption, orange, box));
+  for (const RobinPanel::Chip& c : l.risks) addChip(risks, c);
+  risks->addStretch(1);
+  column->addLayout(risks);
+
+  if (l.noPrice) column->addWidget(text(*l.noPrice, caption, fade(), box));
+
+  auto* headings = hbox(3);
+  headings->addWidget(text(l.headings[0], caption, fade(), box), 1);
+  const int widths[] = {54, 53, 59};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* h = text(l.headings[i + 1], caption, fade(), box);
+    h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->setFixedWidth(widths[i]);
+    headings->addWidget(h);
+    if (i == 0) headings->addSpacing(6);
+  }
+  headings->addSpacing(16);
+  column->addLayout(headings);
+
+  // Each row draws the divider above it.
+  for (const RobinPanel::Row& r : l.rows) column->addWidget(callRow(r));
+  return box;
+}
+
+QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
+  auto* button = new RowButton(r, this);
+  const QString id = r.id;
+  connect(button, &QAbstractButton::clicked, this, [this, id] { RobinPanel::rowClicked(s, id); });
+  if (!r.details) return button;
+
+  auto [box, column] = stack(this, 9);
+  button->setParent(box);
+  column->addWidget(button);
+  if (r.details) {
+    const RobinPanel::Details& d = *r.details;
+    auto* price = hbox(4);
+    price->addWidget(text(d.price, caption, paper(), box));
+    price->addStretch(1);
+    price->addWidget(text(d.liquidity, caption, paper(), box));
+    column->addLayout(price);
+
+    auto* liquidity = hbox(4);
+    liquidity->addWidget(text(d.dayTitle, caption, fade(), box));
+    liquidity->addWidget(deltaLabel(d.pulled, box));
+    liquidity->addStretch(1);
+    if (d.lpChange) {
+      liquidity->addWidget(text(d.lpTitle, caption, fade(), box));
+      liquidity->addWidget(deltaLabel(*d.lpChange, box));
+    }
+    column->addLayout(liquidity);
+
+    QLabel* address = text(d.address, 11, paper(), box);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(11);
+    address->setFont(mono);
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(address);
+
+    auto* action = hbox(4);
+    QLabel* post = text(d.post, caption, fade(), box);
+    post->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    action->addWidget(post);
+    action->addStretch(1);
+    auto* dex = new PlainButton(box);
+    dex->label(d.action, sized(headline, QFont::DemiBold)).tint(robinColor(Tint::mint));
+    const QString token = d.address;
+    connect(dex, &QAbstractButton::clicked, this, [this, token] {
+      m.lookupToken(token);
+      m.openPage(Page::dex);
+    });
+    action->addWidget(dex);
+    column->addLayout(action);
+  }
+  return box;
+}
