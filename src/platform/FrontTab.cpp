@@ -3,19 +3,7 @@
 #include "platform/BrowserScripts.h"
 
 #include <QStringList>
-
-namespace {
-
-class UnreadableFrontTab final : public FrontTab {
-public:
-  bool readable(const QString&) const override { return false; }
-  QCoro::Task<int> permission(QString) override { co_return -1743; }
-  QCoro::Task<ScriptResult> read(FrontTabScript) override {
-    co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
-  }
-};
-
-}  // namespace
+#include <QUrl>
 
 std::optional<FrontTabScript> FrontTab::readScript(const QString& source) {
   const QStringList lines = source.split(u'\n');
@@ -30,4 +18,21 @@ std::optional<FrontTabScript> FrontTab::readScript(const QString& source) {
   return std::nullopt;
 }
 
-std::unique_ptr<FrontTab> FrontTab::createSystem(Workspace&) { return std::make_unique<UnreadableFrontTab>(); }
+std::optional<size_t> FrontTab::frontFrame(const std::vector<Frame>& frames) {
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].active) return frames[i].iconified ? std::nullopt : std::optional<size_t>(i);
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (!frames[i].iconified) return i;
+  return std::nullopt;
+}
+
+std::optional<QString> FrontTab::documentURL(const QHash<QString, QString>& attributes) {
+  // Firefox names it DocURL, Chromium URI.
+  for (const char* key : {"DocURL", "URI", "URL"}) {
+    const QString value = attributes.value(QLatin1String(key)).trimmed();
+    if (value.isEmpty()) continue;
+    const QUrl url(value, QUrl::StrictMode);
+    if (url.isValid() && !url.isRelative() && url.scheme().size() > 1) return value;
+  }
+  return std::nullopt;
+}

@@ -8,10 +8,14 @@
 #include "platform/Clock.h"
 #include "platform/ScriptRunner.h"
 
+#include <QHash>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Workspace;
 
@@ -39,7 +43,36 @@ public:
   // The script read back; none for any other text.
   static std::optional<FrontTabScript> readScript(const QString& source);
 
-  // The desktop's own. Until the desktop's accessibility client reads web documents, it reads
-  // no browser, and the right edge opens the Pulse page.
+  // The desktop's own: the browsers with a Linux form, read over the session's accessibility bus.
   static std::unique_ptr<FrontTab> createSystem(Workspace& workspace);
+
+  // How the desktop's reader decides, apart from the bus.
+  struct Frame {
+    bool active = false;
+    bool iconified = false;
+  };
+  // The browser's front window among its frames: the active one, else (a read while another
+  // application is in front) the first one not minimised. None when it has no frame or that
+  // window is minimised.
+  static std::optional<size_t> frontFrame(const std::vector<Frame>& frames);
+
+  enum class NodeKind { container, document, showingDocument };
+  // The web document a frame shows: the first showing document breadth-first, never looking
+  // inside a document (an embedded frame's document is not the tab's). At most `limit` nodes.
+  template <class Node, class Children, class Kind>
+  static std::optional<Node> showingDocument(Node frame, Children children, Kind kind, int limit = 2000) {
+    std::deque<Node> queue{std::move(frame)};
+    for (int seen = 0; !queue.empty() && seen < limit; ++seen) {
+      Node node = std::move(queue.front());
+      queue.pop_front();
+      const NodeKind k = kind(node);
+      if (k == NodeKind::showingDocument) return node;
+      if (k == NodeKind::document) continue;
+      for (Node& child : children(node)) queue.push_back(std::move(child));
+    }
+    return std::nullopt;
+  }
+
+  // The page's address among a document's attributes; none when it names no absolute URL.
+  static std::optional<QString> documentURL(const QHash<QString, QString>& attributes);
 };

@@ -175,11 +175,11 @@ TEST(ProfileEdge, TheDesktopRunnerHandsTheTabScriptToTheFrontTabReader) {
   EXPECT_EQ(front.reads, (std::vector<FrontTabScript>{{"com.google.Chrome", false, Seconds(2)}}));
   EXPECT_EQ(awaitTask(runner.permission("com.google.Chrome", true)).get(), -1743);
   EXPECT_EQ(front.asked, QStringList{"com.google.Chrome"});
-  // The desktop's own reader reads nothing yet, so the edge falls back to the Pulse page.
+  // The desktop's own reader takes the browsers that run here; Safari refuses without asking.
   FakeWorkspace workspace;
   const std::unique_ptr<FrontTab> system = FrontTab::createSystem(workspace);
-  EXPECT_FALSE(system->readable("com.google.Chrome"));
-  EXPECT_EQ(awaitTask(system->permission("com.google.Chrome")).get(), -1743);
+  EXPECT_TRUE(system->readable("com.google.Chrome"));
+  EXPECT_EQ(awaitTask(system->permission("com.apple.Safari")).get(), -1743);
 }
 
 }  // namespace

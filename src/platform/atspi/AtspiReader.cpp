@@ -1,6 +1,7 @@
 #include "platform/atspi/AtspiReader.h"
 
 #include "platform/AccessibilityTrust.h"
+#include "platform/FrontTab.h"
 
 #include <QHash>
 
@@ -143,6 +144,60 @@ qsizetype units(const QString& text, int points) {
   return i;
 }
 
+// The application element of process `pid` on the bus, with a reference the caller drops.
+AtspiAccessible* applicationOf(qint64 pid) {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop) return nullptr;
+  GError* error = nullptr;
+  AtspiAccessible* app = nullptr;
+  const int apps = atspi_accessible_get_child_count(desktop, &error);
+  clear(error);
+  for (int i = 0; i < apps && !app; ++i) {
+    AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
+    clear(error);
+    if (!candidate) continue;
+    if (qint64(atspi_accessible_get_process_id(candidate, &error)) == pid && !error) app = candidate;
+    else g_object_unref(candidate);
+    clear(error);
+  }
+  g_object_unref(desktop);
+  return app;
+}
+
+using Held = std::shared_ptr<AtspiAccessible>;
+Held hold(AtspiAccessible* o) { return Held(o, [](AtspiAccessible* p) { if (p) g_object_unref(p); }); }
+
+std::vector<Held> childrenOf(AtspiAccessible* o) {
+  std::vector<Held> out;
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(o, &error);
+  clear(error);
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(o, i, &error);
+    clear(error);
+    if (child) out.push_back(hold(child));
+  }
+  return out;
+}
+
+QHash<QString, QString> documentAttributes(AtspiAccessible* o) {
+  QHash<QString, QString> out;
+  AtspiDocument* document = atspi_accessible_get_document_iface(o);
+  if (!document) return out;
+  GError* error = nullptr;
+  if (GHashTable* table = atspi_document_get_document_attributes(document, &error)) {
+    GHashTableIter it;
+    gpointer key = nullptr, value = nullptr;
+    g_hash_table_iter_init(&it, table);
+    while (g_hash_table_iter_next(&it, &key, &value))
+      out.insert(QString::fromUtf8(static_cast<const char*>(key)), QString::fromUtf8(static_cast<const char*>(value)));
+    g_hash_table_unref(table);
+  }
+  clear(error);
+  g_object_unref(document);
+  return out;
+}
+
 }  // namespace
 
 AtspiReader& AtspiReader::shared() {
@@ -188,22 +243,9 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
   if (!connect()) return std::nullopt;
   const int x = int(std::lround(point.x() / pointsPerPixel));
   const int y = int(std::lround(point.y() / pointsPerPixel));
-  AtspiAccessible* desktop = atspi_get_desktop(0);
-  if (!desktop) return std::nullopt;
-  GError* error = nullptr;
-  AtspiAccessible* app = nullptr;
-  const int apps = atspi_accessible_get_child_count(desktop, &error);
-  clear(error);
-  for (int i = 0; i < apps && !app; ++i) {
-    AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
-    clear(error);
-    if (!candidate) continue;
-    if (qint64(atspi_accessible_get_process_id(candidate, &error)) == pid && !error) app = candidate;
-    else g_object_unref(candidate);
-    clear(error);
-  }
-  g_object_unref(desktop);
+  AtspiAccessible* app = applicationOf(pid);
   if (!app) return std::nullopt;
+  GError* error = nullptr;
 
   // The active frame first, then the others, each only where it holds the point.
   AtspiAccessible* frame = nullptr;
@@ -360,4 +402,41 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
   clear(error);
   g_object_unref(t);
   return out;
+}
+
+bool AtspiReader::hasTree(qint64 pid) const {
+  if (!connect()) return false;
+  AtspiAccessible* app = applicationOf(pid);
+  if (!app) return false;
+  GError* error = nullptr;
+  const bool any = atspi_accessible_get_child_count(app, &error) > 0 && !error;
+  clear(error);
+  g_object_unref(app);
+  return any;
+}
+
+std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid) const {
+  if (!connect()) return std::nullopt;
+  AtspiAccessible* app = applicationOf(pid);
+  if (!app) return std::nullopt;
+  const std::vector<Held> frames = childrenOf(app);
+  g_object_unref(app);
+  if (frames.empty()) return std::nullopt;
+  std::vector<FrontTab::Frame> states;
+  for (const Held& f : frames)
+    states.push_back({hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED)});
+  const std::optional<size_t> front = FrontTab::frontFrame(states);
+  if (!front) return QString();
+  const auto kind = [](const Held& node) {
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(node.get(), &error);
+    clear(error);
+    if (role != ATSPI_ROLE_DOCUMENT_WEB && role != ATSPI_ROLE_DOCUMENT_FRAME) return FrontTab::NodeKind::container;
+    return hasState(node.get(), ATSPI_STATE_SHOWING) ? FrontTab::NodeKind::showingDocument
+                                                     : FrontTab::NodeKind::document;
+  };
+  const auto children = [](const Held& node) { return childrenOf(node.get()); };
+  const std::optional<Held> document = FrontTab::showingDocument(frames[*front], children, kind);
+  if (!document) return QString();
+  return FrontTab::documentURL(documentAttributes(document->get())).value_or(QString());
 }

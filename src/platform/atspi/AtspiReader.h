@@ -34,6 +34,13 @@ public:
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const;
   std::optional<AXValue> parameterized(const AXElement& element, const QString& name, const AXValue& parameter) const;
 
+  // The address the front window of process `pid` shows (see FrontTab): none when the process
+  // has no tree on the bus, "" when it has no window, that window is minimised or shows no web
+  // document. Only inside a job.
+  std::optional<QString> frontDocumentURL(qint64 pid) const;
+  // Whether process `pid` offers a tree with at least one window. Only inside a job.
+  bool hasTree(qint64 pid) const;
+
   // Points per root pixel; set on the main thread before the first job.
   double pointsPerPixel = 1;
 
