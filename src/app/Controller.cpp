@@ -12,12 +12,19 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Symbols.h"
+#include "panel/SoftButton.h"
+#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Background.h"
+#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
@@ -54,11 +61,28 @@ Controller::Controller(AppServices s)
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
+  // The DEX page's searches go where its market data goes: a client handed in (tests give an
+  // offline one) serves both, so no search leaves the machine behind it.
+  if (services.http) m.scannerTransport = [http = services.http]() -> HttpClient& { return *http; };
+  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
+    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
+  };
   m.stopWindowPicker = [] {
     HoverWindow& picker = HoverWindow::shared();
-    if (picker.active || picker.waiting.get()) picker.stop();
+    if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
+  // about, and it opens the scanner page on that symbol's mentions.
+  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
+    if (!scanner->topEnabled.get()) return std::nullopt;
+    return TopMentions::symbolOf(base);
+  };
+  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
+    scanner->resetProfile();
+    m.openPage(Page::scanner);
+    scanner->lookupMentions(symbol);
+  };
   const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
   DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
   terminate = [] { QCoreApplication::quit(); };
@@ -90,10 +114,14 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
+                                                                [](const QString& title, bool primary) -> QAbstractButton* {
+                                                                  return new SoftButton(title, primary);
+                                                                }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
-  host->setPageView(Page::scanner, new ScannerView(m, *m.scanner, host));
   // The panel actions the views call.
   m.openYouTube = [weak] {
     if (weak) weak->openMovie(std::nullopt);
@@ -176,6 +204,7 @@ void Controller::applicationDidFinishLaunching() {
   lens.activate = [weak](QString text) {
     if (weak) weak->openSelectedAsset(text);
   };
+  startScreenReading();
   createStatusItem();
   registerHotKeys();
   observers.push_back(services.workspace.didActivateApplication.sink([weak](const RunningApplication& app) {
@@ -192,7 +221,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -218,8 +247,10 @@ void Controller::pageChanged(Page p) {
 void Controller::resize() {
   if (!panelVisible() || closing) return;
   const QRect target = frame();
-  // While the panel slides in, the slide carries it to the new frame.
-  if (slide && slide->running()) {
+  // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
+  // to the new frame. A frame animation then would run beside the slide and undo the resize.
+  if ((slide && slide->running()) || m.shift.get() != 0) {
+    if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
     return;
@@ -285,6 +316,25 @@ void Controller::lensVideoLink(const HoverClip& clip) {
     openMovie(std::nullopt);
     movie.launch(cinema->service, cinema);
   }
+}
+
+void Controller::startScreenReading() {
+  if (!services.accessibility || !services.capture) return;
+  QPointer<Controller> weak(this);
+  Accessibility* ax = services.accessibility;
+  HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
+                  services.recognizer ? services.recognizer : &TextRecognizer::system(), &services.clock, services.ownPID, {}, {}};
+  s.background = [weak](std::function<void()> work, std::function<void()> done) {
+    Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
+  };
+  s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
+    ax->perform([weak, work, done] {
+      work();
+      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+    });
+  };
+  lens.configure(s);
+  HoverWindow::shared().configure(s);
 }
 
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {

@@ -11,7 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Windowing.h"
 #include "platform/Workspace.h"
-#include "scanner/ProfileEdge.h"
+#include "model/ProfileEdge.h"
 #include "video/SideMovie.h"
 #include "xpage/XContractPanel.h"
 
@@ -30,6 +30,8 @@ class Deck;
 class IdleTime;
 class ScriptRunner;
 class LocalPort;
+class ScreenCapture;
+class TextRecognizer;
 struct ServicePasteboard;
 class Panel;
 class StatusItem;
@@ -52,6 +54,10 @@ struct AppServices {
   Accessibility* accessibility = nullptr;
   ScriptRunner* scripts = nullptr;
   IdleTime* idle = nullptr;
+  // Screen and window pixels and the window picker; none reads as refused.
+  ScreenCapture* capture = nullptr;
+  // The text recogniser of screen reading; none is the system's.
+  TextRecognizer* recognizer = nullptr;
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
 };
 
@@ -91,6 +97,7 @@ public:
   bool transient = false;
   bool entered = false;
   bool sampledEdge = false;
+  bool readingTab = false;  // a front-tab read for the right edge is under way
 
   void applicationDidFinishLaunching();
 
@@ -108,8 +115,11 @@ public:
 
   // Screen edges and drag tracking.
   void edge();
+  // `lookup` reads the front tab once the pointer rested at the right edge with the follow on;
+  // `recheck` reads the pointer again after it.
   void evaluateEdge(QPoint point, Qt::MouseButtons buttons, Date time,
-                    const std::function<ProfileEdge::Match()>& lookup, const std::function<PointerState()>& recheck);
+                    const std::function<QCoro::Task<ProfileEdge::Match>()>& lookup,
+                    const std::function<PointerState()>& recheck);
   void dragTick();
   void startDragTimer();
   void startEdgeTimer();
@@ -141,8 +151,11 @@ public:
   void scanAtCursor();
   void hotKeyPressed(const std::optional<HotKeyID>& id);
 
-  void requestScannerTab(const QString& browser);
+  // The right edge's X profile follow: what a front-tab read opens, the Connect request of the
+  // scanner's browser-access state, and its end.
   void openRight(const ProfileEdge::Match& match);
+  void requestScannerTab(const QString& browser);
+  void finishScannerAccess(bool granted, std::function<QCoro::Task<ProfileEdge::Match>()> read);
 
   // Replaceable by tests: ending the run, and the modal alert of the bridge switch.
   std::function<void()> terminate;
@@ -156,6 +169,8 @@ public:
   void windowPickerStopped();
   void contractPillOpened(const DEXInput& input);
   void lensVideoLink(const HoverClip& clip);
+  // Gives the lens and the window picker the desktop they read.
+  void startScreenReading();
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();
@@ -165,6 +180,7 @@ public:
 
 private:
   void moveBySlide(double shift);
+  void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide(qint64 generation);
 
   std::vector<TimerHandle> timers;

@@ -32,7 +32,7 @@ bool inMiddle(const QRect& frame, double y) {
 
 void Controller::edge() {
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active && !movie.visible, m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
@@ -48,12 +48,13 @@ void Controller::edge() {
     return;
   }
   lens.hover(!visible && !closing, m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
-  if (lens.active) return;
-  evaluateEdge(pointer.location, pointer.buttons, services.clock.now(), &ProfileEdge::read,
-               [this] { return services.input.pointer(); });
+  if (lens.active()) return;
+  evaluateEdge(
+      pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
+      [this] { return services.input.pointer(); });
 
   const bool nothingToTime = !panelVisible() && !closing && !armed && pointer.buttons == Qt::NoButton &&
-                             !dragTimer.active() && !lens.active && !movie.visible && !m.xContracts.get() &&
+                             !dragTimer.active() && !lens.active() && !movie.visible && !m.xContracts.get() &&
                              !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;
   QPointer<Controller> weak(this);
@@ -69,7 +70,7 @@ void Controller::startEdgeTimer() {
 }
 
 void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
-                              const std::function<ProfileEdge::Match()>& lookup,
+                              const std::function<QCoro::Task<ProfileEdge::Match>()>& lookup,
                               const std::function<PointerState()>& recheck) {
   if (!m.edges.get()) {
     armed.reset();
@@ -124,7 +125,24 @@ void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
     show(Page::jump, true);
     return;
   }
-  const ProfileEdge::Match match = m.followX.get() ? lookup() : ProfileEdge::Match{};
+  if (!m.followX.get()) {
+    openAtRightEdge(frame, ProfileEdge::Match{}, recheck);
+    return;
+  }
+  // One tab read at a time; the pointer is looked at again once it is done.
+  if (readingTab) return;
+  readingTab = true;
+  QPointer<Controller> weak(this);
+  spawn([weak, lookup, recheck, frame](CancelToken) -> QCoro::Task<> {
+    const ProfileEdge::Match match = co_await lookup();
+    if (!weak) co_return;
+    weak->readingTab = false;
+    weak->openAtRightEdge(frame, match, recheck);
+  });
+}
+
+void Controller::openAtRightEdge(QRect frame, const ProfileEdge::Match& match,
+                                 const std::function<PointerState()>& recheck) {
   // The user may have moved on while the front tab was read.
   const PointerState again = recheck();
   const QPointF now = centreOf(again.location);

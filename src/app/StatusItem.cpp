@@ -163,7 +163,7 @@ void Controller::aimAtToken() {
 
 void Controller::scanAtCursor() {
   if (panelVisible()) hide();
-  lens.scan(services.input.pointer().location, std::nullopt, true, false);
+  lens.scan(lens.pointer(), std::nullopt, true, false);
 }
 
 void Controller::registerHotKeys() {

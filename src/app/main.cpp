@@ -13,6 +13,7 @@
 #include "platform/ServicePasteboard.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Process.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Translation.h"
 #include "platform/Windowing.h"
 
@@ -94,10 +95,11 @@ int main(int argc, char** argv) {
   auto windowing = Windowing::createSystem();
   auto hotKeys = HotKeys::createSystem();
   auto accessibility = Accessibility::createSystem();
-  auto scripts = ScriptRunner::createSystem(HttpClient::shared());
+  auto scripts = ScriptRunner::createSystem(HttpClient::shared(), *workspace);
   auto idle = IdleTime::createSystem();
+  auto capture = ScreenCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
-                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get()});
+                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()});
   controller = &delegate;
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);

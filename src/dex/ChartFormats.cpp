@@ -22,6 +22,16 @@ const QColor& loss() {
   return c;
 }
 
+const QColor& mint() {
+  static const QColor c = hexColor(0x63E6E2);
+  return c;
+}
+
+const QColor& orange() {
+  static const QColor c = hexColor(0xFF9F0A);
+  return c;
+}
+
 QString price(double value, std::optional<double> scale) {
   if (value < 0.00000001) return formatGeneral(value, 3);
   const double s = scale.value_or(value);

@@ -14,6 +14,9 @@ namespace chart {
 
 const QColor& gain();  // a candle that closed at or above its open; a positive change
 const QColor& loss();  // a candle that closed below its open; a negative change
+// The desktop's mint and orange as the dark scheme shows them: placeholders, captions, warnings.
+const QColor& mint();
+const QColor& orange();
 
 // "%.3g" below 1e-8 (zero and negatives too); else "%.*f" with 3 decimals past the leading
 // digit of `scale` (the value itself without one), from 2 to 12.

@@ -45,6 +45,46 @@ std::optional<QString> mimeType(const HttpResponse& response) {
 
 DEXArtworkCache::DEXArtworkCache(HttpClient& c, Clock& k, Hosts h) : client(c), clock(k), hosts(std::move(h)) {}
 
+QCoro::Task<> DEXArtworkCache::enter(QString host) {
+  if (busyHosts.value(host) < perHost) {
+    ++busyHosts[host];
+    co_return;
+  }
+  auto turn = std::make_shared<QPromise<void>>();
+  turn->start();
+  queued[host].append(turn);
+  // `leave` hands its slot straight to the first in line.
+  co_await turn->future();
+}
+
+void DEXArtworkCache::leave(const QString& host) {
+  auto line = queued.find(host);
+  if (line != queued.end() && !line->isEmpty()) {
+    line->takeFirst()->finish();
+    if (line->isEmpty()) queued.erase(line);
+    return;
+  }
+  if (--busyHosts[host] <= 0) busyHosts.remove(host);
+}
+
+DEXArtworkCache::Slot::~Slot() { cache.leave(host); }
+
+QCoro::Task<HttpResponse> DEXArtworkCache::send(HttpRequest request, CancelToken token) {
+  const QString host = request.url.host();
+  co_await enter(host);
+  const Slot slot{*this, host};
+  HttpResponse response = co_await client.send(std::move(request), token);
+  co_return response;
+}
+
+QCoro::Task<QByteArray> DEXArtworkCache::load(HttpRequest request, CancelToken token) {
+  const QString host = request.url.host();
+  co_await enter(host);
+  const Slot slot{*this, host};
+  QByteArray body = co_await XReader::load(std::move(request), client, token);
+  co_return body;
+}
+
 DEXArtworkCache& DEXArtworkCache::shared() {
   static DEXArtworkCache instance(HttpClient::shared(), Clock::system());
   return instance;
@@ -55,8 +95,9 @@ QCoro::Task<> DEXArtworkCache::fetch(QString address, std::shared_ptr<Flight> fl
   request.url = DEXSearch::endpoint(hosts.dexScreener, QStringLiteral("/tokens/v1/robinhood/") + address);
   request.acceptJSON = false;
   request.timeout = Seconds(8);
+  request.idleTimeout = Seconds(5);
   try {
-    const QByteArray body = co_await XReader::load(request, client, CancelToken());
+    const QByteArray body = co_await load(request, CancelToken());
     flights.remove(address);
     if (answers.size() >= maxAnswers) answers.clear();
     if (body.size() <= maxAnswerBytes) answers.insert(address, {clock.now(), body});
@@ -95,9 +136,13 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::image(std::optional<QString>
   if (const auto failed = missing.constFind(*address);
       failed != missing.cend() && clock.now() - *failed < failureMemory)
     co_return std::nullopt;
+  // Arguments of an awaited call are named first: GCC 12 may destroy a temporary in a
+  // co_await expression twice.
+  const QString target = *address;
   std::optional<QImage> bitmap;
   try {
-    bitmap = co_await download(*address, token);
+    QCoro::Task<std::optional<QImage>> fetching = download(target, token);
+    bitmap = co_await std::move(fetching);
   } catch (...) {
   }
   if (bitmap) {
@@ -115,8 +160,9 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::download(QString address, Ca
   request.headers = {{"Accept", "image/jpeg,image/png,image/webp,image/gif"}};
   request.acceptJSON = false;
   request.timeout = Seconds(8);
+  request.idleTimeout = Seconds(5);
   request.maxBytes = maxPicture;
-  const HttpResponse response = co_await client.send(request, token);
+  const HttpResponse response = co_await send(request, token);
   if (response.status != 200 || response.url != request.url) co_return std::nullopt;
   const std::optional<QString> type = mimeType(response);
   if (!type || !type->startsWith(u"image/")) co_return std::nullopt;
@@ -160,15 +206,17 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::fallback(QString address, Ca
   if (!request.url.isValid()) co_return std::nullopt;
   request.acceptJSON = false;
   request.timeout = Seconds(8);
+  request.idleTimeout = Seconds(5);
   QByteArray body;
   try {
-    body = co_await XReader::load(request, client, token);
+    body = co_await load(request, token);
   } catch (...) {
     co_return std::nullopt;
   }
   const std::optional<QString> logo = DEXArtwork::gecko(body, address);
   if (!logo) co_return std::nullopt;
-  co_return co_await image(logo, token);
+  QCoro::Task<std::optional<QImage>> picture = image(logo, token);
+  co_return co_await std::move(picture);
 }
 
 std::optional<QImage> DEXArtworkCache::thumbnail(const QByteArray& data) {

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPromise>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -59,6 +60,8 @@ public:
   static constexpr int maxAnswers = 24;
   static constexpr qint64 maxAnswerBytes = 512 * 1024;
   static constexpr int maxMissing = 96;
+  // Transfers to one host at the same time; the others wait their turn.
+  static constexpr int perHost = 4;
 
   int bitmapCount() const { return int(bitmaps.size()); }
   qint64 bitmapCost() const { return cost; }
@@ -73,6 +76,16 @@ private:
   QCoro::Task<std::optional<QImage>> download(QString address, CancelToken token);
   void store(const QString& address, const QImage& bitmap);
   void remember(const QString& address);
+  // One of the host's transfer slots, held from `enter` until `leave`.
+  QCoro::Task<> enter(QString host);
+  void leave(const QString& host);
+  struct Slot {
+    DEXArtworkCache& cache;
+    QString host;
+    ~Slot();
+  };
+  QCoro::Task<QByteArray> load(HttpRequest request, CancelToken token);
+  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token);
 
   HttpClient& client;
   Clock& clock;
@@ -83,4 +96,6 @@ private:
   QList<std::pair<QString, QImage>> bitmaps;
   qint64 cost = 0;
   QHash<QString, Date> missing;
+  QHash<QString, int> busyHosts;
+  QHash<QString, QList<std::shared_ptr<QPromise<void>>>> queued;
 };

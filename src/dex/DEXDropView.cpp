@@ -1,11 +1,12 @@
 #include "dex/DEXDropView.h"
 
+#include "dex/DEXTab.h"
+
 #include "model/RTFText.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QUrl>
 
 namespace {
@@ -26,8 +27,6 @@ std::optional<QString> linkTitle(const QMimeData& data) {
   }
   return std::nullopt;
 }
-
-QColor rgb(unsigned v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
 
 }  // namespace
 
@@ -138,47 +137,5 @@ void DEXDropView::dropEvent(QDropEvent* event) {
 
 void DEXDropView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF tab(left ? 0 : width - 82, (height - 126) / 2.0, 82, 126);
-  // Square corners against the screen edge, rounded ones away from it.
-  QPainterPath shape;
-  const double r = 25;
-  if (left) {
-    shape.moveTo(tab.left(), tab.top());
-    shape.lineTo(tab.right() - r, tab.top());
-    shape.quadTo(tab.right(), tab.top(), tab.right(), tab.top() + r);
-    shape.lineTo(tab.right(), tab.bottom() - r);
-    shape.quadTo(tab.right(), tab.bottom(), tab.right() - r, tab.bottom());
-    shape.lineTo(tab.left(), tab.bottom());
-  } else {
-    shape.moveTo(tab.right(), tab.top());
-    shape.lineTo(tab.left() + r, tab.top());
-    shape.quadTo(tab.left(), tab.top(), tab.left(), tab.top() + r);
-    shape.lineTo(tab.left(), tab.bottom() - r);
-    shape.quadTo(tab.left(), tab.bottom(), tab.left() + r, tab.bottom());
-    shape.lineTo(tab.right(), tab.bottom());
-  }
-  shape.closeSubpath();
-  QColor glow(0x70, 0xE8, 0xC7);
-  glow.setAlphaF(lit ? 0.38 : 0.16);
-  p.setPen(QPen(glow, lit ? 8 : 5));
-  p.drawPath(shape);
-  p.setPen(QPen(rgb(0x70E8C7), 1.5));
-  p.setBrush(rgb(lit ? 0x80F5CF : 0x142B28));
-  p.drawPath(shape);
-
-  const QColor ink = rgb(lit ? 0x0F2923 : 0x85F4D0);
-  const QPointF c = tab.center();
-  // A rising chart line over two axes, then "DEX".
-  p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  const QRectF icon(c.x() - 11, c.y() - 26, 22, 20);
-  p.drawPolyline(QPolygonF{icon.topLeft(), icon.bottomLeft(), icon.bottomRight()});
-  p.drawPolyline(QPolygonF{{icon.left() + 4, icon.bottom() - 5}, {icon.left() + 10, icon.bottom() - 11},
-                           {icon.left() + 14, icon.bottom() - 8}, {icon.right(), icon.top() + 2}});
-  QFont font = p.font();
-  font.setPixelSize(16);
-  font.setBold(true);
-  p.setFont(font);
-  p.drawText(QRectF(tab.left(), c.y() + 2, tab.width(), 24), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("DEX"));
+  DEXTab{left, lit}.paint(p, QRectF(rect()));
 }

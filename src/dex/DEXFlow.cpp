@@ -84,7 +84,7 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
     }
     std::optional<VerifiedPost> verified;
     try {
-      verified = VerifiedPost::make(*entry, handle);
+      verified = VerifiedPost::make(*entry, handle, model.clock.now());
     } catch (...) {
       error = std::current_exception();
     }
@@ -283,6 +283,17 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
   } else {
     m.dexStage = DEXStage{DEXStage::Post{from, targets}};
   }
+}
+
+void openAuthor(Model& m, const QString& handle) {
+  const std::optional<VerifiedPost>& evidence = m.dexEvidence;
+  if (m.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
+      !evidence->post.id.isEmpty())
+    m.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
+                   QStringLiteral("/status/") + evidence->post.id);
+  else
+    m.submitReview(u'@' + handle);
+  m.openPage(Page::scanner);
 }
 
 void enableXContracts(Model& m) {

@@ -7,6 +7,7 @@
 // of abandoned work never reaches the page.
 
 #include "model/DEXInput.h"
+#include "model/DEXValue.h"
 #include "model/Venue.h"
 #include "model/XResult.h"
 
@@ -18,8 +19,7 @@
 
 class Model;
 
-// The example token shown as "$AI", and WETH on Robinhood Chain.
-inline const QString aiDemoAddress = QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");
+// WETH on Robinhood Chain; the example token "$AI" (aiDemoAddress) is the model's.
 inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
 // The token's FOMO page (addresses only, zero address included) and InsightX Atlas page.
@@ -36,6 +36,9 @@ void submitDEX(Model& m);
 void pasteDEX(Model& m);
 void acceptPastedDEX(Model& m, const std::optional<DEXInput>& input);
 void presentPost(Model& m, const XResult::Post& post, const QString& from);
+// Opens the X scanner on `handle`: on the post the page verified when it is that account's and
+// public X reading is on, else on a scan of the account.
+void openAuthor(Model& m, const QString& handle);
 void enableXContracts(Model& m);
 
 // The text of the clipboard as plain text, whatever form it was copied in.

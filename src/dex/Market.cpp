@@ -8,9 +8,6 @@
 #include "platform/Text.h"
 #include "platform/Translation.h"
 
-#include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
 
 #include <algorithm>
 
@@ -31,8 +28,8 @@ QCoro::Task<QByteArray> get(HttpClient& http, QUrl host, QString path, CancelTok
   HttpRequest request;
   request.url = DEXSearch::endpoint(host, QStringLiteral("/api/v2/networks/robinhood/") + path);
   request.acceptJSON = false;
-  // The whole transfer; the client has no separate limit between two pieces of data.
   request.timeout = Seconds(18);
+  request.idleTimeout = Seconds(12);
   const HttpResponse response = co_await http.send(request, token);
   const int status = response.status.value_or(0);
   if (status == 429) throw Failure{Market::Error::limited};
@@ -172,7 +169,9 @@ QCoro::Task<> Market::run(QPointer<Market> weak, QString token, Interval wanted,
     if (!weak->candidates.isEmpty() && weak->now() - weak->venueDate < poolsFresh) {
       list = weak->candidates;
     } else {
-      const QByteArray body = co_await get(http, host, QStringLiteral("tokens/") + token + QStringLiteral("/pools"), cancel);
+      // Named first: GCC 12 may destroy a temporary in a co_await expression twice.
+      const QString path = QStringLiteral("tokens/") + token + QStringLiteral("/pools");
+      const QByteArray body = co_await get(http, host, path, cancel);
       if (cancel.cancelled() || !weak) co_return;
       for (const Pools::Pool& p : Pools::decode(body).data)
         if (auto v = Pools::venue(p, token)) list.append(*v);
@@ -187,11 +186,10 @@ QCoro::Task<> Market::run(QPointer<Market> weak, QString token, Interval wanted,
     for (const Venue& v : list.mid(0, 3)) {
       if (cancel.cancelled() || !weak) co_return;
       QByteArray body;
+      const QString path = QStringLiteral("pools/") + v.pool + QStringLiteral("/ohlcv/") + wanted.query() +
+                           QStringLiteral("&limit=72&currency=usd&token=") + v.side;
       try {
-        body = co_await get(http, host,
-                            QStringLiteral("pools/") + v.pool + QStringLiteral("/ohlcv/") + wanted.query() +
-                                QStringLiteral("&limit=72&currency=usd&token=") + v.side,
-                            cancel);
+        body = co_await get(http, host, path, cancel);
       } catch (const Failure& f) {
         if (f.error != Error::missing) throw;
         remembered = Error::missing;
@@ -292,7 +290,11 @@ void Market::fetchQuote() {
 QCoro::Task<> Market::readQuote(QPointer<Market> weak, QString token, CancelToken cancel) {
   Clock& clock = *weak->clock;
   auto reader = weak->quoteReader;
-  if (!co_await sleep(clock, quoteDelay, cancel)) co_return;
+  try {
+    co_await sleep(clock, quoteDelay, cancel);
+  } catch (const Cancelled&) {
+    co_return;
+  }
   std::optional<DEXQuote> found;
   try {
     found = co_await reader(token, cancel);

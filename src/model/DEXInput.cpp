@@ -192,7 +192,7 @@ QStringList DEXInput::tokens(QStringView in) {
   QString word;
   auto takeWord = [&]() -> bool {
     if (word.isEmpty()) return true;
-    for (const ScreenAsset& found : ScreenAsset::values(word)) {
+    for (const ScreenAsset::Found& found : ScreenAsset::values(word)) {
       if (allows(dollarAmount.matches(found.value))) continue;
       if (hash && found.value.startsWith(u"0x")) continue;
       const auto t = tokenValue(found.value);

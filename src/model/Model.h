@@ -110,6 +110,12 @@ public:
   std::function<bool()> freeX = [] { return false; };
   std::function<QCoro::Task<PublicX::Entry>(QString id, CancelToken token)> readPost;
   std::function<void()> stopWindowPicker = [] {};
+  // The DEX page's DorEREd shortcut: the symbol DorEREd may be asked about (none while DorEREd is
+  // off or the symbol is refused), and the scanner page on that symbol's mentions.
+  std::function<std::optional<QString>(const QString&)> mentionSymbol = [](const QString&) -> std::optional<QString> {
+    return std::nullopt;
+  };
+  std::function<void(const QString&)> showMentions = [](const QString&) {};
   std::function<bool()> accessibilityTrusted = [] { return true; };
   std::function<void()> requestAccessibility = [] {};
   // The quick start's two demonstrations belong to other features: the example token looked up

@@ -1,19 +1,51 @@
 #pragma once
-// A token found in a piece of screen text. Reading the screen and recognising text belong to
-// the hover reader; the finder that turns text into token values is shared with the post reader.
+// A token or video link found on screen, with where it lies, and the finder and the recogniser
+// that every screen-reading feature shares. Rectangles are in the global screen space: points,
+// origin at the bottom-left of the primary screen, y up.
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
+class QImage;
+class TextRecognizer;
+
 struct ScreenAsset {
-  QString value;      // "$" and the upper-cased symbol, or the address as written
-  qsizetype start;    // UTF-16 position in the text
-  qsizetype length;
+  QString value;  // an address as written, "$" and the upper-cased symbol, or a canonical video link
+  QRectF rect;
 
   bool operator==(const ScreenAsset&) const = default;
 
-  // The token values in `text`, in text order. Texts over 2048 UTF-8 bytes give none. An address
-  // runs into more hex digits, or a text holding a 64-digit hash, gives no address.
-  static QList<ScreenAsset> values(QStringView text);
+  // One find in a text: its UTF-16 range and its value.
+  struct Found {
+    qsizetype start;
+    qsizetype length;
+    QString value;
+    bool operator==(const Found&) const = default;
+  };
+
+  // The tokens of `text`, in text order, each as often as it is written. Texts over 2048 UTF-8
+  // bytes give none. An address that runs on into more hex digits, or any address in a text that
+  // holds a 64-digit hash (whole or broken by white space), is no address.
+  static QList<Found> values(QStringView text);
+  // Whether the text, white space taken out, holds "0x" and 64 hex digits; a pattern that cannot
+  // run counts as holding one.
+  static bool holdsLongHash(QStringView text);
+
+  // The strip captured around `around`: at most 1160 by 126, centred where it fits, pushed inside
+  // `in`; only the origin is rounded (down).
+  static QRectF crop(QPointF around, QRectF in);
+
+  // The token (with `dex`) or video link (with `video`) recognised in `image`, which shows `area`
+  // exactly, nearest `point`; none when nothing qualifies. An address counts only when a
+  // hex-only re-read of its box agrees with the line's reading or with a re-read at another scale,
+  // so a misread rarely names another token. Blocks the calling
+  // thread for the recognition: never call it on the main thread. Throws the recogniser's
+  // failure when it cannot run.
+  static std::optional<ScreenAsset> recognize(TextRecognizer& engine, const QImage& image, QRectF area,
+                                              QPointF point, bool dex = true, bool video = false);
 };

@@ -1,5 +1,7 @@
 #include "model/UrlParts.h"
 
+#include "platform/Text.h"
+
 namespace {
 
 bool isAlpha(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -148,6 +150,14 @@ std::optional<UrlParts> UrlParts::split(QStringView text) {
   if (!allowed(rest, u":@/")) return std::nullopt;
   out.path = rest.toString();
   return out;
+}
+
+std::optional<UrlParts> UrlParts::splitLink(const QString& link) {
+  const QString text = link.trimmed();
+  if (utf8Size(text) > 2048) return std::nullopt;
+  for (const QChar c : text)
+    if (c.isSpace() || c == u'\\') return std::nullopt;
+  return split(text.contains(u"://") ? text : QStringLiteral("https://") + text);
 }
 
 QList<UrlParts::QueryItem> UrlParts::queryItems() const {

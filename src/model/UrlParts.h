@@ -28,6 +28,9 @@ struct UrlParts {
   std::optional<QString> fragment;
 
   static std::optional<UrlParts> split(QStringView text);
+  // A link as a user gives it: trimmed, at most 2048 UTF-8 bytes, no white space or backslash
+  // anywhere, read as https when it names no scheme ("://").
+  static std::optional<UrlParts> splitLink(const QString& text);
 
   // The query's items in order; "+" stays "+". Empty when there is no query.
   QList<QueryItem> queryItems() const;

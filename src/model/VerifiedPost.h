@@ -5,15 +5,11 @@
 #include "model/XResult.h"
 
 struct VerifiedPost {
-  struct Author {
-    QString screen_name;
-    bool operator==(const Author&) const = default;
-  };
-  Author author;
+  PublicX::Profile author;
   XResult::Post post;
   bool operator==(const VerifiedPost&) const = default;
 
-  // The entry as a post by `handle` (compared without letter case); PublicX::Problem::invalid
-  // for a tombstone, a repost, an entry without an ID or author, or another author.
-  static VerifiedPost make(const PublicX::Entry& entry, const QString& handle);
+  // The entry as one of `handle`'s own posts, with its author (PublicX::attributed);
+  // PublicX::Problem::invalid otherwise. `now` bounds the post's date.
+  static VerifiedPost make(const PublicX::Entry& entry, const QString& handle, Date now);
 };

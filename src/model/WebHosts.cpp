@@ -1,5 +1,8 @@
 #include "model/WebHosts.h"
 
+#include "model/UrlParts.h"
+
+#include <QHostAddress>
 
 namespace {
 
@@ -56,9 +59,45 @@ void WebHosts::load(const SettingsStore& store) {
   take(store, "geckoTerminalWebHost", value.geckoTerminal);
   take(store, "fomoHost", value.fomo);
   take(store, "insightXHost", value.insightX);
+  take(store, "youtubeHost", value.youtube);
+  take(store, "youtubeShortHost", value.youtubeShort);
+  take(store, "youtubeEmbedHost", value.youtubeEmbed);
+  take(store, "netflixHost", value.netflix);
+  take(store, "appleTVHost", value.appleTV);
   take(store, "dexScreenerImageHost", value.dexScreenerImages);
   take(store, "coinGeckoImageHost", value.coinGeckoImages);
   take(store, "coinGeckoAssetHost", value.coinGeckoAssets);
   take(store, "geckoTerminalAssetHost", value.geckoTerminalAssets);
   set(value);
+}
+
+namespace {
+
+bool loopback(const QString& host) {
+  if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
+  QString bare = host;
+  if (bare.startsWith(u'[') && bare.endsWith(u']')) bare = bare.mid(1, bare.size() - 2);
+  const QHostAddress address(bare);
+  return !address.isNull() && address.isLoopback();
+}
+
+}  // namespace
+
+std::optional<QString> WebHosts::keyedBase(const QString& setting) {
+  const QString text = setting.trimmed();
+  const QString link = text.contains(u"://") ? text : QStringLiteral("https://") + text;
+  const std::optional<UrlParts> parts = UrlParts::split(link);
+  if (!parts || !parts->scheme || !parts->host || parts->host->isEmpty()) return std::nullopt;
+  if (parts->user || parts->password || parts->query || parts->fragment) return std::nullopt;
+  if (!parts->path.isEmpty() && parts->path != u"/") return std::nullopt;
+  const QString scheme = parts->scheme->toLower();
+  if (scheme != u"https" && !(scheme == u"http" && loopback(*parts->host))) return std::nullopt;
+  QString base = scheme + QStringLiteral("://") + *parts->host;
+  if (parts->port) {
+    bool ok = false;
+    const int port = parts->port->toInt(&ok);
+    if (!ok || port < 1 || port > 65535) return std::nullopt;
+    base += u':' + QString::number(port);
+  }
+  return base;
 }

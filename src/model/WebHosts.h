@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 struct WebHosts {
   QString x = QStringLiteral("x.com");              // "xHost"
   QString formerX = QStringLiteral("twitter.com");  // "formerXHost"
@@ -16,6 +18,12 @@ struct WebHosts {
   QString geckoTerminal = QStringLiteral("geckoterminal.com");  // "geckoTerminalWebHost", bare
   QString fomo = QStringLiteral("fomo.family");                 // "fomoHost", bare
   QString insightX = QStringLiteral("app.insightx.network");    // "insightXHost", exact
+  // The video hosts, each bare: the link rules add the "www.", "m." and "music." forms.
+  QString youtube = QStringLiteral("youtube.com");                // "youtubeHost"
+  QString youtubeShort = QStringLiteral("youtu.be");              // "youtubeShortHost"
+  QString youtubeEmbed = QStringLiteral("youtube-nocookie.com");  // "youtubeEmbedHost"
+  QString netflix = QStringLiteral("netflix.com");                // "netflixHost"
+  QString appleTV = QStringLiteral("tv.apple.com");               // "appleTVHost", exact
   // The only hosts token artwork is fetched from, each compared exactly.
   QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
   QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"
@@ -32,4 +40,9 @@ struct WebHosts {
   // Takes each stored host that is a plain host name; the others keep their defaults.
   static void load(const SettingsStore& store);
   static void set(const WebHosts& hosts);
+
+  // "scheme://host[:port]" of a host setting that may carry a key ("host", "host:port" or such a
+  // base address): https, or plain http to this machine's loopback, so tests can stand in. None
+  // for anything else, or a setting with a user, a path, a query or a fragment.
+  static std::optional<QString> keyedBase(const QString& setting);
 };

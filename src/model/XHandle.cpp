@@ -86,3 +86,8 @@ std::optional<QString> xHandle(QStringView text, bool manual) {
   if (reservedWords().contains(candidate->toLower())) return std::nullopt;
   return candidate;
 }
+
+bool bareHandle(QStringView handle) {
+  const std::optional<QString> normal = xHandle(handle, true);
+  return normal && *normal == handle;
+}

@@ -16,3 +16,7 @@ std::optional<QString> xHandle(QStringView text, bool manual = false);
 
 // 1 to 15 ASCII letters, digits or underscores.
 bool handleShape(QStringView name);
+
+// A handle in its normal form: what xHandle in manual mode gives back unchanged. The request
+// builders send only such a handle.
+bool bareHandle(QStringView handle);

@@ -1,6 +1,9 @@
 #include "model/YouTubeClip.h"
 
+#include "model/UrlParts.h"
+#include "model/WebHosts.h"
 #include "platform/JsonStrings.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,4 +46,80 @@ std::optional<YouTubeClip> YouTubeClip::chrome(const QByteArray& message) {
   const std::optional<qint64> seconds = canonicalInteger(*start);
   if (!seconds) return std::nullopt;
   return make(*id, *seconds);
+}
+
+std::optional<qint64> YouTubeClip::seconds(const QString& text) {
+  if (text.isEmpty() || utf8Size(text) > 12) return std::nullopt;
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return text.toLongLong();
+  qint64 total = 0;
+  qint64 previous = 3601;  // larger than an hour: the first unit may be any
+  QString digits;
+  for (const QChar c : text.toLower()) {
+    if (c >= u'0' && c <= u'9') {
+      digits += c;
+      continue;
+    }
+    const qint64 unit = c == u'h' ? 3600 : c == u'm' ? 60 : c == u's' ? 1 : 0;
+    if (unit == 0 || unit >= previous || digits.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    if (!ok || number > maxStart) return std::nullopt;
+    total += number * unit;
+    digits.clear();
+    previous = unit;
+  }
+  if (!digits.isEmpty()) return std::nullopt;
+  return total;
+}
+
+std::optional<YouTubeClip> YouTubeClip::from(const QString& link) {
+  const auto parts = UrlParts::splitLink(link);
+  if (!parts || !parts->scheme) return std::nullopt;
+  const QString scheme = parts->scheme->toLower();
+  if (scheme != u"https" && scheme != u"http") return std::nullopt;
+  if (parts->user || parts->password || parts->port) return std::nullopt;
+  if (!parts->host || parts->host->isEmpty()) return std::nullopt;
+  const QString host = parts->host->toLower();
+  const QStringList segments = parts->path.split(u'/');
+  const QList<UrlParts::QueryItem> items = parts->queryItems();
+
+  const WebHosts& hosts = WebHosts::current();
+  const auto is = [&host](const QString& bare, std::initializer_list<const char*> prefixes) {
+    if (host == bare) return true;
+    for (const char* prefix : prefixes)
+      if (host == QLatin1String(prefix) + bare) return true;
+    return false;
+  };
+  const bool main = is(hosts.youtube, {"www.", "m.", "music."});
+  const bool embed = is(hosts.youtubeEmbed, {"www."});
+  std::optional<QString> id;
+  if (is(hosts.youtubeShort, {"www."})) {
+    if (segments.size() == 2) id = segments[1];
+  } else if (main && parts->path == u"/watch") {
+    int named = 0;
+    for (const UrlParts::QueryItem& item : items)
+      if (item.name == u"v") ++named, id = item.value;
+    if (named != 1) id.reset();
+  } else if (main || embed) {
+    const QStringList kinds = main ? QStringList{"embed", "shorts", "live"} : QStringList{"embed"};
+    if (segments.size() == 3 && kinds.contains(segments[1])) id = segments[2];
+  }
+  if (!id) return std::nullopt;
+
+  std::optional<QString> startText;
+  for (const UrlParts::QueryItem& item : items) {
+    if (item.name != u"t" && item.name != u"start") continue;
+    startText = item.value;
+    break;
+  }
+  if (!startText && parts->fragment && parts->fragment->startsWith(u"t=")) startText = parts->fragment->mid(2);
+  const qint64 start = startText ? seconds(*startText).value_or(0) : 0;
+  return make(*id, start);
+}
+
+QString YouTubeClip::address() const {
+  QString out = QStringLiteral("https://www.") + WebHosts::current().youtube + QStringLiteral("/watch?v=") + id;
+  if (start > 0) out += QStringLiteral("&t=%1s").arg(start);
+  return out;
 }

@@ -20,8 +20,17 @@ public:
   // leading zero, no spaces).
   static std::optional<YouTubeClip> chrome(const QByteArray& message);
 
-  // A link to a video. The link rules come with the side player; until then no text is one.
-  static std::optional<YouTubeClip> from(const QString&) { return std::nullopt; }
+  // A link to a clip: the short link, the main host's watch, embed, shorts and live pages, or the
+  // privacy-enhanced embed page; http or https, no user, password or port; the start from "t" or
+  // "start" (or a "t=" fragment). At most 2048 bytes, no white space or backslash anywhere.
+  static std::optional<YouTubeClip> from(const QString& link);
+  // Seconds from "90", "90s", "1m30s" or "1h2m3s" (units in that order, each once); none for
+  // anything else or a text over 12 bytes. No upper limit on the total here.
+  static std::optional<qint64> seconds(const QString& text);
+
+  // The watch address: the main host's "www." form, "v=" and the id, and "&t=<start>s" after a
+  // start. Reading it back gives the same clip.
+  QString address() const;
 
   QString id;
   qint64 start = 0;

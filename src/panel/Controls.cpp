@@ -133,6 +133,12 @@ void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QStri
   p.restore();
 }
 
+void CurveBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(curve(QRectF(rect())), fill);
+}
+
 ClampedText::ClampedText(int lines, QWidget* parent) : QWidget(parent), maximumLines(lines) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);

@@ -52,6 +52,18 @@ QString plainToolTip(const QString& text);
 // tile with the name's first letter.
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title);
 
+// A box filled with one colour in the panel's rounded shape `curve`.
+class CurveBox final : public QWidget {
+public:
+  explicit CurveBox(QColor fill, QWidget* parent = nullptr) : QWidget(parent), fill(std::move(fill)) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  QColor fill;
+};
+
 // A text of at most `lines` lines, the last one cut with an ellipsis. Plain text only.
 class ClampedText final : public QWidget {
   Q_OBJECT

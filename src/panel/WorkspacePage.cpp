@@ -34,19 +34,6 @@ void remove(Model& m, const GroupSet& set) { m.removeSet(set); }
 
 namespace {
 
-// "Apps & Windows" and the count on the darker strip above the rows.
-class HeaderStrip final : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), hexColor(0x141516));
-  }
-};
-
 // One entry of the set: icon and name; the whole row opens it.
 class EntryRow final : public PanelButton {
 public:
@@ -108,7 +95,8 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   titleRow->addWidget(more);
   stack->addLayout(titleRow);
 
-  auto* strip = new HeaderStrip(this);
+  // "Apps & Windows" on the darker strip above the rows.
+  auto* strip = new CurveBox(hexColor(0x141516), this);
   strip->setFixedHeight(35);
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(10, 0, 10, 0);

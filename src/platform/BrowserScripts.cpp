@@ -49,4 +49,15 @@ QString jump(const QString& browser, qint64 window, qint64 index) {
       .join(u'\n');
 }
 
+QString frontTabURL(const QString& bundleIdentifier, bool explicitly) {
+  const bool safari = bundleIdentifier == u"com.apple.Safari";
+  const QString tab = safari ? QStringLiteral("current tab") : QStringLiteral("active tab");
+  const QString minimised = safari ? QStringLiteral("miniaturized") : QStringLiteral("minimized");
+  const QString front = explicitly ? QString() : QStringLiteral("if not frontmost then return \"\"");
+  return QStringLiteral("with timeout of 2 seconds\n  tell application id \"") + bundleIdentifier +
+         QStringLiteral("\"\n    ") + front + QStringLiteral("\n    if (count windows) is 0 then return \"\"\n    if ") +
+         minimised + QStringLiteral(" of front window then return \"\"\n    return URL of ") + tab +
+         QStringLiteral(" of front window\n  end tell\nend timeout");
+}
+
 }  // namespace BrowserScripts

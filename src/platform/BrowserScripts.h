@@ -1,7 +1,7 @@
 #pragma once
-// The two scripts the app sends to a browser, in one place for the model that writes them and
-// the runner that carries them out: the tab list and the jump to one tab, which refuses when the
-// tab's title is no longer the expected one (its one argument).
+// The scripts the app sends to a browser, in one place for the model that writes them and the
+// runner that carries them out: the tab list, the jump to one tab, which refuses when the tab's
+// title is no longer the expected one (its one argument), and the front tab's URL.
 
 #include <QString>
 
@@ -10,4 +10,7 @@ namespace BrowserScripts {
 QString titleProperty(const QString& browser);
 QString tabList(const QString& browser);
 QString jump(const QString& browser, qint64 window, qint64 index);
+// The URL of the front window's front tab of the browser with that bundle identifier, or "" when
+// it has no window, its front window is minimised or, unless `explicitly`, it is not frontmost.
+QString frontTabURL(const QString& bundleIdentifier, bool explicitly);
 }  // namespace BrowserScripts

@@ -128,8 +128,8 @@ struct Transfer {
   qint64 cap = 0;
   QByteArray body;
   Stop stopped = Stop::none;
-  // Restarts the idle time-out; empty without one.
-  std::function<void()> touch;
+  // Armed again whenever data arrives; none without an idle limit.
+  std::function<void()> heard;
 
   void stop(Stop why) {
     if (stopped != Stop::none || !reply || reply->isFinished()) return;
@@ -163,17 +163,13 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
   transfer->reply = reply;
   transfer->body.clear();
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
-    if (transfer->touch) transfer->touch();
+    if (transfer->heard) transfer->heard();
     transfer->checkAnnouncedLength();
   });
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] {
-    if (transfer->touch) transfer->touch();
+    if (transfer->heard) transfer->heard();
     transfer->drain();
   });
-  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [transfer] {
-    if (transfer->touch) transfer->touch();
-  });
-  if (transfer->touch) transfer->touch();
 
   struct Cleanup {
     QPointer<QNetworkReply> reply;
@@ -210,6 +206,8 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
     response.url = reply->url();
     co_return response;
   }
+  if (error == QNetworkReply::RemoteHostClosedError) throw HttpError(HttpError::Kind::connectionLost, reply->errorString());
+  if (error == QNetworkReply::ConnectionRefusedError) throw HttpError(HttpError::Kind::cannotConnect, reply->errorString());
   if (error != QNetworkReply::NoError) throw HttpError(HttpError::Kind::transport, reply->errorString());
   throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("the reply has no HTTP status"));
 }
@@ -233,27 +231,30 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   TimerHandle timer;
   if (request.timeout.count() > 0)
     timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
-  // Qt's own idle time-out runs on the real clock and ends as a plain abort; this one is told apart.
+  // The idle timer: started now, started again by every piece of data.
   auto idle = std::make_shared<TimerHandle>();
-  if (request.idleTimeout.count() > 0)
-    transfer->touch = [this, idle, limit = request.idleTimeout, weak = std::weak_ptr<Transfer>(transfer)] {
+  if (request.idleTimeout.count() > 0) {
+    std::weak_ptr<Transfer> weak = transfer;
+    transfer->heard = [this, idle, weak, limit = request.idleTimeout] {
       idle->cancel();
       *idle = clock.after(limit, [weak] {
         if (auto t = weak.lock()) t->stop(Stop::timeout);
       });
     };
+    transfer->heard();
+  }
   const int cancelID = token.onCancel([transfer] { transfer->stop(Stop::cancelled); });
   struct Cleanup {
     TimerHandle& timer;
+    TimerHandle& idle;
     CancelToken& token;
     int cancelID;
-    std::shared_ptr<TimerHandle> idle;
     ~Cleanup() {
       timer.cancel();
-      idle->cancel();
+      idle.cancel();
       token.removeOnCancel(cancelID);
     }
-  } cleanup{timer, token, cancelID, idle};
+  } cleanup{timer, *idle, token, cancelID};
 
   for (int hops = 0;; ++hops) {
     HttpResponse response = co_await exchange(*manager, request, transfer, token);

@@ -5,7 +5,9 @@
 // Every request goes to the network (no cache), carries no cookies and stores none, and asks for
 // JSON unless the caller sets its own Accept or leaves it out. Any reply with a status line is a
 // reply, 4xx and 5xx included; failures are `HttpError`s, and a cancellation through the token
-// throws `Cancelled`.
+// throws `Cancelled`. A connection the server closed before its reply, and a host that refused
+// the connection, have kinds of their own, since a retry may help there; a host not found and a
+// TLS failure are plain transport failures.
 
 #include "platform/Clock.h"
 #include "platform/Task.h"
@@ -44,7 +46,8 @@ struct HttpRequest {
   bool acceptJSON = true;
   // Total time from sending to the last body byte, redirects included; zero or less means none.
   Seconds timeout{12};
-  // Longest wait for the next piece of the reply (headers or body bytes); zero or less means none.
+  // Longest wait for the reply's headers or for its next piece of body, as a time-out like the
+  // total one; zero or less means none.
   Seconds idleTimeout{0};
   // When false, a 3xx comes back as the reply, with its Location header. A redirect that would
   // leave http and https, or go from https to http, is not followed either.
@@ -65,7 +68,7 @@ struct HttpResponse {
 
 class HttpError : public std::exception {
 public:
-  enum class Kind { timeout, transport, notHTTP, tooLarge };
+  enum class Kind { timeout, transport, notHTTP, tooLarge, connectionLost, cannotConnect };
 
   HttpError(Kind kind, QString message) : kind(kind), message(std::move(message)), text(this->message.toStdString()) {}
   const char* what() const noexcept override { return text.c_str(); }

@@ -111,3 +111,17 @@ QString compactCurrency(double value, int maxFractionDigits, const QString& loca
   if (U_FAILURE(status)) return formatGeneral(value, 3);
   return compact(value, maxFractionDigits, locale, dollars);
 }
+
+QString formatPercent(double fraction, int fractionDigits, bool alwaysSigned, const QString& locale) {
+  // -0 would keep its minus under the sign-always display.
+  if (fraction == 0) fraction = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  auto number = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+                    .unit(icu::MeasureUnit::getPercent())
+                    .scale(icu::number::Scale::powerOfTen(2))
+                    .precision(icu::number::Precision::fixedFraction(std::clamp(fractionDigits, 0, 15)))
+                    .sign(alwaysSigned ? UNUM_SIGN_ALWAYS : UNUM_SIGN_AUTO)
+                    .formatDouble(fraction, status);
+  QString text = formatted(number, status);
+  return U_SUCCESS(status) ? text : formatFixed(fraction * 100, fractionDigits) + u'%';
+}

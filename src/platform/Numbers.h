@@ -24,3 +24,6 @@ QString groupedInteger(qint64 value, const QString& locale);
 QString compactNumber(double value, int maxFractionDigits, const QString& locale);
 // The same for an amount of US dollars: "$1.23K" in en.
 QString compactCurrency(double value, int maxFractionDigits, const QString& locale);
+// A fraction as a percent with exactly `fractionDigits` digits ("1.23%" for 0.0123 in en). With
+// `signed`, every value carries its sign, and zero, also -0, reads "+0.00%".
+QString formatPercent(double fraction, int fractionDigits, bool alwaysSigned, const QString& locale);

@@ -1,10 +1,9 @@
 #include "platform/Task.h"
 
-#include <QCoro/QCoroFuture>
-#include <QFuture>
-#include <QPromise>
 #include <QtGlobal>
 
+#include <coroutine>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -29,21 +28,34 @@ void spawn(CancelToken token, std::function<QCoro::Task<>(CancelToken)> body) {
   run(std::move(body), std::move(token));  // QCoro tasks are eager; the frame frees itself when done
 }
 
-QCoro::Task<bool> sleep(Clock& clock, Seconds delay, CancelToken token) {
-  if (token.cancelled()) co_return false;
-  auto promise = std::make_shared<QPromise<void>>();
-  auto done = std::make_shared<bool>(false);
-  promise->start();
-  auto end = [promise, done] {
-    if (std::exchange(*done, true)) return;
-    promise->finish();
-  };
-  TimerHandle timer = clock.after(delay, end);
-  const int id = token.onCancel([timer, end]() mutable {
-    timer.cancel();
-    end();
-  });
-  co_await promise->future();
-  token.removeOnCancel(id);
-  co_return !token.cancelled();
+namespace {
+// Whichever comes first, the timer or the cancellation, resumes the waiting coroutine once.
+struct Wake {
+  bool done = false;
+  std::coroutine_handle<> waiting;
+  void fire() {
+    if (done) return;
+    done = true;
+    if (auto h = std::exchange(waiting, {})) h.resume();
+  }
+};
+// Holds no ownership: GCC 12 may destroy a temporary awaiter twice.
+struct WakeAwaiter {
+  Wake* wake;
+  bool await_ready() const noexcept { return wake->done; }
+  void await_suspend(std::coroutine_handle<> h) noexcept { wake->waiting = h; }
+  void await_resume() const noexcept {}
+};
+}  // namespace
+
+QCoro::Task<> sleep(Clock& clock, Seconds delay, CancelToken token) {
+  token.check();
+  auto wake = std::make_shared<Wake>();
+  TimerHandle timer = clock.after(delay, [wake] { wake->fire(); });
+  const int cancelID = token.onCancel([wake] { wake->fire(); });
+  WakeAwaiter until{wake.get()};
+  co_await until;
+  timer.cancel();
+  token.removeOnCancel(cancelID);
+  token.check();
 }

@@ -76,8 +76,8 @@ TaskHandle spawn(std::function<QCoro::Task<>(CancelToken)> body);
 // body that never suspends is done before spawn returns.
 void spawn(CancelToken token, std::function<QCoro::Task<>(CancelToken)> body);
 
-// Sleeps on `clock`; true when the time passed, false when the token was cancelled first.
-QCoro::Task<bool> sleep(Clock& clock, Seconds delay, CancelToken token);
+// Waits `delay` on `clock`; throws Cancelled when the token is cancelled before or during the wait.
+QCoro::Task<> sleep(Clock& clock, Seconds delay, CancelToken token);
 
 // Awaits a task, then throws Cancelled when the token was cancelled meanwhile.
 template <class T>

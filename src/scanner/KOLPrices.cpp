@@ -70,7 +70,11 @@ public:
         if (response->status != 200) continue;
         const QHash<AssetKey, CallQuote> quotes = parse(response->body, batch, clock.now());
         for (auto it = quotes.begin(); it != quotes.end(); ++it) out.insert(it.key(), it.value());
-        co_await sleep(clock, batchPause, token);
+        try {
+          co_await sleep(clock, batchPause, token);
+        } catch (const Cancelled&) {
+          // The next batch's test ends the work.
+        }
       }
     }
     co_return out;

@@ -13,6 +13,9 @@ struct PostAddress {
   QList<XResult::Post> sources;
   bool operator==(const PostAddress&) const = default;
 
+  // The record's identity in lists: the address in lower case.
+  QString id() const { return address.toLower(); }
+
   // Every standalone 0x address of the text, in order, each once whatever its letter case.
   static QStringList extract(QStringView text);
   // The addresses of the posts, first seen first; a post id met again is skipped.

@@ -1,6 +1,7 @@
 #include "scanner/PostCandidate.h"
 
 #include "model/DEXInput.h"
+#include "model/TopMentions.h"
 #include "platform/Regex.h"
 #include "scanner/PostAddress.h"
 #include "scanner/Promotion.h"
@@ -16,17 +17,6 @@ const Regex kUnsafeWording(QStringLiteral(
 // The label and the address it introduces.
 const Regex kLabel(QStringLiteral(
     "(?i)(?:^|[\\s(\\[{])(?:ca|contract(?: address)?)\\s*[:：]\\s*(0x[0-9a-f]{40})(?![\\p{L}\\p{N}_])"));
-
-// Leading "$" signs dropped, upper-cased; 1 to 16 of A-Z and 0-9.
-std::optional<QString> normalisedSymbol(const QString& symbol) {
-  QStringView s(symbol);
-  while (s.startsWith(u'$')) s = s.mid(1);
-  const QString upper = s.toString().toUpper();
-  if (upper.isEmpty() || upper.size() > 16) return std::nullopt;
-  for (QChar c : upper)
-    if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return std::nullopt;
-  return upper;
-}
 
 }  // namespace
 
@@ -55,7 +45,7 @@ std::optional<PostCandidate> PostCandidate::make(const XResult::Post& post, Date
 
 std::optional<XResult::Mention> PostCandidate::matched(const CallQuote& quote) const {
   if (!quote.symbol) return std::nullopt;
-  const std::optional<QString> symbol = normalisedSymbol(*quote.symbol);
+  const std::optional<QString> symbol = TopMentions::symbolOf(*quote.symbol);
   if (!symbol || (tag && *tag != *symbol)) return std::nullopt;
   return XResult::Mention{symbol, QStringLiteral("robinhood"), key.address(), std::nullopt, post.id, post.postedAt,
                           std::nullopt};

@@ -7,7 +7,6 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerWidgets.h"
 
-#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +21,8 @@
 namespace {
 
 using RobinPanel::Tint;
-using ScannerWidgets::Card;
 using ScannerWidgets::divider;
-using ScannerWidgets::hbox;
+using ScannerWidgets::pixels;
 using ScannerWidgets::stack;
 using ScannerWidgets::text;
 
@@ -33,7 +31,7 @@ constexpr double caption = 11, headline = 13;
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return uiFont(pixels, weight); }
 
 QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
-  QLabel* label = text(d.text, 13, robinColor(d.tint), parent, false, QFont::DemiBold);
+  QLabel* label = text(d.text, pixels(13, QFont::DemiBold), robinColor(d.tint), false, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (width > 0) label->setFixedWidth(width);
   return label;
@@ -154,31 +152,6 @@ QColor robinColor(Tint tint) {
   return paper();
 }
 
-RobinControlView::RobinControlView(ScannerModel& s, QWidget* parent) : QWidget(parent), s(s) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
-  const RobinPanel::Control c = RobinPanel::control(s.robinEnabled.get());
-  auto* line = hbox(8);
-  QLabel* title = text(c.title, 13, paper(), this, true);
-  line->addWidget(title, 1);
-  checkBox = new QCheckBox(this);
-  checkBox->setAccessibleName(c.title);
-  line->addWidget(checkBox);
-  column->addLayout(line);
-  hint = text(c.hint, caption, fade(), this, true);
-  column->addWidget(hint);
-  // Only a click writes: the model's own writes reach the box with its signals blocked.
-  connect(checkBox, &QCheckBox::clicked, this, [this](bool on) { this->s.robinEnabled = on; });
-  connect(&s, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
-  refresh();
-}
-
-void RobinControlView::refresh() {
-  const QSignalBlocker quiet(checkBox);
-  checkBox->setChecked(RobinPanel::control(s.robinEnabled.get()).on);
-}
-
 RobinChip::RobinChip(RobinPanel::Chip chip, QWidget* parent) : PanelButton(parent), look(std::move(chip)) {
   setFont(sized(12));
   setCheckable(true);
@@ -241,9 +214,9 @@ QWidget* RobinPanelView::build() {
   const RobinPanel::Panel look = RobinPanel::panel(s);
   auto [box, column] = stack(this, 13);
 
-  auto* title = hbox(8);
-  title->addWidget(text(look.title, headline, paper(), box, false, QFont::DemiBold));
-  QLabel* chain = text(look.chain, 14, fade(), box);
+  auto* title = ScannerWidgets::row(nullptr, 8);
+  title->addWidget(text(look.title, pixels(headline, QFont::DemiBold), paper(), false, box));
+  QLabel* chain = text(look.chain, pixels(14), fade(), false, box);
   chain->setMinimumWidth(0);
   title->addWidget(chain);
   title->addStretch(1);
@@ -270,11 +243,11 @@ QWidget* RobinPanelView::build() {
     progress->setFixedHeight(4);
     column->addWidget(progress);
   }
-  if (look.notTracked) column->addWidget(text(*look.notTracked, 13, fade(), box, true));
-  if (look.issue) column->addWidget(text(*look.issue, caption, robinColor(Tint::orange), box, true));
+  if (look.notTracked) column->addWidget(text(*look.notTracked, pixels(13), fade(), true, box));
+  if (look.issue) column->addWidget(text(*look.issue, pixels(caption), robinColor(Tint::orange), true, box));
   if (look.record) {
     column->addWidget(headerCard(*s.robinRecord.get()));
-    if (look.noCalls) column->addWidget(text(*look.noCalls, 14, fade(), box, true));
+    if (look.noCalls) column->addWidget(text(*look.noCalls, pixels(14), fade(), true, box));
     if (look.list) column->addWidget(callList());
   }
   if (look.footer) {
@@ -292,31 +265,31 @@ QWidget* RobinPanelView::build() {
 
 QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
   const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), appLocale().name());
-  auto* card = new Card(this);
+  auto* card = new CurveBox(tile(), this);  // a card on `tile` in the theme's curve
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(13, 13, 13, 13);
   column->setSpacing(10);
   if (!h.figures.isEmpty()) {
-    auto* figures = hbox(8);
+    auto* figures = ScannerWidgets::row(nullptr, 8);
     for (const RobinPanel::Figure& f : h.figures) {
       auto* cell = new QVBoxLayout;
       cell->setSpacing(4);
-      cell->addWidget(text(f.title, caption, fade(), card));
-      cell->addWidget(text(f.value, 21, robinColor(f.tint), card, false, QFont::DemiBold));
+      cell->addWidget(text(f.title, pixels(caption), fade(), false, card));
+      cell->addWidget(text(f.value, pixels(21, QFont::DemiBold), robinColor(f.tint), false, card));
       figures->addLayout(cell, 1);
     }
     column->addLayout(figures);
   }
   if (h.bar) column->addWidget(new ShareBar(*h.bar, card));
-  auto* subtitle = hbox(6);
-  subtitle->addWidget(text(h.subtitle, caption, fade(), card));
-  if (h.mentions) subtitle->addWidget(text(*h.mentions, caption, fade(), card));
+  auto* subtitle = ScannerWidgets::row(nullptr, 6);
+  subtitle->addWidget(text(h.subtitle, pixels(caption), fade(), false, card));
+  if (h.mentions) subtitle->addWidget(text(*h.mentions, pixels(caption), fade(), false, card));
   subtitle->addStretch(1);
-  if (h.date) subtitle->addWidget(text(*h.date, caption, fade(), card));
+  if (h.date) subtitle->addWidget(text(*h.date, pixels(caption), fade(), false, card));
   column->addLayout(subtitle);
   if (!h.explanation.isEmpty()) {
     column->addWidget(divider(card));
-    for (const QString& line : h.explanation) column->addWidget(text(line, caption, paper(), card, true));
+    for (const QString& line : h.explanation) column->addWidget(text(line, pixels(caption), paper(), true, card));
   }
   return card;
 }
@@ -325,10 +298,10 @@ QWidget* RobinPanelView::callList() {
   const RobinPanel::List l = RobinPanel::list(s, appLocale().name());
   auto [box, column] = stack(this, 10);
 
-  auto* title = hbox(8);
-  title->addWidget(text(l.title, headline, paper(), box, false, QFont::DemiBold));
+  auto* title = ScannerWidgets::row(nullptr, 8);
+  title->addWidget(text(l.title, pixels(headline, QFont::DemiBold), paper(), false, box));
   title->addStretch(1);
-  title->addWidget(text(l.priced, caption, fade(), box));
+  title->addWidget(text(l.priced, pixels(caption), fade(), false, box));
   column->addLayout(title);
 
   auto addChip = [&](QHBoxLayout* line, const RobinPanel::Chip& c) {
@@ -336,29 +309,29 @@ QWidget* RobinPanelView::callList() {
     connect(chip, &QAbstractButton::clicked, this, [this, c] { RobinPanel::chipClicked(s, c); });
     line->addWidget(chip);
   };
-  auto* outcomes = hbox(5);
+  auto* outcomes = ScannerWidgets::row(nullptr, 5);
   for (qsizetype i = 0; i < l.outcomes.size(); ++i) {
-    if (i == 3 && l.flat) outcomes->addWidget(text(*l.flat, caption, fade(), box));
+    if (i == 3 && l.flat) outcomes->addWidget(text(*l.flat, pixels(caption), fade(), false, box));
     addChip(outcomes, l.outcomes[i]);
   }
   outcomes->addStretch(1);
   column->addLayout(outcomes);
 
-  auto* risks = hbox(5);
+  auto* risks = ScannerWidgets::row(nullptr, 5);
   const QColor orange = robinColor(Tint::orange);
   risks->addWidget(ScannerWidgets::symbol(QStringLiteral("exclamationmark.triangle"), caption, orange, box));
-  risks->addWidget(text(l.riskTitle, caption, orange, box));
+  risks->addWidget(text(l.riskTitle, pixels(caption), orange, false, box));
   for (const RobinPanel::Chip& c : l.risks) addChip(risks, c);
   risks->addStretch(1);
   column->addLayout(risks);
 
-  if (l.noPrice) column->addWidget(text(*l.noPrice, caption, fade(), box));
+  if (l.noPrice) column->addWidget(text(*l.noPrice, pixels(caption), fade(), false, box));
 
-  auto* headings = hbox(3);
-  headings->addWidget(text(l.headings[0], caption, fade(), box), 1);
+  auto* headings = ScannerWidgets::row(nullptr, 3);
+  headings->addWidget(text(l.headings[0], pixels(caption), fade(), false, box), 1);
   const int widths[] = {54, 53, 59};
   for (int i = 0; i < 3; ++i) {
-    QLabel* h = text(l.headings[i + 1], caption, fade(), box);
+    QLabel* h = text(l.headings[i + 1], pixels(caption), fade(), false, box);
     h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->setFixedWidth(widths[i]);
     headings->addWidget(h);
@@ -383,23 +356,23 @@ QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
   column->addWidget(button);
   if (r.details) {
     const RobinPanel::Details& d = *r.details;
-    auto* price = hbox(4);
-    price->addWidget(text(d.price, caption, paper(), box));
+    auto* price = ScannerWidgets::row(nullptr, 4);
+    price->addWidget(text(d.price, pixels(caption), paper(), false, box));
     price->addStretch(1);
-    price->addWidget(text(d.liquidity, caption, paper(), box));
+    price->addWidget(text(d.liquidity, pixels(caption), paper(), false, box));
     column->addLayout(price);
 
-    auto* liquidity = hbox(4);
-    liquidity->addWidget(text(d.dayTitle, caption, fade(), box));
+    auto* liquidity = ScannerWidgets::row(nullptr, 4);
+    liquidity->addWidget(text(d.dayTitle, pixels(caption), fade(), false, box));
     liquidity->addWidget(deltaLabel(d.pulled, box));
     liquidity->addStretch(1);
     if (d.lpChange) {
-      liquidity->addWidget(text(d.lpTitle, caption, fade(), box));
+      liquidity->addWidget(text(d.lpTitle, pixels(caption), fade(), false, box));
       liquidity->addWidget(deltaLabel(*d.lpChange, box));
     }
     column->addLayout(liquidity);
 
-    QLabel* address = text(d.address, 11, paper(), box);
+    QLabel* address = text(d.address, pixels(11), paper(), false, box);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);
     address->setFont(mono);
@@ -407,8 +380,8 @@ QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(address);
 
-    auto* action = hbox(4);
-    QLabel* post = text(d.post, caption, fade(), box);
+    auto* action = ScannerWidgets::row(nullptr, 4);
+    QLabel* post = text(d.post, pixels(caption), fade(), false, box);
     post->setTextInteractionFlags(Qt::TextSelectableByMouse);
     action->addWidget(post);
     action->addStretch(1);

@@ -1,6 +1,6 @@
 #pragma once
-// The ZodivA widgets of the scanner page: the switch row of the reader settings, the panel with its
-// summary card, and the call list with its chips and rows. They lay out what RobinPanel decides
+// The ZodivA widgets of the scanner page: the panel with its summary card, and the call list with
+// its chips and rows. They lay out what RobinPanel decides
 // and forward clicks to it; outside texts are shown plain.
 
 #include "panel/PanelButton.h"
@@ -10,26 +10,11 @@
 #include <QWidget>
 
 class Model;
-class QCheckBox;
 class QLabel;
 class ScannerModel;
 
 // The colour of a tint.
 QColor robinColor(RobinPanel::Tint tint);
-
-// The switch row. It writes the setting only on the user's click.
-class RobinControlView final : public QWidget {
-  Q_OBJECT
-public:
-  explicit RobinControlView(ScannerModel& s, QWidget* parent = nullptr);
-  void refresh();
-  QCheckBox* toggle() const { return checkBox; }
-
-private:
-  ScannerModel& s;
-  QCheckBox* checkBox;
-  QLabel* hint;
-};
 
 // One filter chip: title and value on a capsule, outlined while selected. A disabled chip takes
 // no click and no pointer.

@@ -6,7 +6,7 @@
 #include "model/PublicX.h"
 #include "model/XHandle.h"
 #include "model/XReader.h"
-#include "platform/InternetDate.h"
+#include "platform/InternetDates.h"
 #include "platform/JsonReader.h"
 #include "platform/ServiceHosts.h"
 #include "platform/Text.h"
@@ -167,6 +167,6 @@ RobinRecord RobinRecord::decode(const QByteArray& body, const QString& handle, D
 
 std::optional<Date> RobinRecord::timestamp(const std::optional<QString>& text) {
   if (!text || utf8Size(*text) >= 64) return std::nullopt;
-  if (auto plain = internetDate(*text)) return plain;
+  if (auto plain = internetDate(*text, false)) return plain;
   return internetDate(*text, true);
 }

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -23,9 +24,9 @@ using namespace ScannerWidgets;
 using RobinPanel::Tint;
 namespace H = SavedHistoryPanel;
 
-constexpr double caption = 11;
+constexpr double captionSize = 11;
 
-QColor mint() { return robinColor(Tint::mint); }
+QColor mintTint() { return robinColor(Tint::mint); }
 
 QLabel* selectable(QLabel* label) {
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -33,9 +34,9 @@ QLabel* selectable(QLabel* label) {
 }
 
 QLabel* mono(const QString& t, QWidget* parent) {
-  QLabel* label = text(t, caption, paper(), parent, true);
+  QLabel* label = text(t, pixels(captionSize), paper(), true, parent);
   QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setPixelSize(int(caption));
+  f.setPixelSize(int(captionSize));
   label->setFont(f);
   label->setLayoutDirection(Qt::LeftToRight);
   return selectable(label);
@@ -43,16 +44,16 @@ QLabel* mono(const QString& t, QWidget* parent) {
 
 // One post's card.
 QWidget* evidenceCard(const H::Evidence& e, QWidget* parent) {
-  auto* card = new Card(parent);
+  auto* card = new CurveBox(tile(), parent);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(10, 10, 10, 10);
   column->setSpacing(4);
-  auto* line = hbox(5);
-  if (e.deleted) line->addWidget(symbol(QStringLiteral("trash"), caption, fade(), card));
-  line->addWidget(text(e.caption, caption, fade(), card));
+  auto* line = ScannerWidgets::row(nullptr, 5);
+  if (e.deleted) line->addWidget(symbol(QStringLiteral("trash"), captionSize, fade(), card));
+  line->addWidget(text(e.caption, pixels(captionSize), fade(), false, card));
   line->addStretch(1);
   column->addLayout(line);
-  column->addWidget(selectable(text(e.text, 13, paper(), card, true)));
+  column->addWidget(selectable(text(e.text, pixels(13), paper(), true, card)));
   return card;
 }
 
@@ -62,9 +63,9 @@ QWidget* evidenceList(QList<H::Evidence> cards, QWidget* parent) {
 
 QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* parent) {
   auto [box, column] = stack(parent, 12);
-  column->addWidget(text(a.headline, 13, paper(), box, false, QFont::DemiBold));
+  column->addWidget(text(a.headline, pixels(13, QFont::DemiBold), paper(), false, box));
   if (a.empty) {
-    column->addWidget(text(*a.empty, caption, fade(), box));
+    column->addWidget(text(*a.empty, pixels(captionSize), fade(), false, box));
     return box;
   }
   const QList<PostAddress> cards = a.cards;
@@ -87,7 +88,7 @@ protected:
     {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
-      QColor back = mint();
+      QColor back = mintTint();
       back.setAlphaF(0.1f);
       p.fillPath(capsule(QRectF(rect())), back);
     }
@@ -97,9 +98,9 @@ protected:
 
 QWidget* spinnerRow(const QString& t, QWidget* parent) {
   auto [box, column] = stack(parent, 0);
-  auto* row = hbox(6);
+  auto* row = ScannerWidgets::row(nullptr, 6);
   row->addWidget(new Spinner(box));
-  row->addWidget(text(t, caption, fade(), box));
+  row->addWidget(text(t, pixels(captionSize), fade(), false, box));
   row->addStretch(1);
   column->addLayout(row);
   return box;
@@ -118,11 +119,11 @@ QWidget* SavedHistoryView::panel() {
   auto [box, column] = stack(this, 13);
   if (look.fetching) column->addWidget(spinnerRow(*look.fetching, box));
   if (look.failure) {
-    auto* row = hbox(6);
-    QLabel* failure = text(*look.failure, caption, robinColor(Tint::orange), box, true);
+    auto* row = ScannerWidgets::row(nullptr, 6);
+    QLabel* failure = text(*look.failure, pixels(captionSize), robinColor(Tint::orange), true, box);
     row->addWidget(failure, 1);
     auto* retry = new PlainButton(box);
-    retry->label(look.retry, uiFont(caption)).tint(ember());
+    retry->label(look.retry, uiFont(captionSize)).tint(ember());
     retry->setEnabled(look.retryEnabled);
     connect(retry, &QAbstractButton::clicked, this, [this] { H::retry(s); });
     row->addWidget(retry);
@@ -132,30 +133,30 @@ QWidget* SavedHistoryView::panel() {
   if (!look.card) return box;
   const SavedXHistory& history = *s.edgeHistory.get();
 
-  auto* card = new Card(box);
+  auto* card = new CurveBox(tile(), box);
   auto* inside = new QVBoxLayout(card);
   inside->setContentsMargins(12, 12, 12, 12);
   inside->setSpacing(10);
-  auto* header = hbox(6);
-  header->addWidget(symbol(QStringLiteral("externaldrive.fill"), caption, mint(), card));
-  header->addWidget(text(::tr(QStringLiteral("ZirArad")), caption, paper(), card, false, QFont::DemiBold));
+  auto* header = ScannerWidgets::row(nullptr, 6);
+  header->addWidget(symbol(QStringLiteral("externaldrive.fill"), captionSize, mintTint(), card));
+  header->addWidget(text(::tr(QStringLiteral("ZirArad")), pixels(captionSize, QFont::DemiBold), paper(), false, card));
   if (look.time) {
-    QLabel* time = text(*look.time, caption, fade(), card);
+    QLabel* time = text(*look.time, pixels(captionSize), fade(), false, card);
     time->setMinimumWidth(0);
     header->addWidget(time);
   }
   header->addStretch(1);
-  QLabel* credits = text(look.credits, caption, look.creditsKnown ? mint() : fade(), card);
+  QLabel* credits = text(look.credits, pixels(captionSize), look.creditsKnown ? mintTint() : fade(), false, card);
   credits->setAccessibleName(look.credits);
   header->addWidget(credits);
   inside->addLayout(header);
-  if (look.nothingSaved) inside->addWidget(text(*look.nothingSaved, 13, fade(), card, true));
+  if (look.nothingSaved) inside->addWidget(text(*look.nothingSaved, pixels(13), fade(), true, card));
   if (const std::optional<H::Overview>& o = look.overview) {
-    if (o->name) inside->addWidget(text(*o->name, 13, paper(), card, true, QFont::DemiBold));
+    if (o->name) inside->addWidget(text(*o->name, pixels(13, QFont::DemiBold), paper(), true, card));
     if (o->handles) {
-      auto* row = hbox(2);
-      row->addWidget(text(*o->handles, 12, paper(), card, true, QFont::Medium), 1);
-      row->addWidget(symbol(QStringLiteral("chevron.right"), caption, fade(), card));
+      auto* row = ScannerWidgets::row(nullptr, 2);
+      row->addWidget(text(*o->handles, pixels(12, QFont::Medium), paper(), true, card), 1);
+      row->addWidget(symbol(QStringLiteral("chevron.right"), captionSize, fade(), card));
       auto* handles = new RowButton(row, false, card);
       handles->setAccessibleName(title(XReport::names));
       connect(handles, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::names); });
@@ -163,9 +164,9 @@ QWidget* SavedHistoryView::panel() {
     }
     if (o->mentions) {
       inside->addWidget(divider(card));
-      auto* row = hbox(6);
-      row->addWidget(text(*o->mentions, caption, fade(), card), 1);
-      row->addWidget(symbol(o->expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), caption, fade(), card));
+      auto* row = ScannerWidgets::row(nullptr, 6);
+      row->addWidget(text(*o->mentions, pixels(captionSize), fade(), false, card), 1);
+      row->addWidget(symbol(o->expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), captionSize, fade(), card));
       auto* toggle = new RowButton(row, false, card);
       toggle->setAccessibleName(*o->mentions);
       connect(toggle, &QAbstractButton::clicked, this, [this] { H::toggleMentions(s); });
@@ -178,13 +179,13 @@ QWidget* SavedHistoryView::panel() {
           if (!*index) *index = H::postsByID(history);
           const H::Token t = H::savedToken(mentions[i], history, locale, &**index);
           auto [tokenBox, tokenColumn] = stack(p, 5);
-          auto* line = hbox(6);
-          line->addWidget(text(t.symbol, 13, paper(), tokenBox, false, QFont::DemiBold));
-          line->addWidget(text(t.date, caption, fade(), tokenBox));
+          auto* line = ScannerWidgets::row(nullptr, 6);
+          line->addWidget(text(t.symbol, pixels(13, QFont::DemiBold), paper(), false, tokenBox));
+          line->addWidget(text(t.date, pixels(captionSize), fade(), false, tokenBox));
           line->addStretch(1);
           if (t.dex) {
             auto* dex = new PlainButton(tokenBox);
-            dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mint());
+            dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mintTint());
             const QString address = *t.dex;
             connect(dex, &QAbstractButton::clicked, this, [this, address] {
               m.lookupToken(address);
@@ -198,8 +199,8 @@ QWidget* SavedHistoryView::panel() {
           return tokenBox;
         }, card));
       } else {
-        auto* row2 = hbox(0);
-        row2->addWidget(text(o->tickers, 13, mint(), card, true, QFont::DemiBold), 1);
+        auto* row2 = ScannerWidgets::row(nullptr, 0);
+        row2->addWidget(text(o->tickers, pixels(13, QFont::DemiBold), mintTint(), true, card), 1);
         auto* tickers = new RowButton(row2, false, card);
         tickers->setAccessibleName(o->tickers);
         connect(tickers, &QAbstractButton::clicked, this, [this] { H::expandMentions(s); });
@@ -207,7 +208,7 @@ QWidget* SavedHistoryView::panel() {
       }
     }
     if (o->symbolsTitle) {
-      inside->addWidget(text(*o->symbolsTitle, caption, fade(), card));
+      inside->addWidget(text(*o->symbolsTitle, pixels(captionSize), fade(), false, card));
       auto* strip = new QScrollArea(card);
       strip->setFixedHeight(31);
       strip->setFrameShape(QFrame::NoFrame);
@@ -226,7 +227,7 @@ QWidget* SavedHistoryView::panel() {
       row->setSpacing(7);
       for (const QString& symbolText : o->symbols) {
         auto* chip = new TickerChip(holder);
-        chip->label(symbolText, uiFont(13, QFont::DemiBold)).tint(mint());
+        chip->label(symbolText, uiFont(13, QFont::DemiBold)).tint(mintTint());
         chip->setFixedSize(chip->sizeHint().width() + 20, 30);
         chip->setAccessibleName(symbolText);
         connect(chip, &QAbstractButton::clicked, this, [this, symbolText] {
@@ -239,10 +240,10 @@ QWidget* SavedHistoryView::panel() {
       strip->setWidget(holder);
       inside->addWidget(strip);
     }
-    auto* footer = hbox(6);
+    auto* footer = ScannerWidgets::row(nullptr, 6);
     auto footerButton = [&](const QString& label, const QString& icon) {
       auto* b = new PlainButton(card);
-      b->symbol(icon, caption).label(label, uiFont(caption)).tint(fade());
+      b->symbol(icon, captionSize).label(label, uiFont(captionSize)).tint(fade());
       footer->addWidget(b);
       return b;
     };
@@ -264,22 +265,22 @@ QWidget* SavedHistoryView::panel() {
 
   if (look.detail) {
     const H::Detail d = H::savedDetail(history, s.selected.get(), s.edgePosts.get(), locale);
-    if (d.empty) column->addWidget(text(*d.empty, caption, fade(), box));
+    if (d.empty) column->addWidget(text(*d.empty, pixels(captionSize), fade(), false, box));
     if (!d.names.isEmpty()) {
-      column->addWidget(text(d.lastSeen, caption, fade(), box));
+      column->addWidget(text(d.lastSeen, pixels(captionSize), fade(), false, box));
       for (const H::Detail::Name& n : d.names) {
-        auto* row = hbox(6);
+        auto* row = ScannerWidgets::row(nullptr, 6);
         row->setContentsMargins(0, 3, 0, 3);
-        row->addWidget(selectable(text(n.handle, 13, paper(), box, false, QFont::Medium)));
+        row->addWidget(selectable(text(n.handle, pixels(13, QFont::Medium), paper(), false, box)));
         row->addStretch(1);
-        row->addWidget(text(n.date, caption, fade(), box));
+        row->addWidget(text(n.date, pixels(captionSize), fade(), false, box));
         column->addLayout(row);
       }
     }
     if (d.postsSegment) {
       auto* picker = new QWidget(box);
       picker->setObjectName(QStringLiteral("postPicker"));
-      auto* row = hbox(2);
+      auto* row = ScannerWidgets::row(nullptr, 2);
       row->setContentsMargins(2, 2, 2, 2);
       picker->setLayout(row);
       // Segments on a card, the chosen one lit.
@@ -309,12 +310,12 @@ QWidget* SavedHistoryView::panel() {
   }
 
   for (const H::Request& r : look.requests) {
-    auto* row = hbox(6);
+    auto* row = ScannerWidgets::row(nullptr, 6);
     row->setContentsMargins(12, 12, 12, 12);
     row->addWidget(symbol(QStringLiteral("arrow.down.circle"), 13, ember(), box));
-    row->addWidget(text(r.title, 13, ember(), box, false, QFont::Medium));
+    row->addWidget(text(r.title, pixels(13, QFont::Medium), ember(), false, box));
     row->addStretch(1);
-    row->addWidget(text(r.cost, caption, ember(), box));
+    row->addWidget(text(r.cost, pixels(captionSize), ember(), false, box));
     auto* button = new RowButton(row, true, box);
     button->setToolTip(plainToolTip(r.help));
     button->setAccessibleName(r.title + QStringLiteral(" · ") + r.cost);
@@ -330,9 +331,9 @@ QWidget* SavedHistoryView::preview() {
   auto [box, column] = stack(this, 13);
   const std::optional<H::Preview> look = H::savedPostsPreview(s, locale);
   if (!look) return box;
-  auto* head = hbox(6);
-  head->addWidget(text(look->title, 13, paper(), box, false, QFont::DemiBold), 1);
-  head->addWidget(symbol(QStringLiteral("chevron.right"), caption, fade(), box));
+  auto* head = ScannerWidgets::row(nullptr, 6);
+  head->addWidget(text(look->title, pixels(13, QFont::DemiBold), paper(), false, box), 1);
+  head->addWidget(symbol(QStringLiteral("chevron.right"), captionSize, fade(), box));
   auto* header = new RowButton(head, false, box);
   header->setAccessibleName(look->title);
   connect(header, &QAbstractButton::clicked, this, [this] { H::show(s, XReport::addresses, true); });
@@ -341,7 +342,7 @@ QWidget* SavedHistoryView::preview() {
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(11, 11, 11, 11);
     lines->setSpacing(5);
-    lines->addWidget(text(c.date, caption, fade(), box));
+    lines->addWidget(text(c.date, pixels(captionSize), fade(), false, box));
     auto* body = new ClampedText(3, box);
     body->setFont(uiFont(13));
     QPalette palette = body->palette();

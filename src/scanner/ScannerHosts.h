@@ -1,8 +1,10 @@
 #pragma once
 // The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost"),
-// the DeFi protocols list host ("defiLlamaHost"), the two market-data APIs that price token
-// calls ("dexScreenerAPIHost", "geckoTerminalAPIHost", the same settings the DEX page reads) and
-// the ZodivA caller API ("zodivAHost"). The scanner loads them when it is made.
+// the DeFi protocols list host ("defiLlamaHost"), FxTwitter's API ("fxTwitterHost"), DorEREd,
+// whose one host serves its API and its pages ("dorEREdHost"), the two market-data APIs that price
+// token calls ("dexScreenerAPIHost", "geckoTerminalAPIHost", the same settings the DEX page reads)
+// and the ZodivA caller API ("zodivAHost"). The scanner loads them, and the paid readers' hosts,
+// when it is made.
 
 #include "platform/SettingsStore.h"
 
@@ -15,6 +17,8 @@ struct ScannerHosts {
   // A host with an optional port, or a base address "https://host[:port]".
   QString archive = QStringLiteral("api.zirarad.com");
   QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
+  QUrl fxTwitter = QUrl(QStringLiteral("https://api.fxtwitter.com"));
+  QUrl dorEREd = QUrl(QStringLiteral("https://dorered.com"));
   QUrl dexScreener = QUrl(QStringLiteral("https://api.dexscreener.com"));
   QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));
   QUrl zodivA = QUrl(QStringLiteral("https://api.zodiva.xyz"));
@@ -25,6 +29,8 @@ struct ScannerHosts {
   std::optional<QString> archiveBase() const;
   // The address of the protocols list.
   QUrl projectsList() const;
+  // The DorEREd address of `path` ("/kol/alice"); its root page for an empty path.
+  QUrl dorEREdPage(const QString& path) const;
 
   static const ScannerHosts& current();
   static void load(const SettingsStore& store);

@@ -48,12 +48,18 @@ ScannerModel::ScannerModel(ScannerParts parts)
   freeX.observe([this] { freeXChanged(); });
   robinEnabled.observe([this] { robinEnabledChanged(); });
   archiveAccess.observe([this] { accessChanged(); });
+  topEnabled.observe([this] { topSwitched(); });
+  getSecret.observe([this] { secretChanged(XReader::get); });
+  twitterSecret.observe([this] { secretChanged(XReader::twitter); });
+  // Records that loaded were readable: only an empty start needs a second look.
+  if (observations->isEmpty()) unreadableObservations = XObservation::unreadable(parts.store, parts.testing);
 }
 
 ScannerModel::~ScannerModel() {
   // The expiries are timers on the clock, not tasks that hold the object.
   if (expiry) expiry->cancel();
   if (robinExpiry) robinExpiry->cancel();
+  if (cacheExpiry) cacheExpiry->cancel();
 }
 
 std::shared_ptr<ScannerModel> ScannerModel::self() {
@@ -161,8 +167,12 @@ std::optional<XObservation> ScannerModel::tracked() const {
   return *it;
 }
 
+bool ScannerModel::watching() const {
+  return publicProfile.get() && observations->contains(publicProfile.get()->id);
+}
+
 std::optional<PublicX::Changes> ScannerModel::changes() const {
-  if (publicProfile.get() && publicProfile.get()->changes) return publicProfile.get()->changes;
+  if (publicProfile.get() && publicProfile.get()->changes()) return publicProfile.get()->changes();
   if (publicAbout.get() && publicAbout.get()->username_changes) return publicAbout.get()->username_changes;
   return std::nullopt;
 }

@@ -7,9 +7,14 @@
 // handle in place, and a cancelled task writes nothing after its next wait. Tasks keep the object
 // alive until they end, so it must be owned by a shared_ptr.
 //
-// The user's ZirArad key lives only in `key`: it is never stored, logged or shown, and goes out
-// only as the header of archive requests.
+// The user's ZirArad key lives only in `key`, and the paid readers' keys only in `getSecret` and
+// `twitterSecret`: they are never stored, logged or shown, and go out only in the header of
+// their own service's requests.
 
+#include "model/PublicX.h"
+#include "model/TopMentions.h"
+#include "model/VisibleProfile.h"
+#include "model/XReader.h"
 #include "model/XReport.h"
 #include "model/XResult.h"
 #include "platform/Clock.h"
@@ -23,15 +28,14 @@
 #include "scanner/CallQuote.h"
 #include "scanner/PostAddress.h"
 #include "scanner/PostCandidate.h"
+#include "scanner/PublicXClient.h"
 #include "scanner/Promotion.h"
-#include "scanner/PublicXProfile.h"
 #include "scanner/RobinFilter.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
 #include "scanner/TopStats.h"
 #include "scanner/XObservation.h"
 #include "scanner/XProject.h"
-#include "scanner/XReader.h"
 
 #include <QHash>
 #include <QList>
@@ -85,7 +89,7 @@ public:
   std::function<QCoro::Task<Quotes>(QList<AssetKey>, CancelToken)> robinPrices;
   Date robinCooldown = distantPast;
   QHash<QString, std::pair<RobinRecord, Quotes>> robinCache;
-  // DorEREd.
+  // DorEREd. Assigning `topEnabled` stores it and reloads.
   Published<bool> topEnabled;
   Published<std::optional<QString>> mentionSymbol{this, std::nullopt};
   Published<std::optional<TopMentions>> mentionsResult{this, std::nullopt};
@@ -102,10 +106,10 @@ public:
   Published<std::optional<XReader>> reading{this, std::nullopt};
   Published<std::optional<XReader>> feedSource{this, std::nullopt};
   Published<std::optional<QString>> readerIssue{this, std::nullopt};
-  Published<std::optional<XReaderAbout>> paidAbout{this, std::nullopt};
-  Published<std::optional<XReaderFeed>> currentFeed{this, std::nullopt};
+  Published<std::optional<XReader::About>> paidAbout{this, std::nullopt};
+  Published<std::optional<XReader::Feed>> currentFeed{this, std::nullopt};
   std::optional<TaskHandle> readTask;
-  QHash<QString, XReaderFeed> feedCache;
+  QHash<QString, XReader::Feed> feedCache;
   std::optional<TaskHandle> cacheExpiry;
   // Public X lookup. Assigning `freeX` stores it and starts or stops the lookup.
   Published<bool> freeX;
@@ -142,6 +146,8 @@ public:
   Published<QString> status{this, {}};
   // Performs every HTTP request of the scanner's features.
   const std::shared_ptr<HttpClient> transport;
+  // What the FxTwitter lookups run on: the transport and the scanner's clock.
+  PublicX::Link publicLink() { return PublicX::Link{*transport, clock}; }
   // Saved history.
   // Assigning it runs the access reaction.
   Published<std::shared_ptr<const ArchiveAccess>> archiveAccess{this, nullptr};
@@ -216,6 +222,8 @@ public:
   // present and valid.
   bool usingShared() const;
   std::optional<XObservation> tracked() const;
+  // The account on show has an observation record.
+  bool watching() const;
   std::optional<PublicX::Changes> changes() const;
 
   // Report merging.
@@ -246,10 +254,31 @@ public:
   void analyzeInput();
   void checkLocal();
 
-  // The public X lookup, so far the parts the scan relies on.
+  // The public X lookup and the observation records.
   void resetReports();
   void cancelPublic();
+  // One lookup: of a post when `postID` is given, else the recent posts of the profile on show
+  // with `timeline`, else the account of `userID`, else the handle on show.
   void fetchPublic(std::optional<QString> userID, std::optional<QString> postID, bool timeline = false);
+  // Public posts, newest first, merged into the post list: at most 100, none found deleted.
+  void acceptPublic(const QList<XResult::Post>& incoming);
+  // Checks the first five saved post IDs of the account on show for deletion, one at a time.
+  void checkTracked();
+  void observeX();
+  void watch(bool on);
+  void removeObservation(const QString& id);
+  void storeX();
+  // Posts read from a page, or public ones, as the first page of the post list.
+  void publishPosts(const QList<VisibleProfile::Item>& items);
+
+  // The paid readers. Keys are taken trimmed at each use; a read starts only when `canRead`.
+  QString secret(XReader reader) const;
+  void forgetReader(XReader reader);
+  bool canRead() const;
+  QString cacheID(XReader reader) const;
+  void pruneFeeds();
+  std::optional<XReader::Feed> reuse(XReader reader) const;
+  void read(XReader reader, bool more = false, bool about = false);
   // The ZodivA profile view: opening a bare handle (with `refresh`, a new ZodivA request), the
   // sweep of its cache, closing, and the scanner-wide reset before another profile.
   void openRobin(const QString& handle, bool refresh = false);
@@ -260,10 +289,16 @@ public:
   // missing reports fetched under their credit caps for a new profile or the one `requested`.
   void readSavedHistory(const QString& handle, bool refresh, std::optional<XReport> requested);
   void closeSavedHistory(bool clearCache = false);
+  // Reads the posts of the handle's profile page shown in the browser of that process.
+  void visibleRead(qint64 pid, const QString& name);
   // The providers' resets.
   void cancelReading();
   void closeMentions();
+  // DorEREd's record of the current handle: from the cache when fetched less than 1800 s ago,
+  // else asked for unless a 429 paused DorEREd for 60 s.
   void loadTop();
+  // Opens the first-mentioners panel for a ticker and asks DorEREd for them.
+  void lookupMentions(const QString& text);
 
   // Stand-ins for the scanner panels' entry field and example data.
   void submitReview(const QString& text);
@@ -284,6 +319,22 @@ private:
   QCoro::Task<> price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token);
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
+  void topSwitched();
+  QCoro::Task<> postLookup(QString lookup, QString postID, CancelToken token);
+  QCoro::Task<> timelineRefresh(QString lookup, PublicX::Profile profile, CancelToken token);
+  QCoro::Task<> userLookup(QString lookup, QString userID, CancelToken token);
+  void handleLookup(QString lookup, CancelToken token);
+  // A lookup's end: a failure becomes the issue unless it was cancelled or went stale.
+  QCoro::Task<> publicEnding(QString lookup, QCoro::Task<> body, CancelToken token);
+  bool publicStale(const QString& lookup, const CancelToken& token) const;
+  QCoro::Task<> check(PublicX::Profile profile, QStringList ids, CancelToken token);
+  QCoro::Task<> readFeed(XReader reader, QString name, QString k, QString id, XReader::Feed feed, bool about,
+                         std::shared_ptr<bool> done, CancelToken token);
+  // Puts a feed on show; PublicX::Problem::invalid when it is not the account's.
+  void showFeed(const XReader::Feed& feed, XReader reader);
+  void secretChanged(XReader reader);
+  // The card's text for a failed DorEREd request; a 429 starts the pause.
+  QString dorEREdIssue(std::exception_ptr error);
 
   SettingsStore& store;
   const bool testing;
@@ -291,4 +342,9 @@ private:
   std::shared_ptr<KOLPrices> prices;
   ProjectDirectory& directory;
   QString keyInUse;
+  QString getInUse;
+  QString twitterInUse;
+  // Stored observations that did not decode, kept aside at the first save.
+  std::optional<QByteArray> unreadableObservations;
+  XObservation::EncodeCache encoded;
 };

@@ -6,8 +6,10 @@
 #include "platform/Observable.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,21 +17,49 @@
 
 namespace ScannerWidgets {
 
-QLabel* text(const QString& t, double size, const QColor& color, QWidget* parent, bool wrap, QFont::Weight weight) {
-  QLabel* label = plainLabel(t, uiFont(size, weight), color, parent);
+QFont pixels(double size, QFont::Weight weight) { return uiFont(size, weight); }
+
+QFont caption() { return pixels(11); }
+
+QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent) {
+  auto* label = new QLabel(value, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
+  // Inside a button a label would take the button's text role and colour.
   label->setForegroundRole(QPalette::WindowText);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
   // A word longer than the row (an address, a link) must not widen the page: it is cut instead.
   if (wrap) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
 }
 
-QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent) {
+QLabel* picture(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent) {
+  QLabel* label = picture(parent);
   label->setPixmap(Symbols::pixmap(name, size, tint, parent->devicePixelRatioF()));
   label->setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
   return label;
+}
+
+// An outside title never becomes a mnemonic.
+QPushButton* flat(const QString& title, const QFont& font, const QColor& color, QWidget* parent) {
+  auto* button = new QPushButton(QString(title).replace(u'&', QStringLiteral("&&")), parent);
+  button->setFlat(true);
+  button->setFont(font);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }"
+                                       "QPushButton:disabled { color: %2; }")
+                            .arg(color.name(), QColor(0x6E, 0x6E, 0x73).name()));
+  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return button;
 }
 
 QWidget* divider(QWidget* parent) {
@@ -44,25 +74,23 @@ QWidget* divider(QWidget* parent) {
   return line;
 }
 
-std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
-  auto* box = new QWidget(parent);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  return {box, column};
-}
-
-QHBoxLayout* hbox(int spacing) {
-  auto* layout = new QHBoxLayout;
+QVBoxLayout* column(QWidget* box, int spacing) {
+  auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return layout;
 }
 
-void Card::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillPath(curve(QRectF(rect())), tile());
+QHBoxLayout* row(QWidget* box, int spacing) {
+  auto* layout = box ? new QHBoxLayout(box) : new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (spacing >= 0) layout->setSpacing(spacing);
+  return layout;
+}
+
+std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing) {
+  auto* box = new QWidget(parent);
+  return {box, column(box, spacing)};
 }
 
 RowButton::RowButton(QBoxLayout* row, bool card, QWidget* parent) : PanelButton(parent), card(card) {

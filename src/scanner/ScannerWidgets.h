@@ -1,11 +1,14 @@
 #pragma once
-// Small widgets the scanner's panels are laid out with: plain labels, stacks, cards, buttons that
-// hold a row of their own, a small spinner and a column that makes its rows as they scroll in.
-// Every text is shown plain.
+// The small widgets every scanner view is laid out from: fonts in pixels, plain-text labels and
+// borderless text buttons, so that no outside text is ever read as markup or a mnemonic; symbols,
+// dividers, buttons that hold a row of their own, a small spinner and a column that makes its rows
+// as they scroll in.
 
 #include "panel/PanelButton.h"
 
-#include <QLabel>
+#include <QColor>
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -14,26 +17,32 @@
 class ObservableObject;
 class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace ScannerWidgets {
 
+// The platform's standard orange and mint.
+inline const QColor orange{0xFF, 0x9F, 0x0A};
+inline const QColor mint{0x66, 0xD4, 0xCF};
+
+QFont pixels(double size, QFont::Weight weight = QFont::Normal);
+QFont caption();
 // A plain label; it keeps its window text colour inside a button.
-QLabel* text(const QString& t, double size, const QColor& color, QWidget* parent, bool wrap = false,
-             QFont::Weight weight = QFont::Normal);
+QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent);
+// A label for a symbol; plain text like every other label.
+QLabel* picture(QWidget* parent);
+// A label showing the panel symbol `name`.
 QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent);
+QPushButton* flat(const QString& title, const QFont& font, const QColor& color, QWidget* parent);
 QWidget* divider(QWidget* parent);
+// A column on `box`, or a row (on `box` when given), without margins; a negative spacing keeps
+// the style's.
+QVBoxLayout* column(QWidget* box, int spacing);
+QHBoxLayout* row(QWidget* box = nullptr, int spacing = -1);
+// A new box on `parent` with a column on it.
 std::pair<QWidget*, QVBoxLayout*> stack(QWidget* parent, int spacing);
-QHBoxLayout* hbox(int spacing);
-
-// A card on `tile` in the theme's curve.
-class Card final : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override;
-};
 
 // A button whose whole row takes the click: it lays out its own children, optionally on a card.
 class RowButton final : public PanelButton {

@@ -3,7 +3,7 @@
 // already ask it to present and dock.
 
 #include "model/YouTubeClip.h"
-#include "video/CinemaLink.h"
+#include "model/CinemaLink.h"
 
 #include <QRect>
 

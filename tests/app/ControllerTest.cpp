@@ -9,6 +9,7 @@
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
@@ -109,10 +110,10 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 0);
   l.m().hoverImages = true;  // alone it needs no monitor
   EXPECT_EQ(l.input.installed(), 0);
-  const int generation = l.c->lens.generation;
+  const qint64 generation = l.c->lens.hoverGeneration;
   l.m().hoverVideo = true;
   EXPECT_EQ(l.input.installed(), 1);
-  EXPECT_GT(l.c->lens.generation, generation);  // any change cancels a hover read
+  EXPECT_GT(l.c->lens.hoverGeneration, generation);  // any change cancels a hover read
 
   const int scrolls = l.c->xPanel.scrolls;
   l.input.scroll();
@@ -131,16 +132,16 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
   const int scrolls = l.c->xPanel.scrolls;
-  const int generation = l.c->lens.generation;
+  const qint64 generation = l.c->lens.hoverGeneration;
   l.input.setPointer(l.c->panel->geometry().center());
   l.input.scroll();
   EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
-  EXPECT_EQ(l.c->lens.generation, generation);  // the hover read goes on
+  EXPECT_EQ(l.c->lens.hoverGeneration, generation);  // the hover read goes on
 
   l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
   EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
-  EXPECT_GT(l.c->lens.generation, generation);
+  EXPECT_GT(l.c->lens.hoverGeneration, generation);
 }
 
 TEST(Controller, LeavingTheDEXPageDropsItsState) {
@@ -247,6 +248,24 @@ TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_TRUE(l.visible());
   EXPECT_FALSE(l.m().dexStage.get());
+}
+
+TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
+  // Nothing may leave the machine: DorEREd is a closed local port here.
+  const ScannerHosts before = ScannerHosts::current();
+  ScannerHosts local = before;
+  local.dorEREd = QUrl(QStringLiteral("http://127.0.0.1:9"));
+  ScannerHosts::set(local);
+  Launch l({"--background"});
+  l.m().scanner->topEnabled = false;
+  EXPECT_FALSE(l.m().mentionSymbol(QStringLiteral("WETH")));
+  l.m().scanner->topEnabled = true;
+  EXPECT_EQ(l.m().mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
+  l.m().openPage(Page::dex);
+  l.m().showMentions(QStringLiteral("WETH"));
+  EXPECT_EQ(l.m().page.get(), Page::scanner);
+  EXPECT_EQ(l.m().scanner->mentionSymbol.get(), QStringLiteral("WETH"));
+  ScannerHosts::set(before);
 }
 
 TEST(Controller, PanelActionsShowAndHideThePanel) {

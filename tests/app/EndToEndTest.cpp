@@ -198,6 +198,8 @@ TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
   // Another client's window holds the focus.
   const Window other = XCreateSimpleWindow(display, root, 200, 100, 200, 150, 0, 0, 0xffffff);
   XStoreName(display, other, "other");
+  // A press that reaches this window was not grabbed: the app has not taken the key yet.
+  XSelectInput(display, other, KeyPressMask);
   XMapWindow(display, other);
   XFlush(display);
   const auto active = [&](Window window) {
@@ -210,7 +212,19 @@ TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
       },
       waitMs));
 
-  ASSERT_TRUE(xdotool({"key", "alt+space"}));
+  // The app grabs its keys a little after it starts listening: until then the press goes to the
+  // focused window, and is pressed again.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!xdotool({"key", "alt+space"})) return false;
+        XSync(display, False);
+        XEvent event;
+        bool missed = false;
+        while (XCheckWindowEvent(display, other, KeyPressMask, &event))
+          missed = missed || XLookupKeysym(&event.xkey, 0) == XK_space;
+        return !missed;
+      },
+      waitMs));
   ASSERT_TRUE(waitShown(0, 317));
   EXPECT_TRUE(QTest::qWaitFor([&] { return active(panelWindow); }, waitMs)) << "the panel did not take the keyboard";
   ASSERT_TRUE(xdotool({"key", "alt+space"}));

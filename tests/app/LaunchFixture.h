@@ -4,23 +4,20 @@
 #include "app/Controller.h"
 #include "app/Panel.h"
 #include "platform/Process.h"
+#include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
+#include "platform/fake/FakeScreenCapture.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "support/OfflineHttpClient.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-// No network in these tests: every request fails at once.
-struct OfflineHttpClient final : HttpClient {
-  QCoro::Task<HttpResponse> send(HttpRequest, CancelToken) override {
-    throw HttpError(HttpError::Kind::transport, QStringLiteral("offline"));
-    co_return HttpResponse{};
-  }
-};
 
 struct Launch {
   QTemporaryDir config;
@@ -34,6 +31,10 @@ struct Launch {
   FakeInputMonitor input;
   FakeWindowing windowing;
   FakeHotKeys hotKeys;
+  FakeAccessibility accessibility;
+  FakeScreenCapture capture;
+  FakeTextRecognizer recognizer;
+  FakeScriptRunner scripts;
   OfflineHttpClient offline;
   std::unique_ptr<Controller> c;
   int quits = 0;
@@ -44,8 +45,8 @@ struct Launch {
     // Most cases look at where the panel ends up; the slides have their own.
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, nullptr, nullptr,
-                                                 nullptr, &offline});
+                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
+                                                 &scripts, nullptr, &capture, &recognizer, &offline});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
     if (beforeLaunch) beforeLaunch(*c);

@@ -5,6 +5,7 @@
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
+#include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -255,6 +256,10 @@ TEST(Presentation, AResizeDuringTheSlideInLandsOnTheNewFrame) {
   l.workspace.reducedMotion = false;
   l.c->show(Page::jump);
   QCoreApplication::processEvents();
+  // The resizes of the show itself leave the frame to the slide: an animation of its own would
+  // pull the panel to its end at once and then fight the slide over it.
+  for (const QPropertyAnimation* a : l.c->panel->findChildren<QPropertyAnimation*>())
+    EXPECT_NE(a->state(), QAbstractAnimation::Running);
   l.run(0.1);
   l.m().expanded = QStringLiteral("/a");  // a taller Switch page
   QCoreApplication::processEvents();

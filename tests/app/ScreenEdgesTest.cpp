@@ -72,9 +72,9 @@ TEST(ScreenEdges, TheRightEdgeOpensThePulsePageUnlessThePointerMovedOn) {
   bool looked = false;
   moved.c->evaluateEdge(
       rightMiddle, Qt::NoButton, moved.clock.now() + std::chrono::milliseconds(100),
-      [&] {
+      [&]() -> QCoro::Task<ProfileEdge::Match> {
         looked = true;
-        return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}};
+        co_return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}};
       },
       [] { return PointerState{QPoint(1433, 450), Qt::NoButton}; });
   EXPECT_TRUE(looked);
@@ -87,7 +87,9 @@ TEST(ScreenEdges, AProfileInTheFrontTabOpensTheScannerAtTheEdge) {
   l.rest(rightMiddle, 3);
   l.c->evaluateEdge(
       rightMiddle, Qt::NoButton, l.clock.now() + std::chrono::milliseconds(100),
-      [] { return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}}; },
+      []() -> QCoro::Task<ProfileEdge::Match> {
+        co_return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}};
+      },
       [] { return PointerState{QPoint(1437, 450), Qt::NoButton}; });
   ASSERT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::scanner);

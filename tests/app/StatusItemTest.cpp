@@ -1,6 +1,7 @@
 // The tray icon's clicks and menu, and the two global hot keys.
 #include "app/LaunchFixture.h"
 #include "app/StatusItem.h"
+#include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
 #include "support/QtPrinters.h"
 
@@ -112,16 +113,19 @@ TEST(StatusItem, TheLensKeyReadsAtThePointerAndTheMenuAims) {
   l.hotKeys.press(lensKey);
   QCoreApplication::processEvents();
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.c->lens.scans, 1);
-  EXPECT_EQ(l.c->lens.lastScan, QPoint(300, 200));
-  EXPECT_EQ(l.c->lens.aims, 0);  // no aim step
+  l.run(0.2);
+  // The strip captured is centred on the pointer.
+  ASSERT_EQ(l.capture.captured.size(), 1);
+  EXPECT_EQ(l.capture.captured[0], QRect(0, 137, 1160, 126));  // pushed inside the screen's left edge
+  EXPECT_EQ(l.c->lens.panels.size(), 1u);  // "No matches"
 
   l.c->toggle();
   l.c->aimAtToken();
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.c->lens.aims, 0);  // after the menu action has returned
+  EXPECT_NE(l.c->lens.panels[0]->geometry(), QRect(0, 0, 1440, 900));  // after the menu action has returned
   QCoreApplication::processEvents();
-  EXPECT_EQ(l.c->lens.aims, 1);
+  ASSERT_EQ(l.c->lens.panels.size(), 1u);
+  EXPECT_EQ(l.c->lens.panels[0]->geometry(), QRect(0, 0, 1440, 900));  // the aim overlay
 }
 
 TEST(StatusItem, WithoutADesktopTheLaunchSaysWhatIsMissing) {

@@ -1,6 +1,7 @@
 // The shared picture and pair cache against the test server, and its decoder on real files.
 #include "dex/DEXArtworkCache.h"
 #include "dex/Pictures.h"
+#include "dex/ToServer.h"
 #include "dex/SearchFixtures.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
@@ -66,22 +67,6 @@ TEST(Thumbnail, SizeBoundsAndScaling) {
   EXPECT_FALSE(DEXArtworkCache::thumbnail(big));
 }
 
-// Sends the cache's https requests to the test server, and reports the address asked for as
-// the one answered, as a client without redirects would.
-class ToServer final : public HttpClient {
-public:
-  ToServer(Clock& clock, TestHttpServer& server) : inner(clock), server(server) {}
-  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override {
-    const QUrl asked = request.url;
-    request.url = server.url(asked.path(QUrl::FullyEncoded) + (asked.hasQuery() ? "?" + asked.query(QUrl::FullyEncoded) : ""));
-    HttpResponse response = co_await inner.send(request, token);
-    response.url = asked;
-    co_return response;
-  }
-  NetworkHttpClient inner;
-  TestHttpServer& server;
-};
-
 class Artwork : public ::testing::Test {
 protected:
   FakeClock clock;
@@ -140,10 +125,13 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
   const Case cases[] = {
       {"a web page", picture(file, "text/html; charset=utf-8"), false},
       {"no type", {200, {}, file}, false},
-      {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file}, false},
+      // Sent slowly so the connection is still open when the client gives up on the headers: a
+      // short body that closes first makes Qt send the request again.
+      {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file, {}, 8, std::chrono::milliseconds(100)}, false},
       {"exactly 2 MiB", picture(exact), true},
       {"one byte more, chunked", {200, {{"Content-Type", "image/png"}}, over, {}, 0, {}, true}, false},
-      {"3 MiB, chunked", {200, {{"Content-Type", "image/png"}}, over + QByteArray(1 << 20, 'x'), {}, 65536, std::chrono::milliseconds(2), true}, false},
+      // Far more than the limit, sent slowly: the server is still sending when the client stops.
+      {"10 MiB, chunked", {200, {{"Content-Type", "image/png"}}, over + QByteArray(8 << 20, 'x'), {}, 65536, std::chrono::milliseconds(4), true}, false},
       {"a redirect", {302, {{"Location", "https://dd.dexscreener.com/logo.png"}, {"Content-Type", "image/png"}}, file}, false},
       {"an SVG", picture(svg(), "image/svg+xml"), false},
       {"a BMP", picture(encode(halves(40, 20), "BMP"), "image/bmp"), false},
@@ -161,6 +149,7 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
     EXPECT_EQ(server.requests().size(), sent) << c.what;
   }
   // The oversized body was cut off while it arrived.
+  ASSERT_EQ(server.requests().size(), std::size(cases));
   EXPECT_FALSE(server.deliveries()[5].complete);
 }
 
@@ -176,6 +165,23 @@ TEST_F(Artwork, ACancelledCallerRecordsNothing) {
   EXPECT_FALSE(out->get());
   server.serve("GET", "/slow.png", picture(encode(halves(40, 20), "PNG")));
   EXPECT_TRUE(image(address));
+}
+
+TEST_F(Artwork, AtMostFourTransfersToOneHostAtATime) {
+  std::vector<std::shared_ptr<TaskOutcome<std::optional<QImage>>>> outs;
+  for (int i = 0; i < 6; ++i) {
+    const QByteArray path = "/slow" + QByteArray::number(i) + ".png";
+    server.serve("GET", path, {200, {{"Content-Type", "image/png"}}, encode(halves(40, 20), "PNG"), std::chrono::milliseconds(1500)});
+    outs.push_back(std::make_shared<TaskOutcome<std::optional<QImage>>>());
+    testing_detail::collect(cache.image(QStringLiteral("https://dd.dexscreener.com") + QString::fromLatin1(path), {}), outs.back(),
+                            nullptr);
+  }
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() >= 4; }));
+  QTest::qWait(300);
+  EXPECT_EQ(server.requests().size(), 4u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o->finished; }); }, 10000));
+  EXPECT_EQ(server.requests().size(), 6u);
+  for (auto& o : outs) EXPECT_TRUE(o->get());
 }
 
 TEST_F(Artwork, FallbackAsksGeckoTerminalEveryTime) {

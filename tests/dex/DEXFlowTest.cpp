@@ -7,6 +7,7 @@
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
+#include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -27,10 +28,10 @@ struct Fixture {
   explicit Fixture(bool test = true) {
     store.set("geckoTerminalAPIHost", server.url("/gt").toString());
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
-    // The market data asks the same server and reads no quote.
+    // The market data has no network here and reads no quote: the server sees the searches alone.
     m = std::make_unique<Model>(
         test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
-                         std::make_shared<Market>(MarketParts{&client, &clock, server.url("/gt"),
+                         std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
                                                               }})});
@@ -79,6 +80,7 @@ struct Fixture {
   FakeClock clock;
   TestHttpServer server;
   NetworkHttpClient client{clock};
+  OfflineHttpClient offline;
   std::unique_ptr<Model> m;
   bool freeX = false;
   QStringList reviews, reads;
@@ -87,7 +89,8 @@ struct Fixture {
 };
 
 PublicX::Entry postBy(const char* author, const QString& text) {
-  return {id19, QStringLiteral("status"), text, 1.8e9, PublicX::Owner{"1", author, std::nullopt}, false};
+  return {id19, QStringLiteral("status"), QStringLiteral("twitter"), std::nullopt, text, 1.8e9,
+          PublicX::Owner{"12", author, std::nullopt, std::nullopt, std::nullopt}, false};
 }
 
 TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {

@@ -59,7 +59,7 @@ TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   ASSERT_TRUE(second.start(xterm, {"-class", "VeltraxTerm", "-T", "Second terminal"}, env));
 
   X11Workspace workspace(DesktopEntries({f.dir.path()}, {}), server.name);
-  X11Accessibility accessibility(server.name);
+  X11Accessibility accessibility(server.name, [] { return true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.runningApplications().size() == 2; }, 10000));
 
   f.store.set("windows", true);

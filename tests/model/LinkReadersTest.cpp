@@ -120,6 +120,8 @@ TEST(PublicX, IssueGivesOneShortText) {
   EXPECT_EQ(text(PublicX::Problem::invalid()), QStringLiteral("Unavailable"));
   EXPECT_EQ(text(HttpError(HttpError::Kind::timeout, "https://host/secret?q=1")), QStringLiteral("The request timed out."));
   EXPECT_EQ(text(HttpError(HttpError::Kind::transport, "refused")), QStringLiteral("Unavailable"));
+  EXPECT_EQ(text(HttpError(HttpError::Kind::connectionLost, "https://host/a")), QStringLiteral("Unavailable"));
+  EXPECT_EQ(text(Cancelled{}), QStringLiteral("Unavailable"));
   EXPECT_EQ(text(std::runtime_error("x")), QStringLiteral("Unavailable"));
 }
 

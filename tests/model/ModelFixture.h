@@ -9,6 +9,7 @@
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "scanner/ScannerModel.h"
+#include "support/OfflineHttpClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ struct ModelFixture {
   FakeAccessibility accessibility;
   FakeScriptRunner scripts;
   FakeIdleTime idle;
+  // The market data's network: none, and no quotes.
+  OfflineHttpClient offline;
   QTemporaryDir dir;
   std::unique_ptr<Model> model;
 
@@ -38,7 +41,11 @@ struct ModelFixture {
 
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
-        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test), std::make_shared<Market>(),
+        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
+                         std::make_shared<Market>(MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
+                                                              [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
+                                                                co_return std::nullopt;
+                                                              }}),
                          std::make_shared<EventStore>(),
                          DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
     store.writes = 0;

@@ -4,8 +4,12 @@
 #include "model/XReader.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "support/TextStrip.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -15,30 +19,249 @@ const QString address = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad
 
 QStringList values(const QString& text) {
   QStringList out;
-  for (const ScreenAsset& a : ScreenAsset::values(text)) out << a.value;
+  for (const ScreenAsset::Found& a : ScreenAsset::values(text)) out << a.value;
   return out;
 }
 
 TEST(ScreenAsset, FindsStandaloneTokenValues) {
+  const QString a40 = QString(40, u'a');
   const struct {
     QString text;
     QStringList values;
   } cases[] = {
       {"buy $weth and " + address, {"$WETH", address}},
+      {"Markets · $WETH · $ETH", {"$WETH", "$ETH"}},
+      {"Notes · " + address + " · Robinhood Chain", {address}},
       {"x$WETH", {}},
+      {"US$ABC", {}},
       {"$WETH_", {"$WETH_"}},
       {"$$WETH", {}},
+      {"$100", {}},
+      {"$12345", {}},
+      {"$ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}},
+      {"twelve sample words with no address", {}},
+      {"a" + address + "3", {}},
+      {"0X" + address.mid(2), {}},
+      {"0x" + QString(64, u'a'), {}},
+      {"0x" + a40 + " " + QString(24, u'a'), {}},
       {address + " abc", {}},  // more hex after it: part of something longer
+      {address + "\nabc", {}},
+      {address + "\nab", {address}},
       {address + QString::fromUtf8("\u200B12"), {address}},
       {address + " and 0x" + QString(64, u'f'), {}},
-      {"$123", {}},
+      {"$WETH and 0x" + QString(64, u'f'), {"$WETH"}},
+      {address + " " + address, {address, address}},
   };
   for (const auto& c : cases) EXPECT_EQ(values(c.text), c.values) << c.text;
-  EXPECT_TRUE(ScreenAsset::values("$WETH " + QString(2043, u' ')).isEmpty());  // 2049 bytes
+  const QString padded = address + QString(2048 - 42, u' ');
+  EXPECT_EQ(values(padded), QStringList{address});        // 2048 bytes
+  EXPECT_TRUE(ScreenAsset::values(padded + u' ').isEmpty());  // 2049 bytes
   const auto found = ScreenAsset::values(u"ab $WETH");
   ASSERT_EQ(found.size(), 1);
-  EXPECT_EQ(found[0].start, 3);
-  EXPECT_EQ(found[0].length, 5);
+  EXPECT_EQ(found[0], (ScreenAsset::Found{3, 5, "$WETH"}));
+}
+
+TEST(ScreenAsset, TheStripIsCentredAndPushedInside) {
+  EXPECT_EQ(ScreenAsset::crop({-1799, 510}, {-1800, -560, 1800, 1080}), QRectF(-1800, 394, 1160, 126));
+  EXPECT_EQ(ScreenAsset::crop({700.5, 300.7}, {0, 0, 1440, 900}), QRectF(120, 237, 1160, 126));
+  EXPECT_EQ(ScreenAsset::crop({900, 40}, {100, 20, 800, 60}), QRectF(100, 20, 800, 60));
+}
+
+// The recogniser's answers on an image of 2240 by 252 pixels showing (0, 0, 1120, 126).
+class Recognition : public ::testing::Test {
+protected:
+  std::optional<ScreenAsset> read(QPointF point, bool dex = true, bool video = false) {
+    return ScreenAsset::recognize(engine, image, area, point, dex, video);
+  }
+  // A line whose text spans `pixels` (top-left image pixels).
+  void line(const QString& text, QRectF pixels, double confidence = 0.9) {
+    engine.lines << FakeTextRecognizer::line(text, pixels, confidence);
+  }
+  FakeTextRecognizer engine;
+  QImage image{2240, 252, QImage::Format_ARGB32_Premultiplied};
+  QRectF area{0, 0, 1120, 126};
+};
+
+TEST_F(Recognition, KeepsTheNearestQualifyingFind) {
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address); };
+  line("$WETH", {1000, 100, 200, 40});  // points (500, 63..83) y up: (500, 126-70=56, 100, 20)
+  auto found = read({560, 63});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->value, "$WETH");
+  EXPECT_EQ(found->rect, QRectF(500, 56, 100, 20));
+  EXPECT_FALSE(read({15, 8}));  // far from the text
+
+  engine.lines.clear();
+  line("$AAA and $BBB", {800, 100, 520, 40});
+  EXPECT_EQ(read({450, 66})->value, "$AAA");
+  EXPECT_EQ(read({640, 66})->value, "$BBB");
+  // Equal scores: the first find wins.
+  engine.lines.clear();
+  line("$AAA", {1000, 100, 200, 40});
+  line("$BBB", {1000, 100, 200, 40});
+  EXPECT_EQ(read({560, 66})->value, "$AAA");
+}
+
+TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
+  line("$WETH", {2, 100, 200, 40});  // starts 1 point from the left edge
+  EXPECT_FALSE(read({50, 66}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {2040, 100, 198, 40})};  // ends within 2 points of the right
+  EXPECT_FALSE(read({1070, 66}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 0, 200, 40})};  // touching the top is fine
+  EXPECT_TRUE(read({560, 116}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.49)};
+  EXPECT_FALSE(read({560, 63}));
+  engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.5)};
+  EXPECT_TRUE(read({560, 63}));
+
+  // An address comes from two hex-only re-reads of its span that agree, whatever the first read
+  // made of its glyphs.
+  const QString garbled = address.left(30) + "l " + address.mid(30);
+  engine.lines = {FakeTextRecognizer::line(garbled, {200, 100, 1840, 40})};
+  int rereads = 0;
+  engine.rereadAs = [&](const QRect&) {
+    ++rereads;
+    return std::optional<QString>(address);
+  };
+  EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, address);
+  EXPECT_EQ(rereads, 2);
+  engine.rereadAs = [&](const QRect&) {  // every read another valid address
+    return std::optional<QString>(address.left(41) + QString::number(++rereads % 10));
+  };
+  EXPECT_FALSE(read({560, 63}));
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address + "abc"); };
+  EXPECT_FALSE(read({560, 63}));
+  engine.rereadAs = {};
+  EXPECT_FALSE(read({560, 63}));
+  // Beside a 64-digit hash nothing is an address.
+  engine.lines = {FakeTextRecognizer::line(address + " 0x" + QString(64, u'a'), {200, 100, 1840, 40})};
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address); };
+  EXPECT_FALSE(read({300, 63}));
+  // A hash read with a letter O for its zero is no candidate; a span that re-reads as more than
+  // an address is given up at once.
+  engine.rereadBoxes.clear();
+  engine.lines = {FakeTextRecognizer::line("tx Ox" + QString(64, u'a'), {200, 100, 1840, 40})};
+  EXPECT_FALSE(read({560, 63}));
+  EXPECT_TRUE(engine.rereadBoxes.isEmpty());
+  engine.lines = {FakeTextRecognizer::line("tx " + address.left(30) + "l" + address.mid(30), {200, 100, 1840, 40})};
+  engine.rereadAs = [&](const QRect&) { return std::optional<QString>(address + "abcde"); };
+  EXPECT_FALSE(read({560, 63}));
+  EXPECT_EQ(engine.rereadBoxes.size(), 1);
+  engine.fails = true;
+  EXPECT_THROW(read({560, 63}), TextRecognizer::Failure);
+}
+
+TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
+  const QString withLetterO = "Ox" + address.mid(2).replace(u'0', u'O');
+  const struct {
+    QString line;
+    QStringList rereads;
+    QString found;
+  } cases[] = {
+      {address, {address}, address},
+      {withLetterO, {address}, address},          // O is no hex digit: the zero it stands for
+      {"O" + address, {address}, address},        // the zero split in two
+      {address, {"x" + address.mid(2)}, address},  // a re-read that lost its zero
+      {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
+      {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
+      {address + " 7980e74c86al9f", {address}, ""},  // a hash the engine split and garbled
+  };
+  for (const auto& c : cases) {
+    engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
+    qsizetype next = 0;
+    engine.rereadAs = [&](const QRect&) {
+      return next < c.rereads.size() ? std::optional<QString>(c.rereads[next++]) : std::nullopt;
+    };
+    EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, c.found) << c.line << " " << c.rereads.join(u',');
+  }
+}
+
+TEST_F(Recognition, ADollarReadAsAnSIsKnownByItsHeight) {
+  const struct {
+    QString line;
+    double firstTop, firstBottom;  // the first glyph's box, image pixels; the others span 110..130
+    QString reread;
+    QString found;
+  } cases[] = {
+      {"SOYEQ", 106, 134, "", "$OYEQ"},
+      {"SOLANA", 109, 131, "", ""},  // an S keeps to the capitals' height
+      {"SOYEQ", 110, 130, "$OYEQ", "$OYEQ"},
+      {"S$UHJJ", 110, 130, "$UHJJ", "$UHJJ"},
+      {"S$UHJJ", 110, 130, "", ""},
+      {"Sweth", 106, 134, "", ""},
+      {"$SLKRQ", 110, 130, "$LKRQ", "$LKRQ"},
+      {"$SLKRQ", 110, 130, "", "$SLKRQ"},  // no two reads agree: the line's reading stands
+  };
+  for (const auto& c : cases) {
+    RecognizedText text = FakeTextRecognizer::line("up " + c.line, {900, 110, 400, 20});
+    text.boxes[3].setTop(c.firstTop);
+    text.boxes[3].setBottom(c.firstBottom);
+    engine.lines = {text};
+    engine.rereadAs = [&](const QRect&) {
+      return c.reread.isEmpty() ? std::nullopt : std::optional<QString>(c.reread);
+    };
+    EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, c.found) << c.line << " " << c.firstTop;
+  }
+}
+
+TEST_F(Recognition, VideoLinksComeFirstAndSurviveSplitWords) {
+  const QString link = "https://youtu. be/M7lc1UVf-VE";
+  line(link + " $WETH", {200, 100, 1840, 40});
+  EXPECT_EQ(read({560, 63}, false, true)->value, "https://www.youtube.com/watch?v=M7lc1UVf-VE");
+  EXPECT_FALSE(read({300, 63}, false, false));
+}
+
+TEST_F(Recognition, OneXCapturesAreReadAtTwoPixelsAPoint) {
+  image = QImage(1120, 126, QImage::Format_ARGB32_Premultiplied);
+  read({560, 63});
+  EXPECT_EQ(engine.lastSize, QSize(2240, 252));
+}
+
+// The real engine on strips like the lens captures: near-black, white monospaced text.
+TEST(RecognitionOfStrips, TheEngineReadsTokensAndLinks) {
+  auto read = [](const QString& text, QPointF at = {560, 63}, bool dex = true, bool video = false) {
+    const QImage strip = TextStrip{text}.render();
+    return ScreenAsset::recognize(TextRecognizer::system(), strip, {0, 0, 1120, 126}, at, dex, video);
+  };
+  EXPECT_EQ(read("$WETH").value_or(ScreenAsset{}).value, "$WETH");
+  EXPECT_EQ(read(address).value_or(ScreenAsset{}).value, address);
+  EXPECT_FALSE(read("0x" + QString(64, u'a')));
+  EXPECT_FALSE(read("$12345"));
+  EXPECT_FALSE(read("$WETH", {15, 8}));
+  const QString shortLink = "https://youtu.be/dQw4w9WgXcQ";
+  EXPECT_FALSE(read(shortLink));
+}
+
+// 1x captures of dark text on white in the desktop's fonts: the next word stays out of an
+// address's re-read, and Liberation Mono's "$", which the engine takes for an S, still counts.
+TEST(RecognitionOfStrips, OneXDesktopText) {
+  const struct {
+    QString family, text, target, found;
+  } cases[] = {
+      {"Liberation Sans", "CA: 0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293 on Robinhood",
+       "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293", "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293"},
+      {"Liberation Sans", "CA: 0x85359C313784B6547C2c3f01A094394dDaCa18c5 on Robinhood",
+       "0x85359C313784B6547C2c3f01A094394dDaCa18c5", "0x85359C313784B6547C2c3f01A094394dDaCa18c5"},
+      {"Liberation Mono", "Markets · $OYEQ is up", "$OYEQ", "$OYEQ"},
+      {"Liberation Mono", "Markets · SOLANA is up", "SOLANA", ""},
+      {"Liberation Sans", "Markets · SPY is up", "SPY", ""},
+  };
+  for (const auto& c : cases) {
+    TextStrip strip{c.text, c.family};
+    strip.scale = 1;
+    strip.ink = QColor(0x1d, 0x1d, 0x1f);
+    strip.paper = Qt::white;
+    strip.weight = 400;
+    strip.pixelSize = 15;
+    QFont font(c.family);
+    font.setPixelSize(15);
+    const QFontMetricsF metrics(font);
+    const double x = (strip.width - metrics.horizontalAdvance(c.text)) / 2 +
+                     metrics.horizontalAdvance(c.text.left(c.text.indexOf(c.target))) +
+                     metrics.horizontalAdvance(c.target) / 2;
+    const auto found = ScreenAsset::recognize(TextRecognizer::system(), strip.render(), {0, 0, 1120, 126}, {x, 63});
+    EXPECT_EQ(found.value_or(ScreenAsset{}).value, c.found) << c.family.toStdString() << ": " << c.text;
+  }
 }
 
 TEST(WebHosts, HostsAreSettingsAndOnlyPlainNamesAreTaken) {

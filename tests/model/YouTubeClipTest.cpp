@@ -88,4 +88,61 @@ TEST(YouTubeClip, ChromeReadsOnlyTheExactClipMessage) {
   for (const auto& c : cases) EXPECT_EQ(YouTubeClip::chrome(c.bytes), c.clip) << c.bytes;
 }
 
+TEST(YouTubeClip, LinksGiveTheClipOrNothing) {
+  const auto clip = [](qint64 start) { return YouTubeClip::make(id, start); };
+  const struct {
+    QString link;
+    std::optional<YouTubeClip> clip;
+  } cases[] = {
+      {"https://youtu.be/" + id + "?t=1m30s", clip(90)},
+      {"https://www.youtube.com/watch?v=" + id + "&list=example&start=90", clip(90)},
+      {"https://www.youtube-nocookie.com/embed/" + id + "#t=90", clip(90)},
+      {"m.youtube.com/shorts/" + id + "?t=90s", clip(90)},
+      {"youtube.com/live/" + id + "?t=90", clip(90)},
+      {"  HTTP://Music.YouTube.com/watch?v=" + id + "\n", clip(0)},
+      {"https://youtu.be/" + id + "?t=-1", clip(0)},
+      {"https://youtu.be/" + id + "?t=604800", clip(604800)},
+      {"https://youtu.be/" + id + "?t=604801", std::nullopt},
+      {"https://youtu.be/" + id + "?t=169h", std::nullopt},
+      {"https://youtu.be/" + id + "?t=&start=90", clip(0)},  // the empty "t" is the start item
+      {"https://youtu.be/" + id + "?t#t=90", clip(90)},      // a "t" without a value is none
+      {"https://youtu.be/" + id + "?start=5#t=90", clip(5)},
+      {"https://youtu.be/" + id + "#x=90", clip(0)},
+      {"https://youtu.be.example.com/" + id, std::nullopt},
+      {"https://youtube.com@example.com/watch?v=" + id, std::nullopt},
+      {"file://youtube.com/watch?v=" + id, std::nullopt},
+      {"https://www.youtube.com/@test", std::nullopt},
+      {"www.youtube.com/watch?v=123", std::nullopt},
+      {"youtu.be/abcdefghijkl", std::nullopt},
+      {"https://youtu.be/" + id + "/foo", std::nullopt},
+      {"https://youtube.com/watch?v=" + id + "&v=" + id, std::nullopt},
+      {"https://youtube.com/watch?v=1234567890%0a", std::nullopt},
+      {"https://youtube.com:443/watch?v=" + id, std::nullopt},
+      {"https://youtube.com/watch/?v=" + id, std::nullopt},
+      {"https://youtube.com/v/" + id, std::nullopt},
+      {"https://youtube-nocookie.com/watch?v=" + id, std::nullopt},
+      {"https://youtube-nocookie.com/shorts/" + id, std::nullopt},
+      {"https://youtu.be/" + id + " x", std::nullopt},
+      {"https://youtu.be/" + id + "\\", std::nullopt},
+      {"youtu.be/" + id + "?next=https://youtu.be/" + id, std::nullopt},  // read unchanged: no scheme
+      {"https://youtu.be/" + id + "?x=" + QString(2048, u'a'), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(YouTubeClip::from(c.link), c.clip) << c.link;
+}
+
+TEST(YouTubeClip, StartTextsAndTheAddressReadBack) {
+  const struct {
+    const char* text;
+    std::optional<qint64> seconds;
+  } cases[] = {{"90", 90},       {"90s", 90},     {"1m30s", 90},   {"1M30S", 90},    {"1h", 3600},
+               {"200h", 720000}, {"", {}},        {"-1", {}},      {"1s1m", {}},     {"1m1m", {}},
+               {"m", {}},        {"1m30", {}},    {"1x", {}},      {"1234567890123", {}}};
+  for (const auto& c : cases) EXPECT_EQ(YouTubeClip::seconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
+
+  const auto timed = *YouTubeClip::make(id, 90);
+  EXPECT_EQ(timed.address(), "https://www.youtube.com/watch?v=" + id + "&t=90s");
+  EXPECT_EQ(YouTubeClip::from(timed.address()), timed);
+  EXPECT_EQ(YouTubeClip::make(id, 0)->address(), "https://www.youtube.com/watch?v=" + id);
+}
+
 }  // namespace

@@ -77,4 +77,52 @@ TEST(Task, OnCancelAfterCancellationRunsAtOnceAndRemovedCallbacksNever) {
   EXPECT_THROW(token.check(), Cancelled);
 }
 
+TEST(Task, SleepEndsOnTheClockOrAtTheCancellation) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeClock&, CancelToken&)> act;
+    const char* outcome;
+  };
+  for (const Case& c : {Case{"the clock reaches the end", [](FakeClock& k, CancelToken&) { k.advance(Seconds(0.35)); }, "woke"},
+                        Case{"not yet", [](FakeClock& k, CancelToken&) { k.advance(Seconds(0.34)); }, "waiting"},
+                        Case{"cancelled during the wait",
+                             [](FakeClock& k, CancelToken& t) {
+                               k.advance(Seconds(0.1));
+                               t.cancel();
+                             },
+                             "cancelled"}}) {
+    FakeClock clock;
+    CancelToken token;
+    std::string outcome = "waiting";
+    spawn([&](CancelToken) -> QCoro::Task<> {
+      try {
+        co_await sleep(clock, Seconds(0.35), token);
+        outcome = "woke";
+      } catch (const Cancelled&) {
+        outcome = "cancelled";
+      }
+    });
+    c.act(clock, token);
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    if (outcome != "waiting") {
+      EXPECT_EQ(clock.pending(), 0u) << c.name;
+    }
+    token.cancel();  // ends a wait still under way while its locals live
+  }
+  // An already cancelled token never starts the wait.
+  FakeClock clock;
+  CancelToken done;
+  done.cancel();
+  bool threw = false;
+  spawn([&](CancelToken) -> QCoro::Task<> {
+    try {
+      co_await sleep(clock, Seconds(1), done);
+    } catch (const Cancelled&) {
+      threw = true;
+    }
+  });
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(clock.pending(), 0u);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -319,35 +321,38 @@ TEST_F(HttpClientTest, TimeOutAndCancellationAreDistinct) {
   }
 }
 
-TEST_F(HttpClientTest, IdleTimeOutWaitsForTheNextPiece) {
-  // A reply that keeps arriving never idles out; one that stalls does, as a time-out.
-  server.serve("GET", "/trickle", {.body = QByteArray(60, 'x'), .pieceSize = 1, .pieceInterval = 5ms});
-  HttpRequest r = request("/trickle");
-  r.timeout = Seconds(0);
-  r.idleTimeout = Seconds(1);
-  QCoro::Task<HttpResponse> trickling = client.send(r, {});
-  for (int i = 1; i <= 3; ++i) {
-    const qsizetype sent = server.deliveries().empty() ? 0 : server.deliveries()[0].bodyBytesSent;
-    ASSERT_TRUE(server.waitUntil([&] { return !server.deliveries().empty() && server.deliveries()[0].bodyBytesSent > sent + 2; }));
-    QCoreApplication::processEvents();
-    clock.advance(Seconds(0.9));
-  }
-  auto whole = awaitTask(std::move(trickling));
-  ASSERT_TRUE(whole.finished);
-  EXPECT_EQ(whole.get().body.size(), 60);
-
-  server.serve("GET", "/stall", {.body = "{}", .delay = 60s});
-  r = request("/stall");
-  r.idleTimeout = Seconds(1);
-  QCoro::Task<HttpResponse> stalled = client.send(r, {});
-  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 2; }));
-  clock.advance(Seconds(0.9));
+TEST_F(HttpClientTest, AnIdleLimitCountsOnlyTheWaitBetweenPieces) {
+  const TestHttpReply stalled{.body = "{}", .delay = 60s};
+  const TestHttpReply trickling{.body = QByteArray(10'000, 'x'), .pieceSize = 1, .pieceInterval = 20ms};
+  server.serve("GET", "/stalled", stalled);
+  server.serve("GET", "/trickling", trickling);
+  HttpRequest r = request("/stalled");
+  r.timeout = Seconds(30);
+  r.idleTimeout = Seconds(5);
+  QCoro::Task<HttpResponse> silent = client.send(r, CancelToken());
+  ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 1; }));
+  clock.advance(Seconds(4.9));
   QCoreApplication::processEvents();
-  ASSERT_FALSE(stalled.isReady());
+  ASSERT_FALSE(silent.isReady());
   clock.advance(Seconds(0.2));
-  auto outcome = awaitTask(std::move(stalled));
+  auto outcome = awaitTask(std::move(silent));
   ASSERT_TRUE(outcome.finished);
   EXPECT_EQ(errorKind(outcome), HttpError::Kind::timeout);
+
+  // Data keeps coming: 12 s pass in steps of 4 without a time-out.
+  r.url = server.url("/trickling");
+  CancelToken token;
+  QCoro::Task<HttpResponse> busy = client.send(r, token);
+  for (int step = 0; step < 3; ++step) {
+    const qsizetype sent = server.deliveries().empty() ? 0 : server.deliveries().back().bodyBytesSent;
+    ASSERT_TRUE(server.waitUntil([&] { return server.deliveries().size() == 2 && server.deliveries()[1].bodyBytesSent > sent + 2; }));
+    QTest::qWait(30);
+    clock.advance(Seconds(4));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(busy.isReady()) << step;
+  }
+  token.cancel();
+  EXPECT_TRUE(awaitTask(std::move(busy)).errorAs<Cancelled>());
   EXPECT_EQ(clock.pending(), 0u);
 }
 
@@ -379,13 +384,24 @@ TEST_F(HttpClientTest, FailuresWithoutAnHTTPReply) {
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
   const quint16 freePort = closed.serverPort();
   closed.close();
+  // Takes the request and hangs up without a word, as nginx's "return 444" does.
+  QTcpServer hangUp;
+  ASSERT_TRUE(hangUp.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&hangUp, &QTcpServer::newConnection, &hangUp, [&hangUp] {
+    while (QTcpSocket* socket = hangUp.nextPendingConnection())
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->disconnectFromHost();
+      });
+  });
 
   struct Case {
     QString url;
     HttpError::Kind kind;
   };
   const Case cases[] = {
-      {QStringLiteral("http://127.0.0.1:%1/quote").arg(freePort), HttpError::Kind::transport},
+      {QStringLiteral("http://127.0.0.1:%1/quote").arg(freePort), HttpError::Kind::cannotConnect},
+      {QStringLiteral("http://127.0.0.1:%1/quote").arg(hangUp.serverPort()), HttpError::Kind::connectionLost},
       {QStringLiteral("file:///etc/hostname"), HttpError::Kind::notHTTP},
       {QStringLiteral("data:application/json,{}"), HttpError::Kind::notHTTP},
   };

@@ -165,6 +165,25 @@ TEST(Numbers, LocaleFormatsComeFromIcu) {
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+TEST(Numbers, PercentsTakeExactlyTheirDigitsAndZeroReadsPlus) {
+  struct Case {
+    double fraction;
+    bool alwaysSigned;
+    const char* locale;
+    QString text;
+  };
+  const Case cases[] = {
+      {0.0123, false, "en", "1.23%"},
+      {0.5, false, "en", "50.00%"},
+      {0.021, true, "en", "+2.10%"},
+      {-0.021, true, "en", "-2.10%"},
+      {0.0, true, "en", "+0.00%"},
+      {-0.0, true, "en", "+0.00%"},
+      {0.0123, false, "de", QString::fromUtf8("1,23\u00a0%")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPercent(c.fraction, 2, c.alwaysSigned, c.locale), c.text) << c.fraction;
+}
+
 TEST(Numbers, CompactFormsTakeTheirFractionDigits) {
   struct Case {
     double value;

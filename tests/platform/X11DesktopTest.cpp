@@ -114,7 +114,7 @@ TEST_F(X11Desktop, WindowsTitlesAndActivationRequests) {
   XSelectInput(client, root, SubstructureRedirectMask);
   XSync(client, False);
 
-  X11Accessibility ax(server.name);
+  X11Accessibility ax(server.name, [] { return true; });
   ASSERT_TRUE(ax.isProcessTrusted());
   const std::optional<AXValue> list = ax.attribute(Accessibility::application(6001), "AXWindows");
   ASSERT_TRUE(list);

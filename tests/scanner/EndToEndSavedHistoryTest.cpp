@@ -4,6 +4,7 @@
 // names a page chain by the number of reports it has asked for, so that a static server can show
 // the history as it stands after each report.
 #include "dex/Market.h"
+#include "model/EndToEnd.h"
 #include "model/Model.h"
 #include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerHosts.h"
@@ -73,14 +74,9 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QStringList quoted = QString::fromUtf8(raw).split(u'"');  // 0 status, 1 request, 3 authorization, 5 cap
-    out.append({quoted[0].trimmed().toInt(), quoted[1].section(u' ', 1, 1), quoted[3], quoted[5]});
-  }
+  for (const QStringList& quoted : Nginx::logLines(path))  // 0 status, 1 request, 3 authorization, 5 cap
+    out.append({quoted.value(0).trimmed().toInt(), quoted.value(1).section(u' ', 1, 1), quoted.value(3), quoted.value(5)});
   return out;
 }
 
@@ -108,12 +104,12 @@ void drawAndGrab(const QString& origin, const QString& out) {
 TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
   if (qEnvironmentVariableIsSet(childOrigin))
     return drawAndGrab(qEnvironmentVariable(childOrigin), qEnvironmentVariable(childOut));
-  if (Nginx::binary().isEmpty()) GTEST_SKIP() << "nginx is not installed (tools/setup installs it)";
+  REQUIRE_TOOL(Nginx::binary(), "nginx");
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString root = dir.path(), www = root + QStringLiteral("/www");
-  const quint16 port = freeLocalPort();
+  const quint16 port = freePort();
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
 
   // carol: nothing saved; then the posts over two pages; then the past handles too.
@@ -172,7 +168,7 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
     }
   }
 
-  const QList<LogLine> log = readLog(nginx.accessLog());
+  const QList<LogLine> log = readLog(root + QStringLiteral("/access.log"));
   // The ZodivA requests run beside the archive's, through the same transport, without the token.
   QStringList asked, zodiva;
   for (const LogLine& l : log) {

@@ -3,14 +3,16 @@
 #include "platform/JsonSettingsStore.h"
 #include "scanner/ProjectDirectory.h"
 #include "scanner/ScannerModel.h"
-#include "support/Nginx.h"
 #include "support/ProtocolsFixture.h"
 #include "support/QtPrinters.h"
+#include "model/EndToEnd.h"
+#include "support/Nginx.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,13 +30,8 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QString line = QString::fromUtf8(raw);
-    const QStringList quoted = line.split(u'"');  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
+  for (const QStringList& quoted : Nginx::logLines(path)) {  // 0 fields, 1 request, 3 key, 5 accept, 7 cookie, 8 ratio
     const QStringList head = quoted[0].split(u' ', Qt::SkipEmptyParts);
     LogLine l;
     l.end = head[0].toDouble();
@@ -59,7 +56,7 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString root = dir.path();
-  const quint16 port = freeLocalPort();
+  const quint16 port = freePort();
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
 
   const QByteArray list = protocolsFixture();
@@ -100,8 +97,7 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   locations += QStringLiteral("    location = /redirect-target { return 200 '{\"username\":\"moved\",\"posts\":[]}'; }\n");
 
   Nginx nginx;
-  const QString format = QStringLiteral(
-      R"($msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio)");
+  const QString format = QStringLiteral(R"($msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio)");
   ASSERT_TRUE(nginx.start(root, port, locations, format)) << "nginx did not start; see " << root.toStdString() << "/error.log";
 
   // The scanner's own folders, so that whatever it writes can be searched afterwards.

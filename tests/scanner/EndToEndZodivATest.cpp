@@ -4,6 +4,7 @@
 // test process draws offscreen, so it runs itself again on the X server for the window.
 #include "dex/Market.h"
 #include "dex/MarketFixtures.h"
+#include "model/EndToEnd.h"
 #include "model/Model.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
@@ -50,12 +51,8 @@ struct LogLine {
 };
 
 QList<LogLine> readLog(const QString& path) {
-  QFile file(path);
   QList<LogLine> out;
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    if (raw.isEmpty()) continue;
-    const QStringList quoted = QString::fromUtf8(raw).split(u'"');  // 0 times and status, 1 request, 3 cookie, 5 accept
+  for (const QStringList& quoted : Nginx::logLines(path)) {  // 0 times and status, 1 request, 3 cookie, 5 accept
     const QStringList head = quoted[0].split(u' ', Qt::SkipEmptyParts);
     out.append({head[0].toDouble() - head[1].toDouble(), head[2].toInt(), quoted[1].section(u' ', 1, 1), quoted[3],
                 quoted[5]});
@@ -106,7 +103,7 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString root = dir.path(), www = root + QStringLiteral("/www");
-  const quint16 port = freeLocalPort();
+  const quint16 port = freePort();
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
 
   // Candles for any post in the last hours: one a minute, each with trades.
@@ -183,7 +180,7 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
     EXPECT_FALSE(scanner->robinRecord.get());
   }
 
-  const QList<LogLine> log = readLog(nginx.accessLog());
+  const QList<LogLine> log = readLog(root + QStringLiteral("/access.log"));
   QStringList paths;
   QList<double> paced;
   for (const LogLine& l : log) {
@@ -233,7 +230,7 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
     }
   EXPECT_GT(mint, 50);
   EXPECT_GT(card, 5000);
-  const QList<LogLine> all = readLog(nginx.accessLog());
+  const QList<LogLine> all = readLog(root + QStringLiteral("/access.log"));
   QStringList later;
   for (qsizetype i = log.size(); i < all.size(); ++i) later.append(all[i].path);
   EXPECT_EQ(later, (QStringList{"/caller/bob", pairs}));

@@ -23,6 +23,13 @@ TEST(PostAddress, ExtractsStandaloneAddressesOnce) {
       {a + u'0', {}},
       {a + u'_', {}},
       {QStringLiteral("(") + a + u')', {a}},
+      {QStringLiteral("0x") + a.mid(2).toUpper() + u' ' + a, {QStringLiteral("0x") + a.mid(2).toUpper()}},
+      {a.left(41), {}},
+      {a + u'1', {}},
+      {QStringLiteral("$") + a + QStringLiteral(" https://x.io/") + b + QStringLiteral(" :") + a + QStringLiteral(" =") + b, {a, b}},
+      {QStringLiteral("CA ") + a + u'.', {a}},
+      {a + b, {}},
+      {QStringLiteral("line\n") + a + QStringLiteral("\n"), {a}},
   };
   for (const Case& c : cases) EXPECT_EQ(PostAddress::extract(c.text), c.found) << c.text;
 }
@@ -38,6 +45,11 @@ TEST(PostAddress, CollectsSourcesInFirstSeenOrder) {
   EXPECT_EQ(got[0].sources, QList<XResult::Post>{p1});
   EXPECT_EQ(got[1].address, a);
   EXPECT_EQ(got[1].sources, (QList<XResult::Post>{p1, p2}));
+  EXPECT_EQ(got[1].id(), a.toLower());
+  // One post naming an address twice is one source; no posts, no addresses.
+  const XResult::Post twice{"4", 5.0, a + u' ' + a, false};
+  EXPECT_EQ(PostAddress::collect({twice}).value(0).sources, QList<XResult::Post>{twice});
+  EXPECT_TRUE(PostAddress::collect({}).isEmpty());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void fill(ScannerModel& s, bool fromPublicLookup) {
                        {}, {}, {}, {}}};
   s.filter = 4;
   s.publicReport = fromPublicLookup;
-  s.publicProfile = PublicX::Profile{QStringLiteral("42"), std::nullopt};
+  s.publicProfile = PublicX::Profile{.id = QStringLiteral("42")};
   s.publicIssue = QStringLiteral("old failure");
 }
 
@@ -121,9 +121,9 @@ TEST(Changes, ComeFromTheProfileBeforeTheDetails) {
   const PublicX::Changes fromAbout{5, std::nullopt};
   s.publicAbout = PublicX::About{fromAbout};
   EXPECT_EQ(s.changes(), fromAbout);
-  s.publicProfile = PublicX::Profile{QStringLiteral("42"), std::nullopt};
+  s.publicProfile = PublicX::Profile{.id = QStringLiteral("42")};
   EXPECT_EQ(s.changes(), fromAbout);  // a profile without changes
-  s.publicProfile = PublicX::Profile{QStringLiteral("42"), fromProfile};
+  s.publicProfile = PublicX::Profile{.id = QStringLiteral("42"), .about_account = PublicX::About{fromProfile}};
   EXPECT_EQ(s.changes(), fromProfile);
 }
 

@@ -242,19 +242,19 @@ TEST(RobinPanelActions, ChipsAndRows) {
   EXPECT_TRUE(s.robinExplanation.get());
 }
 
-TEST(ScannerViewPlacement, SettingsShowTheSwitchAnOpenProfileThePanel) {
+TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
   struct Case {
     const char* name;
     bool setup, active, enabled;
     XReport tab;
-    ScannerView::Placement placement;
+    bool panel, saved, preview;
   };
   const Case cases[] = {
-      {"settings", true, true, true, XReport::tokens, {true, false, false, false}},
-      {"open profile", false, true, true, XReport::tokens, {false, true, true, false}},
-      {"another tab", false, true, true, XReport::names, {false, false, true, false}},
-      {"grading off closes the view", false, true, false, XReport::tokens, {false, false, false, false}},
-      {"no profile open", false, false, true, XReport::tokens, {false, false, false, false}},
+      {"open profile", false, true, true, XReport::tokens, true, true, false},
+      {"settings", true, true, true, XReport::tokens, false, false, false},
+      {"another tab", false, true, true, XReport::names, false, true, false},
+      {"grading off closes the view", false, true, false, XReport::tokens, false, false, false},
+      {"no profile open", false, false, true, XReport::tokens, false, false, false},
   };
   for (const Case& c : cases) {
     ScannerRig r;
@@ -263,8 +263,18 @@ TEST(ScannerViewPlacement, SettingsShowTheSwitchAnOpenProfileThePanel) {
     s.robinActive = c.active;
     s.robinEnabled = c.enabled;
     s.selected = c.tab;
-    EXPECT_EQ(ScannerView::placement(s), c.placement) << c.name;
+    EXPECT_EQ(ScannerView::placesRobinPanel(s), c.panel) << c.name;
+    EXPECT_EQ(ScannerView::placesSavedHistory(s), c.saved) << c.name;
+    EXPECT_EQ(ScannerView::placesSavedPreview(s), c.preview) << c.name;
   }
+  // The preview stands in for a ZodivA list with nothing to show.
+  ScannerRig r;
+  ScannerModel& s = *r.s;
+  s.robinActive = true;
+  s.robinEnabled = true;
+  s.selected = XReport::tokens;
+  s.robinNotTracked = true;
+  EXPECT_TRUE(ScannerView::placesSavedPreview(s));
 }
 
 // A model and a scanner with a record on screen, for the widgets.
@@ -323,38 +333,51 @@ TEST(RobinPanelView, ADisabledChipIgnoresAClick) {
   EXPECT_FALSE(losses->isChecked());
 }
 
-TEST(RobinPanelView, TheScannerPageShowsThePiecesWhereTheyBelong) {
+// The page's switch row of ZodivA, by its accessible name.
+QCheckBox* zodivASwitch(QWidget& page) {
+  for (QCheckBox* box : page.findChildren<QCheckBox*>())
+    if (box->accessibleName() == QStringLiteral("ZodivA · KOL · Robinhood Chain")) return box;
+  return nullptr;
+}
+
+TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, *r.s);
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
-  RobinControlView* control = page.findChild<RobinControlView*>();
   RobinPanelView* panel = page.findChild<RobinPanelView*>();
-  ASSERT_TRUE(control && panel);
+  ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_FALSE(control->isVisible());
-  PlainButton* gear = nullptr;
-  for (PlainButton* b : all<PlainButton>(page))
-    if (b->accessibleName() == QStringLiteral("Settings")) gear = b;
-  ASSERT_TRUE(gear);
-  QTest::mouseClick(gear, Qt::LeftButton);
+  EXPECT_TRUE(zodivASwitch(page));
+  r.s->status = QStringLiteral("rebuilt");  // the page is built again; the panel moves along
   QTest::qWait(1);
-  EXPECT_TRUE(r.s->setup.get());
-  EXPECT_TRUE(control->isVisible());
+  ASSERT_EQ(page.findChild<RobinPanelView*>(), panel);
+  EXPECT_TRUE(panel->isVisible());
+  r.s->setup = true;
+  QTest::qWait(1);
+  ASSERT_EQ(page.findChild<RobinPanelView*>(), panel);
   EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(zodivASwitch(page));
+  r.s->setup = false;
+  QTest::qWait(1);
+  EXPECT_TRUE(panel->isVisible());
 }
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
-  RobinControlView control(*r.s);
-  EXPECT_TRUE(control.toggle()->isChecked());
-  const int writes = r.store.writes;
-  r.s->robinEnabled = false;  // the model's write reaches the box without a write back
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  page.show();
   QTest::qWait(1);
-  EXPECT_FALSE(control.toggle()->isChecked());
+  ASSERT_TRUE(zodivASwitch(page));
+  EXPECT_TRUE(zodivASwitch(page)->isChecked());
+  const int writes = r.store.writes;
+  r.s->robinEnabled = false;  // the model's write reaches the switch without a write back
+  QTest::qWait(1);
+  ASSERT_TRUE(zodivASwitch(page));
+  EXPECT_FALSE(zodivASwitch(page)->isChecked());
   EXPECT_EQ(r.store.writes, writes + 1);
-  control.toggle()->click();
+  zodivASwitch(page)->click();
   EXPECT_TRUE(r.s->robinEnabled.get());
   EXPECT_EQ(r.store.writes, writes + 2);
 }

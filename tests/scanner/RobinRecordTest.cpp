@@ -113,7 +113,7 @@ TEST(RobinRecord, RefusesAWholeReplyThatContradictsTheRequest) {
 }
 
 TEST(RobinRecord, RowTestsInTheirOrder) {
-  // 1. the card
+  // The card
   const Decoded bare = decode(R"({"data": {"handle": "alice", "recent_calls": [{"token":
       "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18", "tweeted_at": "2024-05-01T12:00:00Z"}]}})");
   ASSERT_TRUE(bare.record);
@@ -126,27 +126,27 @@ TEST(RobinRecord, RowTestsInTheirOrder) {
     bool kept;
   };
   const Case cases[] = {
-      // 2. the status, case kept
+      // The status, case kept
       {"status Graded", {.status = "\"Graded\""}, false},
       {"no status", {.status = "null"}, false},
       {"ungradeable", {.status = "\"ungradeable\""}, true},
       {"pending", {.status = "\"pending\""}, true},
-      // 3. the grade
+      // The grade
       {"grade spam", {.grade = "\"spam\""}, false},
       {"grade repeat", {.grade = "\"repeat\""}, false},
       {"grade artifact", {.grade = "\"artifact\""}, false},
       {"no grade", {.grade = "null"}, true},
-      // 4. the post ID
+      // The post ID
       {"post ID of one digit", {.id = "7", .url = std::nullopt}, false},
       {"post ID with a letter", {.id = "17850000a", .url = std::nullopt}, false},
-      // 5. the token in its own canonical form
+      // The token in its own canonical form
       {"upper-case hex", {.token = "0x2E8C31162B855A2FFA90F6F8634643AD6F111E18"}, true},
       {"trailing space", {.token = "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 "}, false},
       {"capital X", {.token = "0X2e8c31162b855a2ffa90f6f8634643ad6f111e18"}, false},
       {"zero address", {.token = "0x0000000000000000000000000000000000000000"}, false},
-      // 6. a Robinhood Chain key
+      // A Robinhood Chain key
       {"a ticker as token", {.token = "$ABC"}, false},
-      // 7. the post time
+      // The post time
       {"fractional seconds", {.tweetedAt = "\"2024-05-01T12:00:00.250Z\""}, true},
       {"space for T", {.tweetedAt = "\"2024-05-01 12:00:00\""}, false},
       {"seconds as text", {.tweetedAt = "\"1714564800\""}, false},
@@ -154,7 +154,7 @@ TEST(RobinRecord, RowTestsInTheirOrder) {
       {"the start of 1970", {.tweetedAt = "\"1970-01-01T00:00:00Z\""}, false},
       {"64 bytes", {.tweetedAt = sixtyFour}, false},
       {"63 bytes", {.tweetedAt = sixtyThree}, true},
-      // 8. the link, when there is one
+      // The link, when there is one
       {"another account's post", {.url = "https://x.com/bob/status/1785000000000000001"}, false},
       {"another post", {.url = "https://x.com/alice/status/1785000000000000009"}, false},
       {"handle in other case", {.url = "https://x.com/ALICE/status/1785000000000000001"}, true},
@@ -165,7 +165,7 @@ TEST(RobinRecord, RowTestsInTheirOrder) {
     ASSERT_TRUE(d.record) << c.name;
     EXPECT_EQ(d.record->calls.size(), c.kept ? 1 : 0) << c.name;
   }
-  // 9. one post ID once: the first row that passes every earlier test.
+  // One post ID once: the first row that passes every earlier test.
   RobinRow spam{.grade = "\"spam\"", .id = "1785000000000000001"};
   RobinRow first{.symbol = "\"first\""}, second{.symbol = "\"second\""};
   const Decoded d = decode(fixtures::robinReply(alice, {spam, first, second}));

@@ -5,6 +5,8 @@
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
+#include "panel/Symbols.h"
+#include "panel/Theme.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "support/QtPrinters.h"
@@ -135,7 +137,7 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
-  auto* page = new ScannerView(*r.m, *r.s, &frame);
+  auto* page = new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);

@@ -132,8 +132,9 @@ TEST(Scan, NormalisesTheTextAndSpendsNothing) {
     EXPECT_EQ(s.status.get(), c.status) << c.name;
     EXPECT_EQ(r.projectsTransport->calls.size(), c.handle.isEmpty() ? 0u : 1u) << c.name;
     EXPECT_EQ(s.publicPostID.get(), c.publicPost) << c.name;
-    EXPECT_EQ(s.publicIssue.get().has_value(), c.publicLookup) << c.name;  // the stand-in lookup ends at once
-    EXPECT_TRUE(r.transport->calls.empty()) << c.name;
+    // The transport reaches no server: a lookup ends at once with an issue.
+    EXPECT_EQ(s.publicIssue.get().has_value(), c.publicLookup) << c.name;
+    EXPECT_EQ(r.transport->calls.empty(), !c.publicLookup) << c.name;
   }
 }
 

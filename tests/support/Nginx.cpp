@@ -6,13 +6,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limit.count()) return false;
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 Nginx::~Nginx() {
   if (process.state() == QProcess::NotRunning) return;
@@ -23,6 +42,15 @@ Nginx::~Nginx() {
   }
 }
 
+QList<QStringList> Nginx::logLines(const QString& path) {
+  QFile file(path);
+  QList<QStringList> out;
+  if (!file.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& raw : file.readAll().split('\n'))
+    if (!raw.isEmpty()) out.append(QString::fromUtf8(raw).split(u'"'));
+  return out;
+}
+
 QString Nginx::binary() {
   for (const QString& candidate : {QStringLiteral("/usr/sbin/nginx"), QStandardPaths::findExecutable("nginx")})
     if (!candidate.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
@@ -30,7 +58,6 @@ QString Nginx::binary() {
 }
 
 bool Nginx::start(const QString& root, quint16 port, const QString& locations, const QString& logFormat) {
-  folder = root;
   const QString user = geteuid() == 0 ? QStringLiteral("user root root;\n") : QString();
   const QString config = QStringLiteral(R"(%1worker_processes 1;
 pid %2/nginx.pid;
@@ -59,6 +86,7 @@ http {
   if (!writeFile(root + QStringLiteral("/nginx.conf"), config.toUtf8())) return false;
   QDir().mkpath(root + QStringLiteral("/tmp"));
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
   process.start(binary(), {"-p", root, "-c", root + QStringLiteral("/nginx.conf"), "-e",
                            root + QStringLiteral("/error.log"), "-g", "daemon off; master_process off;"});
   if (!process.waitForStarted(5000)) return false;
@@ -69,28 +97,4 @@ http {
         return socket.waitForConnected(100);
       },
       5s);
-}
-
-quint16 freeLocalPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit.count()) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

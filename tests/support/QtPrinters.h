@@ -17,3 +17,6 @@ inline std::ostream& operator<<(std::ostream& os, const QStringList& l) {
   return os << ']';
 }
 inline std::ostream& operator<<(std::ostream& os, const QUrl& u) { return os << u.toString().toStdString(); }
+
+#include <QColor>
+inline std::ostream& operator<<(std::ostream& os, const QColor& c) { return os << c.name(QColor::HexArgb).toStdString(); }

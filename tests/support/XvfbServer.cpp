@@ -19,7 +19,7 @@ constexpr int waitMs = 5000;
 
 bool XvfbServer::installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
-bool XvfbServer::start() {
+bool XvfbServer::start(QSize screen) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   const int base = 100 + int(QCoreApplication::applicationPid() % 400);
   for (int attempt = 0; attempt < 10; ++attempt) {
@@ -29,7 +29,7 @@ bool XvfbServer::start() {
     process.setProgram(program);
     process.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                           QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("640x480x24")});
+                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

@@ -4,13 +4,14 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 class XvfbServer {
 public:
   ~XvfbServer() { stop(); }
   static bool installed();
-  bool start();
+  bool start(QSize screen = {640, 480});
   // Politely first: a killed Xvfb leaves its lock and socket behind.
   void stop();
 

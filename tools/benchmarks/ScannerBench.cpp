@@ -1,7 +1,9 @@
 // The scanner's two heavy steps on the main thread's watch:
 // - the protocols list (5,000 entries, over 10 MiB) decoded and searched, with the longest pause of
 //   the main thread meanwhile;
-// - `accept` of posts page 20 with 2,000 posts held, and the `rebuild` after it.
+// - `accept` of posts page 20 with 2,000 posts held, and the `rebuild` after it;
+// - the public lookup's main-thread steps with 200 saved accounts at their limits: the three parts
+//   of a handle lookup applied, `acceptPublic` of 100 posts, `storeX`, and `load` of the records.
 #include "platform/fake/FakeClock.h"
 #include "scanner/ProjectDirectory.h"
 #include "scanner/ScannerHosts.h"
@@ -127,11 +129,90 @@ void acceptAndRebuild(int runs) {
               *std::max_element(times.begin(), times.end()), runs);
 }
 
+// FxTwitter's three answers to a handle lookup, at once.
+class FxClient final : public HttpClient {
+public:
+  QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken) override {
+    HttpResponse r;
+    r.status = 200;
+    const QString path = request.url.path();
+    const QByteArray author = R"({"id":"4200000001","screen_name":"alice","name":"Alice","followers":12})";
+    if (path.endsWith(u"/about")) {
+      r.body = R"({"code":200,"about_account":{"username_changes":{"count":2}}})";
+    } else if (path.endsWith(u"/statuses")) {
+      QByteArrayList list;
+      for (int i = 0; i < 20; ++i)
+        list << R"({"id":"17900000000000001)" + QByteArray::number(10 + i) +
+                    R"(","type":"status","provider":"twitter","text":"gm $TOK CA 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",)"
+                    R"("created_timestamp":1700000000,"reposted_by":null,"author":)" + author + "}";
+      r.body = R"({"code":200,"results":[)" + list.join(',') + "]}";
+    } else {
+      r.body = R"({"code":200,"user":)" + author + "}";
+    }
+    co_return r;
+  }
+};
+
+void publicSteps(int runs) {
+  MemorySettingsStore store;
+  FakeClock clock;
+  BodyClient nothing({});
+  ProjectDirectory directory(nothing, clock);
+  auto s = std::make_shared<ScannerModel>(ScannerParts{store, false, clock, std::make_shared<FxClient>(), nullptr, &directory});
+  QHash<QString, XObservation> saved;
+  for (int a = 0; a < 200; ++a) {
+    XObservation o;
+    for (int i = 0; i < 40; ++i) o.aliases.append({QStringLiteral("handle_%1_%2").arg(a).arg(i), clock.now()});
+    for (int i = 0; i < 60; ++i) o.postIDs.append(QString::number(1'800'000'000'000'000'000LL + a * 1000 + i));
+    for (int i = 0; i < 60; ++i) o.deleted.append(QString::number(1'800'000'000'000'000'000LL + a * 1000 + 500 + i));
+    saved.insert(QString::number(4'200'000'000LL + a), o);
+  }
+  s->observations = saved;
+  s->freeX = true;
+  QList<XResult::Post> hundred;
+  for (int i = 0; i < 100; ++i)
+    hundred.append({QString::number(1'790'000'000'000'000'500LL + i), 1'700'000'000.0 + i, QStringLiteral("gm post %1").arg(i), false});
+
+  std::vector<double> lookups, accepts, stores, loads;
+  for (int i = 0; i < runs; ++i) {
+    s->resetProfile();
+    s->handle = QStringLiteral("alice");
+    s->input = QStringLiteral("@alice");
+    QElapsedTimer watch;
+    watch.start();
+    s->fetchPublic(std::nullopt, std::nullopt);  // the client answers at once: all three parts applied
+    lookups.push_back(watch.nsecsElapsed() / 1e6);
+    if (!s->watching() || s->posts().size() != 20) std::fprintf(stderr, "the lookup did not land\n");
+
+    s->resetReports();
+    watch.restart();
+    s->acceptPublic(hundred);
+    accepts.push_back(watch.nsecsElapsed() / 1e6);
+
+    watch.restart();
+    s->storeX();
+    stores.push_back(watch.nsecsElapsed() / 1e6);
+
+    watch.restart();
+    const auto loaded = XObservation::load(store, false);
+    loads.push_back(watch.nsecsElapsed() / 1e6);
+    if (loaded.size() != 200) std::fprintf(stderr, "loaded %lld records\n", qlonglong(loaded.size()));
+  }
+  std::printf("public lookup with 200 saved accounts at their limits (%.0f KiB stored), median / worst of %d runs: "
+              "handle lookup's three parts applied %.2f / %.2f ms; acceptPublic of 100 posts %.2f / %.2f ms; "
+              "storeX %.2f / %.2f ms; load %.2f / %.2f ms\n",
+              store.data(XObservation::storageName)->size() / 1024.0, runs, median(lookups),
+              *std::max_element(lookups.begin(), lookups.end()), median(accepts),
+              *std::max_element(accepts.begin(), accepts.end()), median(stores),
+              *std::max_element(stores.begin(), stores.end()), median(loads), *std::max_element(loads.begin(), loads.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   protocolsList(10);
   acceptAndRebuild(50);
+  publicSteps(30);
   return 0;
 }

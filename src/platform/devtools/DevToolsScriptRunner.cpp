@@ -53,8 +53,19 @@ struct Page {
 
 }  // namespace
 
-DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder)
-    : http(client), findPorts(std::move(finder)) {}
+DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder, std::unique_ptr<FrontTab> reader)
+    : http(client), findPorts(std::move(finder)), frontTab(std::move(reader)) {}
+
+bool DevToolsScriptRunner::makes(const QString& source) const {
+  if (readTabList(source) || readJump(source)) return true;
+  const std::optional<FrontTabScript> script = FrontTab::readScript(source);
+  return script && frontTab && frontTab->readable(script->bundleIdentifier);
+}
+
+QCoro::Task<int> DevToolsScriptRunner::permission(QString bundleIdentifier, bool) {
+  if (!frontTab) co_return -1743;
+  co_return co_await frontTab->permission(std::move(bundleIdentifier));
+}
 
 std::optional<DevToolsScriptRunner::TabList> DevToolsScriptRunner::readTabList(const QString& source) {
   const QStringList lines = source.split(u'\n');
@@ -106,6 +117,11 @@ QCoro::Task<std::optional<std::vector<Page>>> listPages(HttpClient& http, quint1
 }  // namespace
 
 QCoro::Task<ScriptResult> DevToolsScriptRunner::run(QString source) {
+  if (const std::optional<FrontTabScript> front = FrontTab::readScript(source)) {
+    if (!frontTab || !frontTab->readable(front->bundleIdentifier))
+      co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
+    co_return co_await frontTab->read(*front);
+  }
   const std::optional<TabList> script = readTabList(source);
   if (!script) co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
   const KnownBrowser* browser = Browsers::byApplicationName(script->browser);
@@ -240,6 +256,7 @@ std::vector<quint16> DevToolsScriptRunner::runningPorts(const KnownBrowser& brow
   return ports;
 }
 
-std::unique_ptr<ScriptRunner> ScriptRunner::createSystem(HttpClient& http) {
-  return std::make_unique<DevToolsScriptRunner>(http);
+std::unique_ptr<ScriptRunner> ScriptRunner::createSystem(HttpClient& http, Workspace& workspace) {
+  return std::make_unique<DevToolsScriptRunner>(http, &DevToolsScriptRunner::runningPorts,
+                                                FrontTab::createSystem(workspace));
 }

@@ -8,8 +8,12 @@
 // fails as a refused request does. Safari has no Linux form and always fails.
 //
 // Pages of one browser process form one window: DevTools lists no windows.
+//
+// The front tab's URL script goes to the desktop's front-tab reader, which also answers the
+// permission check; without one that script cannot be made and every permission is refused.
 
 #include "platform/Browsers.h"
+#include "platform/FrontTab.h"
 #include "platform/HttpClient.h"
 #include "platform/ScriptRunner.h"
 
@@ -17,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DevToolsScriptRunner final : public ScriptRunner {
@@ -24,10 +29,13 @@ public:
   // The DevTools ports of a browser's running main processes, in a stable order.
   using PortFinder = std::function<std::vector<quint16>(const KnownBrowser&)>;
 
-  explicit DevToolsScriptRunner(HttpClient& http, PortFinder findPorts = &DevToolsScriptRunner::runningPorts);
+  explicit DevToolsScriptRunner(HttpClient& http, PortFinder findPorts = &DevToolsScriptRunner::runningPorts,
+                                std::unique_ptr<FrontTab> frontTab = nullptr);
 
   QCoro::Task<ScriptResult> run(QString source) override;
   QCoro::Task<ScriptResult> call(QString source, QString handler, std::vector<ScriptValue> arguments) override;
+  bool makes(const QString& source) const override;
+  QCoro::Task<int> permission(QString bundleIdentifier, bool ask) override;
 
   // This user's processes of the browser started with --remote-debugging-port: the port given,
   // or, for port 0, the one the browser wrote to DevToolsActivePort in its profile folder.
@@ -55,5 +63,6 @@ private:
 
   HttpClient& http;
   PortFinder findPorts;
+  std::unique_ptr<FrontTab> frontTab;
   QHash<QString, std::vector<Window>> lastList;  // by application name
 };

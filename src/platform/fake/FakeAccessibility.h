@@ -1,10 +1,13 @@
 #pragma once
-// A scripted accessibility tree: applications by pid with their windows.
+// A scripted accessibility tree: applications by pid with their windows, and content nodes with
+// their attributes and parameterised answers.
 
 #include "platform/Accessibility.h"
 
 #include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 #include <mutex>
 
@@ -17,11 +20,38 @@ public:
     bool raises = true;  // whether "AXRaise" succeeds
   };
 
+  // A content node: plain attributes by name, parameterised ones answered by `parameterized`.
+  struct Node {
+    qint64 pid = 0;
+    QHash<QString, AXValue> attributes;
+    std::function<std::optional<AXValue>(const QString& name, const AXValue& parameter)> parameterized;
+  };
+  // An element for a new node of process `pid`; the node stays the test's to script.
+  AXElement element(const std::shared_ptr<Node>& node) const { return AXElement{node->pid, 0, Seconds(0), node}; }
+
   bool isProcessTrusted() const override { return trusted; }
+
+  std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const override {
+    std::lock_guard lock(mutex);
+    asked << point;
+    if (!hit || hitPID != pid) return std::nullopt;
+    return hit;
+  }
+  std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
+                                                const AXValue& parameter) const override {
+    const auto* node = static_cast<const Node*>(element.node.get());
+    if (!node || !node->parameterized) return std::nullopt;
+    return node->parameterized(name, parameter);
+  }
 
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override {
     std::lock_guard lock(mutex);
     ++reads;
+    if (const auto* node = static_cast<const Node*>(element.node.get())) {
+      const auto it = node->attributes.constFind(name);
+      if (it == node->attributes.cend()) return std::nullopt;
+      return *it;
+    }
     if (element.window == 0) {
       if (name != u"AXWindows" || !windows.contains(element.pid)) return std::nullopt;
       QList<AXElement> list;
@@ -52,6 +82,9 @@ public:
   }
 
   bool trusted = true;
+  std::optional<AXElement> hit;  // what elementAtPosition finds, for process hitPID only
+  qint64 hitPID = 0;
+  mutable QList<QPointF> asked;  // the points elementAtPosition was asked for
   QHash<qint64, QList<Window>> windows;  // by pid, in "AXWindows" order
   QStringList log;                       // changes and actions, in order
   mutable int reads = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// A scripted script runner: each run or call is recorded and answered by the test's function,
-// after `delay` on the event loop when one is set.
+// A scripted script runner: each run, call and permission check is recorded and answered by the
+// test's functions, after `delay` on the event loop when one is set.
 
 #include "platform/ScriptRunner.h"
 
@@ -32,8 +32,18 @@ public:
     co_return answer ? answer(made) : ScriptResult{};
   }
 
+  bool makes(const QString& source) const override { return !making || making(source); }
+  QCoro::Task<int> permission(QString bundleIdentifier, bool ask) override {
+    permissions.emplace_back(bundleIdentifier, ask);
+    co_await pause();
+    co_return allowing ? allowing(bundleIdentifier, ask) : 0;
+  }
+
   std::function<ScriptResult(const Call&)> answer;  // none: every script fails
+  std::function<bool(const QString&)> making;       // none: every script can be made
+  std::function<int(const QString&, bool)> allowing;  // none: every application may be scripted
   std::vector<Call> calls;
+  std::vector<std::pair<QString, bool>> permissions;  // bundle identifier and `ask`, in order
   std::chrono::milliseconds delay{0};
 
 private:

@@ -1,6 +1,11 @@
 #include "platform/x11/X11Accessibility.h"
 
+#include "platform/AccessibilityTrust.h"
+#include "platform/atspi/AtspiReader.h"
 #include "platform/x11/X11Windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 constexpr auto snapshotLife = std::chrono::milliseconds(200);
@@ -29,13 +34,30 @@ std::shared_ptr<const X11Accessibility::Snapshot> X11Accessibility::current() co
   return snapshot;
 }
 
-X11Accessibility::X11Accessibility(const QByteArray& displayName) : windows(X11Windows::open(displayName)) {}
+X11Accessibility::X11Accessibility(const QByteArray& displayName, std::function<bool()> t)
+    : windows(X11Windows::open(displayName)), trust(t ? std::move(t) : [] { return AccessibilityTrust::trusted(); }) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    AtspiReader::shared().pointsPerPixel = 1 / screen->devicePixelRatio();
+}
 
 X11Accessibility::~X11Accessibility() = default;
 
-bool X11Accessibility::isProcessTrusted() const { return windows && windows->alive(); }
+bool X11Accessibility::isProcessTrusted() const { return windows && windows->alive() && trust(); }
+
+std::optional<AXElement> X11Accessibility::elementAtPosition(qint64 pid, QPointF point) const {
+  return AtspiReader::shared().elementAtPosition(pid, point);
+}
+
+std::optional<AXValue> X11Accessibility::parameterizedAttribute(const AXElement& element, const QString& name,
+                                                                const AXValue& parameter) const {
+  if (!element.node) return std::nullopt;
+  return AtspiReader::shared().parameterized(element, name, parameter);
+}
+
+void X11Accessibility::perform(std::function<void()> job) { AtspiReader::shared().perform(std::move(job)); }
 
 std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, const QString& name) const {
+  if (element.node) return AtspiReader::shared().attribute(element, name);
   if (!isProcessTrusted()) return std::nullopt;
   if (element.window == 0) {
     if (name != u"AXWindows" || element.pid <= 0) return std::nullopt;

@@ -5,13 +5,15 @@
 // X server answers these reads itself, so no application can stall them and the messaging
 // time-out has nothing to bound. Reads within a fifth of a second share one snapshot of the
 // window manager's list, so listing every app's windows costs two round trips, not two per window.
-// The reading of other applications' text comes with AT-SPI.
+// Content elements (other applications' text) are read over AT-SPI, on its reader's thread.
+// Trust is the one accessibility check of the app (AccessibilityTrust); tests pass their own.
 
 #include "platform/Accessibility.h"
 
 #include <QByteArray>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,19 +23,24 @@ class X11Windows;
 class X11Accessibility final : public Accessibility {
 public:
   // An empty display name means $DISPLAY. Without a display nothing is trusted.
-  explicit X11Accessibility(const QByteArray& displayName = {});
+  explicit X11Accessibility(const QByteArray& displayName = {}, std::function<bool()> trust = {});
   ~X11Accessibility() override;
 
   bool isProcessTrusted() const override;
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override;
   bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
   bool performAction(const AXElement& element, const QString& action) override;
+  std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const override;
+  std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
+                                                const AXValue& parameter) const override;
+  void perform(std::function<void()> job) override;
 
 private:
   struct Snapshot;
   std::shared_ptr<const Snapshot> current() const;
 
   std::unique_ptr<X11Windows> windows;
+  std::function<bool()> trust;
   mutable std::mutex mutex;
   mutable std::shared_ptr<const Snapshot> snapshot;
 };

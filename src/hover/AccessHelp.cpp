@@ -1,0 +1,62 @@
+#include "hover/AccessHelp.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/Process.h"
+#include "platform/Translation.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AccessHelp::Look AccessHelp::look(bool trusted) {
+  if (trusted) return {true, QStringLiteral("✓ Linux · ") + ::tr(QStringLiteral("Accessibility granted"))};
+  return {false, QStringLiteral("✋ ") + ::tr(QStringLiteral("Hover needs access"))};
+}
+
+void AccessHelp::openSettings() {
+  if (process::testing) return;
+  AccessibilityTrust::enable();
+}
+
+AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(a)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  text = new QLabel(this);
+  text->setTextFormat(Qt::PlainText);
+  text->setWordWrap(true);
+  QFont caption = text->font();
+  caption.setPixelSize(11);
+  text->setFont(caption);
+  button = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  button->setFlat(true);
+  button->setFont(caption);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { color: #5EB2FF; border: none; text-align: left; padding: 0; }"));
+  column->addWidget(text);
+  column->addWidget(button, 0, Qt::AlignLeft);
+  connect(button, &QPushButton::clicked, this, [] { openSettings(); });
+  auto* timer = new QTimer(this);
+  timer->setInterval(2000);
+  connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+  timer->start();
+  show(false);
+  refresh();
+}
+
+void AccessHelp::refresh() {
+  if (!ask) return;
+  QPointer<AccessHelp> self(this);
+  ask([self](bool trusted) {
+    if (self) self->show(trusted);
+  });
+}
+
+void AccessHelp::show(bool trusted) {
+  const Look l = look(trusted);
+  text->setText(l.text);
+  text->setStyleSheet(l.granted ? QStringLiteral("color: #00C7BE") : QStringLiteral("color: #ABABAF"));
+  button->setVisible(!l.granted);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The accessibility card: whether the app may read other applications, and, when it may not, a
+// button that turns the session's accessibility on. It asks afresh every 2 seconds.
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/AccessibilityTrust.h"
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class AccessHelp final : public QWidget {
+public:
+  struct Look {
+    bool granted;
+    QString text;
+  };
+  static Look look(bool trusted);
+  // The button's action: nothing in demo and test runs.
+  static void openSettings();
+
+  // `ask` hands a fresh answer of the trust check to its callback.
+  using Ask = std::function<void(std::function<void(bool)>)>;
+  explicit AccessHelp(Ask ask = &AccessibilityTrust::refresh, QWidget* parent = nullptr);
+  void refresh();
+  void show(bool trusted);
+
+private:
+  Ask ask;
+  QLabel* text;
+  QPushButton* button;
+};

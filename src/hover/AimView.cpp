@@ -1,0 +1,23 @@
+#include "hover/AimView.h"
+
+#include "hover/LensWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+AimView::AimView(QWidget* parent) : QWidget(parent) { setCursor(Qt::CrossCursor); }
+
+void AimView::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::RightButton) {
+    if (auto* lens = dynamic_cast<LensWindow*>(window()); lens && lens->cancel) lens->cancel();
+    return;
+  }
+  if (event->button() == Qt::LeftButton && choose && pointer) choose(pointer());
+}
+
+void AimView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!backdrop.isNull()) p.drawImage(rect(), backdrop);
+  p.fillRect(rect(), QColor(0, 0, 0, 13));
+}

@@ -1,0 +1,140 @@
+#include "hover/LensButton.h"
+
+#include "model/HoverClip.h"
+#include "platform/Translation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+const QColor mint(0x00, 0xC7, 0xBE);
+const QColor ember(0x5E, 0xB2, 0xFF);
+const QColor secondary(255, 255, 255, 140);
+
+QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool semibold = false, int px = 13) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  if (semibold) f.setWeight(QFont::DemiBold);
+  l->setFont(f);
+  // A style sheet, not the palette: the button's own sheet would override a palette colour.
+  l->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); background: transparent;")
+                       .arg(color.red())
+                       .arg(color.green())
+                       .arg(color.blue())
+                       .arg(color.alpha()));
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return l;
+}
+
+}  // namespace
+
+LensButton::Look LensButton::look(const std::optional<QString>& asset, const QString& note) {
+  Look l;
+  if (!asset) {
+    l.label = note;
+    return l;
+  }
+  l.main = true;
+  if (asset->startsWith(u"https://")) {
+    l.video = true;
+    if (const auto clip = HoverClip::from(*asset); clip && clip->cinema) l.provider = clip->provider;
+    l.label = ::tr(QStringLiteral("Open at the side"));
+    return l;
+  }
+  l.label = QStringLiteral("DEX");
+  l.value = asset->size() == 42 ? asset->left(6) + u'…' + asset->right(4) : *asset;
+  l.tooltip = *asset;
+  return l;
+}
+
+LensButton::LensButton(const std::optional<QString>& asset, const QString& note, std::function<void()> open,
+                       std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent) {
+  const Look l = look(asset, note);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 2, 14, 2);
+  row->setSpacing(10);
+  QFont base = font();
+  base.setPixelSize(13);
+  setFont(base);
+  if (l.main) {
+    auto* button = new QPushButton(this);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(36);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto* inside = new QHBoxLayout(button);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->setSpacing(9);
+    if (l.video) {
+      inside->addWidget(label(QStringLiteral("▶"), button, QColor(0xFF, 0x23, 0x36), false, 17));
+      if (l.provider) inside->addWidget(label(*l.provider, button, ember, true));
+      inside->addWidget(label(l.label, button, Qt::white, true));
+      inside->addWidget(label(QStringLiteral("◫"), button, secondary));
+      button->setAccessibleName(l.label);
+    } else {
+      inside->addWidget(label(QStringLiteral("↗"), button, mint));
+      inside->addWidget(label(l.label, button, Qt::white, true));
+      QLabel* value = label(l.value, button, QColor(255, 255, 255, 219), false, 12);
+      QFont mono(QStringLiteral("monospace"));
+      mono.setStyleHint(QFont::Monospace);
+      mono.setPixelSize(12);
+      mono.setWeight(QFont::Medium);
+      value->setFont(mono);
+      value->setLayoutDirection(Qt::LeftToRight);
+      inside->addWidget(value);
+      button->setToolTip(l.tooltip);
+      button->setAccessibleName(l.label + u' ' + l.tooltip);
+    }
+    button->setMinimumWidth(inside->sizeHint().width());
+    connect(button, &QPushButton::clicked, this, [open] {
+      if (open) open();
+    });
+    row->addWidget(button);
+  } else {
+    row->addWidget(label(QStringLiteral("◎"), this, mint));
+    QLabel* text = label(l.label, this, Qt::white);
+    text->setWordWrap(true);
+    text->setMinimumHeight(36);
+    text->setMaximumHeight(std::max(36, 2 * text->fontMetrics().lineSpacing() + 4));
+    text->setMaximumWidth(320);
+    row->addWidget(text, 1);
+  }
+  auto* close = new QPushButton(QStringLiteral("✕"), this);
+  close->setFlat(true);
+  close->setCursor(Qt::PointingHandCursor);
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setAccessibleName(::tr(QStringLiteral("Cancel")));
+  close->setToolTip(::tr(QStringLiteral("Cancel")));
+  close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgba(255,255,255,140); font-size: 15px; }"));
+  connect(close, &QPushButton::clicked, this, [dismiss] {
+    if (dismiss) dismiss();
+  });
+  row->addWidget(close);
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, Qt::white);
+  setPalette(p);
+}
+
+void LensButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double radius = r.height() / 2;
+  p.setPen(QPen(QColor(255, 255, 255, 41), 1));
+  p.setBrush(QColor::fromRgbF(0.075f, 0.075f, 0.075f));
+  p.drawRoundedRect(r, radius, radius);
+}
+
+void LensButton::resizeEvent(QResizeEvent*) {
+  // Without a compositor the window cannot be see-through: its shape is the capsule itself.
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+  if (QWidget* w = window(); w == parentWidget() || w == this) w->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The borderless floating window every lens surface lives in: the highlight, the card and the aim
+// overlay. Escape runs `cancel` and goes no further, even without one; other keys take the
+// usual road.
+
+#include <QWidget>
+
+#include <functional>
+
+class LensWindow final : public QWidget {
+public:
+  enum class Kind {
+    passive,  // never takes the focus, nor the mouse: the highlight
+    automatic,  // never takes the focus, so a click leaves the active window where it is
+    keyed,      // takes the keyboard, for Escape: the manual card and the aim overlay
+  };
+  explicit LensWindow(Kind kind);
+
+  Kind kind;
+  std::function<void()> cancel;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,442 @@
+#include "platform/atspi/AtspiReader.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/FrontTab.h"
+
+#include <QHash>
+
+// glib's headers define `signals` and friends only without Qt's keywords around.
+#undef signals
+#include <atspi/atspi.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int timeoutMs = 90;
+constexpr int maxDepth = 40;
+
+struct Node {
+  AtspiAccessible* object = nullptr;
+  mutable bool textRead = false;
+  mutable std::optional<QString> text;  // read once, for the offset conversions
+};
+
+struct Role {
+  const char* role;
+  const char* subrole = "";
+};
+
+// The accessibility roles the screen rules reason about; every other AT-SPI role is "AXOther".
+Role roleOf(AtspiRole role, bool editable) {
+  switch (role) {
+    case ATSPI_ROLE_PASSWORD_TEXT: return {"AXTextField", "AXSecureTextField"};
+    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_SPIN_BUTTON:
+    case ATSPI_ROLE_EDITBAR: return {"AXTextField"};
+    case ATSPI_ROLE_TERMINAL: return {"AXTextArea"};
+    case ATSPI_ROLE_TEXT:
+    case ATSPI_ROLE_PARAGRAPH: return {editable ? "AXTextArea" : "AXStaticText"};
+    case ATSPI_ROLE_COMBO_BOX: return {"AXComboBox"};
+    case ATSPI_ROLE_LABEL:
+    case ATSPI_ROLE_STATIC:
+    case ATSPI_ROLE_CAPTION:
+    case ATSPI_ROLE_ACCELERATOR_LABEL:
+    case ATSPI_ROLE_STATUS_BAR:
+    case ATSPI_ROLE_FOOTNOTE:
+    case ATSPI_ROLE_MARK: return {"AXStaticText"};
+    case ATSPI_ROLE_LINK: return {"AXLink"};
+    case ATSPI_ROLE_HEADING: return {"AXHeading"};
+    case ATSPI_ROLE_TABLE_CELL: return {"AXCell"};
+    case ATSPI_ROLE_PANEL:
+    case ATSPI_ROLE_FILLER:
+    case ATSPI_ROLE_SECTION:
+    case ATSPI_ROLE_FORM:
+    case ATSPI_ROLE_LIST:
+    case ATSPI_ROLE_LIST_ITEM:
+    case ATSPI_ROLE_BLOCK_QUOTE:
+    case ATSPI_ROLE_ARTICLE:
+    case ATSPI_ROLE_GROUPING:
+    case ATSPI_ROLE_LANDMARK:
+    case ATSPI_ROLE_TABLE:
+    case ATSPI_ROLE_TABLE_ROW:
+    case ATSPI_ROLE_FOOTER:
+    case ATSPI_ROLE_HEADER:
+    case ATSPI_ROLE_DESCRIPTION_LIST:
+    case ATSPI_ROLE_DESCRIPTION_TERM:
+    case ATSPI_ROLE_DESCRIPTION_VALUE: return {"AXGroup"};
+    case ATSPI_ROLE_DOCUMENT_WEB:
+    case ATSPI_ROLE_DOCUMENT_FRAME:
+    case ATSPI_ROLE_INTERNAL_FRAME: return {"AXWebArea"};
+    case ATSPI_ROLE_DOCUMENT_TEXT: return {editable ? "AXTextArea" : "AXDocument"};
+    case ATSPI_ROLE_IMAGE: return {"AXImage"};
+    case ATSPI_ROLE_SCROLL_PANE:
+    case ATSPI_ROLE_VIEWPORT: return {"AXScrollArea"};
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_ALERT: return {"AXWindow"};
+    case ATSPI_ROLE_PUSH_BUTTON:
+    case ATSPI_ROLE_TOGGLE_BUTTON: return {"AXButton"};
+    case ATSPI_ROLE_UNKNOWN: return {"AXUnknown"};
+    default: return {"AXOther"};
+  }
+}
+
+const Node* nodeOf(const AXElement& e) { return static_cast<const Node*>(e.node.get()); }
+
+AXElement wrap(AtspiAccessible* object, qint64 pid) {
+  // Elements may be dropped on any thread; the reference goes back on the reader's.
+  auto node = std::shared_ptr<const Node>(new Node{object, false, std::nullopt}, [](const Node* n) {
+    AtspiAccessible* o = n->object;
+    delete n;
+    if (o) AtspiReader::shared().perform([o] { g_object_unref(o); });
+  });
+  return AXElement{pid, 0, Seconds(0), node};
+}
+
+void clear(GError*& error) {
+  if (error) g_error_free(error);
+  error = nullptr;
+}
+
+bool hasState(AtspiAccessible* o, AtspiStateType state) {
+  AtspiStateSet* set = atspi_accessible_get_state_set(o);
+  if (!set) return false;
+  const bool on = atspi_state_set_contains(set, state);
+  g_object_unref(set);
+  return on;
+}
+
+std::optional<QString> owned(gchar* text) {
+  if (!text) return std::nullopt;
+  QString out = QString::fromUtf8(text);
+  g_free(text);
+  return out;
+}
+
+// The whole text of a text element; none when it has no text interface.
+const std::optional<QString>& textOf(const Node& n) {
+  if (!n.textRead) {
+    n.textRead = true;
+    if (AtspiText* t = atspi_accessible_get_text_iface(n.object)) {
+      GError* error = nullptr;
+      const auto s = owned(atspi_text_get_text(t, 0, -1, &error));
+      n.text = s && !error ? *s : QString();
+      clear(error);
+      g_object_unref(t);
+    }
+  }
+  return n.text;
+}
+
+// UTF-16 position to code-point offset within `text`, and back.
+int codePoints(const QString& text, qsizetype units) {
+  units = std::clamp<qsizetype>(units, 0, text.size());
+  int count = 0;
+  for (qsizetype i = 0; i < units; ++i)
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++count;
+  return count;
+}
+qsizetype units(const QString& text, int points) {
+  qsizetype i = 0;
+  for (int p = 0; p < points && i < text.size(); ++p) i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+  return i;
+}
+
+// The application element of process `pid` on the bus, with a reference the caller drops.
+AtspiAccessible* applicationOf(qint64 pid) {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop) return nullptr;
+  GError* error = nullptr;
+  AtspiAccessible* app = nullptr;
+  const int apps = atspi_accessible_get_child_count(desktop, &error);
+  clear(error);
+  for (int i = 0; i < apps && !app; ++i) {
+    AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
+    clear(error);
+    if (!candidate) continue;
+    if (qint64(atspi_accessible_get_process_id(candidate, &error)) == pid && !error) app = candidate;
+    else g_object_unref(candidate);
+    clear(error);
+  }
+  g_object_unref(desktop);
+  return app;
+}
+
+using Held = std::shared_ptr<AtspiAccessible>;
+Held hold(AtspiAccessible* o) { return Held(o, [](AtspiAccessible* p) { if (p) g_object_unref(p); }); }
+
+std::vector<Held> childrenOf(AtspiAccessible* o) {
+  std::vector<Held> out;
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(o, &error);
+  clear(error);
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(o, i, &error);
+    clear(error);
+    if (child) out.push_back(hold(child));
+  }
+  return out;
+}
+
+QHash<QString, QString> documentAttributes(AtspiAccessible* o) {
+  QHash<QString, QString> out;
+  AtspiDocument* document = atspi_accessible_get_document_iface(o);
+  if (!document) return out;
+  GError* error = nullptr;
+  if (GHashTable* table = atspi_document_get_document_attributes(document, &error)) {
+    GHashTableIter it;
+    gpointer key = nullptr, value = nullptr;
+    g_hash_table_iter_init(&it, table);
+    while (g_hash_table_iter_next(&it, &key, &value))
+      out.insert(QString::fromUtf8(static_cast<const char*>(key)), QString::fromUtf8(static_cast<const char*>(value)));
+    g_hash_table_unref(table);
+  }
+  clear(error);
+  g_object_unref(document);
+  return out;
+}
+
+}  // namespace
+
+AtspiReader& AtspiReader::shared() {
+  static AtspiReader* reader = new AtspiReader;
+  return *reader;
+}
+
+AtspiReader::AtspiReader() : worker([this] { run(); }) { worker.detach(); }
+
+void AtspiReader::perform(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex);
+    jobs.push_back(std::move(job));
+  }
+  wake.notify_one();
+}
+
+void AtspiReader::run() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [this] { return !jobs.empty(); });
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    job();
+  }
+}
+
+bool AtspiReader::connect() const {
+  if (connected) return true;
+  // libatspi ends the process when it finds no accessibility bus: it is asked only once the
+  // bus has answered.
+  if (!AccessibilityTrust::trusted()) return false;
+  atspi_init();
+  atspi_set_timeout(timeoutMs, timeoutMs);
+  connected = true;
+  return true;
+}
+
+std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF point) const {
+  if (!connect()) return std::nullopt;
+  const int x = int(std::lround(point.x() / pointsPerPixel));
+  const int y = int(std::lround(point.y() / pointsPerPixel));
+  AtspiAccessible* app = applicationOf(pid);
+  if (!app) return std::nullopt;
+  GError* error = nullptr;
+
+  // The active frame first, then the others, each only where it holds the point.
+  AtspiAccessible* frame = nullptr;
+  const int frames = atspi_accessible_get_child_count(app, &error);
+  clear(error);
+  for (int pass = 0; pass < 2 && !frame; ++pass)
+    for (int i = 0; i < frames && !frame; ++i) {
+      AtspiAccessible* f = atspi_accessible_get_child_at_index(app, i, &error);
+      clear(error);
+      if (!f) continue;
+      AtspiComponent* c = atspi_accessible_get_component_iface(f);
+      const bool holds = c && atspi_component_contains(c, x, y, ATSPI_COORD_TYPE_SCREEN, &error) && !error &&
+                         (pass == 1 || hasState(f, ATSPI_STATE_ACTIVE));
+      clear(error);
+      if (c) g_object_unref(c);
+      if (holds) frame = f;
+      else g_object_unref(f);
+    }
+  g_object_unref(app);
+  if (!frame) return std::nullopt;
+
+  AtspiAccessible* deepest = frame;
+  for (int depth = 0; depth < maxDepth; ++depth) {
+    AtspiComponent* c = atspi_accessible_get_component_iface(deepest);
+    if (!c) break;
+    AtspiAccessible* child = atspi_component_get_accessible_at_point(c, x, y, ATSPI_COORD_TYPE_SCREEN, &error);
+    clear(error);
+    g_object_unref(c);
+    if (!child || child == deepest) {
+      if (child) g_object_unref(child);
+      break;
+    }
+    g_object_unref(deepest);
+    deepest = child;
+  }
+  return wrap(deepest, pid);
+}
+
+std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QString& name) const {
+  const Node* n = nodeOf(element);
+  if (!n || !n->object || !connect()) return std::nullopt;
+  AtspiAccessible* o = n->object;
+  GError* error = nullptr;
+  std::optional<AXValue> out;
+  if (name == u"AXRole" || name == u"AXSubrole") {
+    const AtspiRole role = atspi_accessible_get_role(o, &error);
+    if (!error) {
+      const Role r = roleOf(role, hasState(o, ATSPI_STATE_EDITABLE));
+      out = QString::fromLatin1(name == u"AXRole" ? r.role : r.subrole);
+    }
+  } else if (name == u"AXEditable") {
+    out = hasState(o, ATSPI_STATE_EDITABLE);
+  } else if (name == u"AXProtectedContent") {
+    out = false;
+  } else if (name == u"AXParent") {
+    if (AtspiAccessible* parent = atspi_accessible_get_parent(o, &error)) {
+      if (!error && atspi_accessible_get_role(parent, nullptr) != ATSPI_ROLE_APPLICATION)
+        out = wrap(parent, element.pid);
+      else
+        g_object_unref(parent);
+    }
+  } else if (name == u"AXTitle") {
+    if (auto s = owned(atspi_accessible_get_name(o, &error)); s && !error && !s->isEmpty()) out = *s;
+  } else if (name == u"AXDescription") {
+    if (auto s = owned(atspi_accessible_get_description(o, &error)); s && !error && !s->isEmpty()) out = *s;
+  } else if (name == u"AXURL") {
+    if (AtspiHyperlink* link = atspi_accessible_get_hyperlink(o)) {
+      if (auto s = owned(atspi_hyperlink_get_uri(link, 0, &error)); s && !error && !s->isEmpty()) out = *s;
+      g_object_unref(link);
+    }
+  } else if (name == u"AXValue") {
+    if (const auto& t = textOf(*n); t && !t->isEmpty()) out = *t;
+  } else if (name == u"AXNumberOfCharacters") {
+    if (AtspiText* t = atspi_accessible_get_text_iface(o)) {
+      g_object_unref(t);
+      if (const auto& text = textOf(*n)) out = qint64(text->size());
+    }
+  } else if (name == u"AXPosition" || name == u"AXSize") {
+    if (AtspiComponent* c = atspi_accessible_get_component_iface(o)) {
+      if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, &error)) {
+        if (!error)
+          out = name == u"AXPosition" ? AXValue(QPointF(r->x, r->y) * pointsPerPixel)
+                                      : AXValue(QSizeF(r->width, r->height) * pointsPerPixel);
+        g_free(r);
+      }
+      g_object_unref(c);
+    }
+  }
+  clear(error);
+  return out;
+}
+
+std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, const QString& name,
+                                                  const AXValue& parameter) const {
+  const Node* n = nodeOf(element);
+  if (!n || !n->object || !connect()) return std::nullopt;
+  AtspiText* t = atspi_accessible_get_text_iface(n->object);
+  if (!t) return std::nullopt;
+  const std::optional<QString>& text = textOf(*n);
+  GError* error = nullptr;
+  std::optional<AXValue> out;
+  const auto* range = std::get_if<AXRange>(&parameter);
+  if (name == u"AXRangeForPosition") {
+    if (const auto* p = std::get_if<QPointF>(&parameter); p && text) {
+      const int at = atspi_text_get_offset_at_point(t, int(std::lround(p->x() / pointsPerPixel)),
+                                                    int(std::lround(p->y() / pointsPerPixel)),
+                                                    ATSPI_COORD_TYPE_SCREEN, &error);
+      if (!error && at >= 0) {
+        const qsizetype from = units(*text, at);
+        out = AXRange{from, units(*text, at + 1) - from};
+      }
+    }
+  } else if (name == u"AXStringForRange") {
+    if (range && text && range->location >= 0 && range->location + range->length <= text->size())
+      out = text->mid(range->location, range->length);
+  } else if (name == u"AXBoundsForRange") {
+    if (range && text) {
+      const int from = codePoints(*text, range->location);
+      const int to = codePoints(*text, range->location + range->length);
+      // An empty range stands for the line at its position: its character's box.
+      AtspiRect* r = to > from ? atspi_text_get_range_extents(t, from, to, ATSPI_COORD_TYPE_SCREEN, &error)
+                               : atspi_text_get_character_extents(t, from, ATSPI_COORD_TYPE_SCREEN, &error);
+      if (r) {
+        if (!error)
+          out = QRectF(r->x * pointsPerPixel, r->y * pointsPerPixel, r->width * pointsPerPixel,
+                       r->height * pointsPerPixel);
+        g_free(r);
+      }
+    }
+  } else if (name == u"AXAttributedStringForRange") {
+    if (range && text && range->location >= 0 && range->location < text->size()) {
+      AXAttributedString attributed{text->mid(range->location, std::max<qsizetype>(range->length, 1)), {}, {}};
+      if (AtspiHypertext* h = atspi_accessible_get_hypertext_iface(n->object)) {
+        const int index = atspi_hypertext_get_link_index(h, codePoints(*text, range->location), &error);
+        clear(error);
+        if (index >= 0)
+          if (AtspiHyperlink* link = atspi_hypertext_get_link(h, index, &error)) {
+            clear(error);
+            if (auto uri = owned(atspi_hyperlink_get_uri(link, 0, &error)); uri && !error && !uri->isEmpty())
+              attributed.link = *uri;
+            clear(error);
+            if (!attributed.link)
+              if (AtspiAccessible* target = atspi_hyperlink_get_object(link, 0, &error)) {
+                if (!error) attributed.linkElement = wrap(target, element.pid);
+                else g_object_unref(target);
+              }
+            g_object_unref(link);
+          }
+        g_object_unref(h);
+      }
+      out = attributed;
+    }
+  }
+  clear(error);
+  g_object_unref(t);
+  return out;
+}
+
+bool AtspiReader::hasTree(qint64 pid) const {
+  if (!connect()) return false;
+  AtspiAccessible* app = applicationOf(pid);
+  if (!app) return false;
+  GError* error = nullptr;
+  const bool any = atspi_accessible_get_child_count(app, &error) > 0 && !error;
+  clear(error);
+  g_object_unref(app);
+  return any;
+}
+
+std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid) const {
+  if (!connect()) return std::nullopt;
+  AtspiAccessible* app = applicationOf(pid);
+  if (!app) return std::nullopt;
+  const std::vector<Held> frames = childrenOf(app);
+  g_object_unref(app);
+  if (frames.empty()) return std::nullopt;
+  std::vector<FrontTab::Frame> states;
+  for (const Held& f : frames)
+    states.push_back({hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED)});
+  const std::optional<size_t> front = FrontTab::frontFrame(states);
+  if (!front) return QString();
+  const auto kind = [](const Held& node) {
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(node.get(), &error);
+    clear(error);
+    if (role != ATSPI_ROLE_DOCUMENT_WEB && role != ATSPI_ROLE_DOCUMENT_FRAME) return FrontTab::NodeKind::container;
+    return hasState(node.get(), ATSPI_STATE_SHOWING) ? FrontTab::NodeKind::showingDocument
+                                                     : FrontTab::NodeKind::document;
+  };
+  const auto children = [](const Held& node) { return childrenOf(node.get()); };
+  const std::optional<Held> document = FrontTab::showingDocument(frames[*front], children, kind);
+  if (!document) return QString();
+  return FrontTab::documentURL(documentAttributes(document->get())).value_or(QString());
+}

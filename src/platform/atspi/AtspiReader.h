@@ -1,0 +1,58 @@
+#pragma once
+// Content elements of other applications over the session's AT-SPI bus (libatspi), on one thread
+// of its own: every libatspi call runs there, each bounded by a 90 ms time-out, and `perform`
+// hands it the jobs. No global hit test: the element at a point is looked for in the application
+// of the given process only, from its frames down to the deepest child at that point.
+//
+// The accessibility names map onto AT-SPI thus: "AXRole" and "AXSubrole" from the role (one
+// table), "AXEditable" from the editable state, "AXParent", "AXTitle" (name), "AXDescription",
+// "AXURL" (the hyperlink's URI), "AXValue" (the text), "AXNumberOfCharacters", "AXPosition" and
+// "AXSize" (the extents); "AXRangeForPosition" is GetOffsetAtPoint, "AXStringForRange" GetText,
+// "AXBoundsForRange" GetRangeExtents, and the link of "AXAttributedStringForRange" is
+// Hypertext.GetLinkIndex with Hyperlink.GetURI, or GetObject when the link names no address.
+// AT-SPI counts offsets in code points, the callers in UTF-16 units: converted here, over the
+// element's text. AT-SPI gives root pixels; the callers take points (both from the top-left).
+
+#include "platform/Accessibility.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class AtspiReader {
+public:
+  // The one reader of the process, made on first use and never destroyed: its thread may hold
+  // elements until the very end.
+  static AtspiReader& shared();
+
+  void perform(std::function<void()> job);
+
+  // Only inside a job.
+  std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const;
+  std::optional<AXValue> attribute(const AXElement& element, const QString& name) const;
+  std::optional<AXValue> parameterized(const AXElement& element, const QString& name, const AXValue& parameter) const;
+
+  // The address the front window of process `pid` shows (see FrontTab): none when the process
+  // has no tree on the bus, "" when it has no window, that window is minimised or shows no web
+  // document. Only inside a job.
+  std::optional<QString> frontDocumentURL(qint64 pid) const;
+  // Whether process `pid` offers a tree with at least one window. Only inside a job.
+  bool hasTree(qint64 pid) const;
+
+  // Points per root pixel; set on the main thread before the first job.
+  double pointsPerPixel = 1;
+
+private:
+  AtspiReader();
+  void run();
+  // Connects on first use, on the reader's thread, once the bus is known to answer.
+  bool connect() const;
+  mutable bool connected = false;
+
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+};

@@ -1,0 +1,262 @@
+// The lens of the built app on a real desktop: Xvfb, openbox and a session bus with the
+// accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, also
+// over an xterm, which shows no accessible text; a resting pointer reads zenity's label through
+// accessibility, and a click on that automatic card leaves the active window where it was. Every
+// wait is bounded.
+#include "platform/AccessibilityTrust.h"
+#include "platform/x11/X11Accessibility.h"
+#include "support/ChildProcess.h"
+#include "support/Openbox.h"
+#include "support/QtPrinters.h"
+#include "support/SessionBus.h"
+#include "support/XvfbServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <future>
+
+// Xlib last: its macros (None, Bool, Status) clash with Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int waitMs = 20000;
+const QString address = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
+
+class EndToEndLens : public ::testing::Test {
+protected:
+  void SetUp() override {
+    binary = qEnvironmentVariable("VELTRAX_BINARY");
+    if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+    for (const char* tool : {"Xvfb", "openbox", "dbus-daemon", "zenity", "xdotool"})
+      if (ChildProcess::find(tool).isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed";
+        GTEST_SKIP() << tool << " is missing";
+      }
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(wm.start(server.name));
+    ASSERT_TRUE(bus.start(server.name));
+    qputenv("DISPLAY", server.name);
+    dpy = XOpenDisplay(server.name.constData());
+    ASSERT_TRUE(dpy);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    AccessibilityTrust::enable();
+    ASSERT_TRUE(QTest::qWaitFor([] { return AccessibilityTrust::trusted(); }, waitMs)) << "no accessibility bus";
+
+    QDir(home.path()).mkpath("run");
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(home.path()).mkpath("config/veltrax");
+    QDir(home.path()).mkpath("data/applications");
+    // Without a desktop entry an app has no id, and an app without one is never read.
+    QFile entry(home.filePath("data/applications/zenity.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Zenity\nExec=zenity\nStartupWMClass=zenity\n");
+    entry.close();
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromLatin1(server.name));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.insert("XDG_DATA_DIRS", home.filePath("data") + ":/usr/share");
+    env.remove("VELTRAX_DEMO");
+  }
+
+  void TearDown() override {
+    app.stop();
+    zenity.stop();
+    term.stop();
+    if (dpy) XCloseDisplay(dpy);
+  }
+
+  void startApp(const QByteArray& settings) {
+    QFile file(home.filePath("config/veltrax/settings.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    ASSERT_TRUE(app.start(binary, {"--background"}, env));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).isEmpty(); },
+                                waitMs));
+  }
+
+  std::optional<unsigned long> cardinal(Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, AnyPropertyType, &type, &format, &items,
+                           &remaining, &data) == Success && data && format == 32 && items == 1)
+      value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul;
+    if (data) XFree(data);
+    return value;
+  }
+
+  // The mapped windows of process `pid` directly under the root, with their frames: with
+  // `overrideRedirect` the lens's own windows, which no window manager takes.
+  std::vector<std::pair<Window, QRect>> windowsOf(qint64 pid, bool overrideRedirect) {
+    std::vector<std::pair<Window, QRect>> out;
+    Window root = DefaultRootWindow(dpy), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, root, &root, &parent, &children, &count)) return out;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+      if (bool(a.override_redirect) != overrideRedirect || cardinal(children[i], "_NET_WM_PID") != std::optional<unsigned long>(pid)) continue;
+      out.push_back({children[i], QRect(a.x, a.y, a.width, a.height)});
+    }
+    if (children) XFree(children);
+    return out;
+  }
+
+  // The client area of the mapped managed window of process `pid`, in root coordinates.
+  std::optional<QRect> clientOf(qint64 pid) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QRect> found;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
+      const auto* windows = reinterpret_cast<unsigned long*>(data);
+      for (unsigned long i = 0; i < items && !found; ++i) {
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
+            XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable &&
+            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+          found = QRect(x, y, a.width, a.height);
+      }
+    }
+    if (data) XFree(data);
+    return found;
+  }
+
+  // Presses Alt+Shift+D until the lens shows its windows. The hot key is taken a moment after the
+  // app listens; a scan changes nothing, so pressing again until the lens answers is safe.
+  std::vector<std::pair<Window, QRect>> scan() {
+    std::vector<std::pair<Window, QRect>> lens;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs) {
+      if (!xdotool({"key", "alt+shift+d"})) break;
+      if (QTest::qWaitFor([&] { return !(lens = windowsOf(app.pid(), true)).empty(); }, 4000)) break;
+    }
+    return lens;
+  }
+
+  bool xdotool(const QStringList& arguments) {
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start("xdotool", arguments);
+    return run.waitForFinished(10000) && run.exitCode() == 0;
+  }
+
+  // The screen extents of zenity's label (top-left), read as a screen reader reads them.
+  std::optional<QRect> labelOf(const QString& needle) {
+    X11Accessibility reader(server.name);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < waitMs) {
+      std::promise<std::optional<QRect>> promise;
+      auto future = promise.get_future();
+      reader.perform([&] {
+        for (int y = 4; y < 480; y += 8)
+          for (int x = 4; x < 640; x += 12) {
+            const auto e = reader.elementAtPosition(zenity.pid(), QPointF(x, y));
+            if (!e) continue;
+            const auto v = reader.attribute(*e, "AXValue");
+            const auto* s = v ? std::get_if<QString>(&*v) : nullptr;
+            if (!s || !s->contains(needle)) continue;
+            const auto p = reader.attribute(*e, "AXPosition");
+            const auto z = reader.attribute(*e, "AXSize");
+            promise.set_value(QRectF(std::get<QPointF>(*p), std::get<QSizeF>(*z)).toRect());
+            return;
+          }
+        promise.set_value(std::nullopt);
+      });
+      if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return std::nullopt;
+      if (const auto r = future.get()) return r;
+      QTest::qWait(300);
+    }
+    return std::nullopt;
+  }
+
+  QString binary;
+  QTemporaryDir home;
+  XvfbServer server;
+  Openbox wm;
+  SessionBus bus;
+  QProcessEnvironment env;
+  ChildProcess app, zenity, term;
+  Display* dpy = nullptr;
+};
+
+TEST_F(EndToEndLens, TheHotKeyShowsTheTokenUnderThePointerInsideItsLabel) {
+  ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"),
+                           {"--info", "--text", "<span font='15'>" + address + "</span>"}, env));
+  const auto label = labelOf(address.left(10));
+  ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
+  startApp("{}");
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+  const auto lens = scan();
+  ASSERT_FALSE(lens.empty()) << "no highlight";
+  // The highlight is the find grown by 4 points: the find lies in the label grown by 3.
+  const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
+  EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
+                                                           << "x" << found.height();
+}
+
+TEST_F(EndToEndLens, TheHotKeyReadsATerminalByItsPixels) {
+  if (ChildProcess::find("xterm").isEmpty()) {
+    if (qEnvironmentVariableIsSet("CI")) FAIL() << "xterm is not installed";
+    GTEST_SKIP() << "xterm is missing";
+  }
+  // The ticker stands a few cells in: a glyph right under the title bar's icon is read together
+  // with it, and its box grows into the bar.
+  ASSERT_TRUE(term.start(ChildProcess::find("xterm"),
+                         {"-fa", "DejaVu Sans Mono", "-fs", "14", "-geometry", "30x3+80+80", "-e", "sh", "-c",
+                          "printf 'buy $WETH\\n'; sleep 600"},
+                         env));
+  std::optional<QRect> client;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(client = clientOf(term.pid())); }, waitMs)) << "no xterm";
+  startApp("{}");
+  // A 14 pt cell is about 12 by 24 pixels: the ticker takes the fifth to ninth cells of the first row.
+  const QRect cells(client->left() + 40, client->top(), 90, 28);
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(cells.left() + 42), QString::number(cells.top() + 13)}));
+  const auto lens = scan();
+  ASSERT_FALSE(lens.empty()) << "no highlight";
+  const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
+  EXPECT_TRUE(cells.contains(found)) << found.x() << "," << found.y() << " " << found.width() << "x" << found.height()
+                                     << " outside the ticker's cells at " << cells.x() << "," << cells.y();
+}
+
+TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
+  ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--text", "<span font='15'>$WETH</span>"}, env));
+  const auto label = labelOf("$WETH");
+  ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
+  startApp(R"({"hoverDEX": {"bool": true}})");
+  const std::optional<unsigned long> active = cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
+  ASSERT_TRUE(active);
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+  std::vector<std::pair<Window, QRect>> lens;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, waitMs)) << "no hover card";
+  const QRect card = lens[1].second;
+  // The card's main button sits at its left end.
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(card.left() + 30), QString::number(card.center().y())}));
+  ASSERT_TRUE(xdotool({"click", "1"}));
+  // The open action found zenity still in front: the DEX page opens, without the focus.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(clientOf(app.pid())); }, waitMs)) << "the DEX page did not open";
+  EXPECT_EQ(cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW"), active);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The DEX page frame in the panel, its lookup results and its action rows, on the model's
+// doubles: which state shows, what each control hands back to the model.
+#include "dex/DEXActions.h"
+#include "dex/DEXArtworkCache.h"
+#include "dex/DEXEntry.h"
+#include "dex/DEXFlow.h"
+#include "dex/DEXResults.h"
+#include "dex/DEXView.h"
+#include "dex/Market.h"
+#include "dex/TokenChart.h"
+#include "panel/PanelFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString weth = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
+const QString mixed = QStringLiteral("0x0BD7D308F8E1639FAB988DF18A8011F41EACAD73");
+
+QAbstractButton* button(QWidget& root, const QString& text) {
+  for (QAbstractButton* b : root.findChildren<QAbstractButton*>())
+    if (b->isVisible() && (b->text() == text || b->accessibleName() == text)) return b;
+  return nullptr;
+}
+
+QStringList visibleTexts(QWidget& root) {
+  QStringList out;
+  for (QLabel* l : root.findChildren<QLabel*>())
+    if (l->isVisible()) out << l->text();
+  return out;
+}
+
+struct Page : ::testing::Test {
+  PanelFixture p;
+  OfflineHttpClient offline;
+  DEXArtworkCache cache{offline, p.f.clock};
+  DEXView* view = nullptr;
+  QStringList reviews;
+
+  Model& show() {
+    Model& m = p.model();
+    m.submitReview = [this](const QString& s) { reviews << s; };
+    p.show();
+    view = new DEXView(*p.deck, cache);
+    p.deck->setPageView(::Page::dex, view);
+    p.deck->resize(420, 860);
+    m.page = ::Page::dex;
+    p.settle();
+    return m;
+  }
+};
+
+TEST(DEXView, StatesInOrderOfPrecedence) {
+  PanelFixture p;
+  Model& m = p.model();
+  EXPECT_EQ(DEXView::state(m), DEXView::State::entry);
+  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  EXPECT_EQ(DEXView::state(m), DEXView::State::token);
+  m.proposedAsset = QStringLiteral("$WETH");
+  EXPECT_EQ(DEXView::state(m), DEXView::State::offer);
+  m.dexStage = DEXStage{DEXStage::Selection{}};
+  EXPECT_EQ(DEXView::state(m), DEXView::State::results);
+
+  EXPECT_EQ(DEXView::offer(weth).text, weth.left(22) + u'\n' + weth.right(20));
+  EXPECT_EQ(DEXView::offer(weth).size, 16);
+  EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).text, QStringLiteral("$WETH"));
+  EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).size, 22);
+
+  m.dexQuery = mixed;
+  EXPECT_EQ(DEXView::address(m), weth);
+  m.dexQuery = QStringLiteral("$WETH");
+  EXPECT_EQ(DEXView::address(m), std::nullopt);
+}
+
+TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {
+  Model& m = show();
+  EXPECT_EQ(view->shown(), DEXView::State::entry);
+  EXPECT_TRUE(view->findChild<DEXEntry*>()->isVisible());
+
+  lookup(m, mixed);
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::token);
+  auto* card = view->findChild<TokenChart*>();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->address(), weth);
+  EXPECT_TRUE(view->findChild<DEXActions*>());
+  EXPECT_FALSE(view->findChild<DEXEntry*>()->isVisible());
+
+  // An error shows without a new card; another address brings a fresh card.
+  m.dexError = QStringLiteral("Token format");
+  p.settle();
+  EXPECT_EQ(view->findChild<TokenChart*>(), card);
+  EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Token format")));
+  lookup(m, QStringLiteral("0x1111111111111111111111111111111111111111"));
+  p.settle();
+  p.settle();
+  TokenChart* fresh = nullptr;
+  for (TokenChart* c : view->findChildren<TokenChart*>())
+    if (c->isVisible()) fresh = c;
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh->address(), weth);
+
+  // "DEX Screener" opens the lookup's search page; "New search" resets.
+  button(*view, QStringLiteral("DEX Screener"))->click();
+  EXPECT_EQ(p.links, QList<QUrl>{m.dexTarget.get().value()});
+  button(*view, QStringLiteral("New search"))->click();
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::entry);
+  EXPECT_FALSE(m.dexTarget.get());
+  EXPECT_EQ(m.market->token(), QString());
+}
+
+TEST_F(Page, ATickerQueryShowsNoCard) {
+  Model& m = show();
+  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dexQuery = QStringLiteral("$WETH");
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::token);
+  EXPECT_FALSE(view->findChild<TokenChart*>());
+  EXPECT_FALSE(view->findChild<DEXActions*>());
+}
+
+TEST_F(Page, TheOfferSearchesOrStepsBack) {
+  Model& m = show();
+  previewAsset(m, mixed);
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::offer);
+  EXPECT_TRUE(visibleTexts(*view).contains(DEXView::offer(mixed).text));
+  button(*view, QStringLiteral("New search"))->click();
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::entry);
+  EXPECT_FALSE(m.proposedAsset.get());
+
+  previewAsset(m, mixed);
+  p.settle();
+  button(*view, QStringLiteral("Search · GeckoTerminal"))->click();
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::token);
+  EXPECT_EQ(m.dexQuery.get(), mixed);
+  EXPECT_EQ(m.market->token(), weth);
+}
+
+TEST(DEXResults, LooksOfEachStage) {
+  PanelFixture p;
+  Model& m = p.model();
+  using Look = DEXResults::Look;
+  EXPECT_EQ(DEXResults::mentionTitle({QStringLiteral("0xabcdef0000000000000000000000000000001234"), "CA"}),
+            QStringLiteral("0xabcd…1234"));
+  EXPECT_EQ(DEXResults::mentionTitle({weth, "$WETH"}), QStringLiteral("$WETH"));
+
+  Look l = DEXResults::look(m, {DEXStage::Selection{}});
+  EXPECT_EQ(l.title, QStringLiteral("Token mentions · 0"));
+  EXPECT_TRUE(l.rows.isEmpty());
+
+  const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
+  l = DEXResults::look(m, {DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, "https://x/a.png"},
+                                                           {QStringLiteral("0x1111111111111111111111111111111111111111"), "Other", {}, {}, {}}}}});
+  EXPECT_EQ(l.title, QStringLiteral("$WETH"));
+  ASSERT_EQ(l.rows.size(), 2);
+  EXPECT_EQ(l.rows[0].liquidity, QStringLiteral("Liquidity · $1.23M"));
+  EXPECT_EQ(l.rows[0].venues, QList<Venue>{v});
+  EXPECT_EQ(l.rows[1].liquidity, std::nullopt);
+
+  l = DEXResults::look(m, {DEXStage::Post{"", {weth, "$WETH"}}});
+  EXPECT_EQ(l.title, QString());
+  EXPECT_FALSE(l.kol);
+  EXPECT_FALSE(l.rows[0].large);
+  EXPECT_TRUE(l.rows[1].large);
+
+  l = DEXResults::look(m, {DEXStage::Loading{DEXInput::token("$WETH")}});
+  EXPECT_EQ(l.subject, QStringLiteral("$WETH"));
+  l = DEXResults::look(m, {DEXStage::Loading{DEXInput::post("alice", "123")}});
+  EXPECT_EQ(l.subject, QStringLiteral("@alice · FxTwitter"));
+  l = DEXResults::look(m, {DEXStage::Loading{DEXInput::profile("alice")}});
+  EXPECT_FALSE(l.subject);
+
+  bool freeX = false;
+  m.freeX = [&freeX] { return freeX; };
+  l = DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}});
+  EXPECT_EQ(l.way, Look::Way::readOnce);
+  EXPECT_EQ(l.title, QStringLiteral("@alice"));
+  freeX = true;
+  EXPECT_EQ(DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}}).way, Look::Way::retry);
+  l = DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}});
+  EXPECT_EQ(l.way, Look::Way::none);
+  EXPECT_EQ(l.title, QStringLiteral("DEX"));
+  EXPECT_FALSE(l.search);
+  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  EXPECT_TRUE(DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}}).search);
+}
+
+TEST_F(Page, ResultRowsHandTheirChoiceBack) {
+  Model& m = show();
+  const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
+  m.dexStage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};
+  p.settle();
+  EXPECT_EQ(view->shown(), DEXView::State::results);
+  EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Liquidity · $1.23M")));
+  QAbstractButton* row = button(*view, QStringLiteral("Wrapped Ether · ") + weth);
+  ASSERT_TRUE(row);
+  row->click();
+  p.settle();
+  EXPECT_EQ(m.market->token(), weth);
+  EXPECT_EQ(m.market->venues(), QList<Venue>{v});
+  EXPECT_EQ(view->shown(), DEXView::State::token);
+
+  m.dexStage = DEXStage{DEXStage::Failure{DEXInput::token(weth), QStringLiteral("No matches")}};
+  p.settle();
+  EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("No matches")));
+  button(*view, QStringLiteral("Retry"))->click();
+  p.settle();
+  EXPECT_EQ(m.dexQuery.get(), weth);
+  EXPECT_FALSE(m.dexStage.get());
+}
+
+TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
+  Model& m = show();
+  Market& market = *m.market;
+  const QUrl fomo = *fomoAddress(weth);
+  using Look = DEXActions::Look;
+  Look l = DEXActions::look(m, market, fomo);
+  EXPECT_EQ(l.address, weth);
+  EXPECT_TRUE(l.insightX);
+  EXPECT_FALSE(l.author);
+
+  m.dexAuthor = QStringLiteral("alice");
+  EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // nothing on view yet
+  market.bars = QList<Candle>{*Candle::from({1'800'000'000, 1, 1, 1, 1, 0})};
+  EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // candles without their pool
+  market.venue = Venue{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "X", {}, {}, {}, {}};
+  market.pair = QStringLiteral("weth / USDC");
+  QStringList asked;
+  m.mentionSymbol = [&asked](const QString& base) -> std::optional<QString> {
+    asked << base;
+    return base.toUpper();
+  };
+  l = DEXActions::look(m, market, fomo);
+  EXPECT_EQ(l.author, QStringLiteral("alice"));
+  EXPECT_EQ(l.mentions, QStringLiteral("WETH"));
+  market.quote = DEXQuote{QStringLiteral("PONS / WETH"), {}, {}, {}, {}, 1, {}};
+  EXPECT_EQ(DEXActions::look(m, market, fomo).mentions, QStringLiteral("PONS"));
+  EXPECT_EQ(asked, (QStringList{"weth", "PONS"}));
+  EXPECT_EQ(DEXActions::base(QStringLiteral("NOSLASH")), QStringLiteral("NOSLASH"));
+
+  // Both icons ship with the app.
+  EXPECT_TRUE(DEXActions::icon(QStringLiteral("insightx")));
+  EXPECT_TRUE(DEXActions::icon(QStringLiteral("fomo")));
+  EXPECT_FALSE(DEXActions::icon(QStringLiteral("missing")));
+}
+
+TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
+  PanelFixture p;
+  Model& m = p.model();
+  QStringList reviews;
+  m.submitReview = [&reviews](const QString& s) { reviews << s; };
+  bool freeX = true;
+  m.freeX = [&freeX] { return freeX; };
+  m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
+  openAuthor(m, QStringLiteral("alice"));
+  openAuthor(m, QStringLiteral("bob"));
+  freeX = false;
+  openAuthor(m, QStringLiteral("alice"));
+  EXPECT_EQ(reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
+  EXPECT_EQ(p.opened, (std::vector<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
+}
+
+}  // namespace

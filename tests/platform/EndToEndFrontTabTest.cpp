@@ -1,0 +1,87 @@
+// The front tab of Debian's Chromium, read over a real accessibility bus: Xvfb, openbox and a
+// session bus with at-spi2-core, the page served on 127.0.0.1. Every wait is bounded.
+#include "platform/AccessibilityTrust.h"
+#include "platform/FrontTab.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "model/EndToEnd.h"
+#include "support/ChildProcess.h"
+#include "support/Openbox.h"
+#include "support/QtPrinters.h"
+#include "support/SessionBus.h"
+#include "support/TestHttpServer.h"
+#include "support/XvfbServer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
+  auto outcome = awaitTask(tab.read(script));
+  return outcome.finished && outcome.value ? *outcome.value : ScriptResult{};
+}
+
+TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
+  REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
+  REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
+  REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
+  REQUIRE_TOOL(ChildProcess::find("chromium"), "chromium");
+  XvfbServer server;
+  Openbox wm;
+  SessionBus bus;
+  ASSERT_TRUE(server.start());
+  ASSERT_TRUE(wm.start(server.name));
+  ASSERT_TRUE(bus.start(server.name));
+  qputenv("DISPLAY", server.name);
+  AccessibilityTrust::enable();
+  ASSERT_TRUE(QTest::qWaitFor([] { return AccessibilityTrust::trusted(); }, 5000));
+
+  TestHttpServer page;
+  page.serve("GET", "/alice", {200, {{"Content-Type", "text/html; charset=utf-8"}},
+                               "<!doctype html><title>Alice</title><p>Alice's profile</p>"});
+  QTemporaryDir profile;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromLatin1(server.name));
+  env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
+  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(),
+                   "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
+                   page.url("/alice").toString()};
+  if (::getuid() == 0) args.prepend("--no-sandbox");
+  ChildProcess browser;
+  ASSERT_TRUE(browser.start(ChildProcess::find("chromium"), args, env));
+  ASSERT_TRUE(page.waitUntil([&] { return !page.requests().empty(); }, std::chrono::seconds(20)));
+
+  FakeWorkspace workspace;
+  RunningApplication chromium;
+  chromium.pid = browser.pid();
+  chromium.bundleIdentifier = QStringLiteral("chromium.desktop");
+  workspace.frontmost = chromium;
+  workspace.running = {chromium};
+  const std::unique_ptr<FrontTab> tab = FrontTab::createSystem(workspace);
+  const FrontTabScript script{QStringLiteral("com.google.Chrome")};
+
+  // The page reaches the bus some time after it loads.
+  ScriptResult result;
+  const bool read = QTest::qWaitFor([&] {
+    result = waitForRead(*tab, script);
+    return result.value == ScriptValue::text(page.url("/alice").toString());
+  }, 20000);
+  EXPECT_TRUE(read) << "last read: " << int(result.status) << " "
+                    << (result.value ? result.value->string.toStdString() : std::string("no value"));
+  EXPECT_EQ(awaitTask(tab->permission(QStringLiteral("com.google.Chrome"))).get(), 0);
+
+  // Another application in front: nothing, unless asked explicitly.
+  RunningApplication files;
+  files.pid = ::getpid();
+  files.bundleIdentifier = QStringLiteral("org.gnome.Nautilus.desktop");
+  workspace.frontmost = files;
+  EXPECT_EQ(waitForRead(*tab, script).value, ScriptValue::text({}));
+  EXPECT_EQ(waitForRead(*tab, FrontTabScript{script.bundleIdentifier, true}).value,
+            ScriptValue::text(page.url("/alice").toString()));
+  browser.stop();
+}
+
+}  // namespace
