@@ -51,8 +51,10 @@ private:
   bool connect() const;
   mutable bool connected = false;
 
-  std::thread worker;
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
+  // Last: the thread starts in the constructor and takes the lock at once, so everything it
+  // touches must be made before it.
+  std::thread worker;
 };
