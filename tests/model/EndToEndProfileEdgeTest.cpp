@@ -56,6 +56,11 @@ TEST(EndToEndProfileEdge, ChromiumsFrontTabOpensWhatItShowsAndNothingWhenMinimis
       last = awaitTask(tab->read(asked)).value.value_or(ScriptResult{});
       return last.value == ScriptValue::text(ChromiumDesktop::url(c.path));
     }, 30s)) << c.path << ": last read " << text(last).toStdString();
+    // The window manager may make the browser's window active some time after it appears.
+    ASSERT_TRUE(spinUntil([&] {
+      const std::optional<RunningApplication> front = workspace.frontmostApplication();
+      return front && front->pid == desktop.pid();
+    }, 20s)) << c.path;
     const auto match = awaitTask(ProfileEdge::read(services));
     ASSERT_TRUE(match.finished) << c.path;
     EXPECT_EQ(*match.value, c.match) << c.path << ": " << shown(*match.value);
