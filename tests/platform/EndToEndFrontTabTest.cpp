@@ -24,6 +24,22 @@ ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
   return outcome.finished && outcome.value ? *outcome.value : ScriptResult{};
 }
 
+// A loaded machine can keep the bus from answering within a read's time-out; only that is retried.
+ScriptResult readAnswered(FrontTab& tab, const FrontTabScript& script) {
+  ScriptResult result;
+  // On a deadline the last time-out is what the caller's check reports.
+  (void)QTest::qWaitFor([&] {
+    result = waitForRead(tab, script);
+    return result.errorNumber != -1712;
+  }, 15000);
+  return result;
+}
+
+std::string shown(const ScriptResult& result) {
+  return std::to_string(int(result.status)) + " " + std::to_string(result.errorNumber.value_or(0)) + " " +
+         (result.value ? result.value->string.toStdString() : std::string("no value"));
+}
+
 TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
   REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
   REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
@@ -69,8 +85,7 @@ TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
     result = waitForRead(*tab, script);
     return result.value == ScriptValue::text(page.url("/alice").toString());
   }, 20000);
-  EXPECT_TRUE(read) << "last read: " << int(result.status) << " "
-                    << (result.value ? result.value->string.toStdString() : std::string("no value"));
+  EXPECT_TRUE(read) << "last read: " << shown(result);
   EXPECT_EQ(awaitTask(tab->permission(QStringLiteral("com.google.Chrome"))).get(), 0);
 
   // Another application in front: nothing, unless asked explicitly.
@@ -79,8 +94,8 @@ TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
   files.bundleIdentifier = QStringLiteral("org.gnome.Nautilus.desktop");
   workspace.frontmost = files;
   EXPECT_EQ(waitForRead(*tab, script).value, ScriptValue::text({}));
-  EXPECT_EQ(waitForRead(*tab, FrontTabScript{script.bundleIdentifier, true}).value,
-            ScriptValue::text(page.url("/alice").toString()));
+  const ScriptResult asked = readAnswered(*tab, FrontTabScript{script.bundleIdentifier, true});
+  EXPECT_EQ(asked.value, ScriptValue::text(page.url("/alice").toString())) << shown(asked);
   browser.stop();
 }
 
