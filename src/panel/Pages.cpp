@@ -170,7 +170,9 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   name->setAccessibleName(::tr(QStringLiteral("Set name")));
   name->setFont(uiFont(17, QFont::Medium));
   name->setFrame(false);
-  name->setStyleSheet(QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; }"));
+  // The style sheet drops the panel's palette: without a colour of its own the name is typed in black.
+  name->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; color: %1; }").arg(paper().name()));
   auto* cancel = new PlainButton(editorMode);
   cancel->label(::tr(QStringLiteral("Cancel")), uiFont(14)).tint(fade());
   nameRow->addWidget(name, 1);

@@ -132,7 +132,9 @@ Tabs::Tabs(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
   search->setPlaceholderText(::tr(QStringLiteral("Search")));
   search->setAccessibleName(::tr(QStringLiteral("Search")));
   search->setAttribute(Qt::WA_MacShowFocusRect, false);
-  search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+  // A style sheet replaces the panel's palette with the application's dark-on-light one, so the
+  // text colour is named here; the placeholder follows it at half strength.
+  search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(paper().name()));
   clear = new PlainButton(capsuleBox);
   clear->symbol(QStringLiteral("xmark.circle.fill"), 14).tint(fade());
   clear->setAccessibleName(::tr(QStringLiteral("Clear")));
