@@ -3,10 +3,10 @@
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
 #include "model/Model.h"
+#include "panel/Controls.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
@@ -71,7 +71,9 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  toggle = new QCheckBox(this);
+  QColor track = fade();
+  track.setAlphaF(0.45);
+  toggle = new Toggle(ember(), track, this);
   toggle->setAccessibleName(::tr(QStringLiteral("Detect addresses on X")));
   header->addWidget(symbol);
   header->addWidget(title, 1);
@@ -98,10 +100,10 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   column->addWidget(settingsButton, 0, Qt::AlignLeft);
   column->addLayout(buttons);
 
-  connect(toggle, &QCheckBox::clicked, this, [this](bool on) {
+  toggle->set = [this](bool on) {
     setSwitch(m, explain, on);
     refresh();
-  });
+  };
   connect(confirmButton, &QPushButton::clicked, this, [this] {
     confirm(m, explain);
     refresh();
@@ -123,7 +125,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
   symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
-  toggle->setChecked(l.switchOn);
+  toggle->display(l.switchOn);
   text->setText(l.text);
   text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
   warning->setVisible(l.body == Body::explanation && l.replacesHover);

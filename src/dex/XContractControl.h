@@ -8,10 +8,10 @@
 #include <QWidget>
 
 class Model;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class Toggle;
 
 class XContractControl final : public QWidget {
 public:
@@ -41,7 +41,7 @@ private:
   Model& m;
   bool explain = false;
   QLabel* symbol;
-  QCheckBox* toggle;
+  Toggle* toggle;
   QLabel* text;
   QLabel* warning;
   QPushButton* confirmButton;

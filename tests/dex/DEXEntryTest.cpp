@@ -7,6 +7,9 @@
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -140,6 +143,34 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
   XContractControl::confirm(test.m, explain);
   EXPECT_FALSE(explain);
   EXPECT_FALSE(test.m.xContracts.get());
+}
+
+TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
+  Fixture f;
+  QWidget panel;
+  QPalette dark = panel.palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::Base, Qt::transparent);
+  panel.setPalette(dark);
+  auto* control = new XContractControl(f.m, &panel);
+  panel.resize(360, 200);
+  control->resize(360, 200);
+  panel.show();
+  auto* toggle = control->findChild<QCheckBox*>();
+  ASSERT_TRUE(toggle);
+  const QImage picture = toggle->grab().toImage();
+  int lightest = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+  EXPECT_GT(lightest, 200);
+
+  // The toggle action of a screen reader sends no click: it must still open the explanation.
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(toggle);
+  ASSERT_TRUE(access && access->actionInterface());
+  access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(control->explaining());
+  EXPECT_FALSE(toggle->isChecked());
+  EXPECT_FALSE(f.m.xContracts.get());
 }
 
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {

@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -165,7 +166,8 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
     if (box->accessibleName().startsWith(QStringLiteral("DorEREd"))) toggle = box;
   ASSERT_TRUE(toggle);
   EXPECT_EQ(toggle->accessibleName(), QStringLiteral("DorEREd · @SomeName"));
-  toggle->click();
+  // A screen reader's toggle action sends no click and counts all the same.
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(p.s.topEnabled.get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.texts().contains(QString::fromUtf8("DorEREd · Checking…")); }, 2000));
   ASSERT_EQ(p.r.transport->open().size(), 1u);
