@@ -24,7 +24,7 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
   } else if (explain && !xContracts) {
     out.body = Body::explanation;
     out.text = ::tr(QStringLiteral(
-        "Accessibility grants broad access to your Local. This mode reads visible posts in the active X tab "
+        "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
     out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
@@ -33,7 +33,7 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
   } else {
     out.text = ::tr(QStringLiteral(
-        "Show a DEX button when a full 0x address appears in an X post. Optional Local permission."));
+        "Show a DEX button when a full 0x address appears in an X post. Optional accessibility permission."));
   }
   return out;
 }

@@ -121,6 +121,8 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     EXPECT_EQ(l.switchOn, c.on);
     EXPECT_EQ(l.confirmTitle, QString(c.confirm));
     EXPECT_EQ(l.replacesHover, c.hover && c.body == B::explanation);
+    // "Local" names this computer in labels only; a sentence says "your computer".
+    EXPECT_FALSE(l.text.contains(QStringLiteral("Local"))) << l.text;
   }
 }
 
