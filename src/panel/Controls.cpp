@@ -141,7 +141,10 @@ void Toggle::paintEvent(QPaintEvent*) {
   p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
-QString plainToolTip(const QString& text) { return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"); }
+void setPlainToolTip(QWidget* widget, const QString& text) {
+  widget->setToolTip(QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"));
+  widget->setAccessibleDescription(text);
+}
 
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
   if (!icon.isNull()) {

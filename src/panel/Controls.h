@@ -70,7 +70,8 @@ private:
 };
 
 // A tooltip that shows outside text as it is: Qt would read text that looks like markup as rich text.
-QString plainToolTip(const QString& text);
+// Screen readers get the same text as the description, without the markup that keeps it plain.
+void setPlainToolTip(QWidget* widget, const QString& text);
 
 // An app's or file's icon in `box`; without one (no icon theme, a path that is gone), a dark
 // tile with the name's first letter.
