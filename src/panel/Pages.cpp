@@ -300,10 +300,10 @@ ToolsPage::ToolsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   column->setContentsMargins(13, 8, 13, 8);
   auto* card = new QHBoxLayout();
   card->setSpacing(12);
-  auto* cube = new PlainButton(this);
-  cube->symbol(QStringLiteral("cube"), 23).tint(ember());
-  cube->setFocusPolicy(Qt::NoFocus);
-  cube->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A picture, not a button: a screen reader met it as a button without a name.
+  auto* cube = new QLabel(this);
+  cube->setPixmap(Symbols::pixmap(QStringLiteral("cube"), 23, ember(), devicePixelRatioF()));
+  cube->setFixedSize(23, 23);
   card->addWidget(cube);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);
