@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,6 +189,8 @@ TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
       EXPECT_EQ(l->textFormat(), Qt::PlainText);
     }
   EXPECT_TRUE(found);
+  for (QLineEdit* field : card.findChildren<QLineEdit*>())
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Contract, $ticker or link"));
   if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty()) card.grab().save(QString::fromLocal8Bit(out));
 }
 
