@@ -155,6 +155,20 @@ TEST(ScannerView, BrowserAccessNamesTheBlockedBrowser) {
   EXPECT_FALSE(View::browserAccessContent(*p.m));
 }
 
+TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
+  for (bool setup : {false, true}) {
+    Page p;
+    p.s.setup = setup;
+    ScannerView& view = p.make();
+    view.resize(360, 260);
+    QTest::qWait(20);
+    for (QLabel* l : p.all<QLabel>()) {
+      if (!l->isVisibleTo(&view) || !l->wordWrap() || l->text().isEmpty()) continue;
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << setup << " " << l->text().toStdString();
+    }
+  }
+}
+
 TEST(ScannerView, ThePageForwardsEveryTap) {
   Page p;
   p.r.transport->hold = true;
