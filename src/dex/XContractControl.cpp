@@ -4,6 +4,7 @@
 #include "dex/PlainLabel.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
+#include "panel/SoftButton.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 
@@ -87,7 +88,8 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
   settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
   settingsButton->setFlat(true);
-  confirmButton = new QPushButton(this);
+  // The panel's primary capsule: the style's grey push button stood out on the dark panel.
+  confirmButton = new SoftButton(QString(), true, this);
   cancelButton = new QPushButton(::tr(QStringLiteral("Cancel")), this);
   cancelButton->setFlat(true);
   auto* buttons = new QHBoxLayout;
@@ -104,7 +106,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     setSwitch(m, explain, on);
     refresh();
   };
-  connect(confirmButton, &QPushButton::clicked, this, [this] {
+  connect(confirmButton, &QAbstractButton::clicked, this, [this] {
     confirm(m, explain);
     refresh();
   });
@@ -132,5 +134,8 @@ void XContractControl::refresh() {
   settingsButton->setVisible(l.body == Body::paused);
   confirmButton->setVisible(l.body == Body::explanation);
   cancelButton->setVisible(l.body == Body::explanation);
-  confirmButton->setText(l.confirmTitle);
+  if (confirmButton->text() != l.confirmTitle) {
+    confirmButton->setText(l.confirmTitle);
+    confirmButton->updateGeometry();
+  }
 }

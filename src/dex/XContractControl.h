@@ -11,6 +11,7 @@ class Model;
 class QLabel;
 class QPushButton;
 class QTimer;
+class SoftButton;
 class Toggle;
 
 class XContractControl final : public QWidget {
@@ -44,7 +45,7 @@ private:
   Toggle* toggle;
   QLabel* text;
   QLabel* warning;
-  QPushButton* confirmButton;
+  SoftButton* confirmButton;
   QPushButton* cancelButton;
   QPushButton* settingsButton;
   QTimer* poll;

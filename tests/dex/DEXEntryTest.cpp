@@ -3,6 +3,7 @@
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
+#include "panel/SoftButton.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -174,6 +175,12 @@ TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
   EXPECT_TRUE(control->explaining());
   EXPECT_FALSE(toggle->isChecked());
   EXPECT_FALSE(f.m.xContracts.get());
+  // The explanation confirms with the panel's primary capsule.
+  const QList<SoftButton*> capsules = control->findChildren<SoftButton*>();
+  ASSERT_EQ(capsules.size(), 1);
+  EXPECT_TRUE(capsules[0]->primary());
+  EXPECT_TRUE(capsules[0]->isVisibleTo(&panel));
+  EXPECT_FALSE(capsules[0]->text().isEmpty());
 }
 
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
