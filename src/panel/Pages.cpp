@@ -274,7 +274,8 @@ void SetsPage::rebuild() {
     row->padding = 10;
     row->setCheckable(true);
     row->setChecked(chosen);
-    connect(row, &QAbstractButton::clicked, this, [&m, path] { sets::toggle(m, path); });
+    // Toggled, not clicked: a screen reader's toggle action sends no click.
+    connect(row, &QAbstractButton::toggled, this, [&m, path] { sets::toggle(m, path); });
     appsList->insertWidget(appsList->count() - 1, row);
     appRows << row;
   }

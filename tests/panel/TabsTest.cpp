@@ -5,6 +5,7 @@
 #include "panel/Tabs.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
 
@@ -97,6 +98,12 @@ TEST(Tabs, SearchFieldEditsTheQueryAndClearButtonEmptiesIt) {
   p.settle();
   EXPECT_TRUE(static_cast<QAbstractButton*>(tabsView->chipButtons()[2])->isChecked());
   EXPECT_FALSE(static_cast<QAbstractButton*>(tabsView->chipButtons()[0])->isChecked());
+
+  // A screen reader's toggle action sends no click and chooses the chip all the same.
+  QAccessible::queryAccessibleInterface(tabsView->chipButtons()[1])
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(p.m->section.get(), "Recents");
 }
 
 TEST(Footer, ButtonsByPageAndEdge) {
