@@ -4,7 +4,7 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearchIcon.h"
 #include "dex/FitLabel.h"
-#include "dex/Spinner.h"
+#include "panel/Spinner.h"
 #include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "panel/Controls.h"

@@ -5,7 +5,7 @@
 #include "dex/DEXPairHeader.h"
 #include "dex/FitLabel.h"
 #include "dex/Market.h"
-#include "dex/Spinner.h"
+#include "panel/Spinner.h"
 #include "panel/Controls.h"
 #include "panel/PanelButton.h"
 #include "panel/SoftButton.h"

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 std::optional<FrontTabScript> FrontTab::readScript(const QString& source) {
   const QStringList lines = source.split(u'\n');
   if (lines.size() != 8) return std::nullopt;
@@ -24,6 +26,37 @@ std::optional<size_t> FrontTab::frontFrame(const std::vector<Frame>& frames) {
   for (size_t i = 0; i < frames.size(); ++i)
     if (!frames[i].iconified) return i;
   return std::nullopt;
+}
+
+std::optional<size_t> FrontTab::frontFrame(std::vector<Frame> frames, const std::optional<std::vector<Window>>& windows) {
+  if (!windows || windows->empty()) return frontFrame(frames);
+  if (std::all_of(windows->begin(), windows->end(), [](const Window& w) { return w.minimised; })) return std::nullopt;
+  // Titles repeat (two windows on one page): only a title one window has names a frame's window.
+  const auto windowOf = [&](const Frame& frame) -> const Window* {
+    const Window* match = nullptr;
+    for (const Window& w : *windows)
+      if (!frame.title.isEmpty() && w.title == frame.title) {
+        if (match) return nullptr;
+        match = &w;
+      }
+    return match;
+  };
+  bool activeKnown = false;
+  std::vector<const Window*> matched;
+  for (const Frame& frame : frames) {
+    matched.push_back(windowOf(frame));
+    activeKnown = activeKnown || (matched.back() && matched.back()->active);
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (const Window* w = matched[i]) {
+      frames[i].active = w->active;
+      frames[i].iconified = w->minimised;
+    } else if (activeKnown) {
+      // Another frame is the active window, whatever this one's late state says.
+      frames[i].active = false;
+    }
+  }
+  return frontFrame(frames);
 }
 
 std::optional<QString> FrontTab::documentURL(const QHash<QString, QString>& attributes) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,18 +44,37 @@ public:
   // The script read back; none for any other text.
   static std::optional<FrontTabScript> readScript(const QString& source);
 
-  // The desktop's own: the browsers with a Linux form, read over the session's accessibility bus.
-  static std::unique_ptr<FrontTab> createSystem(Workspace& workspace);
+  // A top-level window of the browser as the window manager sees it.
+  struct Window {
+    QString title;
+    bool active = false;  // the desktop's active window
+    bool minimised = false;
+  };
+  // The windows of process `pid`, asked on the reader's thread; none when the desktop cannot
+  // tell, and the accessibility states decide alone.
+  using WindowSource = std::function<std::optional<std::vector<Window>>(qint64 pid)>;
+  // The window manager's client list on the X display; empty without one.
+  static WindowSource systemWindows();
+
+  // The desktop's own: the browsers with a Linux form, read over the session's accessibility bus,
+  // minimised and active as `windows` tells where it can.
+  static std::unique_ptr<FrontTab> createSystem(Workspace& workspace, WindowSource windows = {});
 
   // How the desktop's reader decides, apart from the bus.
   struct Frame {
     bool active = false;
     bool iconified = false;
+    QString title{};  // the accessible name, which is the window's title
   };
   // The browser's front window among its frames: the active one, else (a read while another
   // application is in front) the first one not minimised. None when it has no frame or that
   // window is minimised.
   static std::optional<size_t> frontFrame(const std::vector<Frame>& frames);
+  // The same where the window manager's view of the process is known: Chromium updates its
+  // accessibility states seconds after a window is minimised or raised, the window manager at
+  // once. A frame takes the state of the one window with its title; when every window is
+  // minimised, none is in front.
+  static std::optional<size_t> frontFrame(std::vector<Frame> frames, const std::optional<std::vector<Window>>& windows);
 
   enum class NodeKind { container, document, showingDocument };
   // The web document a frame shows: the first showing document breadth-first, never looking

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "panel/Controls.h"
+#include "panel/Spinner.h"
 #include "platform/Translation.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryPanel.h"
@@ -99,7 +100,7 @@ protected:
 QWidget* spinnerRow(const QString& t, QWidget* parent) {
   auto [box, column] = stack(parent, 0);
   auto* row = ScannerWidgets::row(nullptr, 6);
-  row->addWidget(new Spinner(box));
+  row->addWidget(new Spinner(12, box));
   row->addWidget(text(t, pixels(captionSize), fade(), false, box));
   row->addStretch(1);
   column->addLayout(row);

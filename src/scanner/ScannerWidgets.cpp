@@ -125,29 +125,6 @@ void RowButton::paintEvent(QPaintEvent*) {
   paintTile(p, card);
 }
 
-Spinner::Spinner(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
-
-void Spinner::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(fade(), 1.6, Qt::SolidLine, Qt::RoundCap));
-  p.drawArc(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), -angle * 16, 270 * 16);
-}
-
-void Spinner::timerEvent(QTimerEvent*) {
-  angle = (angle + 30) % 360;
-  update();
-}
-
-void Spinner::showEvent(QShowEvent*) {
-  if (!timer) timer = startTimer(80);
-}
-
-void Spinner::hideEvent(QHideEvent*) {
-  if (timer) killTimer(timer);
-  timer = 0;
-}
-
 LazyColumn::LazyColumn(qsizetype count, int spacing, std::function<QWidget*(qsizetype, QWidget*)> make, QWidget* parent)
     : QWidget(parent), count(count), make(std::move(make)), column(new QVBoxLayout(this)) {
   column->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // The small widgets every scanner view is laid out from: fonts in pixels, plain-text labels and
 // borderless text buttons, so that no outside text is ever read as markup or a mnemonic; symbols,
-// dividers, buttons that hold a row of their own, a small spinner and a column that makes its rows
+// dividers, buttons that hold a row of their own and a column that makes its rows
 // as they scroll in.
 
 #include "panel/PanelButton.h"
@@ -55,22 +55,6 @@ protected:
 
 private:
   bool card;
-};
-
-// A small turning arc while shown.
-class Spinner final : public QWidget {
-public:
-  explicit Spinner(QWidget* parent);
-
-protected:
-  void paintEvent(QPaintEvent*) override;
-  void timerEvent(QTimerEvent*) override;
-  void showEvent(QShowEvent*) override;
-  void hideEvent(QHideEvent*) override;
-
-private:
-  int timer = 0;
-  int angle = 0;
 };
 
 // A column of `count` rows made by `make`: the first batch at once, the next ones as the column's

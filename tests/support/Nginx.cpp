@@ -76,13 +76,16 @@ http {
   gzip_types application/json;
   gzip_min_length 256;
   server {
-    listen 127.0.0.1:%3;
+    listen 127.0.0.1:%3%6;
     root %2/www;
 %4
   }
 }
 )")
-                             .arg(user, root, QString::number(port), locations, logFormat);
+                             .arg(user, root, QString::number(port), locations, logFormat,
+                                  certificate.isEmpty() ? QString()
+                                                        : QStringLiteral(" ssl;\n    ssl_certificate %1;\n    ssl_certificate_key %2")
+                                                              .arg(certificate, certificateKey));
   if (!writeFile(root + QStringLiteral("/nginx.conf"), config.toUtf8())) return false;
   QDir().mkpath(root + QStringLiteral("/tmp"));
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

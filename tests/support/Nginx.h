@@ -22,6 +22,8 @@ public:
   // to `root`/access.log in `logFormat` (nginx log_format variables); true once it accepts
   // connections.
   bool start(const QString& root, quint16 port, const QString& locations, const QString& logFormat);
+  // Set before `start`: the port speaks TLS with this certificate chain and key (PEM files).
+  QString certificate, certificateKey;
   // The lines of an access log, each split at its double quotes: the unquoted fields first, then
   // each quoted value at the odd places.
   static QList<QStringList> logLines(const QString& path);

@@ -8,6 +8,7 @@
 #include "platform/FrontTab.h"
 #include "platform/Workspace.h"
 #include "platform/atspi/AtspiReader.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -81,7 +82,7 @@ ScriptResult failure(int number) { return ScriptResult{ScriptResult::Status::fai
 
 class AtspiFrontTab final : public FrontTab {
 public:
-  explicit AtspiFrontTab(Workspace& w) : workspace(w) {}
+  AtspiFrontTab(Workspace& w, WindowSource windows) : workspace(w), windows(std::move(windows)) {}
 
   bool readable(const QString& bundleIdentifier) const override {
     const KnownBrowser* browser = Browsers::byBundleIdentifier(bundleIdentifier);
@@ -122,8 +123,11 @@ public:
     const qint64 pid = target->pid;
     // Empty: no answer in time; none: no tree on the bus.
     using Answer = std::optional<std::optional<QString>>;
-    OnReader<Answer> ask([pid] { return Answer(AtspiReader::shared().frontDocumentURL(pid)); }, Answer(),
-                         script.timeout);
+    OnReader<Answer> ask(
+        [pid, windows = windows] {
+          return Answer(AtspiReader::shared().frontDocumentURL(pid, windows ? windows(pid) : std::nullopt));
+        },
+        Answer(), script.timeout);
     const Answer answer = co_await ask;
     if (!answer) co_return failure(noAnswer);
     if (!*answer) co_return failure(refused);
@@ -136,10 +140,24 @@ private:
   }
 
   Workspace& workspace;
+  WindowSource windows;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontTab> FrontTab::createSystem(Workspace& workspace) {
-  return std::make_unique<AtspiFrontTab>(workspace);
+std::unique_ptr<FrontTab> FrontTab::createSystem(Workspace& workspace, WindowSource windows) {
+  return std::make_unique<AtspiFrontTab>(workspace, std::move(windows));
+}
+
+FrontTab::WindowSource FrontTab::systemWindows() {
+  std::shared_ptr<const X11Windows> x = X11Windows::open({});
+  if (!x) return {};
+  return [x](qint64 pid) -> std::optional<std::vector<Window>> {
+    if (!x->alive()) return std::nullopt;
+    const quint32 active = x->activeWindow();
+    std::vector<Window> out;
+    for (const X11Windows::Client& c : x->describe(x->clientList()))
+      if (c.pid == pid && c.regular) out.push_back({c.title, c.window == active, c.hidden});
+    return out;
+  };
 }

@@ -415,7 +415,8 @@ bool AtspiReader::hasTree(qint64 pid) const {
   return any;
 }
 
-std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid) const {
+std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
+                                                     const std::optional<std::vector<FrontTab::Window>>& windows) const {
   if (!connect()) return std::nullopt;
   AtspiAccessible* app = applicationOf(pid);
   if (!app) return std::nullopt;
@@ -423,9 +424,14 @@ std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid) const {
   g_object_unref(app);
   if (frames.empty()) return std::nullopt;
   std::vector<FrontTab::Frame> states;
-  for (const Held& f : frames)
-    states.push_back({hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED)});
-  const std::optional<size_t> front = FrontTab::frontFrame(states);
+  for (const Held& f : frames) {
+    GError* error = nullptr;
+    const std::optional<QString> title = owned(atspi_accessible_get_name(f.get(), &error));
+    clear(error);
+    states.push_back({hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED),
+                      title.value_or(QString())});
+  }
+  const std::optional<size_t> front = FrontTab::frontFrame(std::move(states), windows);
   if (!front) return QString();
   const auto kind = [](const Held& node) {
     GError* error = nullptr;

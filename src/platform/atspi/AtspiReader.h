@@ -14,6 +14,7 @@
 // element's text. AT-SPI gives root pixels; the callers take points (both from the top-left).
 
 #include "platform/Accessibility.h"
+#include "platform/FrontTab.h"
 
 #include <condition_variable>
 #include <deque>
@@ -34,10 +35,10 @@ public:
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const;
   std::optional<AXValue> parameterized(const AXElement& element, const QString& name, const AXValue& parameter) const;
 
-  // The address the front window of process `pid` shows (see FrontTab): none when the process
-  // has no tree on the bus, "" when it has no window, that window is minimised or shows no web
-  // document. Only inside a job.
-  std::optional<QString> frontDocumentURL(qint64 pid) const;
+  // The address the front window of process `pid` shows (see FrontTab), the window manager's
+  // `windows` of it deciding where known: none when the process has no tree on the bus, "" when
+  // it has no window, that window is minimised or shows no web document. Only inside a job.
+  std::optional<QString> frontDocumentURL(qint64 pid, const std::optional<std::vector<FrontTab::Window>>& windows) const;
   // Whether process `pid` offers a tree with at least one window. Only inside a job.
   bool hasTree(qint64 pid) const;
 

@@ -258,5 +258,5 @@ std::vector<quint16> DevToolsScriptRunner::runningPorts(const KnownBrowser& brow
 
 std::unique_ptr<ScriptRunner> ScriptRunner::createSystem(HttpClient& http, Workspace& workspace) {
   return std::make_unique<DevToolsScriptRunner>(http, &DevToolsScriptRunner::runningPorts,
-                                                FrontTab::createSystem(workspace));
+                                                FrontTab::createSystem(workspace, FrontTab::systemWindows()));
 }

@@ -145,6 +145,11 @@ std::vector<quint32> X11Windows::frontToBack() const {
   return {list.rbegin(), list.rend()};
 }
 
+quint32 X11Windows::activeWindow() const {
+  const std::vector<uint32_t> active = d->rootList(d->atoms[NetActiveWindow]);
+  return active.empty() ? 0 : active.front();
+}
+
 std::vector<qint64> X11Windows::pids(const std::vector<quint32>& windows) const {
   std::vector<xcb_get_property_cookie_t> pidCookies, machineCookies;
   for (quint32 w : windows) {

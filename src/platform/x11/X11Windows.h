@@ -36,6 +36,8 @@ public:
   std::vector<Client> describe(const std::vector<quint32>& windows) const;
   // The pid of each window (0 when none or not local), in one batch.
   std::vector<qint64> pids(const std::vector<quint32>& windows) const;
+  // _NET_ACTIVE_WINDOW; 0 while none is active.
+  quint32 activeWindow() const;
   // None when the window is gone.
   std::optional<Client> client(quint32 window) const;
 

@@ -1,4 +1,4 @@
-#include "dex/Spinner.h"
+#include "panel/Spinner.h"
 
 #include "panel/Theme.h"
 

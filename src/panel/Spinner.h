@@ -1,5 +1,5 @@
 #pragma once
-// The small indeterminate progress indicator of the DEX views: an arc that turns while shown.
+// The small indeterminate progress indicator of the panel's views: an arc that turns while shown.
 
 #include <QTimer>
 #include <QWidget>

@@ -1,0 +1,67 @@
+// The built app at the right screen edge over Debian's Chromium showing an X profile: the panel
+// opens without taking the activation from the browser. Every wait is bounded.
+#include "platform/x11/X11Windows.h"
+
+#include "model/EndToEnd.h"
+#include "support/ChromiumDesktop.h"
+#include "support/Nginx.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EndToEndRightEdge, ThePanelOpensOverTheBrowserWithoutTakingItsActivation) {
+  const QString binary = qEnvironmentVariable("VELTRAX_BINARY");
+  if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+  const QString missing = ChromiumDesktop::missingTool();
+  REQUIRE_TOOL(missing.isEmpty() ? QStringLiteral("all there") : QString(), missing.toStdString());
+  REQUIRE_TOOL(ChildProcess::find("xdotool"), "xdotool");
+  ChromiumDesktop desktop;
+  ASSERT_TRUE(desktop.start("/alice")) << desktop.error.toStdString();
+  const std::unique_ptr<X11Windows> x = X11Windows::open(desktop.server.name);
+  ASSERT_TRUE(x);
+  const auto windowOf = [&](qint64 pid) -> quint32 {
+    for (const X11Windows::Client& c : x->describe(x->clientList()))
+      if (c.pid == pid && !c.hidden) return c.window;
+    return 0;
+  };
+  quint32 browser = 0;
+  ASSERT_TRUE(spinUntil([&] { return (browser = windowOf(desktop.pid())) != 0 && x->activeWindow() == browser; }, 20s));
+
+  QTemporaryDir home;
+  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"followX": true})"));
+  QDir(home.path()).mkpath("run");
+  QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromLatin1(desktop.server.name));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+  env.remove("VELTRAX_DEMO");
+  ChildProcess app;
+  ASSERT_TRUE(app.start(binary, {"--background"}, env));
+  const auto xdotool = [&](const QStringList& arguments) {
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start("xdotool", arguments);
+    return run.waitForFinished(8000) && run.exitCode() == 0;
+  };
+  // Rest at the right edge, mid-height, until the panel shows; the app may still be starting.
+  quint32 panel = 0;
+  ASSERT_TRUE(spinUntil([&] {
+    xdotool({"mousemove", "1000", "384"});
+    xdotool({"mousemove", "1023", "384"});
+    return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 2s);
+  }, 30s)) << "no panel at the right edge";
+  EXPECT_EQ(x->activeWindow(), browser);
+  // Still so once the panel has settled.
+  EXPECT_FALSE(spinUntil([&] { return x->activeWindow() != browser; }, 1s));
+}
+
+}  // namespace

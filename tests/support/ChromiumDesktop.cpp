@@ -1,0 +1,108 @@
+#include "support/ChromiumDesktop.h"
+
+#include "platform/AccessibilityTrust.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments, const QString& folder) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.setStandardOutputFile(QProcess::nullDevice());
+  p.setStandardErrorFile(QProcess::nullDevice());
+  p.start(program, arguments);
+  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+quint16 unusedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace
+
+QString ChromiumDesktop::missingTool() {
+  for (const char* tool : {"Xvfb", "openbox", "dbus-daemon", "chromium", "openssl"})
+    if (ChildProcess::find(QString::fromLatin1(tool)).isEmpty()) return QString::fromLatin1(tool);
+  if (Nginx::binary().isEmpty()) return QStringLiteral("nginx");
+  return {};
+}
+
+bool ChromiumDesktop::makeCertificates() {
+  const QString openssl = ChildProcess::find("openssl");
+  const QString d = dir.path();
+  const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  if (!writeFile(d + "/leaf.ext", "subjectAltName=DNS:x.com\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"))
+    return false;
+  const bool made =
+      run(openssl, QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Veltrax test CA"}, d) &&
+      run(openssl, QStringList{"req"} + ec + QStringList{"-keyout", "leaf.key", "-out", "leaf.csr", "-subj", "/CN=x.com"}, d) &&
+      run(openssl, {"x509", "-req", "-in", "leaf.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
+                    "-extfile", "leaf.ext", "-out", "leaf.pem"}, d) &&
+      run(openssl, {"x509", "-in", "leaf.pem", "-pubkey", "-noout", "-out", "leaf.pub"}, d) &&
+      run(openssl, {"pkey", "-pubin", "-in", "leaf.pub", "-outform", "DER", "-out", "leaf.spki"}, d);
+  if (!made) return false;
+  QFile leaf(d + "/leaf.pem"), ca(d + "/ca.pem"), spki(d + "/leaf.spki");
+  if (!leaf.open(QIODevice::ReadOnly) || !ca.open(QIODevice::ReadOnly) || !spki.open(QIODevice::ReadOnly)) return false;
+  spkiHash = QString::fromLatin1(QCryptographicHash::hash(spki.readAll(), QCryptographicHash::Sha256).toBase64());
+  return writeFile(d + "/chain.pem", leaf.readAll() + ca.readAll());
+}
+
+QStringList ChromiumDesktop::arguments(const QString& path) const {
+  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + dir.filePath("profile"),
+                   "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
+                   "--password-store=basic", "--disable-background-networking", "--disable-component-update",
+                   "--host-resolver-rules=MAP x.com:443 127.0.0.1:" + QString::number(port()),
+                   "--ignore-certificate-errors-spki-list=" + spkiHash, url(path)};
+  if (::getuid() == 0) args.prepend("--no-sandbox");
+  return args;
+}
+
+int ChromiumDesktop::served(const QString& path) const {
+  int count = 0;
+  for (const QStringList& line : Nginx::logLines(dir.filePath("web/access.log")))
+    if (line.value(1) == path) ++count;
+  return count;
+}
+
+bool ChromiumDesktop::start(const QString& path) {
+  if (!dir.isValid()) return (error = "no temporary folder").isEmpty();
+  if (!server.start(QSize(1024, 768))) return (error = "Xvfb did not start").isEmpty();
+  if (!wm.start(server.name)) return (error = "openbox did not take the screen").isEmpty();
+  if (!bus.start(server.name)) return (error = "no session bus").isEmpty();
+  qputenv("DISPLAY", server.name);
+  AccessibilityTrust::enable();
+  if (!spinUntil([] { return AccessibilityTrust::trusted(); }, 5s)) return (error = "no accessibility bus").isEmpty();
+  if (!makeCertificates()) return (error = "openssl could not make the certificates").isEmpty();
+  nginx.certificate = dir.filePath("chain.pem");
+  nginx.certificateKey = dir.filePath("leaf.key");
+  listening = unusedPort();
+  const QString pages = QStringLiteral(
+      "  location / { default_type text/html; return 200 \"<!doctype html><title>$uri</title><p>$uri</p>\"; }");
+  if (!nginx.start(dir.filePath("web"), listening, pages, QStringLiteral("$status \"$request_uri\"")))
+    return (error = "nginx did not start").isEmpty();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromLatin1(server.name));
+  env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
+  environment = env;
+  if (!browser.start(ChildProcess::find("chromium"), arguments(path), env)) return (error = "chromium did not start").isEmpty();
+  if (!spinUntil([&] { return served(path) > 0; }, 30s)) return (error = "chromium never asked for " + path).isEmpty();
+  return true;
+}
+
+bool ChromiumDesktop::openTab(const QString& path) {
+  const int before = served(path);
+  // A second start hands the address to the running browser and ends.
+  ChildProcess opener;
+  if (!opener.start(ChildProcess::find("chromium"), arguments(path), environment)) return false;
+  return spinUntil([&] { return served(path) > before; }, 20s);
+}

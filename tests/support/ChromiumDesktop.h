@@ -1,0 +1,49 @@
+#pragma once
+// Debian's Chromium on a desktop of a test's own: Xvfb, openbox, a session bus with at-spi2-core
+// and accessibility forced on for its pages. The X web host ("x.com") is mapped to a TLS nginx on
+// 127.0.0.1 whose certificate a throwaway CA, made with openssl here, signed; Chromium trusts that
+// leaf by its key's hash. Every page answers 200 with its path as its title. Every wait is bounded.
+
+#include "support/ChildProcess.h"
+#include "support/Nginx.h"
+#include "support/Openbox.h"
+#include "support/SessionBus.h"
+#include "support/XvfbServer.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+class ChromiumDesktop {
+public:
+  // The first tool that is not installed; empty when all are.
+  static QString missingTool();
+
+  // Starts everything and shows https://x.com + `path`; points this process's DISPLAY and session
+  // bus at the desktop. False with `error` set when something did not come up.
+  bool start(const QString& path);
+  // Opens the page in a new tab of the running browser, which brings it to the front; true once
+  // the server has answered it.
+  bool openTab(const QString& path);
+
+  static QString url(const QString& path) { return QStringLiteral("https://x.com") + path; }
+  qint64 pid() const { return browser.pid(); }
+
+  QString error;
+  XvfbServer server;
+
+private:
+  bool makeCertificates();
+  // How often the server answered `path`.
+  int served(const QString& path) const;
+  QStringList arguments(const QString& path) const;
+  quint16 port() const { return listening; }
+
+  QTemporaryDir dir;
+  Openbox wm;
+  SessionBus bus;
+  Nginx nginx;
+  ChildProcess browser;
+  QString spkiHash;
+  quint16 listening = 0;
+  QProcessEnvironment environment;
+};
