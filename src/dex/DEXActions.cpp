@@ -150,9 +150,9 @@ void DEXActions::refresh() {
   if (l.mentions) mentions->label(u'$' + *l.mentions + QStringLiteral(" · KOL"), uiFont(12));
   insightX->setVisible(l.insightX.has_value());
   // A screen reader reads the description, not the tooltip's markup.
-  insightX->setToolTip(plainToolTip(QStringLiteral("InsightX Atlas · ") + l.address));
+  setPlainToolTip(insightX, QStringLiteral("InsightX Atlas · ") + l.address);
   insightX->setAccessibleDescription(QStringLiteral("InsightX Atlas · ") + l.address);
-  fomo->setToolTip(plainToolTip(QStringLiteral("FOMO · ") + l.address));
+  setPlainToolTip(fomo, QStringLiteral("FOMO · ") + l.address);
   fomo->setAccessibleDescription(QStringLiteral("FOMO · ") + l.address);
   drawn = l;
 }

@@ -100,6 +100,8 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* fieldRow = new QHBoxLayout;
   field = new QLineEdit(content);
   field->setPlaceholderText(::tr(QStringLiteral("Contract, $ticker or link")));
+  // The placeholder goes once text is typed; screen readers keep the field's name.
+  field->setAccessibleName(field->placeholderText());
   // Addresses and links read left to right, also in a right-to-left interface.
   field->setLayoutDirection(Qt::LeftToRight);
   field->setMinimumHeight(46);

@@ -3,10 +3,11 @@
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
 #include "model/Model.h"
+#include "panel/Controls.h"
+#include "panel/SoftButton.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
@@ -24,7 +25,7 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
   } else if (explain && !xContracts) {
     out.body = Body::explanation;
     out.text = ::tr(QStringLiteral(
-        "Accessibility grants broad access to your Local. This mode reads visible posts in the active X tab "
+        "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
     out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
@@ -33,7 +34,7 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
   } else {
     out.text = ::tr(QStringLiteral(
-        "Show a DEX button when a full 0x address appears in an X post. Optional Local permission."));
+        "Show a DEX button when a full 0x address appears in an X post. Optional accessibility permission."));
   }
   return out;
 }
@@ -71,7 +72,9 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  toggle = new QCheckBox(this);
+  QColor track = fade();
+  track.setAlphaF(0.45);
+  toggle = new Toggle(ember(), track, this);
   toggle->setAccessibleName(::tr(QStringLiteral("Detect addresses on X")));
   header->addWidget(symbol);
   header->addWidget(title, 1);
@@ -85,7 +88,8 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
   settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
   settingsButton->setFlat(true);
-  confirmButton = new QPushButton(this);
+  // The panel's primary capsule: the style's grey push button stood out on the dark panel.
+  confirmButton = new SoftButton(QString(), true, this);
   cancelButton = new QPushButton(::tr(QStringLiteral("Cancel")), this);
   cancelButton->setFlat(true);
   auto* buttons = new QHBoxLayout;
@@ -98,11 +102,11 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   column->addWidget(settingsButton, 0, Qt::AlignLeft);
   column->addLayout(buttons);
 
-  connect(toggle, &QCheckBox::clicked, this, [this](bool on) {
+  toggle->set = [this](bool on) {
     setSwitch(m, explain, on);
     refresh();
-  });
-  connect(confirmButton, &QPushButton::clicked, this, [this] {
+  };
+  connect(confirmButton, &QAbstractButton::clicked, this, [this] {
     confirm(m, explain);
     refresh();
   });
@@ -123,12 +127,15 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
   symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
-  toggle->setChecked(l.switchOn);
+  toggle->display(l.switchOn);
   text->setText(l.text);
   text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
   warning->setVisible(l.body == Body::explanation && l.replacesHover);
   settingsButton->setVisible(l.body == Body::paused);
   confirmButton->setVisible(l.body == Body::explanation);
   cancelButton->setVisible(l.body == Body::explanation);
-  confirmButton->setText(l.confirmTitle);
+  if (confirmButton->text() != l.confirmTitle) {
+    confirmButton->setText(l.confirmTitle);
+    confirmButton->updateGeometry();
+  }
 }

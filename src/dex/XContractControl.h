@@ -8,10 +8,11 @@
 #include <QWidget>
 
 class Model;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class SoftButton;
+class Toggle;
 
 class XContractControl final : public QWidget {
 public:
@@ -41,10 +42,10 @@ private:
   Model& m;
   bool explain = false;
   QLabel* symbol;
-  QCheckBox* toggle;
+  Toggle* toggle;
   QLabel* text;
   QLabel* warning;
-  QPushButton* confirmButton;
+  SoftButton* confirmButton;
   QPushButton* cancelButton;
   QPushButton* settingsButton;
   QTimer* poll;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTextLayout>
 
 #include <cmath>
@@ -112,7 +113,38 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
   return label;
 }
 
-QString plainToolTip(const QString& text) { return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"); }
+Toggle::Toggle(QColor on, QColor off, QWidget* parent) : QCheckBox(parent), on(std::move(on)), off(std::move(off)) {
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+    if (set) set(checked);
+  });
+}
+
+void Toggle::display(bool checked) {
+  const QSignalBlocker quiet(this);
+  setChecked(checked);
+}
+
+void Toggle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+  const double radius = track.height() / 2;
+  p.setPen(hasFocus() ? QPen(Qt::white, 1) : Qt::NoPen);
+  p.setBrush(isChecked() ? on : off);
+  p.drawRoundedRect(track, radius, radius);
+  const double knob = track.height() - 4;
+  const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+  p.setPen(Qt::NoPen);
+  p.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0x9A, 0x9A, 0x9E));
+  p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text) {
+  widget->setToolTip(QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>"));
+  widget->setAccessibleDescription(text);
+}
 
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
   if (!icon.isNull()) {

@@ -13,8 +13,11 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 #include "panel/PanelButton.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QIcon>
 #include <QWidget>
+
+#include <functional>
 
 // A borderless button: an optional leading symbol (or the button's icon), an optional text and an optional trailing
 // symbol in one colour, centred in its frame. With `circle` it sits on a `chip` disc.
@@ -45,8 +48,30 @@ protected:
   void paintEvent(QPaintEvent*) override;
 };
 
+// A switch drawn as a track with a knob: the style's check box is lost on the panel's dark ground.
+// It stays a check box for the keyboard and the accessibility tree. `set` hears every change the
+// user makes, also a screen reader's toggle action, which sends no `clicked`; `display` draws the
+// model's value without calling it.
+class Toggle final : public QCheckBox {
+public:
+  Toggle(QColor on, QColor off, QWidget* parent = nullptr);
+  std::function<void(bool)> set;
+  void display(bool on);
+
+  QSize sizeHint() const override { return QSize(34, 20); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  QColor on, off;
+};
+
 // A tooltip that shows outside text as it is: Qt would read text that looks like markup as rich text.
-QString plainToolTip(const QString& text);
+// Screen readers get the same text as the description, without the markup that keeps it plain.
+void setPlainToolTip(QWidget* widget, const QString& text);
 
 // An app's or file's icon in `box`; without one (no icon theme, a path that is gone), a dark
 // tile with the name's first letter.

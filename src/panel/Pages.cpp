@@ -170,7 +170,9 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   name->setAccessibleName(::tr(QStringLiteral("Set name")));
   name->setFont(uiFont(17, QFont::Medium));
   name->setFrame(false);
-  name->setStyleSheet(QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; }"));
+  // The style sheet drops the panel's palette: without a colour of its own the name is typed in black.
+  name->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; color: %1; }").arg(paper().name()));
   auto* cancel = new PlainButton(editorMode);
   cancel->label(::tr(QStringLiteral("Cancel")), uiFont(14)).tint(fade());
   nameRow->addWidget(name, 1);
@@ -272,7 +274,8 @@ void SetsPage::rebuild() {
     row->padding = 10;
     row->setCheckable(true);
     row->setChecked(chosen);
-    connect(row, &QAbstractButton::clicked, this, [&m, path] { sets::toggle(m, path); });
+    // Toggled, not clicked: a screen reader's toggle action sends no click.
+    connect(row, &QAbstractButton::toggled, this, [&m, path] { sets::toggle(m, path); });
     appsList->insertWidget(appsList->count() - 1, row);
     appRows << row;
   }
@@ -298,10 +301,10 @@ ToolsPage::ToolsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   column->setContentsMargins(13, 8, 13, 8);
   auto* card = new QHBoxLayout();
   card->setSpacing(12);
-  auto* cube = new PlainButton(this);
-  cube->symbol(QStringLiteral("cube"), 23).tint(ember());
-  cube->setFocusPolicy(Qt::NoFocus);
-  cube->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A picture, not a button: a screen reader met it as a button without a name.
+  auto* cube = new QLabel(this);
+  cube->setPixmap(Symbols::pixmap(QStringLiteral("cube"), 23, ember(), devicePixelRatioF()));
+  cube->setFixedSize(23, 23);
   card->addWidget(cube);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);

@@ -285,7 +285,7 @@ void Switcher::renderStrip() {
   for (const Item& app : apps) {
     auto* button = new PlainButton(stripContent);
     button->setFixedSize(24, 32);
-    button->setToolTip(plainToolTip(app.title));
+    setPlainToolTip(button, app.title);
     button->setAccessibleName(app.title);
     button->setIcon(appIcon(app, 24));
     button->leadingSize = 24;

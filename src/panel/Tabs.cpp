@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -132,7 +133,9 @@ Tabs::Tabs(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
   search->setPlaceholderText(::tr(QStringLiteral("Search")));
   search->setAccessibleName(::tr(QStringLiteral("Search")));
   search->setAttribute(Qt::WA_MacShowFocusRect, false);
-  search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+  // A style sheet replaces the panel's palette with the application's dark-on-light one, so the
+  // text colour is named here; the placeholder follows it at half strength.
+  search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(paper().name()));
   clear = new PlainButton(capsuleBox);
   clear->symbol(QStringLiteral("xmark.circle.fill"), 14).tint(fade());
   clear->setAccessibleName(::tr(QStringLiteral("Clear")));
@@ -146,7 +149,8 @@ Tabs::Tabs(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
   for (const QString& name : tabs::chips()) {
     auto* button = new ChipButton(name, chipRow);
     button->padding = tabs::chipPadding(appLanguage());
-    connect(button, &QAbstractButton::clicked, this, [this, name] {
+    // Toggled, not clicked: a screen reader's toggle action sends no click.
+    connect(button, &QAbstractButton::toggled, this, [this, name] {
       tabs::press(deck.m, name, [this](const std::function<void()>& change) { deck.animate(change); });
     });
     chipWidgets << button;
@@ -176,6 +180,7 @@ void Tabs::render() {
     // A click toggles a checkable button by itself; the model's answer wins.
     if (button->chosen != chosen || button->isChecked() != chosen) {
       button->chosen = chosen;
+      const QSignalBlocker quiet(button);
       button->setChecked(chosen);
       button->update();
     }

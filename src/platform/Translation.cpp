@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QTranslator>
 
 #include <memory>
@@ -42,10 +43,33 @@ const Language& language() {
   return value;
 }
 
+// Keys that name a sentence instead of being one. No table ships for English, so their English
+// wording lives here; a table's own entry wins.
+const QHash<QString, QString>& wordings() {
+  static const QHash<QString, QString> table{
+      {QStringLiteral("Top notice"),
+       QStringLiteral("Follower figures come from DorEREd for the account on show and are kept for 30 minutes.")},
+      {QStringLiteral("Provider notice"),
+       QStringLiteral("Paid readers load posts with your own key. Keys stay in memory and are forgotten when "
+                      "Veltrax quits.")},
+      {QStringLiteral("Post link hint"), QStringLiteral("Open an X profile with its @handle to see its posts.")},
+      {QStringLiteral("Deletion notice"),
+       QStringLiteral("A post counts as deleted when X no longer shows a post seen before on this computer.")},
+      {QStringLiteral("DEX drop hint"), QStringLiteral("Drop a contract, $ticker or link on the screen edge to open it in DEX.")},
+      {QStringLiteral("Hover privacy"),
+       QStringLiteral("Only the text under the pointer is read, on this computer; nothing is sent until you click DEX.")},
+      {QStringLiteral("Window privacy"),
+       QStringLiteral("A chosen window is read only while it is topmost under the pointer.")},
+  };
+  return table;
+}
+
 }  // namespace
 
 QString tr(const QString& text) {
-  return QCoreApplication::translate(context, text.toUtf8().constData());
+  const QString shown = QCoreApplication::translate(context, text.toUtf8().constData());
+  if (shown != text) return shown;
+  return wordings().value(text, text);
 }
 
 void installTranslations() {

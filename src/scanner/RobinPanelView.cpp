@@ -222,13 +222,13 @@ QWidget* RobinPanelView::build() {
   title->addStretch(1);
   auto* info = new PlainButton(box);
   info->symbol(QStringLiteral("info.circle"), 14);
-  info->setToolTip(plainToolTip(look.infoHelp));
+  setPlainToolTip(info, look.infoHelp);
   info->setAccessibleName(look.infoHelp);
   connect(info, &QAbstractButton::clicked, this, [this] { RobinPanel::toggleExplanation(s); });
   title->addWidget(info);
   auto* reload = new PlainButton(box);
   reload->symbol(QStringLiteral("arrow.clockwise"), 14);
-  reload->setToolTip(plainToolTip(look.refreshHelp));
+  setPlainToolTip(reload, look.refreshHelp);
   reload->setAccessibleName(look.refreshHelp);
   reload->setEnabled(look.refreshEnabled);
   if (!look.refreshEnabled) reload->tint(fade());

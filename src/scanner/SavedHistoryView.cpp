@@ -318,7 +318,7 @@ QWidget* SavedHistoryView::panel() {
     row->addStretch(1);
     row->addWidget(text(r.cost, pixels(captionSize), ember(), false, box));
     auto* button = new RowButton(row, true, box);
-    button->setToolTip(plainToolTip(r.help));
+    setPlainToolTip(button, r.help);
     button->setAccessibleName(r.title + QStringLiteral(" · ") + r.cost);
     const XReport kind = r.kind;
     connect(button, &QAbstractButton::clicked, this, [this, kind] { H::request(s, kind); });

@@ -2,6 +2,7 @@
 
 #include "model/ProfileEdge.h"
 #include "model/XHandle.h"
+#include "panel/Controls.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
@@ -67,38 +68,6 @@ private:
   QFont base;
   QColor color;
   double minimum;
-};
-
-// A switch drawn as a track with a knob: the style's check box is lost on the panel's dark
-// ground. It stays a check box for the accessibility tree and for keyboard use.
-class Toggle final : public QCheckBox {
-public:
-  Toggle(QColor on, QColor off, QWidget* parent) : QCheckBox(parent), on(std::move(on)), off(std::move(off)) {
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return QSize(34, 20); }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const double radius = track.height() / 2;
-    p.setPen(hasFocus() ? QPen(Qt::white, 1) : Qt::NoPen);
-    p.setBrush(isChecked() ? on : off);
-    p.drawRoundedRect(track, radius, radius);
-    const double knob = track.height() - 4;
-    const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0x9A, 0x9A, 0x9E));
-    p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-  }
-
-private:
-  QColor on, off;
 };
 
 // The card fill: `tile` in the card outline.
@@ -244,9 +213,9 @@ QWidget* ScannerView::controlRow(const QString& title, bool state, std::function
   QColor track = look.fade;
   track.setAlphaF(0.45);
   auto* toggle = new Toggle(look.ember, track, row);
-  toggle->setChecked(state);
+  toggle->display(state);
   toggle->setAccessibleName(title);
-  connect(toggle, &QCheckBox::clicked, row, [set = std::move(set)](bool on) { set(on); });
+  toggle->set = std::move(set);
   layout->addWidget(toggle);
   return row;
 }

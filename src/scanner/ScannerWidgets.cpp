@@ -8,12 +8,34 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace {
+
+// A wrapping label that asks for the height of its lines at its width: the page scrolls instead of
+// squeezing the lines over one another once it is taller than the panel.
+class WrappedLabel final : public QLabel {
+public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override {
+    const QSize base = QLabel::minimumSizeHint();
+    return width() > 0 ? QSize(base.width(), std::max(base.height(), heightForWidth(width()))) : base;
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+  }
+};
+
+}  // namespace
 
 namespace ScannerWidgets {
 
@@ -22,7 +44,7 @@ QFont pixels(double size, QFont::Weight weight) { return uiFont(size, weight); }
 QFont caption() { return pixels(11); }
 
 QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent) {
-  auto* label = new QLabel(value, parent);
+  QLabel* label = wrap ? new WrappedLabel(value, parent) : new QLabel(value, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
   // Inside a button a label would take the button's text role and colour.

@@ -3,11 +3,16 @@
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
+#include "panel/SoftButton.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +123,8 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     EXPECT_EQ(l.switchOn, c.on);
     EXPECT_EQ(l.confirmTitle, QString(c.confirm));
     EXPECT_EQ(l.replacesHover, c.hover && c.body == B::explanation);
+    // "Local" names this computer in labels only; a sentence says "your computer".
+    EXPECT_FALSE(l.text.contains(QStringLiteral("Local"))) << l.text;
   }
 }
 
@@ -142,6 +149,40 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
   EXPECT_FALSE(test.m.xContracts.get());
 }
 
+TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
+  Fixture f;
+  QWidget panel;
+  QPalette dark = panel.palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::Base, Qt::transparent);
+  panel.setPalette(dark);
+  auto* control = new XContractControl(f.m, &panel);
+  panel.resize(360, 200);
+  control->resize(360, 200);
+  panel.show();
+  auto* toggle = control->findChild<QCheckBox*>();
+  ASSERT_TRUE(toggle);
+  const QImage picture = toggle->grab().toImage();
+  int lightest = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+  EXPECT_GT(lightest, 200);
+
+  // The toggle action of a screen reader sends no click: it must still open the explanation.
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(toggle);
+  ASSERT_TRUE(access && access->actionInterface());
+  access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(control->explaining());
+  EXPECT_FALSE(toggle->isChecked());
+  EXPECT_FALSE(f.m.xContracts.get());
+  // The explanation confirms with the panel's primary capsule.
+  const QList<SoftButton*> capsules = control->findChildren<SoftButton*>();
+  ASSERT_EQ(capsules.size(), 1);
+  EXPECT_TRUE(capsules[0]->primary());
+  EXPECT_TRUE(capsules[0]->isVisibleTo(&panel));
+  EXPECT_FALSE(capsules[0]->text().isEmpty());
+}
+
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
   Fixture f;
   DEXEntry card(f.m);
@@ -155,6 +196,8 @@ TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
       EXPECT_EQ(l->textFormat(), Qt::PlainText);
     }
   EXPECT_TRUE(found);
+  for (QLineEdit* field : card.findChildren<QLineEdit*>())
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Contract, $ticker or link"));
   if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty()) card.grab().save(QString::fromLocal8Bit(out));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/NotificationCenter.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,24 @@ TEST(Deck, TopSlotByPage) {
   EXPECT_FALSE(deck::headerMovesPanel(Page::library));
   EXPECT_EQ(deck::footerSpacing(Page::pulse), 18);
   EXPECT_EQ(deck::footerSpacing(Page::jump), 14);
+}
+
+TEST(Deck, EveryButtonOnShowHasANameForScreenReaders) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.load();
+  Deck& d = p.show(true);
+  for (Page page : {Page::jump, Page::sets, Page::library, Page::tools, Page::settings, Page::pulse}) {
+    m.page = page;
+    p.settle();
+    for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+      if (!button->isVisibleTo(&d)) continue;
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+      ASSERT_TRUE(access);
+      EXPECT_FALSE(access->text(QAccessible::Name).isEmpty())
+          << rawValue(page).toStdString() << " " << button->metaObject()->className();
+    }
+  }
 }
 
 TEST(Deck, BackGoesHomeForTheEdgeOrShowsTheScannerAgain) {

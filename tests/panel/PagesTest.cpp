@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 
@@ -147,6 +148,36 @@ TEST(SetsPage, EditorRowsSaveConditionAndChainTexts) {
   m.block = QString("#16");
   EXPECT_EQ(tools::chainStatus(m), "Block  #16");
   EXPECT_EQ(tools::chainButton(m), "Refresh");
+}
+
+TEST(SetsPage, EditorRowsAnswerClicksAndScreenReaders) {
+  PanelFixture p;
+  Model& m = p.model();
+  const Item mail = p.app("Mail"), web = p.app("Web");
+  m.apps = QList<Item>{mail, web};
+  Deck& d = p.show();
+  m.page = Page::sets;
+  m.start();
+  p.settle();
+  auto rows = [&] {
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+      if (b->isCheckable() && b->isVisibleTo(&d) && (b->accessibleName() == mail.title || b->accessibleName() == web.title))
+        out << b;
+    return out;
+  };
+  ASSERT_EQ(rows().size(), 2);
+  PanelFixture::click(rows()[0]);
+  p.settle();
+  EXPECT_EQ(m.chosen->size(), 1);
+  // A screen reader's toggle action sends no click and counts all the same.
+  QAbstractButton* second = nullptr;
+  for (QAbstractButton* b : rows())
+    if (!b->isChecked()) second = b;
+  ASSERT_TRUE(second);
+  QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  p.settle();
+  EXPECT_EQ(m.chosen.get(), (QSet<QString>{mail.path, web.path}));
 }
 
 TEST(QuickStart, DemonstrationsAndLinks) {

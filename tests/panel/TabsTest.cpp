@@ -5,6 +5,8 @@
 #include "panel/Tabs.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,12 @@ TEST(Tabs, SearchFieldEditsTheQueryAndClearButtonEmptiesIt) {
   p.settle();
   EXPECT_TRUE(static_cast<QAbstractButton*>(tabsView->chipButtons()[2])->isChecked());
   EXPECT_FALSE(static_cast<QAbstractButton*>(tabsView->chipButtons()[0])->isChecked());
+
+  // A screen reader's toggle action sends no click and chooses the chip all the same.
+  QAccessible::queryAccessibleInterface(tabsView->chipButtons()[1])
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(p.m->section.get(), "Recents");
 }
 
 TEST(Footer, ButtonsByPageAndEdge) {
@@ -186,3 +194,36 @@ TEST(Footer, OpenWorkspaceShowsOnlyForTheChosenSet) {
 }
 
 }  // namespace
+
+// The lightest pixel a widget draws: typed text on the dark panel must be light.
+static int lightest(QWidget* w) {
+  const QImage picture = w->grab().toImage();
+  int most = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) most = std::max(most, qGray(picture.pixel(x, y)));
+  return most;
+}
+
+TEST(Tabs, TypedTextAndPlaceholdersReadLightOnThePanel) {
+  PanelFixture p;
+  Deck& d = p.show();
+  QLineEdit* search = d.searchField();
+  EXPECT_GT(qGray(search->palette().color(QPalette::Text).rgb()), 200);
+  EXPECT_GT(lightest(search), 140) << "placeholder";
+  QTest::keyClicks(search, "mmmm");
+  p.settle();
+  EXPECT_GT(lightest(search), 200) << "typed text";
+
+  p.m->query = QString();
+  p.m->page = Page::sets;
+  p.m->start();
+  p.settle();
+  QLineEdit* name = nullptr;
+  for (QLineEdit* field : d.findChildren<QLineEdit*>())
+    if (field->accessibleName() == "Set name") name = field;
+  ASSERT_TRUE(name && name->isVisible());
+  EXPECT_GT(lightest(name), 140) << "placeholder";
+  QTest::keyClicks(name, "mmmm");
+  p.settle();
+  EXPECT_GT(lightest(name), 200) << "typed name";
+}

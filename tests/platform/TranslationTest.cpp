@@ -19,6 +19,15 @@ TEST(Translation, MissingKeysComeBackUnchanged) {
             QStringLiteral("Find token on screen   ⌥⇧D"));
 }
 
+TEST(Translation, KeysThatNameASentenceReadAsOneInEnglish) {
+  for (const char* key : {"Top notice", "Provider notice", "Post link hint", "Deletion notice", "DEX drop hint",
+                          "Hover privacy", "Window privacy"}) {
+    const QString shown = tr(QString::fromUtf8(key));
+    EXPECT_NE(shown, QString::fromUtf8(key));
+    EXPECT_TRUE(shown.endsWith(u'.')) << shown;
+  }
+}
+
 // A table made by Qt's own release tool from one entry.
 bool makeTable(const QString& folder, const QString& language) {
   QString lrelease = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");

@@ -3,6 +3,7 @@
 #include "scanner/ScannerView.h"
 
 #include "dex/Market.h"
+#include "platform/Translation.h"
 #include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
 
@@ -254,7 +255,7 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
   auto deleted = View::publicDeletedContent(s);
   EXPECT_EQ(deleted.check, "Check · Post IDs · 5 → KOL");
   EXPECT_EQ(deleted.empty, "No archive data");
-  EXPECT_EQ(deleted.notice, "Deletion notice");
+  EXPECT_EQ(deleted.notice, ::tr(QStringLiteral("Deletion notice")));
   s.observations = {{"12", XObservation{{}, {}, {"88", "77"}}}};
   deleted = View::publicDeletedContent(s);
   EXPECT_EQ(deleted.check, std::nullopt);
@@ -263,7 +264,7 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
   s.observations = {};
   EXPECT_EQ(View::publicDeletedContent(s).note, "Save handle history on this computer");
   s.publicProfile = std::nullopt;
-  EXPECT_EQ(View::publicDeletedContent(s).note, "Post link hint");
+  EXPECT_EQ(View::publicDeletedContent(s).note, ::tr(QStringLiteral("Post link hint")));
 }
 
 // The page drawn offscreen: outside text stays literal, the key fields mask and keep their focus.

@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -154,6 +155,20 @@ TEST(ScannerView, BrowserAccessNamesTheBlockedBrowser) {
   EXPECT_FALSE(View::browserAccessContent(*p.m));
 }
 
+TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
+  for (bool setup : {false, true}) {
+    Page p;
+    p.s.setup = setup;
+    ScannerView& view = p.make();
+    view.resize(360, 260);
+    QTest::qWait(20);
+    for (QLabel* l : p.all<QLabel>()) {
+      if (!l->isVisibleTo(&view) || !l->wordWrap() || l->text().isEmpty()) continue;
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << setup << " " << l->text().toStdString();
+    }
+  }
+}
+
 TEST(ScannerView, ThePageForwardsEveryTap) {
   Page p;
   p.r.transport->hold = true;
@@ -165,7 +180,8 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
     if (box->accessibleName().startsWith(QStringLiteral("DorEREd"))) toggle = box;
   ASSERT_TRUE(toggle);
   EXPECT_EQ(toggle->accessibleName(), QStringLiteral("DorEREd · @SomeName"));
-  toggle->click();
+  // A screen reader's toggle action sends no click and counts all the same.
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(p.s.topEnabled.get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.texts().contains(QString::fromUtf8("DorEREd · Checking…")); }, 2000));
   ASSERT_EQ(p.r.transport->open().size(), 1u);
