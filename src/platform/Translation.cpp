@@ -52,7 +52,7 @@ const QHash<QString, QString>& wordings() {
       {QStringLiteral("Provider notice"),
        QStringLiteral("Paid readers load posts with your own key. Keys stay in memory and are forgotten when "
                       "Veltrax quits.")},
-      {QStringLiteral("Post link hint"), QStringLiteral("Open an X profile with its @handle to see its posts.")},
+      {QStringLiteral("Post link hint"), QStringLiteral("Paste a link to an X post to open its author here.")},
       {QStringLiteral("Deletion notice"),
        QStringLiteral("A post counts as deleted when X no longer shows a post seen before on this computer.")},
       {QStringLiteral("DEX drop hint"), QStringLiteral("Drop a contract, $ticker or link on the screen edge to open it in DEX.")},
