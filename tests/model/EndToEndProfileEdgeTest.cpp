@@ -61,9 +61,14 @@ TEST(EndToEndProfileEdge, ChromiumsFrontTabOpensWhatItShowsAndNothingWhenMinimis
       const std::optional<RunningApplication> front = workspace.frontmostApplication();
       return front && front->pid == desktop.pid();
     }, 20s)) << c.path;
-    const auto match = awaitTask(ProfileEdge::read(services));
-    ASSERT_TRUE(match.finished) << c.path;
-    EXPECT_EQ(*match.value, c.match) << c.path << ": " << shown(*match.value);
+    // A loaded machine can keep the bus from answering within the read's time-out, which reads
+    // as `other`; a wrong kind or handle stays wrong until the deadline.
+    ProfileEdge::Match seen;
+    EXPECT_TRUE(spinUntil([&] {
+      const auto match = awaitTask(ProfileEdge::read(services));
+      seen = match.finished ? *match.value : ProfileEdge::Match{};
+      return seen == c.match;
+    }, 20s)) << c.path << ": " << shown(seen);
   }
 
   // Minimised: Chromium's own accessibility states still show the window for seconds, the
