@@ -192,7 +192,8 @@ QWidget* DEXView::makeOffer(const QString& asset) {
   mono.setPixelSize(int(o.size));
   mono.setWeight(QFont::DemiBold);
   box->setFont(mono);
-  box->setContentsMargins(16, 16, 16, 16);
+  // A label is a frame: its contents margins give way to the frame width when it is polished.
+  box->setMargin(16);
   box->setMaximumHeight(QFontMetrics(mono).lineSpacing() * 3 + 32);
   stack->addWidget(box);
   stack->addWidget(plainLabel(::tr(QStringLiteral("GeckoTerminal · DEX Screener")), uiFont(13), fade(), page));

@@ -126,4 +126,22 @@ TEST(DevToolsScriptRunner, UnreachableOrMissingBrowsersFailAsRefused) {
   EXPECT_EQ(e.callJump(1, 1, "First").status, ScriptResult::Status::failed);
 }
 
+TEST(DevToolsScriptRunner, ReadsArgumentsAlsoFromARewrittenProcessTitle) {
+  // The literal's own length, for texts with NULs inside.
+  const auto bytes = [](const auto& text) { return QByteArray(text, sizeof(text) - 1); };
+  const QStringList chromium{"/usr/lib/chromium/chromium", "--user-data-dir=/tmp/p", "--remote-debugging-port=9333"};
+  const struct {
+    QByteArray cmdline;
+    QStringList expected;
+  } cases[] = {
+      {bytes("/usr/lib/chromium/chromium\0--user-data-dir=/tmp/p\0--remote-debugging-port=9333\0"), chromium},
+      // Chromium's main process: one piece, joined by spaces.
+      {"/usr/lib/chromium/chromium --user-data-dir=/tmp/p --remote-debugging-port=9333", chromium},
+      {bytes("/usr/lib/chromium/chromium  --user-data-dir=/tmp/p --remote-debugging-port=9333\0\0\0"), chromium},
+      {bytes("/usr/bin/xterm\0-T\0two words\0"), {"/usr/bin/xterm", "-T", "two words"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DevToolsScriptRunner::arguments(c.cmdline), c.expected) << c.cmdline.toStdString();
+}
+
 }  // namespace

@@ -188,10 +188,7 @@ namespace {
 QStringList argumentsOf(const QString& pidDir) {
   QFile file(pidDir + QStringLiteral("/cmdline"));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  QStringList args;
-  for (const QByteArray& part : file.read(1 << 20).split('\0'))
-    if (!part.isEmpty()) args << QString::fromLocal8Bit(part);
-  return args;
+  return DevToolsScriptRunner::arguments(file.read(1 << 20));
 }
 
 std::optional<QString> option(const QStringList& args, const QString& name) {
@@ -210,6 +207,16 @@ std::optional<quint16> activePort(const QString& profile) {
 }
 
 }  // namespace
+
+QStringList DevToolsScriptRunner::arguments(const QByteArray& cmdline) {
+  QStringList args;
+  for (const QByteArray& part : cmdline.split('\0'))
+    if (!part.isEmpty()) args << QString::fromLocal8Bit(part);
+  // A Chromium main process rewrites its process title as its arguments joined by spaces, in
+  // one piece: its options are found only once it is split again.
+  if (args.size() == 1 && args.front().contains(u' ')) args = args.front().split(u' ', Qt::SkipEmptyParts);
+  return args;
+}
 
 std::vector<quint16> DevToolsScriptRunner::runningPorts(const KnownBrowser& browser) {
   std::vector<std::pair<qint64, quint16>> found;

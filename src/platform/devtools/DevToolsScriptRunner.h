@@ -40,6 +40,8 @@ public:
   // This user's processes of the browser started with --remote-debugging-port: the port given,
   // or, for port 0, the one the browser wrote to DevToolsActivePort in its profile folder.
   static std::vector<quint16> runningPorts(const KnownBrowser& browser);
+  // A process's arguments from its /proc cmdline.
+  static QStringList arguments(const QByteArray& cmdline);
 
   // The two script forms, read back; none for any other text.
   struct TabList {
