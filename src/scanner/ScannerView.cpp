@@ -460,6 +460,7 @@ void ScannerView::refresh() {
   column->addStretch();
   scroll->setWidget(page);  // deletes the former page
   content = page;
+  if (QPointer<QWidget> field = std::exchange(focusAfterRefresh, nullptr)) field->setFocus(Qt::OtherFocusReason);
   // A new ticker lookup starts at the top of the page.
   if (s.mentionSymbol.get() != shownSymbol) {
     shownSymbol = s.mentionSymbol.get();

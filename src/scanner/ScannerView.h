@@ -292,4 +292,5 @@ private:
   // The key field being typed in survives the page's rebuild after each keystroke.
   std::optional<XReader> typingKey;
   int typingAt = 0;
+  QPointer<QWidget> focusAfterRefresh;
 };
