@@ -87,6 +87,11 @@ QList<StatusMenuItem> statusMenuItems(bool lensKeyHeld, bool bridgeOn) {
   };
 }
 
+QString hotKeyInUseNotice(bool trayShown, bool edges) {
+  if (trayShown) return ::tr(QStringLiteral("Alt+Space in use. Use the tray icon."));
+  return edges ? ::tr(QStringLiteral("Alt+Space in use. Use the screen edges.")) : ::tr(QStringLiteral("Alt+Space in use."));
+}
+
 StatusItem::StatusItem(std::function<void(StatusClick)> clicked)
     : icon(new QSystemTrayIcon(QIcon(new GlyphEngine), this)) {
   icon->setToolTip(QStringLiteral("Veltrax · Alt+Space"));
@@ -114,6 +119,7 @@ void StatusItem::popUp(const QList<StatusMenuItem>& items, std::function<void(St
 }
 
 void StatusItem::setToolTip(const QString& text) { icon->setToolTip(text); }
+bool StatusItem::shown() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 QString StatusItem::toolTip() const { return icon->toolTip(); }
 
 void StatusItem::showMessage(const QString& title, const QString& text) {
@@ -177,7 +183,7 @@ void Controller::registerHotKeys() {
   const HotKeyStatus panelStatus = services.hotKeys.registerHotKey(Qt::Key_Space, Qt::AltModifier, panelKey);
   hotKey = panelStatus == HotKeyStatus::registered;
   // Without a desktop to grab keys on, the launch notice names every missing feature at once.
-  if (panelStatus == HotKeyStatus::inUse) m.info(::tr(QStringLiteral("Alt+Space in use. Use the tray icon.")));
+  if (panelStatus == HotKeyStatus::inUse) m.info(hotKeyInUseNotice(status && status->shown(), m.edges.get()));
   lensKey = services.hotKeys.registerHotKey(Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, lensHotKey) ==
             HotKeyStatus::registered;
   if (lensKey && status) status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));

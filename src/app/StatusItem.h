@@ -28,6 +28,10 @@ struct StatusMenuItem {
 // it as its hint; `bridgeOn`: the browser bridge's manifest is installed (item 5's check mark).
 QList<StatusMenuItem> statusMenuItems(bool lensKeyHeld, bool bridgeOn);
 
+// What the launch says when another program holds Alt+Space: it points at what can open the panel
+// instead, the tray icon only where a tray shows one.
+QString hotKeyInUseNotice(bool trayShown, bool edges);
+
 class StatusItem final : public QObject {
   Q_OBJECT
 public:
@@ -38,6 +42,8 @@ public:
   void popUp(const QList<StatusMenuItem>& items, std::function<void(StatusAction)> chosen);
   void setToolTip(const QString& text);
   QString toolTip() const;
+  // A tray host is there to show the icon.
+  bool shown() const;
   // A short message from the tray, where a tray shows one.
   void showMessage(const QString& title, const QString& text);
 

@@ -131,8 +131,9 @@ QWidget* ScannerView::readerSetup() {
       else scanner->twitterSecret = typed;
     });
     if (typingKey == k.reader) {
-      field->setFocus();
       field->setCursorPosition(typingAt);
+      // Focused once the new page is on show: a widget off screen cannot take the focus.
+      focusAfterRefresh = field;
     }
     fields->addWidget(field, 1);
     if (k.clear) {

@@ -1,5 +1,6 @@
 #include "scanner/ScannerModel.h"
 
+#include "model/ProfileEdge.h"
 #include "model/XHandle.h"
 #include "platform/Text.h"
 #include "scanner/ArchiveSession.h"
@@ -218,15 +219,26 @@ std::optional<qint64> ScannerModel::count(XReport kind) const {
 }
 
 void ScannerModel::submitReview(const QString& text) {
-  input = text;
-  if (!text.startsWith(u'@')) return;
-  const QString name = text.mid(1);
+  const std::optional<QString> postID = PublicX::statusID(text);
+  const std::optional<QString> named = ProfileEdge::manualHandle(text);
   // A profile opens in the ZodivA view when there is something to show there.
-  if ((robinEnabled.get() || (archiveAccess.get() && archiveAccess.get()->valid(now()))) && xHandle(name, true) == name) {
-    openRobin(name);
+  if (!postID && named && (robinEnabled.get() || (archiveAccess.get() && archiveAccess.get()->valid(now())))) {
+    setup = false;
+    automationDenied = false;
+    openRobin(*named);
     return;
   }
-  handle = name;
+  // A post of the public profile on show is checked on its own, without a new scan.
+  if (freeX.get() && !automaticReports.get() && publicReport.get() && !feedSource.get() && postID && named &&
+      named->compare(handle.get(), Qt::CaseInsensitive) == 0 && publicProfile.get()) {
+    if (checkingPosts.get() || busy()) return;
+    input = u'@' + handle.get();
+    selected = XReport::tokens;
+    setup = false;
+    fetchPublic(std::nullopt, postID);
+    return;
+  }
+  scan(text);
 }
 
 void ScannerModel::example() {

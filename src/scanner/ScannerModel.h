@@ -300,8 +300,10 @@ public:
   // Opens the first-mentioners panel for a ticker and asks DorEREd for them.
   void lookupMentions(const QString& text);
 
-  // Stand-ins for the scanner panels' entry field and example data.
+  // Text handed to the scanner (a handle, a profile or post link): the ZodivA view of a handle
+  // while grading is on, one post of the public profile on show, or else a scan.
   void submitReview(const QString& text);
+  // A stand-in for the scanner panels' example data.
   void example();
 
 private:

@@ -131,7 +131,11 @@ bool ScannerView::placesSavedPreview(const ScannerModel& s) {
 }
 
 bool ScannerView::placesTopCard(const ScannerModel& s) {
-  return s.selected.get() == XReport::tokens && s.topEnabled.get() && !s.showingSample.get();
+  if (s.selected.get() != XReport::tokens || !s.topEnabled.get() || s.showingSample.get()) return false;
+  // The card's waiting row says "Checking…": only where a load runs or ran. Nothing loads without
+  // an account, and the ZodivA view loads only once the switch is turned on there.
+  if (s.handle->isEmpty()) return false;
+  return !s.robinActive.get() || s.topStats.get() || s.topIssue.get() || s.topTask;
 }
 
 std::variant<ScannerView::WaitingRow, ScannerView::StatsCard> ScannerView::topCardContent(const ScannerModel& s,
@@ -456,6 +460,7 @@ void ScannerView::refresh() {
   column->addStretch();
   scroll->setWidget(page);  // deletes the former page
   content = page;
+  if (QPointer<QWidget> field = std::exchange(focusAfterRefresh, nullptr)) field->setFocus(Qt::OtherFocusReason);
   // A new ticker lookup starts at the top of the page.
   if (s.mentionSymbol.get() != shownSymbol) {
     shownSymbol = s.mentionSymbol.get();

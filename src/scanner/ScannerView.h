@@ -53,7 +53,8 @@ public:
 
   // The DorEREd switch's title: "DorEREd · @" and the handle, or "name" without one.
   static QString topControlTitle(const ScannerModel& s);
-  // The card stands on the tokens tab while the switch is on and no example is shown.
+  // The card stands on the tokens tab while the switch is on, an account is on show and no example
+  // is shown; in the ZodivA view only once DorEREd was asked there.
   static bool placesTopCard(const ScannerModel& s);
   // The ZodivA panel stands on the tokens tab while a profile is open in the ZodivA view with
   // grading on and the settings closed.
@@ -291,4 +292,5 @@ private:
   // The key field being typed in survives the page's rebuild after each keystroke.
   std::optional<XReader> typingKey;
   int typingAt = 0;
+  QPointer<QWidget> focusAfterRefresh;
 };

@@ -59,6 +59,18 @@ TEST(StatusItem, TheBridgeCheckMarkFollowsTheSwitch) {
   EXPECT_FALSE(l.c->status->menu->actions()[4]->isChecked());
 }
 
+// Without a tray host (a bare window manager) there is no tray icon to point at.
+TEST(StatusItem, TheInUseNoticeNamesOnlyWhatCanOpenThePanel) {
+  struct Case {
+    bool tray, edges;
+    const char* text;
+  };
+  for (const Case& c : {Case{true, true, "Alt+Space in use. Use the tray icon."},
+                        Case{true, false, "Alt+Space in use. Use the tray icon."},
+                        Case{false, true, "Alt+Space in use. Use the screen edges."}, Case{false, false, "Alt+Space in use."}})
+    EXPECT_EQ(hotKeyInUseNotice(c.tray, c.edges), QString::fromUtf8(c.text)) << c.tray << c.edges;
+}
+
 TEST(StatusItem, HotKeyRegistrations) {
   Launch held({"--background"});
   EXPECT_TRUE(held.c->hotKey);
@@ -73,7 +85,7 @@ TEST(StatusItem, HotKeyRegistrations) {
     static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_Space, Qt::AltModifier}};
   });
   EXPECT_FALSE(taken.c->hotKey);
-  EXPECT_EQ(taken.m().notice.get(), QStringLiteral("Alt+Space in use. Use the tray icon."));
+  EXPECT_EQ(taken.m().notice.get(), hotKeyInUseNotice(taken.c->status->shown(), taken.m().edges.get()));
   // The lens key still holds, so the tooltip is the long form.
   EXPECT_EQ(taken.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
 

@@ -128,6 +128,57 @@ TEST_F(PublicLookup, FourModes) {
   }
 }
 
+// Text handed over from the DEX entry, a link or the selection: a scan, or one post of the profile
+// on show.
+TEST_F(PublicLookup, SubmittedTextIsScannedOrChecksOnePostOfTheProfileOnShow) {
+  const QStringList handleLookup{"/2/profile/alice/about", "/2/profile/alice?about_account=1",
+                                 "/2/profile/alice/statuses?count=20"};
+  struct Case {
+    const char* name;
+    bool loaded;  // alice's public profile is on show first
+    const char* text;
+    QStringList asked;
+    QString handle, input;
+  };
+  const Case cases[] = {
+      {"@handle", false, "@alice", handleLookup, "alice", "@alice"},
+      {"profile link", false, "https://x.com/alice", handleLookup, "alice", "@alice"},
+      {"post link, nothing on show", false, "https://x.com/alice/status/1790000000000000009",
+       {"/2/status/1790000000000000009"}, "alice", "@alice"},
+      {"post of the profile on show", true, "https://x.com/Alice/status/1790000000000000009",
+       {"/2/status/1790000000000000009"}, "alice", "@alice"},
+      {"no handle", false, "two words", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    ScannerRig rig;
+    Fx server;
+    server.standard();
+    rig.transport->responder = server.responder();
+    rig.s->freeX = true;
+    if (c.loaded) {
+      rig.s->scan("alice");
+      server.asked.clear();
+    }
+    rig.s->submitReview(QString::fromUtf8(c.text));
+    QStringList asked = server.asked;
+    asked.sort();
+    QStringList expected = c.asked;
+    expected.sort();
+    EXPECT_EQ(asked, expected) << c.name;
+    EXPECT_EQ(rig.s->handle.get(), c.handle) << c.name;
+    EXPECT_EQ(rig.s->input.get(), c.input) << c.name;
+    if (c.loaded) {
+      EXPECT_EQ(rig.s->posts().size(), 4) << c.name;  // the post joins the three on show
+    }
+  }
+  // With ZodivA grading on, a handle opens its ZodivA view and asks FxTwitter nothing.
+  s.robinEnabled = true;
+  fx.asked.clear();
+  s.submitReview("@alice");
+  EXPECT_TRUE(s.robinActive.get());
+  EXPECT_TRUE(std::none_of(fx.asked.begin(), fx.asked.end(), [](const QString& p) { return p.startsWith("/2/"); }));
+}
+
 TEST_F(PublicLookup, HandleLookupPartsApplyInAnyFinishOrder) {
   std::array<int, 3> order{0, 1, 2};
   do {

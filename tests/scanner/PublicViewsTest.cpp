@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -309,6 +310,8 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   // The page is built again after each keystroke; typing goes on in the new field.
   QTRY_VERIFY_WITH_TIMEOUT(view.findChildren<QLineEdit*>().front() != field, 5000);
   QLineEdit* again = view.findChildren<QLineEdit*>().front();
+  // Typed keys go to the focused widget, which must be the new field.
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), again, 5000);
   QTest::keyClicks(again, "c");
   EXPECT_EQ(s.getSecret.get(), "abc");
   EXPECT_EQ(again->text(), "abc");

@@ -68,6 +68,16 @@ TEST(ScannerView, TheSwitchTitleAndWhereTheCardStands) {
   p.s.selected = XReport::tokens;
   p.s.showingSample = true;
   EXPECT_FALSE(View::placesTopCard(p.s));
+
+  // Where nothing would ever load, no card claims to be checking.
+  Page q;
+  q.s.topEnabled = true;
+  EXPECT_FALSE(View::placesTopCard(q.s));  // no account on show
+  q.s.handle = QStringLiteral("Alice");
+  q.s.robinActive = true;
+  EXPECT_FALSE(View::placesTopCard(q.s));  // the ZodivA view asks DorEREd only when switched on there
+  q.s.topIssue = QStringLiteral("Unavailable");
+  EXPECT_TRUE(View::placesTopCard(q.s));
 }
 
 TEST(ScannerView, TheCardsWaitingRowAndFigures) {
