@@ -131,8 +131,9 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
   EXPECT_TRUE(visibleTexts(*view).contains(DEXView::offer(mixed).text));
   // The address's two lines stand inside their tile with room around them.
   for (QLabel* l : view->findChildren<QLabel*>())
-    if (l->isVisible() && l->text() == DEXView::offer(mixed).text)
+    if (l->isVisible() && l->text() == DEXView::offer(mixed).text) {
       EXPECT_GE(l->height(), 2 * l->fontMetrics().lineSpacing() + 32);
+    }
   button(*view, QStringLiteral("New search"))->click();
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::entry);
