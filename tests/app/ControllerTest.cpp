@@ -201,12 +201,13 @@ TEST(Controller, EdgeDrops) {
     std::optional<Page> page;  // none: nothing happens
     QString review;
   };
-  const DEXInput post = DEXInput::post("alice", "123");
+  const DEXInput post = DEXInput::post("alice", "1790000000000000009");
   for (const Case& t :
        {Case{"off", DEXInput::token("$WETH"), false, false, false, std::nullopt, {}},
         Case{"none", std::nullopt, true, false, false, std::nullopt, {}},
         Case{"profile", DEXInput::profile("alice"), true, false, false, Page::scanner, "@alice"},
-        Case{"post in free scanner", post, true, true, true, Page::scanner, "https://x.com/alice/status/123"},
+        // The post's link is scanned: its author is the account on show.
+        Case{"post in free scanner", post, true, true, true, Page::scanner, "@alice"},
         Case{"post elsewhere", post, true, false, true, Page::dex, {}},
         Case{"post with paid reader", post, true, true, false, Page::dex, {}},
         Case{"token", DEXInput::token("$WETH"), true, false, false, Page::dex, {}}}) {
