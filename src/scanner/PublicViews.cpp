@@ -208,10 +208,10 @@ QWidget* ScannerView::publicPanel() {
     QHBoxLayout* header = row();
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
-    names->addWidget(text(c.title, pixels(14, QFont::DemiBold), Qt::white, false, inner));
-    names->addWidget(text(c.id, caption(), look.fade, false, inner));
-    header->addLayout(names);
-    header->addStretch();
+    // A display name can be far wider than the panel: it wraps rather than widening the page.
+    names->addWidget(text(c.title, pixels(14, QFont::DemiBold), Qt::white, true, inner));
+    names->addWidget(text(c.id, caption(), look.fade, true, inner));
+    header->addLayout(names, 1);
     if (c.followers) {
       if (look.symbol) {
         QLabel* people = picture(inner);

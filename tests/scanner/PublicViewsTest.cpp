@@ -317,4 +317,31 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   EXPECT_EQ(again->text(), "abc");
 }
 
+TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
+  ScannerRig r;
+  ScannerModel& s = *r.s;
+  Model m(true, ModelParts{r.store, r.clock, r.s, std::make_shared<Market>()});
+  s.freeX = true;
+  s.handle = "alice";
+  const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");
+  s.publicProfile = PublicX::Profile{"12", "alice", name, {}, {}, {}};
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  view.resize(360, 700);
+  view.show();
+  QLabel* title = nullptr;
+  QTRY_VERIFY_WITH_TIMEOUT((title = [&]() -> QLabel* {
+                              for (QLabel* l : view.findChildren<QLabel*>())
+                                if (l->text() == name && l->isVisible()) return l;
+                              return nullptr;
+                            }()),
+                           5000);
+  QTest::qWait(0);
+  for (QWidget* w : view.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != &view) continue;
+    const QRect inView(w->mapTo(&view, QPoint(0, 0)), w->size());
+    EXPECT_LE(inView.right(), view.width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+  }
+  EXPECT_GT(title->height(), title->fontMetrics().height());  // on more than one line
+}
+
 }  // namespace
