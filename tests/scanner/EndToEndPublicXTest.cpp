@@ -1,7 +1,8 @@
 // End to end: the scanner as the app runs it (its real transport, the system clock, a settings
 // file on disk) against Debian's nginx on 127.0.0.1 answering in FxTwitter's and the readers'
 // shapes: a handle looked up, its history saved, a post checked that answers with a deleted
-// tombstone, and a reader feed reused within 120 s without a second request.
+// tombstone, and a reader feed reused within 120 s without a second request; then the page,
+// filled from nginx, in a real window under Xvfb.
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
@@ -9,13 +10,24 @@
 #include "model/EndToEnd.h"
 #include "platform/JsonSettingsStore.h"
 #include "support/Nginx.h"
+#include "support/RunOnDisplay.h"
+#include "support/WindowShot.h"
+#include "support/XvfbServer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr const char* childOrigin = "VELTRAX_PUBLIC_X_ORIGIN";
+constexpr const char* childOut = "VELTRAX_PUBLIC_X_OUT";
 
 const char* kProfile = R"({"code":200,"message":"OK","user":{"type":"user","id":"4200000001","screen_name":"Alice",
  "name":"Alice A","followers":12345,"following":10,"protected":false,
@@ -39,7 +51,72 @@ QStringList targets(const QString& log) {
   return out;
 }
 
+std::shared_ptr<ScannerModel> scanner(SettingsStore& store, const QString& origin) {
+  for (const char* key : {"fxTwitterHost", "dorEREdHost", "getXAPIHost", "twitterAPIHost"}) store.set(key, origin);
+  auto s = std::make_shared<ScannerModel>(store, false);
+  s->freeX = true;
+  return s;
+}
+
+// @alice looked up, saved, her one post checked and found deleted, then the reader buttons:
+// TwitterAPI.io, then GetXAPI, then TwitterAPI.io again from the cache.
+void lookUpSaveCheckAndRead(ScannerModel& s) {
+  s.scan("@alice");
+  ASSERT_TRUE(spinUntil([&] { return !s.publicPending.get(); }, 20s));
+  ASSERT_TRUE(s.publicProfile.get());
+  EXPECT_EQ(s.publicProfile.get()->id, "4200000001");
+  EXPECT_EQ(s.posts().size(), 1);
+  EXPECT_EQ(s.publicIssue.get(), std::nullopt);
+
+  s.watch(true);
+  ASSERT_EQ(s.tracked()->postIDs, QStringList{"1790000000000000101"});
+  s.checkTracked();
+  ASSERT_TRUE(spinUntil([&] { return !s.checkingPosts.get(); }, 20s));
+  EXPECT_EQ(s.tracked()->deleted, QStringList{"1790000000000000101"});
+  EXPECT_EQ(ScannerView::publicDeletedContent(s).deleted, QStringList{"#1790000000000000101"});
+  EXPECT_TRUE(s.posts().isEmpty());  // every post on show was deleted
+
+  s.twitterSecret = QStringLiteral("k-e2e-1");
+  s.getSecret = QStringLiteral("k-e2e-2");
+  for (XReader reader : {XReader::twitter, XReader::get, XReader::twitter}) {
+    s.read(reader);
+    ASSERT_TRUE(spinUntil([&] { return !s.reading.get(); }, 20s));
+    EXPECT_EQ(s.feedSource.get(), reader);
+    EXPECT_EQ(s.readerIssue.get(), std::nullopt);
+  }
+  ASSERT_FALSE(s.posts().isEmpty());
+  EXPECT_EQ(s.posts().front().id, "1790000000000000301");
+}
+
+// In the run on the X server: the same steps against nginx, then the page in a window.
+void drawAndGrab(const QString& origin, const QString& out) {
+  MemorySettingsStore store;
+  auto s = scanner(store, origin);
+  ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
+  Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
+  auto curve = [](const QRectF& r) {
+    QPainterPath p;
+    p.addRoundedRect(r, 14, 14);
+    return p;
+  };
+  ASSERT_TRUE(shootInWindow(
+      [&](QWidget* window) {
+        // The page scrolls, so it asks for little height of its own; the panel gives it 640.
+        auto* holder = new QWidget(window);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new ScannerView(m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), curve, {}, {}},
+                                     holder);
+        view->setMinimumHeight(640);
+        layout->addWidget(view);
+        return holder;
+      },
+      out));
+}
+
 TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
+  if (qEnvironmentVariableIsSet(childOrigin))
+    return drawAndGrab(qEnvironmentVariable(childOrigin), qEnvironmentVariable(childOut));
   REQUIRE_TOOL(Nginx::binary(), "nginx");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -66,50 +143,8 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
   const QString settings = root + QStringLiteral("/settings.json");
   {
     JsonSettingsStore store(settings);
-    for (const char* key : {"fxTwitterHost", "dorEREdHost", "getXAPIHost", "twitterAPIHost"}) store.set(key, origin);
-    auto s = std::make_shared<ScannerModel>(store, false);
-    s->freeX = true;
-    s->scan("@alice");
-    ASSERT_TRUE(spinUntil([&] { return !s->publicPending.get(); }, 20s));
-    ASSERT_TRUE(s->publicProfile.get());
-    EXPECT_EQ(s->publicProfile.get()->id, "4200000001");
-    EXPECT_EQ(s->posts().size(), 1);
-    EXPECT_EQ(s->publicIssue.get(), std::nullopt);
-
-    s->watch(true);
-    ASSERT_EQ(s->tracked()->postIDs, QStringList{"1790000000000000101"});
-    s->checkTracked();
-    ASSERT_TRUE(spinUntil([&] { return !s->checkingPosts.get(); }, 20s));
-    EXPECT_EQ(s->tracked()->deleted, QStringList{"1790000000000000101"});
-    EXPECT_EQ(ScannerView::publicDeletedContent(*s).deleted, QStringList{"#1790000000000000101"});
-    EXPECT_TRUE(s->posts().isEmpty());  // every post on show was deleted
-
-    // The reader buttons: TwitterAPI.io, then GetXAPI, then TwitterAPI.io again from the cache.
-    s->twitterSecret = QStringLiteral("k-e2e-1");
-    s->getSecret = QStringLiteral("k-e2e-2");
-    for (XReader reader : {XReader::twitter, XReader::get, XReader::twitter}) {
-      s->read(reader);
-      ASSERT_TRUE(spinUntil([&] { return !s->reading.get(); }, 20s));
-      EXPECT_EQ(s->feedSource.get(), reader);
-      EXPECT_EQ(s->readerIssue.get(), std::nullopt);
-    }
-    EXPECT_EQ(s->posts().front().id, "1790000000000000301");
-
-    // The page as the user sees it, kept next to the test binary.
-    Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
-    auto curve = [](const QRectF& r) {
-      QPainterPath p;
-      p.addRoundedRect(r, 14, 14);
-      return p;
-    };
-    ScannerView view(m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), curve, {}, {}});
-    QPalette dark = view.palette();
-    dark.setColor(QPalette::Window, QColor(0x101012));
-    view.setPalette(dark);
-    view.setAutoFillBackground(true);
-    view.resize(360, 640);
-    view.show();
-    EXPECT_TRUE(view.grab().save(QStringLiteral("scanner-public-x.png")));
+    auto s = scanner(store, origin);
+    ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
   }
   EXPECT_EQ(targets(root + QStringLiteral("/access.log")),
             (QStringList{"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20",
@@ -121,6 +156,23 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
   auto next = std::make_shared<ScannerModel>(store, false);
   ASSERT_TRUE(next->observations->contains("4200000001"));
   EXPECT_EQ(next->observations->value("4200000001").deleted, QStringList{"1790000000000000101"});
+
+  // The page as the user sees it, in a window on the X server, kept next to the test binary.
+  if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start({640, 720}));
+  const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scanner-public-x.png"));
+  QFile::remove(out);
+  ASSERT_EQ(runOnDisplay(server.name, QStringLiteral("EndToEndPublicX.LookupSaveDeletionCheckAndReaderReuseOverRealNginx"),
+                         {{QString::fromLatin1(childOrigin), origin}, {QString::fromLatin1(childOut), out}}, 40s),
+            0)
+      << "the drawing run failed";
+  const QImage shot(out);
+  ASSERT_FALSE(shot.isNull()) << out.toStdString();
+  int card = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) card += QColor(shot.pixel(x, y)) == QColor(0x1A, 0x1A, 0x1C);
+  EXPECT_GT(card, 5000);
 }
 
 }  // namespace
