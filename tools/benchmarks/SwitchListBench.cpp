@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   const double indexMs = indexTimer.nsecsElapsed() / 1e6;
 
   X11Workspace workspace(std::move(index));
-  X11Accessibility accessibility;
+  // The bench has no accessibility bus; the load is what is timed, not the trust check.
+  X11Accessibility accessibility({}, [] { return true; });
   // The window manager lists the clients once it has mapped them.
   for (int i = 0; i < 500 && workspace.runningApplications().size() < size_t(apps); ++i) QThread::msleep(10);
   if (workspace.runningApplications().size() < size_t(apps)) {
