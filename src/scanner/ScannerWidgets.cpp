@@ -133,7 +133,9 @@ LazyColumn::LazyColumn(qsizetype count, int spacing, std::function<QWidget*(qsiz
 }
 
 bool LazyColumn::more() {
-  const qsizetype end = std::min(count, made + batch);
+  // The first rows are what the first frame waits for: about a panel's height of them; the rest
+  // follow as they are painted.
+  const qsizetype end = std::min(count, made + (made ? batch : first));
   for (; made < end; ++made) column->addWidget(make(made, this));
   return made < count;
 }

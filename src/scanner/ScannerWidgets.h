@@ -67,7 +67,7 @@ public:
   // Makes the next batch; false when every row is made.
   bool more();
 
-  static constexpr qsizetype batch = 12;
+  static constexpr qsizetype first = 6, batch = 12;
 
 protected:
   void paintEvent(QPaintEvent*) override;

@@ -93,11 +93,13 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
   view.resize(360, 900);
   view.show();
-  QTest::qWait(1);
   QList<ScannerWidgets::LazyColumn*> columns = view.findChildren<ScannerWidgets::LazyColumn*>();
   ASSERT_EQ(columns.size(), 1);
-  // Rows are made while the column's end is in view, not all 5,000.
-  EXPECT_GE(columns[0]->built(), ScannerWidgets::LazyColumn::batch);
+  // The first frame waits for a few rows only; more are made while the column's end is in view,
+  // not all 5,000.
+  EXPECT_EQ(columns[0]->built(), ScannerWidgets::LazyColumn::first);
+  QTRY_VERIFY_WITH_TIMEOUT(columns[0]->built() > ScannerWidgets::LazyColumn::first, 2000);
+  QTest::qWait(50);
   EXPECT_LT(columns[0]->built(), 1000);
   for (PlainButton* b : view.findChildren<PlainButton*>())
     if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 && b->parentWidget()->parentWidget() == columns[0]) {
