@@ -159,20 +159,11 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
 
   // The page as the user sees it, in a window on the X server, kept next to the test binary.
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start({640, 720}));
-  const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("scanner-public-x.png"));
-  QFile::remove(out);
-  ASSERT_EQ(runOnDisplay(server.name, QStringLiteral("EndToEndPublicX.LookupSaveDeletionCheckAndReaderReuseOverRealNginx"),
-                         {{QString::fromLatin1(childOrigin), origin}, {QString::fromLatin1(childOut), out}}, 40s),
-            0)
-      << "the drawing run failed";
-  const QImage shot(out);
-  ASSERT_FALSE(shot.isNull()) << out.toStdString();
-  int card = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) card += QColor(shot.pixel(x, y)) == QColor(0x1A, 0x1A, 0x1C);
-  EXPECT_GT(card, 5000);
+  const QImage shot = shotOnDisplay(QStringLiteral("EndToEndPublicX.LookupSaveDeletionCheckAndReaderReuseOverRealNginx"),
+                                    QStringLiteral("scanner-public-x.png"), QString::fromLatin1(childOut),
+                                    {{QString::fromLatin1(childOrigin), origin}}, {640, 720}, 40s);
+  ASSERT_FALSE(shot.isNull()) << "the drawing run failed";
+  EXPECT_GT(pixelsOfColour(shot, QColor(0x1A, 0x1A, 0x1C)), 5000);
 }
 
 }  // namespace

@@ -186,20 +186,11 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
                    }));
 
   // The panel in a window on the X server.
-  XvfbServer server;
-  ASSERT_TRUE(server.start());
-  const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("saved-history-panel.png"));
-  QFile::remove(out);
-  ASSERT_EQ(runOnDisplay(server.name, QStringLiteral("EndToEndSavedHistory.PagesReportsAndThePanelOverRealNginx"),
-                         {{QString::fromLatin1(childOrigin), origin}, {QString::fromLatin1(childOut), out}}, 40s),
-            0)
-      << "the drawing run failed";
-  const QImage shot(out);
-  ASSERT_FALSE(shot.isNull()) << out.toStdString();
-  int card = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) card += QColor(shot.pixel(x, y)) == QColor(0x1A, 0x1A, 0x1C);
-  EXPECT_GT(card, 5000);
+  const QImage shot = shotOnDisplay(QStringLiteral("EndToEndSavedHistory.PagesReportsAndThePanelOverRealNginx"),
+                                    QStringLiteral("saved-history-panel.png"), QString::fromLatin1(childOut),
+                                    {{QString::fromLatin1(childOrigin), origin}}, {640, 480}, 40s);
+  ASSERT_FALSE(shot.isNull()) << "the drawing run failed";
+  EXPECT_GT(pixelsOfColour(shot, QColor(0x1A, 0x1A, 0x1C)), 5000);
 }
 
 }  // namespace
