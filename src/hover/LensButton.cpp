@@ -32,6 +32,31 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool se
   return l;
 }
 
+// A symbol drawn as a glyph: it carries no text, so a screen reader does not read its code point
+// out ("bullseye", "north east arrow") before the words beside it.
+class Glyph final : public QWidget {
+public:
+  Glyph(const QString& glyph, QWidget* parent, const QColor& color, int px) : QWidget(parent), glyph(glyph), color(color) {
+    QFont f = font();
+    f.setPixelSize(px);
+    setFont(f);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QFontMetrics metrics(f);
+    setFixedSize(metrics.horizontalAdvance(glyph) + 1, metrics.height());
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(color);
+    p.drawText(rect(), Qt::AlignCenter, glyph);
+  }
+
+private:
+  QString glyph;
+  QColor color;
+};
+
 }  // namespace
 
 LensButton::Look LensButton::look(const std::optional<QString>& asset, const QString& note) {
@@ -73,13 +98,13 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(9);
     if (l.video) {
-      inside->addWidget(label(QStringLiteral("▶"), button, QColor(0xFF, 0x23, 0x36), false, 17));
+      inside->addWidget(new Glyph(QStringLiteral("▶"), button, QColor(0xFF, 0x23, 0x36), 17));
       if (l.provider) inside->addWidget(label(*l.provider, button, ember, true));
       inside->addWidget(label(l.label, button, Qt::white, true));
-      inside->addWidget(label(QStringLiteral("◫"), button, secondary));
-      button->setAccessibleName(l.label);
+      inside->addWidget(new Glyph(QStringLiteral("◫"), button, secondary, 13));
+      button->setAccessibleName(l.provider ? *l.provider + u' ' + l.label : l.label);
     } else {
-      inside->addWidget(label(QStringLiteral("↗"), button, mint));
+      inside->addWidget(new Glyph(QStringLiteral("↗"), button, mint, 13));
       inside->addWidget(label(l.label, button, Qt::white, true));
       QLabel* value = label(l.value, button, QColor(255, 255, 255, 219), false, 12);
       QFont mono(QStringLiteral("monospace"));
@@ -98,7 +123,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     });
     row->addWidget(button);
   } else {
-    row->addWidget(label(QStringLiteral("◎"), this, mint));
+    row->addWidget(new Glyph(QStringLiteral("◎"), this, mint, 13));
     QLabel* text = label(l.label, this, Qt::white);
     text->setWordWrap(true);
     text->setMinimumHeight(36);

@@ -6,11 +6,14 @@
 #include "hover/HoverDesk.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,9 +59,9 @@ protected:
     }
   }
   QString note() const {
-    // The symbol first, then the note.
+    // A note card's one label is its note.
     const auto labels = lens.panels.back()->findChildren<QLabel*>();
-    return labels.size() > 1 ? labels[1]->text() : QString();
+    return labels.size() == 1 ? labels[0]->text() : QString();
   }
 
   RunningApplication front;
@@ -251,6 +254,40 @@ TEST(LensButton, Looks) {
   const auto note = LensButton::look(std::nullopt, "No matches");
   EXPECT_FALSE(note.main);
   EXPECT_EQ(note.label, "No matches");
+}
+
+// What a screen reader meets on the card, depth first: every name, and the main button's.
+struct Spoken {
+  QStringList names;
+  QString button;
+};
+void speak(QAccessibleInterface* node, Spoken& out) {
+  if (!node) return;
+  const QString name = node->text(QAccessible::Name);
+  if (!name.isEmpty()) out.names << name;
+  if (node->role() == QAccessible::Button && out.button.isEmpty()) out.button = name;
+  for (int i = 0; i < node->childCount(); ++i) speak(node->child(i), out);
+}
+
+TEST(LensButton, AScreenReaderHearsWordsNotSymbols) {
+  const struct {
+    std::optional<QString> asset;
+    QString button;
+  } cases[] = {
+      {std::nullopt, "Cancel"},
+      {address, "DEX " + address},
+      {QStringLiteral("https://www.youtube.com/watch?v=M7lc1UVf-VE"), "Open at the side"},
+      {QStringLiteral("https://www.netflix.com/watch/81234567"), "Netflix Open at the side"},
+  };
+  for (const auto& c : cases) {
+    LensButton card(c.asset, "No matches", {}, {});
+    Spoken spoken;
+    speak(QAccessible::queryAccessibleInterface(&card), spoken);
+    EXPECT_EQ(spoken.button, c.button) << c.asset.value_or("note").toStdString();
+    for (const QString& name : spoken.names)
+      EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](QChar ch) { return ch.isLetterOrNumber(); }))
+          << "a bare symbol is read out: " << name.toStdString();
+  }
 }
 
 TEST(LensWindow, EscapeRunsCancelAndGoesNoFurther) {
