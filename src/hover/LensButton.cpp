@@ -122,6 +122,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
       if (open) open();
     });
     row->addWidget(button);
+    setFocusProxy(button);
   } else {
     row->addWidget(new Glyph(QStringLiteral("◎"), this, mint, 13));
     QLabel* text = label(l.label, this, Qt::white);
@@ -142,6 +143,9 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     if (dismiss) dismiss();
   });
   row->addWidget(close);
+  // A card that takes the keyboard gives it to a button, which a screen reader names and Return
+  // presses; the capsule itself has nothing to say.
+  if (!l.main) setFocusProxy(close);
   QPalette p = palette();
   p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);

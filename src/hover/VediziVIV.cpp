@@ -221,7 +221,7 @@ void VediziVIV::show(const std::optional<ScreenAsset>& asset, QPointF point, con
   if (!automatic) {
     card.raise();
     card.activateWindow();
-    card.setFocus();
+    content->setFocus();
   }
   expire(asset ? 10 : 4);
 }

@@ -77,6 +77,10 @@ TEST_F(Lens, AManualScanShowsItsFindOrNoMatches) {
   finish();
   ASSERT_EQ(lens.panels.size(), 1u);
   EXPECT_EQ(note(), "No matches");
+  // The card takes the keyboard on a button a screen reader can name.
+  auto focused = [&] { return qobject_cast<QPushButton*>(lens.panels.back()->focusWidget()); };
+  ASSERT_TRUE(focused());
+  EXPECT_EQ(focused()->accessibleName(), "Cancel");
   clock.advance(Seconds(3.9));
   EXPECT_TRUE(lens.active());
   clock.advance(Seconds(0.2));
@@ -91,6 +95,8 @@ TEST_F(Lens, AManualScanShowsItsFindOrNoMatches) {
   // The find (pixels 1060 to 1260 of the strip read at 2x) grown by 4.
   EXPECT_EQ(lens.frameOf(*lens.panels[0]), QRectF(646, 389, 108, 28));
   EXPECT_FALSE(lens.hoverCard);
+  ASSERT_TRUE(focused());
+  EXPECT_EQ(focused()->accessibleName(), "DEX $WETH");
   clock.advance(Seconds(9.9));
   EXPECT_TRUE(lens.active());
   clock.advance(Seconds(0.2));
