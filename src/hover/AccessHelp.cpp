@@ -11,8 +11,12 @@
 #include <QVBoxLayout>
 
 AccessHelp::Look AccessHelp::look(bool trusted) {
-  if (trusted) return {true, QStringLiteral("✓ Linux · ") + ::tr(QStringLiteral("Accessibility granted"))};
-  return {false, QStringLiteral("✋ ") + ::tr(QStringLiteral("Hover needs access"))};
+  if (trusted) {
+    const QString words = QStringLiteral("Linux · ") + ::tr(QStringLiteral("Accessibility granted"));
+    return {true, QStringLiteral("✓ ") + words, words};
+  }
+  const QString words = ::tr(QStringLiteral("Hover needs access"));
+  return {false, QStringLiteral("✋ ") + words, words};
 }
 
 void AccessHelp::openSettings() {
@@ -57,6 +61,7 @@ void AccessHelp::refresh() {
 void AccessHelp::show(bool trusted) {
   const Look l = look(trusted);
   text->setText(l.text);
+  text->setAccessibleName(l.spoken);
   text->setStyleSheet(l.granted ? QStringLiteral("color: #00C7BE") : QStringLiteral("color: #ABABAF"));
   button->setVisible(!l.granted);
 }

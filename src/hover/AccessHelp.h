@@ -17,6 +17,7 @@ public:
   struct Look {
     bool granted;
     QString text;
+    QString spoken;  // the text without its symbol, as a screen reader reads it
   };
   static Look look(bool trusted);
   // The button's action: nothing in demo and test runs.

@@ -78,6 +78,8 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   auto* dragRow = new QHBoxLayout;
   p.drag = new QLabel(this);
   p.drag->setTextFormat(Qt::PlainText);
+  // The arrow is for the eye; a screen reader would read it out as "rightwards arrow to bar".
+  p.drag->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
   p.dragSwitch = new QCheckBox(this);
   p.dragSwitch->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
   dragRow->addWidget(p.drag, 1);

@@ -1,8 +1,17 @@
+#include "hover/AccessHelp.h"
 #include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
 #include "hover/HoverDesk.h"
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
+
+#include "dex/Market.h"
+#include "model/Model.h"
+#include "platform/SettingsStore.h"
+#include "scanner/ScannerModel.h"
+
+#include <QAccessible>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +165,36 @@ TEST(HoverPreferences, WhatTheBlockShows) {
   EXPECT_FALSE(HoverPreferences::look(false, false, true, true, false, false, {}, false, false, true).hoverSwitchEnabled);
   EXPECT_EQ(HoverPreferences::look(false, true, true, false, false, false, {}, false, false, true).dragSymbol, "⇤");
   EXPECT_FALSE(HoverPreferences::look(false, true, true, false, false, false, {}, false, false, true).dropHint);
+}
+
+TEST(AccessHelp, AScreenReaderHearsTheWordsWithoutTheSymbol) {
+  const struct {
+    bool trusted;
+    QString shown, spoken;
+  } cases[] = {
+      {true, QString::fromUtf8("✓ Linux · Accessibility granted"), QString::fromUtf8("Linux · Accessibility granted")},
+      {false, QString::fromUtf8("✋ Hover needs access"), "Hover needs access"},
+  };
+  for (const auto& c : cases) {
+    AccessHelp card([&](std::function<void(bool)> answer) { answer(c.trusted); });
+    auto* label = card.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), c.shown);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), c.spoken);
+  }
+}
+
+TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
+  MemorySettingsStore store;
+  FakeClock clock;
+  Model m(true, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()});
+  HoverPreferences block(m, HoverWindow::shared(), nullptr, true);
+  QLabel* drag = nullptr;
+  for (auto* label : block.findChildren<QLabel*>())
+    if (label->text().endsWith(u"Drag to DEX")) drag = label;
+  ASSERT_TRUE(drag);
+  EXPECT_NE(drag->text(), "Drag to DEX");  // the arrow is on show
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(drag)->text(QAccessible::Name), "Drag to DEX");
 }
 
 }  // namespace
