@@ -93,6 +93,8 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(36);
+    // Outside a dialog a push button takes only Space; the card's buttons take Return as well.
+    button->setAutoDefault(true);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto* inside = new QHBoxLayout(button);
     inside->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +138,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
   close->setFlat(true);
   close->setCursor(Qt::PointingHandCursor);
   close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setAutoDefault(true);
   close->setAccessibleName(::tr(QStringLiteral("Cancel")));
   close->setToolTip(::tr(QStringLiteral("Cancel")));
   close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgba(255,255,255,140); font-size: 15px; }"));

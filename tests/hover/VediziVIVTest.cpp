@@ -296,6 +296,31 @@ TEST(LensButton, AScreenReaderHearsWordsNotSymbols) {
   }
 }
 
+TEST(LensButton, TheKeysPressTheButtonThatHasTheKeyboard) {
+  const struct {
+    std::optional<QString> asset;
+    Qt::Key key;
+    int opens, dismissals;
+  } cases[] = {
+      {QStringLiteral("$WETH"), Qt::Key_Return, 1, 0},
+      {QStringLiteral("$WETH"), Qt::Key_Enter, 1, 0},
+      {QStringLiteral("$WETH"), Qt::Key_Space, 1, 0},
+      {std::nullopt, Qt::Key_Return, 0, 1},
+  };
+  for (const auto& c : cases) {
+    int opens = 0, dismissals = 0;
+    LensButton card(c.asset, "No matches", [&] { ++opens; }, [&] { ++dismissals; });
+    QWidget* target = card.focusProxy();
+    ASSERT_TRUE(target);
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_Space ? " " : "");
+    QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, c.key == Qt::Key_Space ? " " : "");
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    EXPECT_EQ(opens, c.opens) << c.key;
+    EXPECT_EQ(dismissals, c.dismissals) << c.key;
+  }
+}
+
 TEST(LensWindow, EscapeRunsCancelAndGoesNoFurther) {
   LensWindow w(LensWindow::Kind::keyed);
   int cancels = 0;
