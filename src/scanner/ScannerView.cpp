@@ -102,6 +102,8 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes to the page's controls: the area itself would be a stop without a name.
+  scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll);
   connect(&s, &ObservableObject::objectWillChange, this, &ScannerView::scheduleRefresh);
   // Of the model only the two switches of the right edge's follow matter here; its other fields

@@ -10,6 +10,7 @@
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 
 #include <QDir>
 #include <QLabel>
@@ -123,6 +124,18 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
   QTest::mouseClick(ticker, Qt::LeftButton);
   EXPECT_EQ(r.looked, QStringList{"$ABC"});
   EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+}
+
+TEST(SavedHistoryView, EveryTabStopHasAName) {
+  for (int mentions : {3, 0})  // with token mentions, and with only the tickers of the posts
+    for (auto piece : {SavedHistoryView::Piece::panel, SavedHistoryView::Piece::preview}) {
+      ViewRig r;
+      r.s->edgeHistory = sample(mentions);
+      SavedHistoryView view(piece, *r.m, *r.s);
+      view.resize(360, 900);
+      view.show();
+      EXPECT_EQ(namelessTabStops(view), "") << mentions << " " << int(piece);
+    }
 }
 
 TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {

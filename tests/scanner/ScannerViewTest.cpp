@@ -5,6 +5,7 @@
 #include "dex/Market.h"
 #include "model/ProfileEdge.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 #include "ScannerDoubles.h"
 
 #include <QAccessible>
@@ -177,6 +178,11 @@ TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
       EXPECT_GE(l->height(), l->heightForWidth(l->width())) << setup << " " << l->text().toStdString();
     }
   }
+}
+
+TEST(ScannerView, EveryTabStopHasAName) {
+  Page p;
+  EXPECT_EQ(namelessTabStops(p.make()), "");
 }
 
 TEST(ScannerView, ThePageForwardsEveryTap) {
