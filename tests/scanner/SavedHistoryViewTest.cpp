@@ -12,6 +12,7 @@
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -136,6 +137,27 @@ TEST(SavedHistoryView, EveryTabStopHasAName) {
       view.show();
       EXPECT_EQ(namelessTabStops(view), "") << mentions << " " << int(piece);
     }
+}
+
+TEST(SavedHistoryView, APickerSegmentChosenByKeyKeepsTheFocus) {
+  ViewRig r;
+  r.s->selected = XReport::addresses;
+  SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  view.resize(360, 900);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QList<QToolButton*> segments = view.findChildren<QToolButton*>();
+  ASSERT_EQ(segments.size(), 2);
+  const QString name = segments[1]->text();
+  segments[1]->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(segments[1]->hasFocus());
+  QTest::keyClick(segments[1], Qt::Key_Space);
+  QTest::qWait(1);
+  auto* now = qobject_cast<QToolButton*>(QApplication::focusWidget());
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->text(), name);
+  EXPECT_TRUE(now->isChecked());
 }
 
 TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {

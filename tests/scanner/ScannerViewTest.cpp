@@ -9,6 +9,7 @@
 #include "ScannerDoubles.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -183,6 +184,27 @@ TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
 TEST(ScannerView, EveryTabStopHasAName) {
   Page p;
   EXPECT_EQ(namelessTabStops(p.make()), "");
+}
+
+TEST(ScannerView, ASwitchTurnedByKeyKeepsTheFocusThroughTheRebuild) {
+  Page p;
+  p.r.transport->hold = true;
+  p.s.handle = QStringLiteral("Demo");
+  ScannerView& view = p.make();
+  view.activateWindow();
+  for (const QString& name : {QStringLiteral("ZodivA · KOL · Robinhood Chain"), QStringLiteral("DorEREd · @Demo")}) {
+    QCheckBox* toggle = nullptr;
+    for (QCheckBox* box : p.all<QCheckBox>())
+      if (box->accessibleName() == name) toggle = box;
+    ASSERT_TRUE(toggle) << name.toStdString();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QTest::qWait(1);
+    auto* now = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(now) << name.toStdString();
+    EXPECT_EQ(now->accessibleName(), name);
+    EXPECT_TRUE(now->isChecked()) << name.toStdString();
+  }
 }
 
 TEST(ScannerView, ThePageForwardsEveryTap) {
