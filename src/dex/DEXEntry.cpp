@@ -5,6 +5,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
+#include "panel/Theme.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
@@ -75,6 +76,8 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Tab goes to the card's controls: the area itself would be a stop without a name.
+  scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll);
   auto* content = new QWidget(scroll);
   scroll->setWidget(content);
@@ -125,8 +128,10 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
 
   auto* shortcuts = new QHBoxLayout;
   shortcuts->setSpacing(8);
+  QList<QPushButton*> buttons = {clearButton, mainButton};
   for (const QString& ticker : examples) {
     auto* chip = new QPushButton(ticker, content);
+    buttons << chip;
     chip->setStyleSheet(QStringLiteral("QPushButton { color: #00C7BE; padding: 7px 13px; border-radius: 14px; background: #2C2C2E; }"));
     connect(chip, &QPushButton::clicked, this, [this, ticker] { example(m, ticker); });
     shortcuts->addWidget(chip);
@@ -137,6 +142,18 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   connect(scanner, &QPushButton::clicked, this, [this] { m.openPage(Page::scanner); });
   shortcuts->addWidget(scanner);
   column->addLayout(shortcuts);
+  buttons << scanner;
+  // A style sheet draws no focus of its own: the card's buttons show the keyboard's focus with
+  // the panel's ring and, like the panel's painted buttons, take none on a click.
+  const QString ring = QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(ember().name());
+  // A flat button under a style sheet has to name its look, or it loses its text.
+  const QString flat = QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
+                                      " border-radius: 6px; padding: 4px 6px; }")
+                           .arg(paper().name());
+  for (QPushButton* button : buttons) {
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet((button->isFlat() ? flat : button->styleSheet()) + ring);
+  }
 
   contracts = new XContractControl(m, content);
   contracts->setContentsMargins(14, 14, 14, 14);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +39,22 @@ TopSlot topSlot(Page p) {
 bool headerMovesPanel(Page p) { return p == Page::dex || p == Page::scanner; }
 
 int footerSpacing(Page p) { return p == Page::pulse ? 18 : 14; }
+
+QList<QWidget*> tabStops(const QWidget& root, const QList<const QWidget*>& parts) {
+  QList<QList<QWidget*>> bySlot(parts.size());
+  for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled() || !root.isAncestorOf(w)) continue;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (parts[i]->isAncestorOf(w)) {
+        bySlot[i].push_back(w);
+        break;
+      }
+    }
+  }
+  QList<QWidget*> out;
+  for (const QList<QWidget*>& stops : bySlot) out += stops;
+  return out;
+}
 
 void back(Model& m) {
   if (m.page.get() == Page::scanner || m.fromScanner)
@@ -224,6 +241,22 @@ void Deck::focusJump() { setSearch(m.page.get() == Page::jump); }
 void Deck::showEvent(QShowEvent*) {
   refresh();
   setSearch(m.page.get() == Page::jump);
+}
+
+bool Deck::focusNextPrevChild(bool next) {
+  const QList<QWidget*> stops = deck::tabStops(*this, {tabs, header, frame, notice, footer});
+  if (stops.isEmpty()) return false;
+  QWidget* now = focusWidget();
+  qsizetype at = -1;
+  for (qsizetype i = 0; i < stops.size() && at < 0; ++i)
+    if (stops[i] == now || (now && stops[i]->isAncestorOf(now))) at = i;
+  const qsizetype n = stops.size();
+  const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  QWidget* target = stops[to];
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  for (QWidget* up = target->parentWidget(); up && up != this; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(target);
+  return true;
 }
 
 void Deck::setPageView(Page page, QWidget* view) {

@@ -45,6 +45,10 @@ void movePanel(Model& m);
 std::optional<GroupSet> selectedSet(const Model& m);
 // On the Sets page: the selected set's own page, unless none is selected or a name is being typed.
 bool showsWorkspace(const Model& m);
+// The controls Tab reaches inside `root`, slot by slot in the order of `parts`, each slot's in the
+// order of the focus chain. Views rebuild their controls after the deck has drawn, and a new
+// control joins the window's chain at its end, after the footer.
+QList<QWidget*> tabStops(const QWidget& root, const QList<const QWidget*>& parts);
 }  // namespace deck
 
 class Deck final : public QWidget {
@@ -96,6 +100,7 @@ protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void showEvent(QShowEvent*) override;
+  bool focusNextPrevChild(bool next) override;
 
 private:
   QWidget* viewFor(Page page);

@@ -216,6 +216,7 @@ QWidget* SavedHistoryView::panel() {
       strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       strip->setWidgetResizable(true);
+      strip->setFocusPolicy(Qt::NoFocus);  // its tickers are the stops
       // The strip sits on the card: no background of its own.
       QPalette onCard = strip->palette();
       onCard.setColor(QPalette::Window, tile());

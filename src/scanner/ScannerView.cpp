@@ -3,6 +3,7 @@
 #include "model/ProfileEdge.h"
 #include "model/XHandle.h"
 #include "panel/Controls.h"
+#include "panel/FocusMark.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
@@ -102,6 +103,8 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes to the page's controls: the area itself would be a stop without a name.
+  scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll);
   connect(&s, &ObservableObject::objectWillChange, this, &ScannerView::scheduleRefresh);
   // Of the model only the two switches of the right edge's follow matter here; its other fields
@@ -415,6 +418,7 @@ void ScannerView::scheduleRefresh() {
 void ScannerView::refresh() {
   stale = false;
   const int offset = scroll->verticalScrollBar()->value();
+  const std::optional<FocusMark> focus = content ? FocusMark::take(*content) : std::nullopt;
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(12, 12, 12, 12);
@@ -460,7 +464,10 @@ void ScannerView::refresh() {
   column->addStretch();
   scroll->setWidget(page);  // deletes the former page
   content = page;
-  if (QPointer<QWidget> field = std::exchange(focusAfterRefresh, nullptr)) field->setFocus(Qt::OtherFocusReason);
+  if (QPointer<QWidget> field = std::exchange(focusAfterRefresh, nullptr))
+    field->setFocus(Qt::OtherFocusReason);
+  else if (focus)
+    focus->restore(*page);
   // A new ticker lookup starts at the top of the page.
   if (s.mentionSymbol.get() != shownSymbol) {
     shownSymbol = s.mentionSymbol.get();

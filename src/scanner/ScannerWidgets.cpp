@@ -1,6 +1,7 @@
 #include "scanner/ScannerWidgets.h"
 
 #include "panel/Controls.h"
+#include "panel/FocusMark.h"
 #include "panel/Symbols.h"
 #include "panel/Theme.h"
 #include "platform/Observable.h"
@@ -165,6 +166,7 @@ Rebuilt::Rebuilt(ObservableObject& source, QWidget* parent) : QWidget(parent) {
 }
 
 void Rebuilt::refresh() {
+  const std::optional<FocusMark> focus = content ? FocusMark::take(*content) : std::nullopt;
   QWidget* next = build();
   if (content) {
     layout()->replaceWidget(content, next);
@@ -175,6 +177,7 @@ void Rebuilt::refresh() {
     layout()->addWidget(next);
   }
   content = next;
+  if (focus) focus->restore(*next);
 }
 
 }  // namespace ScannerWidgets

@@ -7,6 +7,7 @@
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -181,6 +182,42 @@ TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
   EXPECT_TRUE(capsules[0]->primary());
   EXPECT_TRUE(capsules[0]->isVisibleTo(&panel));
   EXPECT_FALSE(capsules[0]->text().isEmpty());
+}
+
+TEST(DEXEntry, EveryTabStopHasAName) {
+  Fixture f;
+  DEXEntry card(f.m);
+  card.resize(360, 640);
+  card.show();
+  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  QTest::qWait(1);
+  EXPECT_EQ(namelessTabStops(card), "");
+  card.findChild<XContractControl*>()->findChild<QCheckBox*>()->click();  // the explanation opens
+  QTest::qWait(1);
+  EXPECT_EQ(namelessTabStops(card), "");
+}
+
+TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
+  Fixture f;
+  DEXEntry card(f.m);
+  card.resize(360, 640);
+  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  card.show();
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  QTest::qWait(1);
+  int seen = 0;
+  for (QPushButton* button : card.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&card)) continue;
+    if (!(button->focusPolicy() & Qt::TabFocus)) continue;
+    ++seen;
+    card.setFocus();
+    const QImage before = button->grab().toImage();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus()) << button->text().toStdString();
+    EXPECT_NE(button->grab().toImage(), before) << button->text().toStdString();
+  }
+  EXPECT_GE(seen, 5);  // clear, the main button, two examples, the scanner
 }
 
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "panel/Controls.h"
+#include "panel/Library.h"
 #include "panel/PageHeader.h"
 #include "platform/NotificationCenter.h"
 #include "support/QtPrinters.h"
@@ -7,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,52 @@ TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {
   p.settle();
   EXPECT_FALSE(header->close->isVisibleTo(&d));
   EXPECT_FALSE(header->move->isVisibleTo(&d));
+}
+
+// The names Tab stops at, once round from the first stop, and the same way back with Shift+Tab.
+std::pair<QStringList, QStringList> tabRound(Deck& d, QWidget* first, int stops) {
+  auto name = [](QWidget* w) { return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) : "(none)"; };
+  std::pair<QStringList, QStringList> out;
+  first->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i <= stops; ++i) {
+    out.first << name(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+  }
+  first->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i <= stops; ++i) {
+    out.second.prepend(name(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Backtab);
+  }
+  return out;
+}
+
+TEST(Deck, TabGoesFromTheHeaderThroughThePageToTheFooter) {
+  PanelFixture p;
+  Model& m = p.model();
+  m.page = Page::dex;
+  Deck& d = p.show();
+  d.activateWindow();
+  // A feature's page arrives after the footer was built, and rebuilds its controls later again.
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->addWidget(new QPushButton("Look up"));
+  d.setPageView(Page::dex, page);
+  p.settle();
+  column->addWidget(new QPushButton("Scanner"));
+  p.settle();
+  auto* header = d.findChild<PageHeader*>();
+  const QStringList round = {"Back", "Move panel", "Close", "Look up", "Scanner",
+                             "Preferences", "Library", "New workspace", "Back"};
+  const auto [forth, back] = tabRound(d, header->back, 8);
+  EXPECT_EQ(forth.join(" > ").toStdString(), round.join(" > ").toStdString());
+  EXPECT_EQ(back.join(" > ").toStdString(), round.join(" > ").toStdString());
+
+  // A page of the deck's own, made after the footer too.
+  m.page = Page::library;
+  p.settle();
+  header->back->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(header->back, Qt::Key_Tab);
+  EXPECT_TRUE(d.findChild<Library*>()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST(Deck, AnimateAppliesAtOnceAndSkipsTheFadeWithLessMotion) {

@@ -10,7 +10,9 @@
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -123,6 +125,39 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
   QTest::mouseClick(ticker, Qt::LeftButton);
   EXPECT_EQ(r.looked, QStringList{"$ABC"});
   EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+}
+
+TEST(SavedHistoryView, EveryTabStopHasAName) {
+  for (int mentions : {3, 0})  // with token mentions, and with only the tickers of the posts
+    for (auto piece : {SavedHistoryView::Piece::panel, SavedHistoryView::Piece::preview}) {
+      ViewRig r;
+      r.s->edgeHistory = sample(mentions);
+      SavedHistoryView view(piece, *r.m, *r.s);
+      view.resize(360, 900);
+      view.show();
+      EXPECT_EQ(namelessTabStops(view), "") << mentions << " " << int(piece);
+    }
+}
+
+TEST(SavedHistoryView, APickerSegmentChosenByKeyKeepsTheFocus) {
+  ViewRig r;
+  r.s->selected = XReport::addresses;
+  SavedHistoryView view(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  view.resize(360, 900);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QList<QToolButton*> segments = view.findChildren<QToolButton*>();
+  ASSERT_EQ(segments.size(), 2);
+  const QString name = segments[1]->text();
+  segments[1]->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(segments[1]->hasFocus());
+  QTest::keyClick(segments[1], Qt::Key_Space);
+  QTest::qWait(1);
+  auto* now = qobject_cast<QToolButton*>(QApplication::focusWidget());
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->text(), name);
+  EXPECT_TRUE(now->isChecked());
 }
 
 TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {

@@ -5,9 +5,11 @@
 #include "dex/Market.h"
 #include "model/ProfileEdge.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 #include "ScannerDoubles.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -176,6 +178,32 @@ TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
       if (!l->isVisibleTo(&view) || !l->wordWrap() || l->text().isEmpty()) continue;
       EXPECT_GE(l->height(), l->heightForWidth(l->width())) << setup << " " << l->text().toStdString();
     }
+  }
+}
+
+TEST(ScannerView, EveryTabStopHasAName) {
+  Page p;
+  EXPECT_EQ(namelessTabStops(p.make()), "");
+}
+
+TEST(ScannerView, ASwitchTurnedByKeyKeepsTheFocusThroughTheRebuild) {
+  Page p;
+  p.r.transport->hold = true;
+  p.s.handle = QStringLiteral("Demo");
+  ScannerView& view = p.make();
+  view.activateWindow();
+  for (const QString& name : {QStringLiteral("ZodivA · KOL · Robinhood Chain"), QStringLiteral("DorEREd · @Demo")}) {
+    QCheckBox* toggle = nullptr;
+    for (QCheckBox* box : p.all<QCheckBox>())
+      if (box->accessibleName() == name) toggle = box;
+    ASSERT_TRUE(toggle) << name.toStdString();
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QTest::qWait(1);
+    auto* now = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(now) << name.toStdString();
+    EXPECT_EQ(now->accessibleName(), name);
+    EXPECT_TRUE(now->isChecked()) << name.toStdString();
   }
 }
 
