@@ -192,7 +192,9 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
   EXPECT_EQ(namelessTabStops(card), "");
-  card.findChild<XContractControl*>()->findChild<QCheckBox*>()->click();  // the explanation opens
+  const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
+  ASSERT_EQ(switches.size(), 1);
+  switches.front()->click();  // the X contracts switch: the explanation opens
   QTest::qWait(1);
   EXPECT_EQ(namelessTabStops(card), "");
 }
