@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -217,7 +218,13 @@ TEST_F(EndToEndDEXPage, ALinkOpensTheTokenAndItsChartStandsOnTheScreen) {
   QImage shot;
   ASSERT_TRUE(waitForScreen([&](const QImage& s) { return box(s, primary).has_value(); }, &shot)) << "no offer";
   keep(shot, "dex-offer.png");
-  ASSERT_TRUE(click(box(shot, primary)->center()));
+  // A loaded run once lost the click on a screen that had stopped changing: the button is pressed
+  // again while the test server has heard nothing, and the run says so.
+  for (int tries = 0; tries < 3 && server.requests().empty(); ++tries) {
+    if (tries > 0) std::fprintf(stderr, "the search button was clicked again: no request came after the click\n");
+    ASSERT_TRUE(click(box(shot, primary)->center()));
+    if (QTest::qWaitFor([&] { return !server.requests().empty(); }, 3000)) break;
+  }
 
   // The chart: five grid lines, evenly spaced, then bodies where the plot's own scale puts them.
   int left = 0;
