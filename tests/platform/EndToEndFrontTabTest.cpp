@@ -24,13 +24,14 @@ ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
   return outcome.finished && outcome.value ? *outcome.value : ScriptResult{};
 }
 
-// A loaded machine can keep the bus from answering within a read's time-out; only that is retried.
+// A loaded machine can keep the bus from answering within a read's time-out (-1712), or the
+// trust check's own question to it (-1743 until its next answer); only those are retried.
 ScriptResult readAnswered(FrontTab& tab, const FrontTabScript& script) {
   ScriptResult result;
-  // On a deadline the last time-out is what the caller's check reports.
+  // On a deadline the last failure is what the caller's check reports.
   (void)QTest::qWaitFor([&] {
     result = waitForRead(tab, script);
-    return result.errorNumber != -1712;
+    return result.errorNumber != -1712 && result.errorNumber != -1743;
   }, 15000);
   return result;
 }
