@@ -5,6 +5,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
+#include "panel/Controls.h"
 #include "panel/Theme.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
@@ -145,7 +146,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   buttons << scanner;
   // A style sheet draws no focus of its own: the card's buttons show the keyboard's focus with
   // the panel's ring and, like the panel's painted buttons, take none on a click.
-  const QString ring = QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(ember().name());
+  const QString ring = focusRingRule();
   // A flat button under a style sheet has to name its look, or it loses its text.
   const QString flat = QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
                                       " border-radius: 6px; padding: 4px 6px; }")

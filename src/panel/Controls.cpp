@@ -146,6 +146,8 @@ void setPlainToolTip(QWidget* widget, const QString& text) {
   widget->setAccessibleDescription(text);
 }
 
+QString focusRingRule() { return QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(ember().name()); }
+
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
   if (!icon.isNull()) {
     icon.paint(&p, box.toRect());

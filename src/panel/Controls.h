@@ -73,6 +73,10 @@ private:
 // Screen readers get the same text as the description, without the markup that keeps it plain.
 void setPlainToolTip(QWidget* widget, const QString& text);
 
+// A style sheet draws no focus of its own: this rule gives a style-sheeted push button the panel's
+// ring while the keyboard's focus is on it. The button's own rule reserves the border's width.
+QString focusRingRule();
+
 // An app's or file's icon in `box`; without one (no icon theme, a path that is gone), a dark
 // tile with the name's first letter.
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title);

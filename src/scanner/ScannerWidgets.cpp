@@ -78,9 +78,14 @@ QPushButton* flat(const QString& title, const QFont& font, const QColor& color, 
   button->setFlat(true);
   button->setFont(font);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }"
+  // The transparent border holds the place of the keyboard's focus ring; a click takes no focus,
+  // as on the panel's painted buttons.
+  button->setFocusPolicy(Qt::TabFocus);
+  button->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 4px; padding: 0;"
+                                       " text-align: left; color: %1; }"
                                        "QPushButton:disabled { color: %2; }")
-                            .arg(color.name(), QColor(0x6E, 0x6E, 0x73).name()));
+                            .arg(color.name(), QColor(0x6E, 0x6E, 0x73).name()) +
+                        focusRingRule());
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return button;
 }

@@ -1,6 +1,7 @@
 // What the scanner page shows of DorEREd and the right edge's browser access, as plain decisions
 // and as an offscreen page whose taps reach the scanner.
 #include "scanner/ScannerView.h"
+#include "scanner/ScannerWidgets.h"
 
 #include "dex/Market.h"
 #include "model/ProfileEdge.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -253,6 +255,27 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
   // Outside text never reads as rich text.
   for (QLabel* l : p.all<QLabel>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text();
   (void)view;
+}
+
+// The scanner's text buttons (Refresh, Retry, the profile links) are style-sheeted, and a style
+// sheet draws no focus of its own.
+TEST(ScannerWidgets, ATextButtonShowsTheKeyboardFocusButTakesNoneOnAClick) {
+  QWidget window;
+  window.resize(200, 60);
+  QPushButton* button = ScannerWidgets::flat(QStringLiteral("Refresh"), ScannerWidgets::caption(), Qt::white, &window);
+  button->move(10, 10);
+  auto* field = new QLineEdit(&window);
+  field->move(10, 30);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  field->setFocus();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(field->hasFocus());
+  const QImage before = button->grab().toImage();
+  button->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(button->hasFocus());
+  EXPECT_NE(button->grab().toImage(), before);
 }
 
 }  // namespace
