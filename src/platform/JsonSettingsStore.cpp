@@ -1,5 +1,7 @@
 #include "platform/JsonSettingsStore.h"
 
+#include "platform/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 #include <bit>
@@ -212,10 +213,9 @@ void JsonSettingsStore::write() {
   for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
     root.insert(it.key(), encode(it.value()));
 
-  QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivateFile) ||
-      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-    qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
+  if (const std::optional<QString> error =
+          SafeFile::replace(filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), kPrivateFile)) {
+    qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(*error));
     return;
   }
   ++saveCount;

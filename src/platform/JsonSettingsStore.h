@@ -7,7 +7,8 @@
 //
 // Writing an entry its current value changes nothing. The changes of one turn of the event loop
 // reach the disk together, in one save at the end of that turn; pending changes are also saved
-// when the application is about to quit and when the store is destroyed.
+// when the application is about to quit and when the store is destroyed. A save replaces the file
+// whole (platform/SafeFile.h): one that fails, on a full disk say, leaves the old file as it was.
 //
 // Nothing is written until the first change. A file that does not parse is moved aside (to
 // "<name>.corrupt") before that first write, and entries this version cannot read are written back

@@ -9,10 +9,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "platform/JsonSettingsStore.h"
 #include "support/QtPrinters.h"
+#include "support/TinyDisk.h"
 
 namespace {
 
@@ -200,6 +203,73 @@ TEST_F(JsonSettingsStoreTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
   store.flush();
   EXPECT_FALSE(store.lastWriteSucceeded());
   EXPECT_EQ(store.rawBoolean("on"), true);
+}
+
+// An old file of about `oldSize` bytes, then a save that finds room for `room` bytes only.
+struct CutShortSave {
+  const char* name;
+  int oldSize;
+  qint64 room;
+};
+constexpr CutShortSave kCutShortSaves[] = {
+    {"a small save on a full disk", 200, 0},
+    {"an 11 KB file with 4 KB free", 11 * 1024, 4096},
+};
+
+// Saves settings of about `size` bytes at `at`; the file's bytes.
+QByteArray saveOldSettings(const QString& at, int size) {
+  JsonSettingsStore store(at);
+  store.set("on", true);
+  store.set("blob", QString(size - 40, u'o'));
+  store.flush();
+  QFile f(at);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The store's save fails, the old file is there byte for byte, no temporary file is left and
+// the change stays in memory. `cutShort` makes the disk refuse the rest while the save runs.
+void expectTheOldFileSurvives(const QString& at, const QByteArray& before,
+                              const std::function<void(JsonSettingsStore&)>& cutShort) {
+  JsonSettingsStore store(at);
+  store.set("added", QString(64, u'a'));
+  cutShort(store);
+  EXPECT_FALSE(store.lastWriteSucceeded());
+  QFile f(at);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray after = f.readAll();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after == before);
+  const QDir folder = QFileInfo(at).absoluteDir();
+  EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' '),
+            QFileInfo(at).fileName());
+  EXPECT_EQ(store.string("added"), QString(64, u'a'));
+}
+
+TEST(JsonSettingsStoreFullDisk, ASaveThatDoesNotFitLeavesTheOldFileByteForByte) {
+  for (const CutShortSave& c : kCutShortSaves) {
+    SCOPED_TRACE(c.name);
+    TinyDisk disk(16 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+    const QString at = disk.path() + "/veltrax/settings.json";
+    const QByteArray before = saveOldSettings(at, c.oldSize);
+    ASSERT_GE(before.size(), c.oldSize - 16);
+    ASSERT_TRUE(disk.leaveFree(c.room));
+    ASSERT_LT(disk.freeBytes(), c.room + 4096);
+    expectTheOldFileSurvives(at, before, [](JsonSettingsStore& store) { store.flush(); });
+  }
+}
+
+TEST(JsonSettingsStoreFullDisk, AWriteRefusedPastAFileSizeLeavesTheOldFileByteForByte) {
+  for (const CutShortSave& c : kCutShortSaves) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString at = dir.path() + "/veltrax/settings.json";
+    const QByteArray before = saveOldSettings(at, c.oldSize);
+    expectTheOldFileSurvives(at, before, [&](JsonSettingsStore& store) {
+      FileSizeLimit limit(c.room);
+      store.flush();
+    });
+  }
 }
 
 TEST_F(JsonSettingsStoreTest, TheChangesOfOneTurnAreSavedOnceAndEqualWritesNotAtAll) {
