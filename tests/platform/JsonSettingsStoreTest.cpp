@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/JsonSettingsStore.h"
+#include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 
@@ -269,6 +270,50 @@ TEST(JsonSettingsStoreFullDisk, AWriteRefusedPastAFileSizeLeavesTheOldFileByteFo
       FileSizeLimit limit(c.room);
       store.flush();
     });
+  }
+}
+
+// Saving needs a folder where a file stands; removing the file mends that.
+TEST_F(JsonSettingsStoreTest, AFailedSaveStaysPendingAndIsTriedAgain) {
+  const QString blocker = dir.path() + "/blocker";
+  const QString at = blocker + "/settings.json";
+  FakeClock clock;
+  const std::pair<const char*, std::function<void(std::unique_ptr<JsonSettingsStore>&)>> retries[] = {
+      {"after a while", [&](auto&) {
+         clock.advance(JsonSettingsStore::retryDelay - Seconds(1));
+         EXPECT_FALSE(QFileInfo::exists(at));
+         clock.advance(Seconds(1));
+       }},
+      {"at the next change", [](auto& store) {
+         store->set("next", true);
+         QCoreApplication::processEvents();
+       }},
+      {"before quitting", [](auto&) {
+         ASSERT_TRUE(
+             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+       }},
+      {"when the store is destroyed", [](auto& store) { store.reset(); }},
+  };
+  for (const auto& [name, retry] : retries) {
+    SCOPED_TRACE(name);
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    auto store = std::make_unique<JsonSettingsStore>(at, JsonSettingsStore::Access::readWrite, clock);
+    store->set("on", true);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(store->lastWriteSucceeded());
+    ASSERT_TRUE(QFile::remove(blocker));
+    retry(store);
+    QFile saved(at);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value("on"), QJsonObject({{"bool", true}}));
+    if (store) {
+      EXPECT_TRUE(store->lastWriteSucceeded());
+    }
+    store.reset();
+    EXPECT_EQ(clock.pending(), 0u);  // no retry outlives a save or its store
+    QDir(blocker).removeRecursively();
   }
 }
 
