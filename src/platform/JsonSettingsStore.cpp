@@ -100,6 +100,7 @@ std::optional<SettingValue> decode(const QJsonValue& entry) {
 
 JsonSettingsStore::JsonSettingsStore(QString path, Access access, Clock& clock)
     : filePath(std::move(path)), access(access), clock(clock), saver(std::make_unique<QObject>()) {
+  if (access == Access::readWrite) SafeFile::removeLeftovers(filePath, clock.now());
   load();
 }
 

@@ -13,7 +13,8 @@
 //
 // Nothing is written until the first change. A file that does not parse is moved aside (to
 // "<name>.corrupt") before that first write, and entries this version cannot read are written back
-// untouched, so a newer or hand-edited file is never silently destroyed.
+// untouched, so a newer or hand-edited file is never silently destroyed. A store that may write
+// removes, as it opens, the temporary files that saves cut short left beside the file.
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,6 +15,8 @@
 namespace {
 
 std::atomic<SafeFile::SyncCall> syncCall{&::fsync};
+
+constexpr std::chrono::minutes leftoverAge{10};
 
 QString errnoText(int error) {
   return QString::fromLocal8Bit(std::strerror(error));
@@ -31,6 +34,14 @@ std::optional<QString> syncFolder(const QString& folder) {
   std::optional<QString> error = sync(fd);
   ::close(fd);
   return error;
+}
+
+// The six letters or digits QSaveFile puts after "<name>.".
+bool temporaryName(QStringView name, QStringView of) {
+  if (name.size() != of.size() + 7 || !name.startsWith(of) || name[of.size()] != u'.') return false;
+  for (QChar c : name.mid(of.size() + 1))
+    if (c.unicode() > 0x7f || !c.isLetterOrNumber()) return false;
+  return true;
 }
 
 }  // namespace
@@ -54,6 +65,23 @@ std::optional<QString> replace(const QString& path, const QByteArray& bytes,
   // The rename reaches the disk only with its folder.
   const QString written = QFileInfo(path).canonicalFilePath();
   return syncFolder(QFileInfo(written.isEmpty() ? path : written).absolutePath());
+}
+
+void removeLeftovers(const QString& path, Date now) {
+  const QFileInfo target(path);
+  const QString name = target.fileName();
+  const QDir folder = target.absoluteDir();
+  const Date before = now - leftoverAge;
+  for (const QString& entry :
+       folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!temporaryName(entry, name)) continue;
+    const QByteArray at = QFile::encodeName(folder.filePath(entry));
+    struct stat s {};
+    if (::lstat(at.constData(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) continue;
+    const Date changed = Date(std::chrono::duration_cast<Date::duration>(
+        std::chrono::seconds(s.st_mtim.tv_sec) + std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
+    if (changed < before) ::unlink(at.constData());
+  }
 }
 
 SyncCall setSyncCall(SyncCall call) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,6 +316,43 @@ TEST_F(JsonSettingsStoreTest, AFailedSaveStaysPendingAndIsTriedAgain) {
     EXPECT_EQ(clock.pending(), 0u);  // no retry outlives a save or its store
     QDir(blocker).removeRecursively();
   }
+}
+
+TEST_F(JsonSettingsStoreTest, OpeningRemovesOnlyStaleTemporaryFilesOfItsOwnSaves) {
+  FakeClock clock;
+  const QString folder = QFileInfo(path).absolutePath();
+  QDir().mkpath(folder);
+  const Date old = clock.now() - std::chrono::minutes(11);
+  const Date recent = clock.now() - std::chrono::minutes(9);  // perhaps another process's save
+  auto make = [&](const QString& name, Date changed) {
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"cut");
+    f.flush();  // a later write would set the time again
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970(changed) * 1000)),
+                              QFileDevice::FileModificationTime));
+  };
+  const QStringList removed{"settings.json.AbCdEf", "settings.json.x0Y1z2"};
+  const QStringList notOurs{"settings.json.corrupt", "settings.json.corrupt.1", "settings.json.AbCdE",
+                            "settings.json.AbCdEfG", "settings.json.Ab-dEf", "other.json.AbCdEf", "aim"};
+  for (const QString& name : removed + notOurs) make(name, old);
+  make("settings.json.GhIjKl", recent);
+  ASSERT_TRUE(QFile::link(folder + "/aim", folder + "/settings.json.StUvWx"));  // not a file of ours
+  QDir().mkpath(folder + "/settings.json.MnOpQr");
+  writeFile(QJsonDocument(QJsonObject{{"on", QJsonObject{{"bool", true}}}}).toJson());
+  auto entries = [&] {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ');
+  };
+  const QString all = entries();
+
+  JsonSettingsStore readOnly(path, JsonSettingsStore::Access::readOnly, clock);
+  EXPECT_EQ(entries(), all);
+
+  JsonSettingsStore store(path, JsonSettingsStore::Access::readWrite, clock);
+  EXPECT_EQ(store.rawBoolean("on"), true);
+  QStringList left = all.split(' ');
+  for (const QString& name : removed) left.removeOne(name);
+  EXPECT_EQ(entries(), left.join(' '));
 }
 
 TEST_F(JsonSettingsStoreTest, TheChangesOfOneTurnAreSavedOnceAndEqualWritesNotAtAll) {
