@@ -165,7 +165,7 @@ QWidget* ScannerView::readerSetup() {
 }
 
 QWidget* ScannerView::readerActions() {
-  const ReaderActions a = readerActionsContent(s, appLocale().name());
+  const ReaderActions a = readerActionsContent(s, userLocale());
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
   QVBoxLayout* layout = column(box, 8);

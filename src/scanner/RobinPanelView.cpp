@@ -264,7 +264,7 @@ QWidget* RobinPanelView::build() {
 }
 
 QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
-  const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), appLocale().name());
+  const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), userLocale());
   auto* card = new CurveBox(tile(), this);  // a card on `tile` in the theme's curve
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(13, 13, 13, 13);
@@ -295,7 +295,7 @@ QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
 }
 
 QWidget* RobinPanelView::callList() {
-  const RobinPanel::List l = RobinPanel::list(s, appLocale().name());
+  const RobinPanel::List l = RobinPanel::list(s, userLocale());
   auto [box, column] = stack(this, 10);
 
   auto* title = ScannerWidgets::row(nullptr, 8);

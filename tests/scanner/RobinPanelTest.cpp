@@ -7,6 +7,7 @@
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include "ScannerDoubles.h"
 
@@ -380,6 +381,22 @@ TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   zodivASwitch(page)->click();
   EXPECT_TRUE(r.s->robinEnabled.get());
   EXPECT_EQ(r.store.writes, writes + 2);
+}
+
+// The measurement's date and a pool's liquidity are the user's own formats.
+TEST(RobinPanelView, DatesAndLiquidityAreWrittenAsTheUserWritesThem) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  PanelRig r;
+  r.s->robinExpanded = QStringLiteral("1785000000000000001");
+  RobinPanelView view(*r.m, *r.s);
+  view.resize(360, 1000);
+  view.show();
+  QStringList shown;
+  for (QLabel* label : all<QLabel>(view)) shown << label->text();
+  for (QWidget* w : all<QWidget>(view)) shown << w->accessibleName();
+  for (const char* german : {"2. Mai 2024", "LP $15.234"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(german))) << german << "\n" << shown.join(" | ");
 }
 
 TEST(RobinPanelView, DEXOpensTheTokenOnTheDEXPage) {
