@@ -35,7 +35,10 @@ QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
   return rows;
 }
 
-bool ScannerView::placesReaderActions(const ScannerModel& s) { return !s.automaticReports.get() && !s.showingSample.get(); }
+// The ZodivA view draws them at its panel's foot instead.
+bool ScannerView::placesReaderActions(const ScannerModel& s) {
+  return !s.automaticReports.get() && !s.showingSample.get() && !s.robinActive.get();
+}
 
 ScannerView::ReaderActions ScannerView::readerActionsContent(const ScannerModel& s, const QString& locale) {
   ReaderActions a;

@@ -208,7 +208,10 @@ void RobinChip::paintEvent(QPaintEvent*) {
   p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, look.value);
 }
 
-RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent) : Rebuilt(s, parent), m(m), s(s) { refresh(); }
+RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent, std::function<QWidget*()> readerActions)
+    : Rebuilt(s, parent), m(m), s(s), readerActions(std::move(readerActions)) {
+  refresh();
+}
 
 QWidget* RobinPanelView::build() {
   const RobinPanel::Panel look = RobinPanel::panel(s);
@@ -259,6 +262,8 @@ QWidget* RobinPanelView::build() {
       connect(fx, &QAbstractButton::clicked, this, [this] { RobinPanel::fxTwitter(s); });
       column->addWidget(fx, 0, Qt::AlignLeft);
     }
+    if (look.readerActions && readerActions)
+      if (QWidget* actions = readerActions()) column->addWidget(actions);
   }
   return box;
 }

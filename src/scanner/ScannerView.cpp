@@ -91,7 +91,7 @@ private:
 
 ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
     : QWidget(parent), m(model), s(*model.scanner), openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this)),
+      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this, [this] { return readerActions(); })),
       savedHistory(new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this)),
       savedPreview(new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this)) {
   robinPanel->hide();
