@@ -213,7 +213,7 @@ QString KOLPrices::dollars(std::optional<double> value) {
   return u'$' + (*value >= 1 ? formatFixed(*value, 2) : formatGeneral(*value, 5));
 }
 
-QString KOLPrices::liquidity(std::optional<double> value) { return liquidity(value, appLocale().name()); }
+QString KOLPrices::liquidity(std::optional<double> value) { return liquidity(value, userLocale()); }
 
 QString KOLPrices::liquidity(std::optional<double> value, const QString& locale) {
   if (!value || !std::isfinite(*value) || *value < 0) return QStringLiteral("—");
