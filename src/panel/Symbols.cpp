@@ -16,8 +16,8 @@ const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
       {"arrow.clockwise", {"arrow-clockwise"}},
       {"arrow.down.circle", {"arrow-down-circle"}},
-      {"arrow.left.to.line", {"arrow-bar-left"}},
-      {"arrow.right.to.line", {"arrow-bar-right"}},
+      {"arrow.left.to.line", {"chevron-bar-left"}},
+      {"arrow.right.to.line", {"chevron-bar-right"}},
       {"arrow.turn.down.right", {"arrow-return-right"}},
       {"at", {"at"}},
       {"chart.line.uptrend.xyaxis", {"graph-up-arrow"}},
