@@ -18,6 +18,7 @@
 #include "hover/HoverWindow.h"
 #include "model/TopMentions.h"
 #include "panel/Deck.h"
+#include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
 #include "panel/Symbols.h"
 #include "panel/SoftButton.h"
@@ -107,6 +108,8 @@ void Controller::applicationDidFinishLaunching() {
 
   // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every menu, also those Qt builds for text fields, in the panel's dark look.
+  MenuLook::install();
   // Later processes hand their URLs and selections over from now on.
   appPort = Instance::listen(*this);
   if (!process::testing) registerServices();

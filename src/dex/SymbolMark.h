@@ -15,6 +15,13 @@ public:
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  void setSymbol(const QString& next) {
+    if (next == name) return;
+    name = next;
+    update();
+  }
+  const QString& symbol() const { return name; }
+
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);

@@ -1,5 +1,6 @@
 #include "dex/XContractControl.h"
 
+#include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
 #include "model/Model.h"
@@ -16,6 +17,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+void setTextColour(QWidget& w, const QColor& colour) {
+  QPalette p = w.palette();
+  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::ButtonText, colour);
+  w.setPalette(p);
+}
+
+}  // namespace
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
   Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
@@ -85,13 +96,15 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   text = plainLabel(QString(), 13, this);
   warning = plainLabel(QString(), 11, this);
   warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
-  warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
+  setTextColour(*warning, chart::orange());
   settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
   settingsButton->setFlat(true);
+  setTextColour(*settingsButton, ember());
   // The panel's primary capsule: the style's grey push button stood out on the dark panel.
   confirmButton = new SoftButton(QString(), true, this);
   cancelButton = new QPushButton(::tr(QStringLiteral("Cancel")), this);
   cancelButton->setFlat(true);
+  setTextColour(*cancelButton, fade());
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(16);
   buttons->addWidget(confirmButton);
@@ -126,10 +139,10 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
-  symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
+  setTextColour(*symbol, l.mintSymbol ? chart::mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);
-  text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
+  setTextColour(*text, l.body == Body::paused ? chart::orange() : fade());
   warning->setVisible(l.body == Body::explanation && l.replacesHover);
   settingsButton->setVisible(l.body == Body::paused);
   confirmButton->setVisible(l.body == Body::explanation);

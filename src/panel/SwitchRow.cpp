@@ -277,7 +277,6 @@ void SwitchRow::leaveEvent(QEvent*) {
 QMenu* SwitchRow::menu() {
   if (!current.menu) return nullptr;
   auto* menu = new QMenu(this);
-  menu->setPalette(palette());
   const Item item = entry;
   Model& m = deck.m;
   menu->addAction(::tr(QStringLiteral("Open app")), this, [&m, item] { m.select(item); });

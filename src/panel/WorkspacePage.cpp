@@ -88,7 +88,6 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   more->setFixedWidth(22);
   more->setAccessibleName(::tr(QStringLiteral("More")));
   actions = new QMenu(this);
-  actions->setPalette(deck.palette());
   titleRow->addWidget(name);
   titleRow->addWidget(count);
   titleRow->addStretch(1);

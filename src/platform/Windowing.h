@@ -36,6 +36,10 @@ public:
   virtual bool isActive() const = 0;
   virtual bool isKeyWindow(const QWidget& window) const = 0;
 
+  // Whether a compositing manager draws the screen, so that the see-through parts of a window
+  // show what lies under it. Without one they show black: the caller shapes the window instead.
+  virtual bool compositing() const { return true; }
+
   // Sent on the main thread when the focus leaves the app, and when it leaves one of its windows
   // (also for another window of the app).
   Stream<> didResignActive;

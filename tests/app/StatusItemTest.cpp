@@ -3,6 +3,7 @@
 #include "app/StatusItem.h"
 #include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
+#include "panel/MenuLook.h"
 #include "support/QtPrinters.h"
 
 #include <QMenu>
@@ -43,6 +44,8 @@ TEST(StatusItem, LeftClickTogglesRightClickOpensTheMenu) {
   const QList<QAction*> actions = l.c->status->menu->actions();
   ASSERT_EQ(actions.size(), 9);
   EXPECT_EQ(actions[4]->isChecked(), VedezeRUR::connected());
+  // The launch gave every menu the panel's dark look.
+  EXPECT_EQ(l.c->status->menu->styleSheet(), MenuLook::styleSheet());
   actions[2]->trigger();  // "X Scanner"
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   l.c->clicked(StatusClick::left);

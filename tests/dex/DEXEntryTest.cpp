@@ -4,6 +4,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "panel/SoftButton.h"
+#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -220,6 +223,42 @@ TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
     EXPECT_NE(button->grab().toImage(), before) << button->text().toStdString();
   }
   EXPECT_GE(seen, 5);  // clear, the main button, two examples, the scanner
+}
+
+TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
+  EXPECT_EQ(DEXEntry::outline(true).rgb(), ember().rgb());
+  EXPECT_NEAR(DEXEntry::outline(true).alphaF(), 0.8, 1e-4);
+  EXPECT_EQ(DEXEntry::outline(false).rgb(), paper().rgb());
+  EXPECT_NEAR(DEXEntry::outline(false).alphaF(), 0.06, 1e-4);
+
+  // On the screen: the clear button puts the focus in the field, and the row's edge turns blue.
+  Fixture f;
+  DEXEntry card(f.m);
+  card.resize(360, 640);
+  f.m.dexQuery = QStringLiteral("$AI");
+  card.show();
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  QTest::qWait(1);
+  auto* field = card.findChild<QLineEdit*>();
+  ASSERT_TRUE(field);
+  QWidget* row = field->parentWidget();
+  field->clearFocus();
+  auto edge = [&] { return QColor(row->grab().toImage().pixel(row->width() / 2, 0)); };
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+  };
+  // The stroke over `tile`: 0.06 of white, then 0.8 of the accent.
+  EXPECT_TRUE(near(edge(), QColor(40, 40, 42))) << edge().name().toStdString();
+  QPushButton* clear = nullptr;
+  for (QPushButton* b : card.findChildren<QPushButton*>())
+    if (b->accessibleName() == QStringLiteral("Clear")) clear = b;
+  ASSERT_TRUE(clear);
+  clear->click();
+  QTest::qWait(1);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_TRUE(near(edge(), QColor(80, 148, 210))) << edge().name().toStdString();
 }
 
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
