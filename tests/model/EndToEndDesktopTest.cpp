@@ -1,5 +1,6 @@
 // The Switch list on a real desktop: Xvfb with openbox, two xterm clients of one desktop entry.
 #include "platform/x11/X11Accessibility.h"
+#include "platform/AppFiles.h"
 #include "platform/x11/X11Workspace.h"
 
 #include "EndToEnd.h"
@@ -10,6 +11,8 @@
 #include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
@@ -29,6 +32,24 @@ quint64 activeWindow(const QByteArray& display) {
                          XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
       data && items == 1)
     window = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  XCloseDisplay(dpy);
+  return window;
+}
+
+// The front window of the window manager's stacking list.
+quint64 topWindow(const QByteArray& display) {
+  Display* dpy = XOpenDisplay(display.constData());
+  if (!dpy) return 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  quint64 window = 0;
+  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST_STACKING", False), 0, 1024,
+                         False, XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+      data && items > 0)
+    window = reinterpret_cast<unsigned long*>(data)[items - 1];
   if (data) XFree(data);
   XCloseDisplay(dpy);
   return window;
@@ -94,6 +115,61 @@ TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   second.stop();
   wm.stop();
   QThreadPool::globalInstance()->waitForDone(5000);
+}
+
+// What rofi lists on the same desktop: clients no desktop entry describes are apps too.
+TEST(EndToEndDesktop, ClientsWithoutADesktopEntryAreListedAndOpenedByTheirWindow) {
+  const QString xclock = ChildProcess::find("xclock"), zenity = ChildProcess::find("zenity");
+  REQUIRE_TOOL(xclock, "xclock");
+  REQUIRE_TOOL(zenity, "zenity");
+  REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
+  REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
+  XvfbServer server;
+  ASSERT_TRUE(server.start());
+  Openbox wm;
+  ASSERT_TRUE(wm.start(server.name));
+
+  ModelFixture f;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromLatin1(server.name));
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
+  ChildProcess clock, dialog;
+  ASSERT_TRUE(clock.start(xclock, {}, env));
+  ASSERT_TRUE(dialog.start(zenity, {"--info", "--text", "Hello"}, env));
+
+  // No entry anywhere for either: the index is an empty folder.
+  X11Workspace workspace(DesktopEntries({f.dir.path()}, {}), server.name);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.runningApplications().size() == 2; }, 10000));
+  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+                            std::make_shared<EventStore>(),
+                            DesktopServices{&workspace, nullptr, &f.scripts, &f.idle, ModelFixture::ownPID}});
+  m.load();
+  const QString clockPath = AppFiles::windowClassPath("XClock"), dialogPath = AppFiles::windowClassPath("Zenity");
+  QStringList listed = paths(m.apps.get());
+  listed.sort();
+  ASSERT_EQ(listed, (QStringList{clockPath, dialogPath}));
+  m.query = QString("xcl");
+  ASSERT_EQ(ids(m.results()), QStringList{clockPath});
+  const Item item = m.results().front();
+  EXPECT_EQ(item.title, "XClock");
+  EXPECT_EQ(item.detail, "Running");
+  // zenity's window carries its own icon.
+  EXPECT_FALSE(AppFiles::icon(dialogPath).isNull());
+
+  // The dialog is in front; opening the clock brings its window forward. The clock takes no
+  // keyboard input, so the window manager raises it without making it active.
+  std::map<QString, RunningApplication> byPath;
+  for (const RunningApplication& app : workspace.runningApplications()) byPath[app.bundlePath] = app;
+  ASSERT_TRUE(workspace.activateApplication(byPath[dialogPath]));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return topWindow(server.name) == byPath[dialogPath].windowID; }, 5000));
+  std::optional<QString> failure;
+  item.open(m.desktop, [&](const QString& text) { failure = text; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return topWindow(server.name) == byPath[clockPath].windowID; }, 5000));
+  EXPECT_FALSE(failure);
+
+  clock.stop();
+  dialog.stop();
+  wm.stop();
 }
 
 }  // namespace
