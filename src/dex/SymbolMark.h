@@ -15,6 +15,12 @@ public:
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  void setTint(const QColor& colour) {
+    if (colour == tint) return;
+    tint = colour;
+    update();
+  }
+
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);

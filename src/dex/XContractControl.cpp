@@ -2,6 +2,7 @@
 
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
+#include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
 #include "panel/SoftButton.h"
@@ -18,7 +19,9 @@
 
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
-  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
+  // The confirm button keeps its title while hidden: a screen reader still finds it.
+  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false,
+           trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"))};
   if (xContracts && !trusted) {
     out.body = Body::paused;
     out.text = ::tr(QStringLiteral("Detection is paused. Allow Veltrax in Accessibility to continue."));
@@ -28,7 +31,6 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
         "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
-    out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
   } else if (xContracts) {
     out.body = Body::statusOn;
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
@@ -66,7 +68,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   column->setSpacing(9);
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  symbol = new QLabel(QStringLiteral("◉"), this);
+  symbol = new SymbolMark(QStringLiteral("text.viewfinder"), 18, paper(), this);
   auto* title = plainLabel(QString(), 14, this);
   title->setText(::tr(QStringLiteral("Detect addresses on X")));
   QFont bold = title->font();
@@ -126,7 +128,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
-  symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
+  symbol->setTint(l.mintSymbol ? QColor(0x00, 0xC7, 0xBE) : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);
   text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
