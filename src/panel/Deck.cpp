@@ -178,7 +178,9 @@ Deck::Deck(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     return holder;
   };
   columnLayout->addWidget(wrap(tabs));
-  columnLayout->addWidget(wrap(header));
+  QWidget* headerHolder = wrap(header);
+  headerHolder->layout()->setContentsMargins(8 - PageHeader::pad.left(), 0, 8 - PageHeader::pad.right(), 0);
+  columnLayout->addWidget(headerHolder);
   columnLayout->addWidget(frame, 1);
   columnLayout->addWidget(wrap(notice));
   columnLayout->addWidget(footerSlot);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -154,6 +155,40 @@ TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {
   p.settle();
   EXPECT_FALSE(header->close->isVisibleTo(&d));
   EXPECT_FALSE(header->move->isVisibleTo(&d));
+}
+
+// The rows and columns of `image` inside `box` that hold the text's ink (light pixels).
+QRect inkOf(const QImage& image, QRect box) {
+  QRect ink;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (QColor(image.pixel(x, y)).lightness() > 100) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+TEST(Deck, HeaderButtonsKeepTheirRingOffTheTextAndTakeClicksBesideIt) {
+  PanelFixture p;
+  p.model().page = Page::dex;
+  Deck& d = p.show();
+  auto* header = d.findChild<PageHeader*>();
+  for (PlainButton* button : {header->back, header->move}) {
+    const QString name = button->text();
+    // The text alone, without the focus ring.
+    button->clearFocus();
+    QImage plain = button->grab().toImage();
+    const QRect text = inkOf(plain, plain.rect());
+    ASSERT_TRUE(text.isValid()) << name.toStdString();
+    // The ring is drawn 1 point inside the button and 1.5 points wide: clear of the text by 2.
+    EXPECT_GE(text.left(), 3) << name.toStdString();
+    EXPECT_LE(text.right(), button->width() - 4) << name.toStdString();
+    EXPECT_GE(text.top(), 3) << name.toStdString();
+    EXPECT_LE(text.bottom(), button->height() - 4) << name.toStdString();
+    // A click 2 points below the text, or beside its ends, still presses it.
+    const QPoint inHeader = button->mapTo(header, QPoint(0, 0));
+    for (QPoint beside : {QPoint(text.center().x(), text.bottom() + 2), QPoint(text.left() - 2, text.center().y()),
+                          QPoint(text.right() + 2, text.center().y())})
+      EXPECT_EQ(header->childAt(inHeader + beside), button) << name.toStdString();
+  }
 }
 
 // The names Tab stops at, once round from the first stop, and the same way back with Shift+Tab.
