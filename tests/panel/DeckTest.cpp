@@ -191,6 +191,31 @@ TEST(Deck, HeaderButtonsKeepTheirRingOffTheTextAndTakeClicksBesideIt) {
   }
 }
 
+TEST(Deck, OnAPageWithoutASearchFieldTheFocusRestsOnThePanelUnderThePagesName) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  Deck& d = p.show(true);
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(d.searchFocused());
+  auto focusName = [] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name) : QString("(none)");
+  };
+  // The DEX card's field waits for a click: the panel holds the focus meanwhile.
+  const std::pair<Page, QString> cases[] = {
+      {Page::dex, "DEX"}, {Page::library, "Library"}, {Page::scanner, "X Scanner"}, {Page::settings, "Settings"}};
+  for (const auto& [page, name] : cases) {
+    m.page = Page::jump;
+    p.settle();
+    ASSERT_TRUE(d.searchFocused());
+    m.page = page;
+    p.settle();
+    EXPECT_EQ(QApplication::focusWidget(), &d) << name.toStdString();
+    EXPECT_EQ(focusName(), name);
+  }
+}
+
 // The names Tab stops at, once round from the first stop, and the same way back with Shift+Tab.
 std::pair<QStringList, QStringList> tabRound(Deck& d, QWidget* first, int stops) {
   auto name = [](QWidget* w) { return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) : "(none)"; };
