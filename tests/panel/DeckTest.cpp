@@ -157,15 +157,6 @@ TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {
   EXPECT_FALSE(header->move->isVisibleTo(&d));
 }
 
-// The rows and columns of `image` inside `box` that hold the text's ink (light pixels).
-QRect inkOf(const QImage& image, QRect box) {
-  QRect ink;
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    for (int x = box.left(); x <= box.right(); ++x)
-      if (QColor(image.pixel(x, y)).lightness() > 100) ink |= QRect(x, y, 1, 1);
-  return ink;
-}
-
 TEST(Deck, HeaderButtonsKeepTheirRingOffTheTextAndTakeClicksBesideIt) {
   PanelFixture p;
   p.model().page = Page::dex;
@@ -175,8 +166,7 @@ TEST(Deck, HeaderButtonsKeepTheirRingOffTheTextAndTakeClicksBesideIt) {
     const QString name = button->text();
     // The text alone, without the focus ring.
     button->clearFocus();
-    QImage plain = button->grab().toImage();
-    const QRect text = inkOf(plain, plain.rect());
+    const QRect text = PanelFixture::ink(*button);
     ASSERT_TRUE(text.isValid()) << name.toStdString();
     // The ring is drawn 1 point inside the button and 1.5 points wide: clear of the text by 2.
     EXPECT_GE(text.left(), 3) << name.toStdString();
