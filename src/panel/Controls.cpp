@@ -66,9 +66,10 @@ void PlainButton::paintEvent(QPaintEvent*) {
   if (isDown()) p.setOpacity(0.6);
 
   // The content is laid out in the box inside the pad; the ring keeps to the whole button.
-  const QRectF inner = QRectF(rect().marginsRemoved(pad));
-  const QSize content = sizeHint().shrunkBy(pad);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const QMargins sides = rtl ? QMargins(pad.right(), pad.top(), pad.left(), pad.bottom()) : pad;
+  const QRectF inner = QRectF(rect().marginsRemoved(sides));
+  const QSize content = sizeHint().shrunkBy(pad);
   double x = alignLeading ? 0 : (inner.width() - content.width()) / 2;
   if (alignLeading && rtl) x = inner.width() - content.width();
   const double middle = inner.center().y();

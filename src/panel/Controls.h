@@ -36,7 +36,8 @@ public:
   bool circle = false;
   bool alignLeading = false;
   // Room around the content, inside the button: the focus ring keeps off the text and clicks
-  // just beside it still land. The layout gives it back where the content must not move.
+  // just beside it still land. The layout gives it back where the content must not move. Its
+  // left is the leading side: mirrored in a right-to-left interface.
   QMargins pad;
 
   // Sets the look and updates the size hint; returns itself for chaining.
