@@ -3,6 +3,7 @@
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
+#include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
 #include "panel/SoftButton.h"
@@ -29,7 +30,9 @@ void setTextColour(QWidget& w, const QColor& colour) {
 }  // namespace
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
-  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
+  // The confirm button keeps its title while hidden: a screen reader still finds it.
+  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false,
+           trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"))};
   if (xContracts && !trusted) {
     out.body = Body::paused;
     out.text = ::tr(QStringLiteral("Detection is paused. Allow Veltrax in Accessibility to continue."));
@@ -39,7 +42,6 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
         "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
-    out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
   } else if (xContracts) {
     out.body = Body::statusOn;
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
@@ -77,7 +79,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   column->setSpacing(9);
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  symbol = new QLabel(QStringLiteral("◉"), this);
+  symbol = new SymbolMark(QStringLiteral("text.viewfinder"), 18, paper(), this);
   auto* title = plainLabel(QString(), 14, this);
   title->setText(::tr(QStringLiteral("Detect addresses on X")));
   QFont bold = title->font();
@@ -139,7 +141,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
-  setTextColour(*symbol, l.mintSymbol ? chart::mint() : paper());
+  symbol->setTint(l.mintSymbol ? chart::mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);
   setTextColour(*text, l.body == Body::paused ? chart::orange() : fade());

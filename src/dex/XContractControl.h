@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class SoftButton;
+class SymbolMark;
 class Toggle;
 
 class XContractControl final : public QWidget {
@@ -25,7 +26,7 @@ public:
     Body body;
     QString text;          // the paused notice, the explanation or the status line
     bool replacesHover;    // the explanation warns that DEX on hover goes off
-    QString confirmTitle;  // of the explanation's confirm button
+    QString confirmTitle;  // of the explanation's confirm button, also while it is hidden
   };
   static Look look(bool xContracts, bool trusted, bool explain, bool hoverDEX);
 
@@ -41,7 +42,7 @@ public:
 private:
   Model& m;
   bool explain = false;
-  QLabel* symbol;
+  SymbolMark* symbol;
   Toggle* toggle;
   QLabel* text;
   QLabel* warning;

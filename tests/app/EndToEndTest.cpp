@@ -242,6 +242,45 @@ TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
   EXPECT_TRUE(waitHidden());
 }
 
+TEST_F(EndToEnd, AfterAFailedOpenThePanelStillHearsItsKeys) {
+  startApp({QStringLiteral("--demo"), QStringLiteral("--background")});
+  // The hot key comes a little after the launch: pressed until the panel shows.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!panel()) xdotool({"key", "alt+space"});
+        return QTest::qWaitFor([&] { return panel().has_value(); }, 500);
+      },
+      waitMs));
+  const auto focused = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == panelWindow && cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(panelWindow);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs));
+
+  // The demo's first app is nowhere on this machine: the panel hides, and comes back with the notice.
+  XSelectInput(display, panelWindow, StructureNotifyMask);
+  XSync(display, False);
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  bool unmapped = false, mappedAgain = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type == UnmapNotify && event.xunmap.window == panelWindow) unmapped = true;
+          if (event.type == MapNotify && event.xmap.window == panelWindow && unmapped) mappedAgain = true;
+        }
+        return mappedAgain;
+      },
+      waitMs))
+      << "the panel did not come back after the failed open";
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs)) << "the panel came back without the focus";
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  EXPECT_TRUE(waitHidden()) << "Escape did nothing after the failed open";
+}
+
 TEST_F(EndToEnd, ASecondProcessHandsItsURLToTheRunningApp) {
   startApp();
   QProcess second;

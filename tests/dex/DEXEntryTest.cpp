@@ -113,12 +113,12 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     bool mint;
     const char* confirm;
   } cases[] = {
-      {false, true, false, false, B::statusOff, false, ""},
+      {false, true, false, false, B::statusOff, false, "Enable on X"},
       {false, false, true, false, B::explanation, false, "Request Accessibility"},
       {false, true, true, true, B::explanation, false, "Enable on X"},
-      {true, true, true, false, B::statusOn, true, ""},
-      {true, false, false, false, B::paused, false, ""},
-      {true, false, true, false, B::paused, false, ""},
+      {true, true, true, false, B::statusOn, true, "Enable on X"},
+      {true, false, false, false, B::paused, false, "Request Accessibility"},
+      {true, false, true, false, B::paused, false, "Request Accessibility"},
   };
   for (const auto& c : cases) {
     const auto l = XContractControl::look(c.on, c.trusted, c.explain, c.hover);
@@ -194,12 +194,12 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   card.show();
   f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
   const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
   ASSERT_EQ(switches.size(), 1);
   switches.front()->click();  // the X contracts switch: the explanation opens
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
 }
 
 TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
