@@ -57,7 +57,7 @@ public:
         const QList<AssetKey> batch = group.mid(start, batchSize);
         QStringList addresses;
         for (const AssetKey& key : batch) addresses.append(key.address());
-        const QUrl url = ServiceHosts::endpoint(ScannerHosts::current().dexScreener,
+        const QUrl url = ServiceHosts::endpoint(ScannerHosts::current().market.dexScreener,
                                                 QStringLiteral("/tokens/v1/") + chain + u'/' + addresses.join(u','));
         if (!url.isValid()) continue;
         std::optional<HttpResponse> response;
@@ -84,7 +84,7 @@ public:
     if (time <= kCandle || time > secondsSince1970(clock.now())) co_return quote;
     const qint64 before = qint64(time / kCandle) * qint64(kCandle) - 1;
     const QUrl url = ServiceHosts::endpoint(
-        ScannerHosts::current().geckoTerminal,
+        ScannerHosts::current().market.geckoTerminal,
         QStringLiteral("/api/v2/networks/") + key.gecko() + QStringLiteral("/pools/") + quote.pool +
             QStringLiteral("/ohlcv/minute?aggregate=1&before_timestamp=") + QString::number(before) +
             QStringLiteral("&limit=3&currency=usd&token=base"));

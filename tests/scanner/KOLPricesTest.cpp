@@ -235,8 +235,8 @@ class KOLPricesNetworkTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ScannerHosts hosts;
-    hosts.dexScreener = server.url(QStringLiteral("/dex"));
-    hosts.geckoTerminal = server.url(QStringLiteral("/gecko"));
+    hosts.market.dexScreener = server.url(QStringLiteral("/dex"));
+    hosts.market.geckoTerminal = server.url(QStringLiteral("/gecko"));
     ScannerHosts::set(hosts);
   }
   void TearDown() override { ScannerHosts::set({}); }
