@@ -162,14 +162,14 @@ QHash<AssetKey, CallQuote> KOLPrices::parse(const QByteArray& body, const QList<
     double bestLiquidity = 0, bestPrice = 0;
     for (const DexPair& pair : pairs) {
       if (pair.chainId != key.chain() || !key.matches(pair.baseToken.address)) continue;
-      if (!pair.liquidity || !pair.liquidity->usd || !(*pair.liquidity->usd >= 0)) continue;
+      if (!pair.liquidity || !(*pair.liquidity >= 0)) continue;
       if (!allows(kPool.matches(pair.pairAddress))) continue;
       const std::optional<double> price = pair.price();
       if (!price || !(*price > 0)) continue;
       // The first of equally deep pools stays.
-      if (best && *pair.liquidity->usd <= bestLiquidity) continue;
+      if (best && *pair.liquidity <= bestLiquidity) continue;
       best = &pair;
-      bestLiquidity = *pair.liquidity->usd;
+      bestLiquidity = *pair.liquidity;
       bestPrice = *price;
     }
     if (!best) continue;

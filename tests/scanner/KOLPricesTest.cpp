@@ -108,6 +108,15 @@ TEST(PostHistory, DecodesAllOrNothingRowsIncluded) {
   }
 }
 
+// The DEX page reads more of the same replies; what only it reads fails nothing here.
+TEST(DexPair, IgnoresWhatOnlyTheDEXPageReads) {
+  const QByteArray pair = R"([{"chainId": "robinhood", "pairAddress": "p", "baseToken": {"address": "a"},
+    "marketCap": "1", "volume": {"h24": "2"}, "priceChange": "3", "info": 4}])";
+  const QList<DexPair> pairs = DexPair::decodeList(pair);
+  ASSERT_EQ(pairs.size(), 1);
+  EXPECT_FALSE(pairs[0].baseToken.symbol);
+}
+
 TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
   using fixtures::PairRow;
   const QString valid = QStringLiteral("0xcccc000000000000000000000000000000000003");
