@@ -188,7 +188,7 @@ CallQuote KOLPrices::withHistory(const QByteArray& body, const AssetKey& key, Ca
     return quote;
   }
   // Candles of the pool's other token say nothing of this one.
-  if (!key.matches(history->baseAddress)) return quote;
+  if (!key.matches(history->base.address)) return quote;
   // Rows come newest first, but nothing promises it: the candle is chosen by its time.
   std::optional<Candle> chosen;
   for (const QList<double>& row : history->ohlcv_list) {

@@ -117,6 +117,12 @@ TEST(DexPair, IgnoresWhatOnlyTheDEXPageReads) {
   EXPECT_FALSE(pairs[0].baseToken.symbol);
 }
 
+TEST(PostHistory, ReadsNothingOfMetaButTheBaseAddress) {
+  const PostHistory h = PostHistory::decode(R"({"data": {"attributes": {"ohlcv_list": [[1, 2, 3, 1, 2, 5]]}},
+    "meta": {"base": {"address": "0x1", "symbol": 5}}})");
+  EXPECT_EQ(h.base.address, QStringLiteral("0x1"));
+}
+
 TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
   using fixtures::PairRow;
   const QString valid = QStringLiteral("0xcccc000000000000000000000000000000000003");
