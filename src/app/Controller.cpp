@@ -11,12 +11,12 @@
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
-#include "dex/DEXSearch.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
 #include "model/TopMentions.h"
+#include "model/market/MarketHosts.h"
 #include "panel/Deck.h"
 #include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
@@ -48,7 +48,7 @@ Controller::Controller(AppServices s)
         ModelParts{services.store, services.clock,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
-                                                        DEXSearch::Hosts::from(services.store).geckoTerminal, {}}),
+                                                        MarketHosts::from(services.store).geckoTerminal, {}}),
                    std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
@@ -84,8 +84,7 @@ Controller::Controller(AppServices s)
     m.openPage(Page::scanner);
     scanner->lookupMentions(symbol);
   };
-  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
-  DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
+  DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
