@@ -3,8 +3,8 @@
 // it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
-#include "app/Instance.h"
 #include "app/BetaGuide.h"
+#include "app/Instance.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/ShiftSlide.h"
@@ -15,22 +15,22 @@
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
-#include "model/TopMentions.h"
 #include "model/market/MarketHosts.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
-#include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
-#include "panel/Symbols.h"
-#include "panel/SoftButton.h"
-#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Background.h"
-#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/TextRecognizer.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
+#include "ui/MenuLook.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -122,7 +122,10 @@ void Controller::applicationDidFinishLaunching() {
                                                                 }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
-  host->setPageView(Page::dex, new DEXView(*host));
+  // The deck's link opener as it is when a link is followed, not when the view was made.
+  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
+                      if (deck && deck->openLink) deck->openLink(url);
+                    }));
   panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {

@@ -1,6 +1,6 @@
 #include "app/Panel.h"
 
-#include "panel/EdgeShape.h"
+#include "ui/EdgeShape.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

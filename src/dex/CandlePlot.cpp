@@ -2,7 +2,7 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/Market.h"
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
 #include "dex/ChartFormats.h"
 
-#include "panel/Theme.h"
 #include "platform/Numbers.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>

@@ -3,9 +3,9 @@
 #include "dex/DEXFlow.h"
 #include "dex/Market.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/Theme.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -6,12 +6,12 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

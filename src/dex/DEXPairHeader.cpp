@@ -4,8 +4,8 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXTokenImage.h"
 #include "dex/FitLabel.h"
-#include "panel/Controls.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "dex/DEXTab.h"
 
 #include "dex/ChartFormats.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 

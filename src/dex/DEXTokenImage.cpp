@@ -1,8 +1,8 @@
 #include "dex/DEXTokenImage.h"
 
 #include "dex/ChartFormats.h"
-#include "panel/Theme.h"
 #include "platform/Text.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

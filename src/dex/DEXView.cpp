@@ -9,13 +9,12 @@
 #include "dex/SymbolMark.h"
 #include "dex/TokenChart.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Deck.h"
-#include "panel/PanelButton.h"
-#include "panel/ScrollPage.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/ScrollPage.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,17 +94,11 @@ std::optional<QString> DEXView::address(const Model& m) {
   return page->path().section(u'/', -1);
 }
 
-DEXView::DEXView(Deck& d) : DEXView(d, DEXArtworkCache::shared()) {}
+DEXView::DEXView(Model& model, std::function<void(const QUrl&)> open)
+    : DEXView(model, std::move(open), DEXArtworkCache::shared()) {}
 
-std::function<void(const QUrl&)> DEXView::opener() {
-  // The deck's link opener as it is when a link is followed, not when the view was made.
-  QPointer<Deck> d(&deck);
-  return [d](const QUrl& url) {
-    if (d && d->openLink) d->openLink(url);
-  };
-}
-
-DEXView::DEXView(Deck& d, DEXArtworkCache& c, QWidget* parent) : PageView(parent), deck(d), m(d.m), cache(c) {
+DEXView::DEXView(Model& model, std::function<void(const QUrl&)> open, DEXArtworkCache& c, QWidget* parent)
+    : PageView(parent), m(model), openLink(std::move(open)), cache(c) {
   column = new QVBoxLayout(this);
   column->setContentsMargins(12, 0, 12, 0);
   column->setSpacing(14);
@@ -143,7 +136,7 @@ void DEXView::render() {
       key = m.dexQuery.get() + u'|' + m.dexTarget.get().value_or(QUrl()).toString() + u'|' +
             (m.dexEvidence ? m.dexEvidence->author.screen_name : QString()) + u'|' + (m.freeX() ? u'1' : u'0');
       if (drawnState != s || !shownResults || !(shownResults->stage() == stage) || key != drawnKey)
-        replace(new DEXResults(m, stage, cache, opener(), this));
+        replace(new DEXResults(m, stage, cache, openLink, this));
       break;
     }
     case State::offer:
@@ -220,7 +213,7 @@ QWidget* DEXView::makeToken(const std::optional<QString>& a) {
   auto* screener = textButton(QStringLiteral("DEX Screener"), ember(), page);
   const std::optional<QUrl> target = m.dexTarget.get();
   connect(screener, &QAbstractButton::clicked, this, [this, target] {
-    if (target) opener()(*target);
+    if (target) openLink(*target);
   });
   header->addWidget(screener);
   stack->addLayout(header);
@@ -228,8 +221,8 @@ QWidget* DEXView::makeToken(const std::optional<QString>& a) {
   errorLine->setWordWrap(true);
   stack->addWidget(errorLine);
   if (a) {
-    stack->addWidget(new TokenChart(*m.market, *a, cache, opener(), page), 1);
-    stack->addWidget(new DEXActions(m, *m.market, *fomoAddress(*a), opener(), page));
+    stack->addWidget(new TokenChart(*m.market, *a, cache, openLink, page), 1);
+    stack->addWidget(new DEXActions(m, *m.market, *fomoAddress(*a), openLink, page));
   } else {
     stack->addStretch(1);
   }

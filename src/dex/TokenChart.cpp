@@ -5,13 +5,13 @@
 #include "dex/DEXPairHeader.h"
 #include "dex/FitLabel.h"
 #include "dex/Market.h"
-#include "panel/Spinner.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/SoftButton.h"
+#include "ui/Spinner.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -5,10 +5,10 @@
 #include "dex/PlainLabel.h"
 #include "dex/SymbolMark.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/SoftButton.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,6 @@
 #include "panel/Deck.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/EdgeShape.h"
 #include "panel/Footer.h"
 #include "panel/Library.h"
 #include "panel/PageHeader.h"
@@ -13,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Translation.h"
 #include "platform/Workspace.h"
+#include "ui/Controls.h"
+#include "ui/EdgeShape.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "panel/Footer.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
-#include "panel/SoftButton.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QHBoxLayout>
 

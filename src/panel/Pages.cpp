@@ -1,16 +1,16 @@
 #include "panel/Pages.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "panel/QuickStart.h"
-#include "panel/ScrollPage.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
 #include "panel/WorkspacePage.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/ScrollPage.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QGraphicsOpacityEffect>

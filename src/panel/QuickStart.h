@@ -3,7 +3,7 @@
 // the DEX page and an example profile in the scanner), a button to the Switch page, and links to
 // the help, privacy and terms pages.
 
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QColor>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "panel/Tabs.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "scanner/RobinPanelView.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

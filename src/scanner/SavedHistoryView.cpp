@@ -1,13 +1,13 @@
 #include "scanner/SavedHistoryView.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Spinner.h"
 #include "platform/Translation.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryPanel.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/Spinner.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>

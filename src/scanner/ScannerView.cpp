@@ -2,8 +2,6 @@
 
 #include "model/ProfileEdge.h"
 #include "model/XHandle.h"
-#include "panel/Controls.h"
-#include "panel/FocusMark.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
@@ -12,6 +10,8 @@
 #include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/FocusMark.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

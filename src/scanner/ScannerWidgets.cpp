@@ -1,10 +1,10 @@
 #include "scanner/ScannerWidgets.h"
 
-#include "panel/Controls.h"
-#include "panel/FocusMark.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Observable.h"
+#include "ui/Controls.h"
+#include "ui/FocusMark.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

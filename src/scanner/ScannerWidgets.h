@@ -4,7 +4,7 @@
 // dividers, buttons that hold a row of their own and a column that makes its rows
 // as they scroll in.
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,10 +1,10 @@
 // The tray icon's clicks and menu, and the two global hot keys.
 #include "app/LaunchFixture.h"
 #include "app/StatusItem.h"
-#include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
-#include "panel/MenuLook.h"
+#include "hover/LensWindow.h"
 #include "support/QtPrinters.h"
+#include "ui/MenuLook.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "dex/CandlePlot.h"
 #include "dex/ChartFormats.h"
 #include "dex/Market.h"
-#include "panel/Theme.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
+#include "ui/Theme.h"
 
 #include <QImage>
 #include <QMouseEvent>

@@ -9,9 +9,9 @@
 #include "dex/DEXView.h"
 #include "model/ModelFixture.h"
 #include "panel/Deck.h"
-#include "panel/Theme.h"
 #include "support/RunOnDisplay.h"
 #include "support/XvfbServer.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +55,7 @@ void drawGrabAndCheck(const QString& out) {
   DEXArtworkCache cache(offline, f.clock);
   Panel panel;
   auto* deck = new Deck(m, &panel);
-  deck->setPageView(Page::dex, new DEXView(*deck, cache));
+  deck->setPageView(Page::dex, new DEXView(m, [deck](const QUrl& url) { deck->openLink(url); }, cache));
   panel.setContent(deck);
   panel.setGeometry(0, 0, 420, 632);
   panel.show();

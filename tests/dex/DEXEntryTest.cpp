@@ -3,12 +3,12 @@
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
-#include "panel/SoftButton.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
+#include "ui/SoftButton.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -44,7 +44,7 @@ struct Page : ::testing::Test {
     Model& m = p.model();
     m.submitReview = [this](const QString& s) { reviews << s; };
     p.show();
-    view = new DEXView(*p.deck, cache);
+    view = new DEXView(m, [this](const QUrl& url) { p.links << url; }, cache);
     p.deck->setPageView(::Page::dex, view);
     p.deck->resize(420, 860);
     m.page = ::Page::dex;

@@ -6,10 +6,10 @@
 #include "dex/ChartFormats.h"
 #include "dex/MarketFixtures.h"
 #include "dex/SearchFixtures.h"
-#include "panel/Theme.h"
 #include "support/Openbox.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Library.h"
 #include "panel/Pages.h"
 #include "panel/QuickStart.h"
-#include "panel/SoftButton.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QAccessible>
 #include <QLabel>

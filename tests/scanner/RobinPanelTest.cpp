@@ -2,12 +2,12 @@
 #include "scanner/RobinPanel.h"
 
 #include "dex/Market.h"
-#include "panel/Controls.h"
 #include "model/Model.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "ui/Controls.h"
 
 #include "ScannerDoubles.h"
 

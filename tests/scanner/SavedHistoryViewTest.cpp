@@ -1,17 +1,17 @@
 #include "scanner/SavedHistoryView.h"
 
-#include "FakeArchiveAccess.h"
-#include "ScannerDoubles.h"
 #include "dex/Market.h"
+#include "FakeArchiveAccess.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
+#include "ScannerDoubles.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QDir>

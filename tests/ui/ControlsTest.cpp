@@ -1,5 +1,5 @@
 // The shared painted controls as a screen reader meets them.
-#include "panel/Controls.h"
+#include "ui/Controls.h"
 
 #include <QAccessible>
 

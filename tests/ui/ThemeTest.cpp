@@ -1,7 +1,7 @@
-#include "panel/EdgeShape.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
+#include "ui/EdgeShape.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,7 +2,7 @@
 // The base of the panel's painted buttons: reachable with Tab, never taking the focus on a click,
 // and showing a focus ring only while the keyboard put the focus there.
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

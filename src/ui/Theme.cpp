@@ -1,4 +1,4 @@
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

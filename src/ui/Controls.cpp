@@ -1,6 +1,6 @@
-#include "panel/Controls.h"
+#include "ui/Controls.h"
 
-#include "panel/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QLabel>
 #include <QPainter>

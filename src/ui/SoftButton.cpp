@@ -1,6 +1,6 @@
-#include "panel/SoftButton.h"
+#include "ui/SoftButton.h"
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 

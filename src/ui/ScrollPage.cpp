@@ -1,4 +1,4 @@
-#include "panel/ScrollPage.h"
+#include "ui/ScrollPage.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "panel/MenuLook.h"
+#include "ui/MenuLook.h"
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>

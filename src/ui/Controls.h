@@ -2,7 +2,7 @@
 // Small painted controls the panel's views share: a borderless button of symbols and text, and
 // the notice line that keeps to two lines.
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 class QLabel;
 class QPainter;
@@ -10,7 +10,7 @@ class QPainter;
 // A label of plain text (never read as rich text) in a font and a colour.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

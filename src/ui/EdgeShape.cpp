@@ -1,4 +1,4 @@
-#include "panel/EdgeShape.h"
+#include "ui/EdgeShape.h"
 
 #include <QTransform>
 
