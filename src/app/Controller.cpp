@@ -116,10 +116,12 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
-                                                                [](const QString& title, bool primary) -> QAbstractButton* {
-                                                                  return new SoftButton(title, primary);
-                                                                }}));
+  host->setPageView(
+      Page::scanner,
+      new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
+                                           [](const QString& title, bool primary) -> QAbstractButton* {
+                                             return new SoftButton(title, primary);
+                                           }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.

@@ -35,11 +35,8 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isDown()) p.setOpacity(0.7);
-    p.fillPath(curve(QRectF(rect())), fill);
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    paintCard(p, QRectF(rect()), fill);
+    paintFocusRing(p, curve(ringBox()));
     // Each draw reads the file again: a missing one shows the name alone.
     const std::optional<QImage> picture = DEXActions::icon(iconName);
     const double textWidth = fontMetrics().horizontalAdvance(text());
@@ -123,7 +120,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
   auto* links = new QHBoxLayout;
   links->setSpacing(8);
   auto* insight = new WideLink(QStringLiteral("InsightX"), QStringLiteral("insightx"), false, tile(), paper(), this);
-  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, Qt::white, Qt::black, this);
+  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, paper(), ink(), this);
   insightX = insight;
   fomo = fomoLink;
   links->addWidget(insight, 1);

@@ -3,12 +3,12 @@
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXSearchIcon.h"
-#include "dex/FitLabel.h"
 #include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "platform/Numbers.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
+#include "ui/FitLabel.h"
 #include "ui/PanelButton.h"
 #include "ui/ScrollPage.h"
 #include "ui/SoftButton.h"
@@ -181,7 +181,7 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
         address->setLayoutDirection(Qt::LeftToRight);
         address->setLine(row.detail);
         inner->addWidget(address);
-        if (row.liquidity) inner->addWidget(plainLabel(*row.liquidity, uiFont(11), chart::mint(), card));
+        if (row.liquidity) inner->addWidget(plainLabel(*row.liquidity, uiFont(11), mint(), card));
         addRow(rows, row, card);
       }
       rows->addStretch(1);
@@ -234,7 +234,7 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
     }
     case Look::Kind::failure: {
       column->addStretch(1);
-      column->addWidget(new SymbolMark(l.symbol, 22, chart::mint(), this));
+      column->addWidget(new SymbolMark(l.symbol, 22, mint(), this));
       column->addWidget(heading(l.title, 22, this));
       QLabel* message = plainLabel(l.message, uiFont(14), fade(), this);
       message->setWordWrap(true);

@@ -39,11 +39,9 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(isDown() ? 0.68 : 1.0);
-    p.fillPath(capsule(QRectF(rect())), hexColor(0x007BFE));
-    if (keyboardFocus()) {
-      p.setPen(QPen(paper(), 2));
-      p.drawPath(capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    p.fillPath(capsule(QRectF(rect())), primaryFill());
+    // On the blue fill the ring is white.
+    paintFocusRing(p, capsule(ringBox()), paper(), 2);
     const double textWidth = fontMetrics().horizontalAdvance(text());
     const double x = (width() - textWidth - 18) / 2;
     Symbols::draw(p, QStringLiteral("chart.xyaxis.line"), QRectF(x, (height() - 12) / 2.0, 12, 12), 12, paper());
@@ -60,8 +58,7 @@ public:
 protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), tile());
+    paintCard(p, QRectF(rect()));
     p.end();
     QLabel::paintEvent(e);
   }
@@ -171,7 +168,7 @@ QWidget* DEXView::makeOffer(const QString& asset) {
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(14);
   stack->addStretch(1);
-  stack->addWidget(new SymbolMark(QStringLiteral("chart.xyaxis.line"), 30, chart::mint(), page));
+  stack->addWidget(new SymbolMark(QStringLiteral("chart.xyaxis.line"), 30, mint(), page));
   stack->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(24, QFont::Bold), paper(), page));
   const Offer o = offer(asset);
   auto* box = new AssetBox(page);

@@ -125,8 +125,8 @@ QPalette panelPalette() {
     p.setColor(group, QPalette::Button, chip());
     p.setColor(group, QPalette::Base, Qt::transparent);
     p.setColor(group, QPalette::AlternateBase, tile());
-    p.setColor(group, QPalette::PlaceholderText, hexColor(0xA2A2A2));
-    p.setColor(group, QPalette::Highlight, hexColor(0x007BFE));
+    p.setColor(group, QPalette::PlaceholderText, placeholder());
+    p.setColor(group, QPalette::Highlight, blue());
     p.setColor(group, QPalette::HighlightedText, paper());
     p.setColor(group, QPalette::Link, ember());
     p.setColor(group, QPalette::ToolTipBase, chip());

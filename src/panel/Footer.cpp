@@ -47,7 +47,7 @@ void trailing(Model& m) {
 namespace {
 PlainButton* circleButton(const QString& symbol, QWidget* parent) {
   auto* button = new PlainButton(parent);
-  button->symbol(symbol, 16).tint(hexColor(0xC4C4C4));
+  button->symbol(symbol, 16).tint(footerSymbol());
   button->circle = true;
   button->setFixedSize(34, 34);
   return button;

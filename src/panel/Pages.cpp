@@ -172,7 +172,8 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   name->setFrame(false);
   // The style sheet drops the panel's palette: without a colour of its own the name is typed in black.
   name->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; color: %1; }").arg(paper().name()));
+      QStringLiteral("QLineEdit { background: %1; border-radius: 12px; padding: 10px; color: %2; }")
+          .arg(css(tile()), css(paper())));
   auto* cancel = new PlainButton(editorMode);
   cancel->label(::tr(QStringLiteral("Cancel")), uiFont(14)).tint(fade());
   nameRow->addWidget(name, 1);

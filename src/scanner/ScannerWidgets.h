@@ -23,10 +23,6 @@ class QVBoxLayout;
 
 namespace ScannerWidgets {
 
-// The platform's standard orange and mint.
-inline const QColor orange{0xFF, 0x9F, 0x0A};
-inline const QColor mint{0x66, 0xD4, 0xCF};
-
 QFont pixels(double size, QFont::Weight weight = QFont::Normal);
 QFont caption();
 // A plain label; it keeps its window text colour inside a button.

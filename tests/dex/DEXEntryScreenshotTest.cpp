@@ -77,8 +77,8 @@ void drawGrabAndCheck(const QString& out) {
   ASSERT_TRUE(chain);
   const QRect chainBox = place(chain);
   const QRect dotBox(chainBox.left() - 5 - 6, chainBox.center().y() - 3, 6, 6);
-  EXPECT_GE(count(shot, dotBox.adjusted(1, 1, -1, -1), chart::mint()), 4);
-  EXPECT_EQ(count(shot, chainBox, chart::mint()), 0);
+  EXPECT_GE(count(shot, dotBox.adjusted(1, 1, -1, -1), mint()), 4);
+  EXPECT_EQ(count(shot, chainBox, mint()), 0);
 
   // The field lies on `tile` inside its outline, right of the text and left of the magnifier.
   auto* field = card->findChild<QLineEdit*>();
@@ -101,7 +101,7 @@ void drawGrabAndCheck(const QString& out) {
   QPushButton* main = buttonTitled(*card, QStringLiteral("Paste and open"));
   ASSERT_TRUE(main);
   const QRect mainBox = place(main);
-  EXPECT_EQ(at({mainBox.left() + 30, mainBox.center().y()}), chart::mint());
+  EXPECT_EQ(at({mainBox.left() + 30, mainBox.center().y()}), mint());
   EXPECT_GT(count(shot, mainBox.adjusted(30, 8, -30, -8), ink()), 20);
 
   // "X Scanner" in the accent, with no white in it.
@@ -116,7 +116,7 @@ void drawGrabAndCheck(const QString& out) {
   ASSERT_TRUE(chip);
   const QRect chipBox = place(chip);
   EXPECT_EQ(at({chipBox.left() + 4, chipBox.center().y()}), tile());
-  EXPECT_GT(count(shot, chipBox, chart::mint()), 5);
+  EXPECT_GT(count(shot, chipBox, mint()), 5);
 
   // Editing a profile: the outline turns to the accent, the clear button shows its symbol.
   m.dexQuery = QStringLiteral("@alice");

@@ -1,11 +1,11 @@
 #include "scanner/SavedHistoryView.h"
 
-#include "dex/Market.h"
 #include "FakeArchiveAccess.h"
+#include "ScannerDoubles.h"
+#include "dex/Market.h"
 #include "model/Model.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
-#include "ScannerDoubles.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
@@ -196,7 +196,8 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
-  auto* page = new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap, {}}, &frame);
+  auto* page =
+      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);
