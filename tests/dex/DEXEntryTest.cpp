@@ -4,7 +4,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
 #include "ui/SoftButton.h"
@@ -25,7 +25,7 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {
+      : m(test, ModelParts{store, clock, testScanner(store, true), std::make_shared<Market>()}) {
     m.openPage = [this](Page p) { pages << p; };
     m.submitReview = [this](const QString& s) { reviews << s; };
   }

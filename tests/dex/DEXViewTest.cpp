@@ -8,12 +8,16 @@
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
-#include "panel/PanelFixture.h"
+#include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,8 +37,33 @@ QStringList visibleTexts(QWidget& root) {
   return out;
 }
 
+// A model of doubles whose opened pages are recorded, and the DEX page on it at the width the
+// panel gives it, its links recorded. The panel draws its page after each change; `settle` does.
+struct DEXFixture {
+  ModelFixture f;
+  Model* m = nullptr;
+  std::vector<::Page> opened;  // every Model.openPage
+  QList<QUrl> links;
+  std::unique_ptr<DEXView> view;
+
+  Model& model() {
+    m = &f.make();
+    m->openPage = [this](::Page p) {
+      opened.push_back(p);
+      m->page = p;
+    };
+    return *m;
+  }
+  void settle() {
+    QCoreApplication::processEvents();
+    if (view) view->render();
+    // Widgets added to a shown page show on the next turn of the loop.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
 struct Page : ::testing::Test {
-  PanelFixture p;
+  DEXFixture p;
   OfflineHttpClient offline;
   DEXArtworkCache cache{offline, p.f.clock};
   DEXView* view = nullptr;
@@ -43,10 +72,10 @@ struct Page : ::testing::Test {
   Model& show() {
     Model& m = p.model();
     m.submitReview = [this](const QString& s) { reviews << s; };
-    p.show();
-    view = new DEXView(m, [this](const QUrl& url) { p.links << url; }, cache);
-    p.deck->setPageView(::Page::dex, view);
-    p.deck->resize(420, 860);
+    p.view = std::make_unique<DEXView>(m, [this](const QUrl& url) { p.links << url; }, cache);
+    view = p.view.get();
+    view->resize(388, 640);
+    view->show();
     m.page = ::Page::dex;
     p.settle();
     return m;
@@ -54,7 +83,7 @@ struct Page : ::testing::Test {
 };
 
 TEST(DEXView, StatesInOrderOfPrecedence) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   EXPECT_EQ(DEXView::state(m), DEXView::State::entry);
   m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
@@ -149,7 +178,7 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
 }
 
 TEST(DEXResults, LooksOfEachStage) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   using Look = DEXResults::Look;
   EXPECT_EQ(DEXResults::mentionTitle({QStringLiteral("0xabcdef0000000000000000000000000000001234"), "CA"}),
@@ -257,7 +286,7 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 }
 
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   QStringList reviews;
   m.submitReview = [&reviews](const QString& s) { reviews << s; };

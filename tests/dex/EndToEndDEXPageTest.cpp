@@ -4,8 +4,8 @@
 // grid. With nothing listening at the hosts the page says so and offers a retry. Bounded waits.
 #include "dex/CandlePlot.h"
 #include "dex/ChartFormats.h"
-#include "dex/MarketFixtures.h"
 #include "dex/SearchFixtures.h"
+#include "model/market/MarketFixtures.h"
 #include "support/Openbox.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"

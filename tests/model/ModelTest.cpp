@@ -1,9 +1,8 @@
-#include "dex/Market.h"
 #include "model/Model.h"
-#include "platform/JsonSettingsStore.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "platform/JsonSettingsStore.h"
 
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -19,8 +18,8 @@ struct Fixture {
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
-                                                     std::make_shared<Market>()});
+    model = std::make_unique<Model>(test, ModelParts{store, clock, testScanner(store, test),
+                                                     idleMarket()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -139,7 +138,7 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
+            ModelParts{store, clock, testScanner(store, false), idleMarket()});
     QCoreApplication::processEvents();
     return store.saves();
   };

@@ -4,6 +4,7 @@
 #include "panel/QuickStart.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "ui/Controls.h"
@@ -51,8 +52,8 @@ TEST(Library, RobinhoodChainAlsoChecksTheChain) {
   NetworkHttpClient client;
   PanelFixture p;
   p.f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{p.f.store, p.f.clock, std::make_shared<ScannerModel>(p.f.store, false),
-                            std::make_shared<Market>(), std::make_shared<EventStore>(), DesktopServices{}, &client});
+  Model m(false, ModelParts{p.f.store, p.f.clock, testScanner(p.f.store, false),
+                            idleMarket(), std::make_shared<EventStore>(), DesktopServices{}, &client});
   library::rows()[7].action(m);
   EXPECT_EQ(m.page.get(), Page::tools);
   EXPECT_TRUE(m.fetching.get());

@@ -6,9 +6,9 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
-#include "dex/Market.h"
-#include "model/EndToEnd.h"
 #include "platform/JsonSettingsStore.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/RunOnDisplay.h"
 #include "support/WindowShot.h"
@@ -93,7 +93,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   MemorySettingsStore store;
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
-  Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
+  Model m(true, ModelParts{store, Clock::system(), s, idleMarket()});
   ASSERT_TRUE(shootInWindow(
       [&](QWidget* window) {
         // The page scrolls, so it asks for little height of its own; the panel gives it 640.

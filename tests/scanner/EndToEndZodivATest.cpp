@@ -2,9 +2,7 @@
 // Screener's token pairs, GeckoTerminal's one-minute candles and ZodivA's caller replies in their
 // documented shapes; then the ZodivA panel, filled from nginx, in a real window under Xvfb. The
 // test process draws offscreen, so it runs itself again on the X server for the window.
-#include "dex/Market.h"
-#include "dex/MarketFixtures.h"
-#include "model/EndToEnd.h"
+#include "model/market/MarketFixtures.h"
 #include "model/Model.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
@@ -14,6 +12,8 @@
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -70,7 +70,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   useHosts(store, origin);
   store.set("zodivAEdge", true);
   auto scanner = std::make_shared<ScannerModel>(store, false);
-  Model m(true, ModelParts{store, Clock::system(), scanner, std::make_shared<Market>()});
+  Model m(true, ModelParts{store, Clock::system(), scanner, idleMarket()});
   scanner->openRobin("bob");
   ASSERT_TRUE(spinUntil([&] { return !scanner->robinBusy.get(); }, 15s));
   ASSERT_TRUE(scanner->robinRecord.get()) << scanner->robinIssue.get().value_or(QString()).toStdString();

@@ -1,10 +1,10 @@
 // The ZodivA panel's decisions, and its widgets offscreen.
 #include "scanner/RobinPanel.h"
 
-#include "dex/Market.h"
 #include "model/Model.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "ui/Controls.h"
@@ -289,7 +289,7 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
 // A model and a scanner with a record on screen, for the widgets.
 struct PanelRig : ScannerRig {
   PanelRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, s, idleMarket()});
     m->lookupToken = [this](const QString& t) { looked << t; };
     m->openPage = [this](Page p) { pages << p; };
     s->robinActive = true;

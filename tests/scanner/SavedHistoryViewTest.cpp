@@ -2,10 +2,10 @@
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
-#include "dex/Market.h"
 #include "model/Model.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
@@ -44,7 +44,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, s, idleMarket()});
     m->lookupToken = [this](const QString& t) { looked << t; };
     m->openPage = [this](Page p) { pages << p; };
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
