@@ -32,9 +32,12 @@ public:
 };
 
 // Errors that mean the exchange broke off: the connection, the proxy, or the reply's own framing.
-// Every other error Qt derives from a status line that arrived (a 400 or 418 as an invalid
-// operation, a 407 as a proxy failure), and then the reply is the server's answer.
-bool brokeOff(QNetworkReply::NetworkError error) {
+// Every other error Qt derives from a status line of 400 or more that arrived (a 400 or 418 as an
+// invalid operation, a 407 as a proxy failure), and then the reply is the server's answer. Below
+// 400 any error broke the body off, such as a body that did not decompress ("Decompression
+// failed", a content error under a 200).
+bool brokeOff(QNetworkReply::NetworkError error, int status) {
+  if (error != QNetworkReply::NoError && status < 400) return true;
   if (error == QNetworkReply::ProxyAuthenticationRequiredError) return false;
   return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
          error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
@@ -198,7 +201,7 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();
-  if (status.isValid() && !brokeOff(error)) {
+  if (status.isValid() && !brokeOff(error, status.toInt())) {
     HttpResponse response;
     response.status = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.emplace_back(name, value);

@@ -269,6 +269,63 @@ TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
   }
 }
 
+// `data` as a gzip member: header, the raw deflate stream of qCompress, CRC-32 and length.
+QByteArray gzip(const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (char c : data) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  const QByteArray zlib = qCompress(data, 9).mid(4);
+  QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+  out += zlib.mid(2).chopped(4);
+  for (quint32 word : {crc, quint32(data.size())})
+    for (int i = 0; i < 4; ++i) out += char((word >> (8 * i)) & 0xFF);
+  return out;
+}
+
+TEST_F(HttpClientTest, ABodyThatDoesNotDecompressIsAFailure) {
+  const QByteArray json = R"({"pairs": [{"price": "1.5"}, {"price": "2.5"}]})";
+  const QByteArray good = gzip(json);
+  QByteArray badCRC = good;
+  badCRC[badCRC.size() - 6] = char(badCRC[badCRC.size() - 6] ^ 0x55);
+  const QByteArray bomb = gzip(QByteArray(16 << 20, '\0'));
+  struct Case {
+    const char* name;
+    int status;
+    QByteArray body;
+    qint64 cap;
+    std::optional<HttpError::Kind> failure;  // none: the decoded `json` comes back
+    qsizetype pieceSize = 0;
+  };
+  const Case cases[] = {
+      {"whole", 200, good, 1 << 20, std::nullopt},
+      {"not deflate after the header", 200, good.left(10) + QByteArray(400, '\xff'), 1 << 20, HttpError::Kind::transport},
+      {"a wrong check sum", 200, badCRC, 1 << 20, HttpError::Kind::transport},
+      // A bomb meets the caller's cap, or Qt's own ratio check first when the cap is higher.
+      {"a bomb over the cap", 200, bomb, 1 << 20, HttpError::Kind::tooLarge, 512},
+      {"a bomb under a large cap", 200, bomb, 256 << 20, HttpError::Kind::transport, 512},
+      {"a bomb at once", 200, bomb, 256 << 20, HttpError::Kind::transport},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.serve("GET", "/gz", {c.status, {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}}, c.body,
+                                0ms, c.pieceSize, 1ms});
+    HttpRequest r = request("/gz");
+    r.maxBytes = c.cap;
+    auto outcome = run(r, {});
+    ASSERT_TRUE(outcome.finished);
+    if (!c.failure) {
+      ASSERT_TRUE(outcome.value);
+      EXPECT_EQ(outcome.value->body, json);
+      continue;
+    }
+    EXPECT_FALSE(outcome.value) << (outcome.value ? outcome.value->body.size() : 0) << " bytes came back";
+    EXPECT_EQ(errorKind(outcome), c.failure);
+  }
+}
+
 TEST_F(HttpClientTest, TimeOutAndCancellationAreDistinct) {
   enum class Ending { timeOut, cancel };
   struct Case {
