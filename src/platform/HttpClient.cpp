@@ -60,6 +60,9 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
 
+// What Qt may hold of a body that we have not read yet.
+constexpr qint64 kReadBuffer = 1 << 20;
+
 // Browsers stop after twenty hops as well.
 constexpr int kMaxRedirects = 20;
 
@@ -147,13 +150,18 @@ struct Transfer {
     if (ok && announced > cap) stop(Stop::tooLarge);
   }
 
-  // Reads no more than one byte past the cap, so an oversized body is never held whole.
+  // Reads no more than one byte past the cap, so an oversized body is never held whole. It reads
+  // in place: growing by resize() reallocates where appending a piece copies the body, and a
+  // body near the cap would be held twice for a moment.
   void drain() {
     while (reply && stopped == Stop::none) {
-      const qint64 room = cap - body.size() + 1;
-      const QByteArray chunk = reply->read(std::min(room, reply->bytesAvailable()));
-      if (chunk.isEmpty()) return;
-      body += chunk;
+      const qint64 wanted = std::min(cap - body.size() + 1, reply->bytesAvailable());
+      if (wanted <= 0) return;
+      const qsizetype at = body.size();
+      body.resize(at + wanted);
+      const qint64 got = reply->read(body.data() + at, wanted);
+      body.resize(at + std::max<qint64>(got, 0));
+      if (got <= 0) return;
       if (body.size() > cap) return stop(Stop::tooLarge);
     }
   }
@@ -163,6 +171,9 @@ struct Transfer {
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpRequest& request,
                                    std::shared_ptr<Transfer> transfer, CancelToken& token) {
   QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
+  // Unbounded, Qt's reading thread queues the body as fast as it comes and folds the queue into one
+  // readyRead, so an endless body filled memory before drain() saw its first byte.
+  reply->setReadBufferSize(kReadBuffer);
   transfer->reply = reply;
   transfer->body.clear();
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {

@@ -9,7 +9,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -266,6 +275,105 @@ TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
       EXPECT_TRUE(server.deliveries()[i].closedEarly);
       EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
     }
+  }
+}
+
+// Serves its first client one chunked body that does not end, as fast as the socket takes it, from
+// a thread of its own so that the client's event loop does not pace it. It stops after `limit`
+// bytes, so that a client that never stops cannot take the machine's memory.
+class EndlessChunkedServer {
+public:
+  explicit EndlessChunkedServer(qint64 limit) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port = ntohs(address.sin_port);
+    worker = std::thread([this, limit] { serve(limit); });
+  }
+  ~EndlessChunkedServer() {
+    stopping = true;
+    ::shutdown(listener, SHUT_RDWR);  // wakes accept()
+    if (const int c = connection.load(); c >= 0) ::shutdown(c, SHUT_RDWR);
+    if (worker.joinable()) worker.join();
+    if (connection >= 0) ::close(connection);
+    if (listener >= 0) ::close(listener);
+  }
+
+  quint16 port = 0;
+  std::atomic<qint64> sent{0};
+
+private:
+  static bool sendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+      const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += n;
+    }
+    return true;
+  }
+  void serve(qint64 limit) {
+    const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return;
+    connection = c;
+    QByteArray head;
+    char buffer[4096];
+    while (!head.contains("\r\n\r\n")) {
+      const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      head.append(buffer, n);
+    }
+    if (!sendAll(c, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n")) return;
+    constexpr qsizetype piece = 64 * 1024;
+    const QByteArray chunk = QByteArray::number(piece, 16) + "\r\n" + QByteArray(piece, ' ') + "\r\n";
+    while (!stopping && sent < limit && sendAll(c, chunk)) sent += piece;
+    ::shutdown(c, SHUT_RDWR);
+  }
+
+  int listener = -1;
+  std::atomic<int> connection{-1};
+  std::atomic<bool> stopping{false};
+  std::thread worker;
+};
+
+// This process's resident set in bytes: now, or at its peak since the last resetPeakMemory().
+qint64 memoryLine(std::string_view name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(name)) return std::stoll(line.substr(name.size())) * 1024;
+  return -1;
+}
+qint64 residentMemory() { return memoryLine("VmRSS:"); }
+qint64 peakMemory() { return memoryLine("VmHWM:"); }
+// The kernel sets the peak back to the present resident set.
+bool resetPeakMemory() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "ASan keeps freed blocks in its quarantine and maps shadow memory, so the resident set "
+                  "does not show what the client holds";
+#endif
+  // Qt's reading thread, left unbounded, queued the body far faster than readyRead came.
+  constexpr qint64 slack = 16 << 20;
+  for (const qint64 cap : {qint64(10) << 20, qint64(256) << 20}) {
+    SCOPED_TRACE(cap);
+    EndlessChunkedServer endless(cap + (512 << 20));
+    ASSERT_NE(endless.port, 0);
+    HttpRequest r;
+    r.url = QUrl(QStringLiteral("http://127.0.0.1:%1/endless").arg(endless.port));
+    r.maxBytes = cap;
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = residentMemory();
+    auto outcome = awaitTask(client.send(std::move(r), {}), 100s);
+    const qint64 grown = peakMemory() - before;
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(errorKind(outcome), HttpError::Kind::tooLarge);
+    EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20) << " MiB, after "
+                                  << (endless.sent >> 20) << " MiB sent";
   }
 }
 
