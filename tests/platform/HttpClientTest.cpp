@@ -353,9 +353,13 @@ qint64 peakMemory() { return memoryLine("VmHWM:"); }
 bool resetPeakMemory() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
 
 TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
+  // Under ASan the transfer still runs, but its realloc always copies, its quarantine keeps freed
+  // blocks resident and its shadow memory grows with every block, so the resident set does not show
+  // what the client holds (44 MiB for the 10 MiB cap there).
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "ASan keeps freed blocks in its quarantine and maps shadow memory, so the resident set "
-                  "does not show what the client holds";
+  constexpr bool measured = false;
+#else
+  constexpr bool measured = true;
 #endif
   // Qt's reading thread, left unbounded, queued the body far faster than readyRead came.
   constexpr qint64 slack = 16 << 20;
@@ -372,8 +376,12 @@ TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
     const qint64 grown = peakMemory() - before;
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(errorKind(outcome), HttpError::Kind::tooLarge);
-    EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20) << " MiB, after "
-                                  << (endless.sent >> 20) << " MiB sent";
+    // Whatever the allocator: Qt read from the socket only as fast as the body was counted.
+    EXPECT_LT(endless.sent, cap + slack) << (endless.sent >> 20) << " MiB sent";
+    if (measured) {
+      EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20) << " MiB, after "
+                                    << (endless.sent >> 20) << " MiB sent";
+    }
   }
 }
 
