@@ -32,9 +32,12 @@ public:
 };
 
 // Errors that mean the exchange broke off: the connection, the proxy, or the reply's own framing.
-// Every other error Qt derives from a status line that arrived (a 400 or 418 as an invalid
-// operation, a 407 as a proxy failure), and then the reply is the server's answer.
-bool brokeOff(QNetworkReply::NetworkError error) {
+// Every other error Qt derives from a status line of 400 or more that arrived (a 400 or 418 as an
+// invalid operation, a 407 as a proxy failure), and then the reply is the server's answer. Below
+// 400 any error broke the body off, such as a body that did not decompress ("Decompression
+// failed", a content error under a 200).
+bool brokeOff(QNetworkReply::NetworkError error, int status) {
+  if (error != QNetworkReply::NoError && status < 400) return true;
   if (error == QNetworkReply::ProxyAuthenticationRequiredError) return false;
   return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
          error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
@@ -56,6 +59,9 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
   const int defaultPort = a.scheme() == u"https" ? 443 : 80;
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
+
+// What Qt may hold of a body that we have not read yet.
+constexpr qint64 kReadBuffer = 1 << 20;
 
 // Browsers stop after twenty hops as well.
 constexpr int kMaxRedirects = 20;
@@ -144,13 +150,18 @@ struct Transfer {
     if (ok && announced > cap) stop(Stop::tooLarge);
   }
 
-  // Reads no more than one byte past the cap, so an oversized body is never held whole.
+  // Reads no more than one byte past the cap, so an oversized body is never held whole. It reads
+  // in place: growing by resize() reallocates where appending a piece copies the body, and a
+  // body near the cap would be held twice for a moment.
   void drain() {
     while (reply && stopped == Stop::none) {
-      const qint64 room = cap - body.size() + 1;
-      const QByteArray chunk = reply->read(std::min(room, reply->bytesAvailable()));
-      if (chunk.isEmpty()) return;
-      body += chunk;
+      const qint64 wanted = std::min(cap - body.size() + 1, reply->bytesAvailable());
+      if (wanted <= 0) return;
+      const qsizetype at = body.size();
+      body.resize(at + wanted);
+      const qint64 got = reply->read(body.data() + at, wanted);
+      body.resize(at + std::max<qint64>(got, 0));
+      if (got <= 0) return;
       if (body.size() > cap) return stop(Stop::tooLarge);
     }
   }
@@ -160,6 +171,9 @@ struct Transfer {
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpRequest& request,
                                    std::shared_ptr<Transfer> transfer, CancelToken& token) {
   QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
+  // Unbounded, Qt's reading thread queues the body as fast as it comes and folds the queue into one
+  // readyRead, so an endless body filled memory before drain() saw its first byte.
+  reply->setReadBufferSize(kReadBuffer);
   transfer->reply = reply;
   transfer->body.clear();
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
@@ -198,7 +212,7 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();
-  if (status.isValid() && !brokeOff(error)) {
+  if (status.isValid() && !brokeOff(error, status.toInt())) {
     HttpResponse response;
     response.status = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.emplace_back(name, value);
