@@ -107,8 +107,10 @@ void Controller::applicationDidFinishLaunching() {
 
   // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
-  // Later processes hand their URLs and selections over from now on.
+  // Later processes hand their URLs and selections over from now on. Without the port they
+  // cannot and end saying so; still one copy runs, since the process entry holds the lock.
   appPort = Instance::listen(*this);
+  if (!appPort) std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
