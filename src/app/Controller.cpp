@@ -109,8 +109,10 @@ void Controller::applicationDidFinishLaunching() {
   QApplication::setQuitOnLastWindowClosed(false);
   // Every menu, also those Qt builds for text fields, in the panel's dark look.
   MenuLook::install();
-  // Later processes hand their URLs and selections over from now on.
+  // Later processes hand their URLs and selections over from now on. Without the port they
+  // cannot and end saying so; still one copy runs, since the process entry holds the lock.
   appPort = Instance::listen(*this);
+  if (!appPort) std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone.
   panel = std::make_unique<Panel>();
