@@ -385,7 +385,12 @@ TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
   }
 }
 
-// `data` as a gzip member: header, the raw deflate stream of qCompress, CRC-32 and length.
+// `data` in the deflate coding, zlib-wrapped as the coding is defined (qCompress less its length).
+QByteArray zlibDeflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+// The raw deflate stream some servers send for it.
+QByteArray rawDeflate(const QByteArray& data) { return zlibDeflate(data).mid(2).chopped(4); }
+
+// `data` as a gzip member: header, raw deflate stream, CRC-32 and length.
 QByteArray gzip(const QByteArray& data) {
   quint32 crc = 0xFFFFFFFFu;
   for (char c : data) {
@@ -393,52 +398,106 @@ QByteArray gzip(const QByteArray& data) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   crc = ~crc;
-  const QByteArray zlib = qCompress(data, 9).mid(4);
   QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
-  out += zlib.mid(2).chopped(4);
+  out += rawDeflate(data);
   for (quint32 word : {crc, quint32(data.size())})
     for (int i = 0; i < 4; ++i) out += char((word >> (8 * i)) & 0xFF);
   return out;
 }
 
-TEST_F(HttpClientTest, ABodyThatDoesNotDecompressIsAFailure) {
+TEST_F(HttpClientTest, BodiesAreDecodedToTheEndOfTheirStream) {
   const QByteArray json = R"({"pairs": [{"price": "1.5"}, {"price": "2.5"}]})";
   const QByteArray good = gzip(json);
   QByteArray badCRC = good;
   badCRC[badCRC.size() - 6] = char(badCRC[badCRC.size() - 6] ^ 0x55);
-  const QByteArray bomb = gzip(QByteArray(16 << 20, '\0'));
+  const QByteArray notDeflate = good.left(10) + QByteArray(400, '\xff');
+  const QByteArray zeros(16 << 20, '\0');
+  const QByteArray bomb = gzip(zeros);
   struct Case {
     const char* name;
-    int status;
-    QByteArray body;
-    qint64 cap;
-    std::optional<HttpError::Kind> failure;  // none: the decoded `json` comes back
+    QByteArray encoding;  // Content-Encoding; none when empty
+    QByteArray body;      // as sent
+    std::optional<QByteArray> decoded;  // none: the request fails
+    int status = 200;
+    HttpError::Kind failure = HttpError::Kind::transport;
+    qint64 cap = 1 << 20;
     qsizetype pieceSize = 0;
+    bool chunked = false;
+    QByteArray method = "GET";
+    // The server must not have sent this much when the client hung up.
+    qsizetype sentBelow = 0;
   };
   const Case cases[] = {
-      {"whole", 200, good, 1 << 20, std::nullopt},
-      {"not deflate after the header", 200, good.left(10) + QByteArray(400, '\xff'), 1 << 20, HttpError::Kind::transport},
-      {"a wrong check sum", 200, badCRC, 1 << 20, HttpError::Kind::transport},
-      // A bomb meets the caller's cap, or Qt's own ratio check first when the cap is higher.
-      {"a bomb over the cap", 200, bomb, 1 << 20, HttpError::Kind::tooLarge, 512},
-      {"a bomb under a large cap", 200, bomb, 256 << 20, HttpError::Kind::transport, 512},
-      {"a bomb at once", 200, bomb, 256 << 20, HttpError::Kind::transport},
+      {"gzip", "gzip", good, json},
+      {"gzip under a 404", "gzip", good, json, 404},
+      {"gzip's old name", "x-gzip", good, json},
+      {"gzip, chunked, byte by byte", "gzip", good, json, 200, {}, 1 << 20, 1, true},
+      {"two gzip members", "gzip", good + gzip("[1]"), json + "[1]"},
+      {"deflate", "deflate", zlibDeflate(json), json},
+      {"raw deflate", "deflate", rawDeflate(json), json},
+      {"raw deflate, byte by byte", "deflate", rawDeflate(json), json, 200, {}, 1 << 20, 1},
+      {"identity", "identity", json, json},
+      {"exactly the cap, decoded", "gzip", good, json, 200, {}, json.size()},
+      {"within a cap far above the bytes sent", "gzip", bomb, zeros, 200, {}, 32 << 20},
+      {"HEAD", "gzip", good, QByteArray(), 200, {}, 1 << 20, 0, false, "HEAD"},
+      // Framing complete, stream not.
+      {"gzip without its trailer", "gzip", good.chopped(8), std::nullopt},
+      {"gzip cut in its stream", "gzip", good.left(good.size() / 2), std::nullopt},
+      {"gzip cut, chunked", "gzip", good.left(good.size() / 2), std::nullopt, 200, HttpError::Kind::transport, 1 << 20, 7,
+       true},
+      {"gzip cut under a 404", "gzip", good.chopped(8), std::nullopt, 404},
+      {"deflate cut", "deflate", zlibDeflate(json).chopped(4), std::nullopt},
+      {"raw deflate cut", "deflate", rawDeflate(json).chopped(3), std::nullopt},
+      {"one byte of deflate", "deflate", zlibDeflate(json).left(1), std::nullopt},
+      // Corrupt.
+      {"not deflate after the header", "gzip", notDeflate, std::nullopt},
+      {"not deflate under a 404", "gzip", notDeflate, std::nullopt, 404},
+      {"a wrong check sum", "gzip", badCRC, std::nullopt},
+      {"a wrong check sum under a 404", "gzip", badCRC, std::nullopt, 404},
+      {"bytes after the gzip member", "gzip", good + "\n", std::nullopt},
+      {"bytes after the deflate stream", "deflate", zlibDeflate(json) + "x", std::nullopt},
+      {"plain text said to be gzip", "gzip", json, std::nullopt},
+      // Codings not asked for.
+      {"brotli", "br", json, std::nullopt},
+      {"brotli under a 404", "br", json, std::nullopt, 404},
+      {"gzip twice", "gzip, gzip", gzip(good), std::nullopt},
+      // A bomb ends at the cap, decoded, before the server has sent it all.
+      {"one byte over the cap, decoded", "gzip", good, std::nullopt, 200, HttpError::Kind::tooLarge, json.size() - 1},
+      {"a bomb over the cap", "gzip", bomb, std::nullopt, 200, HttpError::Kind::tooLarge, 1 << 20, 512, false, "GET",
+       bomb.size() / 2},
+      {"a bomb at once", "gzip", bomb, std::nullopt, 200, HttpError::Kind::tooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.serve("GET", "/gz", {c.status, {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}}, c.body,
-                                0ms, c.pieceSize, 1ms});
-    HttpRequest r = request("/gz");
+    TestHttpReply reply{c.status, {{"Content-Type", "application/json"}}, c.body, 0ms, c.pieceSize, 1ms, c.chunked};
+    if (!c.encoding.isEmpty()) reply.headers.emplace_back("Content-Encoding", c.encoding);
+    server.serve(c.method, "/coded", reply);
+    HttpRequest r = request("/coded");
+    r.method = c.method;
     r.maxBytes = c.cap;
+    r.headers = {{"Accept-Encoding", "br"}};
     auto outcome = run(r, {});
     ASSERT_TRUE(outcome.finished);
-    if (!c.failure) {
-      ASSERT_TRUE(outcome.value);
-      EXPECT_EQ(outcome.value->body, json);
+    EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "gzip, deflate");
+    if (c.decoded) {
+      if (!outcome.value) {
+        ADD_FAILURE() << "failed: " << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+        continue;
+      }
+      EXPECT_EQ(outcome.value->status, c.status);
+      EXPECT_TRUE(outcome.value->body == *c.decoded) << outcome.value->body.size() << " bytes came back";
+      EXPECT_EQ(outcome.value->header("Content-Encoding"), c.encoding);
+      // It gave the length as sent.
+      EXPECT_EQ(outcome.value->header("Content-Length").has_value(), c.encoding == "identity");
       continue;
     }
     EXPECT_FALSE(outcome.value) << (outcome.value ? outcome.value->body.size() : 0) << " bytes came back";
-    EXPECT_EQ(errorKind(outcome), c.failure);
+    EXPECT_EQ(errorKind(outcome), c.failure) << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+    if (c.sentBelow > 0) {
+      const std::size_t i = server.requests().size() - 1;
+      ASSERT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
+      EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
+    }
   }
 }
 
