@@ -332,9 +332,9 @@ void Controller::startScreenReading() {
     Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
   };
   s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
-    ax->perform([weak, work, done] {
+    ax->perform([work, done, back = Background::returnTo(weak.data())] {
       work();
-      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+      back(done);
     });
   };
   lens.configure(s);
