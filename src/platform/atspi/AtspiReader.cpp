@@ -90,7 +90,7 @@ AXElement wrap(AtspiAccessible* object, qint64 pid) {
   auto node = std::shared_ptr<const Node>(new Node{object, false, std::nullopt}, [](const Node* n) {
     AtspiAccessible* o = n->object;
     delete n;
-    if (o) AtspiReader::shared().perform([o] { g_object_unref(o); });
+    if (o) AtspiReader::shared().cleanUp([o] { g_object_unref(o); });
   });
   return AXElement{pid, 0, Seconds(0), node};
 }
@@ -205,26 +205,65 @@ AtspiReader& AtspiReader::shared() {
   return *reader;
 }
 
-AtspiReader::AtspiReader() : worker([this] { run(); }) { worker.detach(); }
+AtspiReader::AtspiReader() = default;
 
 void AtspiReader::perform(std::function<void()> job) {
   {
     std::lock_guard lock(mutex);
-    jobs.push_back(std::move(job));
+    // A job handed in while the reader stops is dropped like those waiting.
+    if (stopping) return;
+    jobs.push_back({std::move(job), false});
+    if (!worker.joinable()) worker = std::thread([this] { run(); });
   }
   wake.notify_one();
 }
 
+void AtspiReader::cleanUp(std::function<void()> release) {
+  {
+    std::lock_guard lock(mutex);
+    jobs.push_back({std::move(release), true});
+  }
+  wake.notify_one();
+}
+
+void AtspiReader::stop() {
+  std::deque<Job> dropped;
+  {
+    std::lock_guard lock(mutex);
+    if (!worker.joinable() || worker.get_id() == std::this_thread::get_id()) return;
+    stopping = true;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+      if (it->release) {
+        ++it;
+      } else {
+        dropped.push_back(std::move(*it));
+        it = jobs.erase(it);
+      }
+    }
+  }
+  wake.notify_one();
+  // While `stopping` holds, nothing else touches `worker`.
+  worker.join();
+  {
+    std::lock_guard lock(mutex);
+    stopping = false;
+  }
+  // Out of the lock: what the dropped jobs held may hand in its releases.
+  dropped.clear();
+}
+
 void AtspiReader::run() {
   for (;;) {
-    std::function<void()> job;
+    Job job;
     {
       std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return !jobs.empty(); });
+      wake.wait(lock, [this] { return !jobs.empty() || stopping; });
+      // Stopping, the releases still run: only the reader's thread may make libatspi calls.
+      if (jobs.empty()) return;
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    job();
+    job.run();
   }
 }
 

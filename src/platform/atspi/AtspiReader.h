@@ -24,11 +24,18 @@
 
 class AtspiReader {
 public:
-  // The one reader of the process, made on first use and never destroyed: its thread may hold
-  // elements until the very end.
+  // The one reader of the process, made on first use and never destroyed. Its thread starts with
+  // the first job and runs until `stop`.
   static AtspiReader& shared();
 
   void perform(std::function<void()> job);
+  // A release of what a job kept (an element's reference); it runs also when the reader stops.
+  // Any thread.
+  void cleanUp(std::function<void()> release);
+  // Ends the thread before the owner of what the jobs use goes: the job running ends, the jobs
+  // not yet started are dropped, and the thread is joined. A later job starts it again. Not
+  // from inside a job.
+  void stop();
 
   // Only inside a job.
   std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const;
@@ -52,10 +59,13 @@ private:
   bool connect() const;
   mutable bool connected = false;
 
+  struct Job {
+    std::function<void()> run;
+    bool release = false;
+  };
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<std::function<void()>> jobs;
-  // Last: the thread starts in the constructor and takes the lock at once, so everything it
-  // touches must be made before it.
-  std::thread worker;
+  std::deque<Job> jobs;
+  bool stopping = false;
+  std::thread worker;  // started and joined under `mutex`'s rules: see perform and stop
 };
