@@ -1,4 +1,6 @@
-// The accessibility reader's thread: it ends with the owner of what its jobs use.
+// The accessibility reader: its thread ends with the owner of what its jobs use, and a job reads
+// no more of another program's tree than its budget, whatever child counts that program claims.
+#include "platform/FrontTab.h"
 #include "platform/atspi/AtspiReader.h"
 #include "platform/x11/X11Accessibility.h"
 
@@ -8,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -51,6 +55,42 @@ TEST(AtspiReader, TheOwnerGoesOnlyOnceItsRunningJobHasEnded) {
   EXPECT_TRUE(waitUntil(ran));
   next.reset();
   EXPECT_FALSE(state->later);
+}
+
+TEST(AtspiReader, AJobReadsABoundedPartOfAClaimedTree) {
+  using Budget = AtspiReader::Budget;
+  Budget budget;
+  EXPECT_EQ(budget.take(-1), 0);  // the count's read failed
+  EXPECT_EQ(budget.take(3), 3);
+  EXPECT_EQ(budget.take(INT_MAX), Budget::perNode);
+  EXPECT_EQ(budget.left, Budget::perJob - 3 - Budget::perNode);
+
+  // Children that cannot be read are left out, and still count.
+  int asked = 0;
+  const auto some = Budget{}.children(4, [&asked](int i) {
+    ++asked;
+    return i % 2 ? std::make_shared<int>(i) : nullptr;
+  });
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(some.size(), 2u);
+
+  // A program whose every node claims INT_MAX children, none of them a document: the front tab's
+  // search through them ends after the job's budget of reads.
+  struct Node {
+    int depth = 0;
+  };
+  Budget job;
+  int reads = 0;
+  const auto children = [&](const std::shared_ptr<Node>& node) {
+    return job.children(INT_MAX, [&](int) {
+      ++reads;
+      return std::make_shared<Node>(Node{node->depth + 1});
+    });
+  };
+  const auto kind = [](const std::shared_ptr<Node>&) { return FrontTab::NodeKind::container; };
+  EXPECT_FALSE(FrontTab::showingDocument(std::make_shared<Node>(), children, kind));
+  EXPECT_EQ(reads, Budget::perJob);
+  EXPECT_EQ(job.left, 0);
 }
 
 }  // namespace

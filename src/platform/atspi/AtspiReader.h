@@ -16,11 +16,13 @@
 #include "platform/Accessibility.h"
 #include "platform/FrontTab.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class AtspiReader {
 public:
@@ -52,12 +54,37 @@ public:
   // Points per root pixel; set on the main thread before the first job.
   double pointsPerPixel = 1;
 
+  // What one job may read of another program's tree, whose child counts that program states
+  // itself: at most `perNode` children of a node and `perJob` nodes in all.
+  struct Budget {
+    static constexpr int perNode = 500;
+    static constexpr int perJob = 4000;
+    int left = perJob;
+
+    // How many of the `count` children a node claims to read, taken from what is left.
+    int take(int count) {
+      const int n = std::clamp(count, 0, std::min(perNode, left));
+      left -= n;
+      return n;
+    }
+    // The children `at` gives for the first indices of those `count`, without the none.
+    template <class At>
+    auto children(int count, At at) {
+      std::vector<decltype(at(0))> out;
+      const int n = take(count);
+      for (int i = 0; i < n; ++i)
+        if (auto child = at(i)) out.push_back(std::move(child));
+      return out;
+    }
+  };
+
 private:
   AtspiReader();
   void run();
   // Connects on first use, on the reader's thread, once the bus is known to answer.
   bool connect() const;
   mutable bool connected = false;
+  mutable Budget budget;  // the running job's; reader's thread only
 
   struct Job {
     std::function<void()> run;
