@@ -34,9 +34,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -86,12 +88,19 @@ Controller::Controller(AppServices s)
   };
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
-  alert = [](const QString& message, const QString& information) {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(information);
-    box.exec();
-  };
+  alert = [](const QString& message, const QString& information) { alertBox(message, information)->exec(); };
+}
+
+std::unique_ptr<QMessageBox> Controller::alertBox(const QString& message, const QString& information) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, message, message, QMessageBox::Ok);
+  box->setTextFormat(Qt::PlainText);
+  box->setInformativeText(information);
+  // The box sets no format on this text: its label would take markup as rich text, links included.
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    label->setTextFormat(Qt::PlainText);
+  else
+    box->setInformativeText(Qt::convertFromPlainText(information));
+  return box;
 }
 
 Controller::~Controller() {
