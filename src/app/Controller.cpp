@@ -75,6 +75,8 @@ Controller::Controller(AppServices s)
     if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // Linux asks no permission: what the app needs is the session's accessibility, switched on.
+  m.requestAccessibility = [] { AccessibilityTrust::enable(); };
   // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
   // about, and it opens the scanner page on that symbol's mentions.
   m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
