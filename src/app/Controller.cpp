@@ -34,9 +34,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -73,6 +75,8 @@ Controller::Controller(AppServices s)
     if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // Linux asks no permission: what the app needs is the session's accessibility, switched on.
+  m.requestAccessibility = [] { AccessibilityTrust::enable(); };
   // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
   // about, and it opens the scanner page on that symbol's mentions.
   m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
@@ -86,12 +90,19 @@ Controller::Controller(AppServices s)
   };
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
-  alert = [](const QString& message, const QString& information) {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(information);
-    box.exec();
-  };
+  alert = [](const QString& message, const QString& information) { alertBox(message, information)->exec(); };
+}
+
+std::unique_ptr<QMessageBox> Controller::alertBox(const QString& message, const QString& information) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, message, message, QMessageBox::Ok);
+  box->setTextFormat(Qt::PlainText);
+  box->setInformativeText(information);
+  // The box sets no format on this text: its label would take markup as rich text, links included.
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    label->setTextFormat(Qt::PlainText);
+  else
+    box->setInformativeText(Qt::convertFromPlainText(information));
+  return box;
 }
 
 Controller::~Controller() {
@@ -332,9 +343,9 @@ void Controller::startScreenReading() {
     Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
   };
   s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
-    ax->perform([weak, work, done] {
+    ax->perform([work, done, back = Background::returnTo(weak.data())] {
       work();
-      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+      back(done);
     });
   };
   lens.configure(s);

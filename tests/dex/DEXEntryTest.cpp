@@ -4,6 +4,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "panel/SoftButton.h"
+#include "platform/Process.h"
 #include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
@@ -114,11 +115,11 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     const char* confirm;
   } cases[] = {
       {false, true, false, false, B::statusOff, false, "Enable on X"},
-      {false, false, true, false, B::explanation, false, "Request Accessibility"},
+      {false, false, true, false, B::explanation, false, "Turn on Accessibility"},
       {false, true, true, true, B::explanation, false, "Enable on X"},
       {true, true, true, false, B::statusOn, true, "Enable on X"},
-      {true, false, false, false, B::paused, false, "Request Accessibility"},
-      {true, false, true, false, B::paused, false, "Request Accessibility"},
+      {true, false, false, false, B::paused, false, "Turn on Accessibility"},
+      {true, false, true, false, B::paused, false, "Turn on Accessibility"},
   };
   for (const auto& c : cases) {
     const auto l = XContractControl::look(c.on, c.trusted, c.explain, c.hover);
@@ -151,6 +152,28 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
   XContractControl::confirm(test.m, explain);
   EXPECT_FALSE(explain);
   EXPECT_FALSE(test.m.xContracts.get());
+}
+
+// Linux has no permission list to open: the paused notice's button switches accessibility on.
+TEST(XContractControl, ThePausedNoticeTurnsAccessibilityOn) {
+  Fixture f(false);
+  int requests = 0;
+  f.m.accessibilityTrusted = [] { return false; };
+  f.m.requestAccessibility = [&requests] { ++requests; };
+  f.m.xContracts = true;
+  XContractControl control(f.m);
+  control.show();
+  QPushButton* button = nullptr;
+  for (QPushButton* b : control.findChildren<QPushButton*>())
+    if (b->isVisibleTo(&control) && b->text() == QStringLiteral("Turn on Accessibility")) button = b;
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(requests, 1);
+
+  process::testing = true;
+  button->click();
+  process::testing = false;
+  EXPECT_EQ(requests, 1);
 }
 
 TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
