@@ -3,6 +3,7 @@
 #include "panel/Controls.h"
 #include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "video/MovieFile.h"
 
 #include <QHBoxLayout>
 #include <QMediaPlayer>
@@ -12,12 +13,7 @@
 #include <QVideoSink>
 
 FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
-  sink = new QVideoSink(this);
-  connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
-    ++received;
-    frame = f.toImage();
-    QWidget::update();
-  });
+  MovieFile::useMediaBackend();
   row = new QWidget(this);
   row->setAttribute(Qt::WA_StyledBackground);
   row->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 150); border-radius: 10px;"));
@@ -31,6 +27,12 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   scrubber = new QSlider(Qt::Horizontal, row);
   scrubber->setAccessibleName(::tr(QStringLiteral("Position")));
   scrubber->setRange(0, 0);
+  // The style's own groove is lost on the dark ground.
+  scrubber->setStyleSheet(QStringLiteral(
+      "QSlider::groove:horizontal { height: 4px; background: rgba(255, 255, 255, 60); border-radius: 2px; }"
+      "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
+      "QSlider::handle:horizontal { width: 12px; margin: -4px 0; border-radius: 6px; background: white; }")
+                              .arg(ember().name()));
   layout->addWidget(play);
   layout->addWidget(scrubber, 1);
   connect(play, &QAbstractButton::clicked, this, [this] {
@@ -54,11 +56,14 @@ void FilePlayback::update(QMediaPlayer* player, bool controls) {
   if (player != shown) {
     for (const auto& link : links) disconnect(link);
     links.clear();
-    if (shown) shown->setVideoSink(nullptr);
     shown = player;
     frame = QImage();
-    if (player) {
-      player->setVideoSink(sink);
+    if (player && player->videoSink()) {
+      links.push_back(connect(player->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+        ++received;
+        frame = f.toImage();
+        QWidget::update();
+      }));
       auto* play = static_cast<PlainButton*>(playButton);
       auto state = [this, play] {
         const bool playing = shown && shown->playbackState() == QMediaPlayer::PlayingState;

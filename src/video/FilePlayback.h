@@ -1,6 +1,7 @@
 #pragma once
 // The local file's picture, fitted whole (letter-boxed), with a small row of its own playback
-// controls (play or pause, and the position) over it while `controls` is on. The frames are
+// controls (play or pause, and the position) over it while `controls` is on. The frames come
+// from the player's own video sink, set before it plays (a sink set later gets none), and are
 // painted here rather than in a native video window, which would cover the row.
 
 #include <QImage>
@@ -12,7 +13,6 @@
 class QAbstractButton;
 class QMediaPlayer;
 class QSlider;
-class QVideoSink;
 
 class FilePlayback final : public QWidget {
 public:
@@ -34,7 +34,6 @@ private:
   void layoutControls();
 
   QPointer<QMediaPlayer> shown;
-  QVideoSink* sink = nullptr;
   QImage frame;
   qint64 received = 0;
   QWidget* row = nullptr;

@@ -34,6 +34,8 @@ bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || 
 }  // namespace
 
 SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), parts(std::move(p)) {
+  // Before the first media object of the run, the surface's picture included.
+  MovieFile::useMediaBackend();
   if (!parts.makeWeb) parts.makeWeb = &WebView::make;
   if (!parts.checkFile)
     parts.checkFile = [this](const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done) {

@@ -7,7 +7,10 @@
 #include <QAudioOutput>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QVideoSink>
 
 namespace {
 
@@ -23,7 +26,7 @@ void SideMovie::chooseFile() {
   QStringList patterns;
   for (const QString& extension : MovieFile::extensions())
     patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-  chooser->setNameFilter(QStringLiteral("%1 (%2)").arg(MovieFile::types().join(QStringLiteral(", ")), patterns.join(u' ')));
+  chooser->setNameFilter(QStringLiteral("MP4 · MOV · M4V (%1)").arg(patterns.join(u' ')));
   chooser->setAttribute(Qt::WA_DeleteOnClose);
   openPanel = chooser;
   QPointer<SideMovie> weak(this);
@@ -61,7 +64,10 @@ void SideMovie::playFile(const QUrl& url) {
     m.link = QString();
     MovieFile::useMediaBackend();
     auto player = std::shared_ptr<QMediaPlayer>(new QMediaPlayer, [](QMediaPlayer* p) { p->deleteLater(); });
-    player->setAudioOutput(new QAudioOutput(player.get()));
+    // Qt's FFmpeg backend writes to a missing audio device and crashes: a machine without one
+    // plays the picture alone.
+    if (!QMediaDevices::audioOutputs().isEmpty()) player->setAudioOutput(new QAudioOutput(player.get()));
+    player->setVideoSink(new QVideoSink(player.get()));
     player->setSource(*asset);
     m.filePlayer = player;
     QMediaPlayer* item = player.get();
