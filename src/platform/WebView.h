@@ -61,4 +61,7 @@ public:
   using Factory = std::function<std::unique_ptr<WebView>(const Settings&)>;
   // The engine's module, found beside the executable and loaded on the first call.
   static std::unique_ptr<WebView> make(const Settings& settings);
+  // The same with the engine's own factory, for a binary that links the engine in.
+  using Engine = WebView* (*)(const Settings&);
+  static std::unique_ptr<WebView> make(const Settings& settings, Engine engine);
 };

@@ -36,7 +36,7 @@ bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || 
 SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), parts(std::move(p)) {
   // Before the first media object of the run, the surface's picture included.
   MovieFile::useMediaBackend();
-  if (!parts.makeWeb) parts.makeWeb = &WebView::make;
+  if (!parts.makeWeb) parts.makeWeb = [](const WebView::Settings& s) { return WebView::make(s); };
   if (!parts.checkFile)
     parts.checkFile = [this](const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done) {
       MovieFile::validatedAsset(url, std::move(token), this, std::move(done));

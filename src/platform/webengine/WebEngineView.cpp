@@ -138,6 +138,7 @@ private:
 
 }  // namespace
 
+// The one symbol the app looks up.
 extern "C" Q_DECL_EXPORT WebView* veltraxMakeWebView(const WebView::Settings& settings) {
   return new EngineView(settings);
 }
