@@ -243,6 +243,7 @@ struct MovieSurface::Parts {
 MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), movie(&m), parts(new Parts) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAccessibleName(::tr(QStringLiteral("Video")));
+  setLayoutDirection(isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 46, 16, 64);
   column->setSpacing(0);
@@ -467,6 +468,7 @@ void MovieSurface::apply() {
   p.editor->setEnabled(l.listEnabled);
   p.fileTile->setBusy(l.fileBusy);
   p.hint->setText(l.listHint);
+  p.hint->setAccessibleName(l.listHint);
   QPalette hintColours = p.hint->palette();
   hintColours.setColor(QPalette::WindowText, l.message ? orange() : fade());
   p.hint->setPalette(hintColours);
