@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 extern "C" WebView* veltraxMakeWebView(const WebView::Settings& settings);
@@ -136,7 +138,13 @@ quint16 unusedPort() {
 }
 
 TEST(EndToEndEmbed, TheEmbedPageOnTheRealEngine) {
-  if (qEnvironmentVariableIsSet(logVariable)) return playOnDisplay(qEnvironmentVariable(logVariable));
+  if (qEnvironmentVariableIsSet(logVariable)) {
+    playOnDisplay(qEnvironmentVariable(logVariable));
+    // The engine's own teardown at process exit, after a renderer was killed, now and then
+    // crashes; the child's verdict is in by now.
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
   for (const char* tool : {"Xvfb", "openssl", "ffmpeg"})
     if (ChildProcess::find(tool).isEmpty()) {
       if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed";
