@@ -21,6 +21,11 @@ public:
     update();
   }
   const QString& symbol() const { return name; }
+  void setTint(const QColor& colour) {
+    if (colour == tint) return;
+    tint = colour;
+    update();
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {

@@ -57,6 +57,7 @@ const QHash<QString, QStringList>& table() {
       {"square.stack", {"stack"}},
       {"text.alignleft", {"text-left"}},
       {"text.bubble", {"chat-left-text"}},
+      {"text.viewfinder", {"fullscreen", "text-left"}},
       {"timer", {"stopwatch"}},
       {"trash", {"trash"}},
       {"xmark.circle.fill", {"x-circle-fill"}},

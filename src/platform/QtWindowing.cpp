@@ -65,6 +65,11 @@ void QtWindowing::makeKeyAndOrderFront(QWidget& panel) {
   panel.show();
   panel.raise();
   requestActivation(panel, mapped);
+  // Qt keeps a window it has just hidden as its focus window for a moment, in case the focus comes
+  // back, while its widgets let go of it at once. Shown again within that moment, the panel gets
+  // the focus back without its widgets hearing of it: no focused field, no caret.
+  if (QGuiApplication::focusWindow() == panel.windowHandle() && QApplication::activeWindow() != &panel)
+    QApplication::setActiveWindow(&panel);
 }
 
 void QtWindowing::requestActivation(QWidget& panel, bool) { panel.activateWindow(); }

@@ -242,6 +242,45 @@ TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
   EXPECT_TRUE(waitHidden());
 }
 
+TEST_F(EndToEnd, AfterAFailedOpenThePanelStillHearsItsKeys) {
+  startApp({QStringLiteral("--demo"), QStringLiteral("--background")});
+  // The hot key comes a little after the launch: pressed until the panel shows.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!panel()) xdotool({"key", "alt+space"});
+        return QTest::qWaitFor([&] { return panel().has_value(); }, 500);
+      },
+      waitMs));
+  const auto focused = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == panelWindow && cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(panelWindow);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs));
+
+  // The demo's first app is nowhere on this machine: the panel hides, and comes back with the notice.
+  XSelectInput(display, panelWindow, StructureNotifyMask);
+  XSync(display, False);
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  bool unmapped = false, mappedAgain = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type == UnmapNotify && event.xunmap.window == panelWindow) unmapped = true;
+          if (event.type == MapNotify && event.xmap.window == panelWindow && unmapped) mappedAgain = true;
+        }
+        return mappedAgain;
+      },
+      waitMs))
+      << "the panel did not come back after the failed open";
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs)) << "the panel came back without the focus";
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  EXPECT_TRUE(waitHidden()) << "Escape did nothing after the failed open";
+}
+
 TEST_F(EndToEnd, ASecondProcessHandsItsURLToTheRunningApp) {
   startApp();
   QProcess second;
@@ -375,6 +414,41 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return pixel(body) == 0; }, waitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(fillet) == 0; }, waitMs)) << "the window kept its shape";
   XDestroyWindow(display, compositor);
+}
+
+TEST_F(EndToEnd, TwoStartsAtOnceLeaveOneCopy) {
+  QProcess second;
+  for (QProcess* p : {&app, &second}) {
+    p->setProcessEnvironment(env);
+    p->start(binary, {QStringLiteral("--background")});
+  }
+  ASSERT_TRUE(app.waitForStarted(waitMs) && second.waitForStarted(waitMs));
+  // Whichever lost hands over its start and ends; the other stays.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning; }, 2 * waitMs))
+      << "both copies are still running";
+  QProcess& ended = app.state() == QProcess::NotRunning ? app : second;
+  QProcess& running = &ended == &app ? second : app;
+  EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+  EXPECT_FALSE(running.waitForFinished(1000)) << "the remaining copy ended too";
+  running.terminate();
+  running.waitForFinished(5000);
+}
+
+TEST_F(EndToEnd, AnOverlongSelectionIsRefusedByTheRunningApp) {
+  startApp();
+  QProcess helper;
+  helper.setProcessEnvironment(env);
+  helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  // Past what the hand-over carries whole: a copy of its own is what went wrong here.
+  const QByteArray text = "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 " + QByteArray(20 * 1024, 'a');
+  ASSERT_TRUE(serveSelection(display, text, [&] { return helper.state() == QProcess::NotRunning; }))
+      << "the helper stayed up as a second copy";
+  EXPECT_EQ(helper.exitCode(), 1);
+  EXPECT_TRUE(helper.readAllStandardError().contains("Token format"));
+  EXPECT_FALSE(panel());
+  EXPECT_EQ(app.state(), QProcess::Running);
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {

@@ -4,6 +4,7 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "panel/SoftButton.h"
+#include "platform/Process.h"
 #include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
@@ -113,12 +114,12 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     bool mint;
     const char* confirm;
   } cases[] = {
-      {false, true, false, false, B::statusOff, false, ""},
-      {false, false, true, false, B::explanation, false, "Request Accessibility"},
+      {false, true, false, false, B::statusOff, false, "Enable on X"},
+      {false, false, true, false, B::explanation, false, "Turn on Accessibility"},
       {false, true, true, true, B::explanation, false, "Enable on X"},
-      {true, true, true, false, B::statusOn, true, ""},
-      {true, false, false, false, B::paused, false, ""},
-      {true, false, true, false, B::paused, false, ""},
+      {true, true, true, false, B::statusOn, true, "Enable on X"},
+      {true, false, false, false, B::paused, false, "Turn on Accessibility"},
+      {true, false, true, false, B::paused, false, "Turn on Accessibility"},
   };
   for (const auto& c : cases) {
     const auto l = XContractControl::look(c.on, c.trusted, c.explain, c.hover);
@@ -151,6 +152,28 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
   XContractControl::confirm(test.m, explain);
   EXPECT_FALSE(explain);
   EXPECT_FALSE(test.m.xContracts.get());
+}
+
+// Linux has no permission list to open: the paused notice's button switches accessibility on.
+TEST(XContractControl, ThePausedNoticeTurnsAccessibilityOn) {
+  Fixture f(false);
+  int requests = 0;
+  f.m.accessibilityTrusted = [] { return false; };
+  f.m.requestAccessibility = [&requests] { ++requests; };
+  f.m.xContracts = true;
+  XContractControl control(f.m);
+  control.show();
+  QPushButton* button = nullptr;
+  for (QPushButton* b : control.findChildren<QPushButton*>())
+    if (b->isVisibleTo(&control) && b->text() == QStringLiteral("Turn on Accessibility")) button = b;
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(requests, 1);
+
+  process::testing = true;
+  button->click();
+  process::testing = false;
+  EXPECT_EQ(requests, 1);
 }
 
 TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
@@ -194,12 +217,12 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   card.show();
   f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
   const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
   ASSERT_EQ(switches.size(), 1);
   switches.front()->click();  // the X contracts switch: the explanation opens
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
 }
 
 TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {

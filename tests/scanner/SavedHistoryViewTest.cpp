@@ -157,7 +157,7 @@ TEST(SavedHistoryView, EveryTabStopHasAName) {
       SavedHistoryView view(piece, *r.m, *r.s);
       view.resize(360, 900);
       view.show();
-      EXPECT_EQ(namelessTabStops(view), "") << mentions << " " << int(piece);
+      EXPECT_EQ(namelessControls(view), "") << mentions << " " << int(piece);
     }
 }
 

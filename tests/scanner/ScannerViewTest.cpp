@@ -217,7 +217,7 @@ TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
 
 TEST(ScannerView, EveryTabStopHasAName) {
   Page p;
-  EXPECT_EQ(namelessTabStops(p.make()), "");
+  EXPECT_EQ(namelessControls(p.make()), "");
 }
 
 TEST(ScannerView, ASwitchTurnedByKeyKeepsTheFocusThroughTheRebuild) {
