@@ -54,6 +54,9 @@ Controller::Controller(AppServices s)
                    std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
+      movie(MovieParts{services.store, services.clock, services.windowing,
+                       [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
+                       process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); }}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
                                         [] {
                                           QList<QRect> frames;
@@ -236,7 +239,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, screen capture and docking the video player are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());

@@ -70,7 +70,7 @@ void Controller::show(Page page, bool edge, bool passive) {
   if (!screen) return;
   viewport = QRect(screen->frame.x(), screen->visibleFrame.y(), screen->frame.width(), screen->visibleFrame.height());
   placed = frame();
-  if (movie.visible && movie.bounds.intersects(placed)) movie.dock(!m.right.get(), false);
+  if (movie.visible() && movie.bounds().intersects(placed)) movie.dock(!m.right.get(), false);
 
   if (frameAnimation) frameAnimation->stop();
   if (slide) slide->stop();
@@ -202,7 +202,7 @@ void Controller::openMovie(std::optional<YouTubeClip> clip) {
   if (source && source->pid == services.ownPID) source = lastExternal;
   if (panelVisible()) hide();
   lens.stopHover();
-  movie.present(source ? std::optional<qint64>(source->pid) : std::nullopt, std::move(clip));
+  movie.present(source, std::move(clip));
 }
 
 void Controller::showMovie() { openMovie(std::nullopt); }

@@ -33,7 +33,7 @@ bool inMiddle(const QRect& frame, double y) {
 
 void Controller::edge() {
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
@@ -43,7 +43,7 @@ void Controller::edge() {
     return;
   }
   const bool visible = panelVisible();
-  if (movie.visible && movie.bounds.contains(pointer.location) && !visible) {
+  if (movie.visible() && movie.bounds().contains(pointer.location) && !visible) {
     lens.stopHover();
     armed.reset();
     return;
@@ -55,7 +55,7 @@ void Controller::edge() {
       [this] { return services.input.pointer(); });
 
   const bool nothingToTime = !m.edges.get() && !panelVisible() && !closing && pointer.buttons == Qt::NoButton &&
-                             !dragTimer.active() && !lens.active() && !movie.visible && !m.xContracts.get() &&
+                             !dragTimer.active() && !lens.active() && !movie.visible() && !m.xContracts.get() &&
                              !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;
   QPointer<Controller> weak(this);

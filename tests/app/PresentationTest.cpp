@@ -271,7 +271,8 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
   Shown l;
   RunningApplication editor;
   editor.pid = 77;
-  editor.bundlePath = QStringLiteral("/usr/share/applications/editor.desktop");
+  editor.bundleIdentifier = QStringLiteral("chromium.desktop");
+  editor.bundlePath = QStringLiteral("/usr/share/applications/chromium.desktop");
   l.workspace.activate(editor);
   RunningApplication self;
   self.pid = 4242;
@@ -279,8 +280,11 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
   l.c->show(Page::pulse);
   l.c->showMovie();
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.c->movie.presented, 1);
-  EXPECT_EQ(l.c->movie.lastFrom, 77);
+  EXPECT_TRUE(l.c->movie.visible());
+  // Opened from the browser before us, the player reads that browser's front tab.
+  ASSERT_TRUE(l.c->movie.tabBrowser());
+  EXPECT_EQ(l.c->movie.tabBrowser()->pid, 77);
+  l.c->movie.close();
 }
 
 }  // namespace
