@@ -1,6 +1,6 @@
-// Features never include one another. Where one must start or stop another, the model holds a
-// callback for it, and the launch below wires that callback to the feature that does the work, as
-// it does for `openPage` and `dismiss`.
+// Features never include one another. Where one must start or stop another, it asks the app
+// through the model's AppActions, and the controller below hands the request to the feature that
+// does the work, as it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
 #include "app/Instance.h"
@@ -45,7 +45,7 @@
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
-        ModelParts{services.store, services.clock,
+        ModelParts{services.store, services.clock, *this,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
                                                         MarketHosts::from(services.store).geckoTerminal, {}}),
@@ -60,30 +60,9 @@ Controller::Controller(AppServices s)
                                           return frames;
                                         },
                                         &HoverWindow::permitted, {}}) {
-  m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
-  m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
   // The DEX page's searches go where its market data goes: a client handed in (tests give an
   // offline one) serves both, so no search leaves the machine behind it.
   if (services.http) m.scannerTransport = [http = services.http]() -> HttpClient& { return *http; };
-  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
-    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
-  };
-  m.stopWindowPicker = [] {
-    HoverWindow& picker = HoverWindow::shared();
-    if (picker.active() || picker.waiting.get()) picker.stop();
-  };
-  m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
-  // about, and it opens the scanner page on that symbol's mentions.
-  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
-    if (!scanner->topEnabled.get()) return std::nullopt;
-    return TopMentions::symbolOf(base);
-  };
-  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
-    scanner->resetProfile();
-    m.openPage(Page::scanner);
-    scanner->lookupMentions(symbol);
-  };
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
@@ -126,29 +105,6 @@ void Controller::applicationDidFinishLaunching() {
   host->followsShift = false;
   host->setPageView(Page::dex, new DEXView(*host));
   panel->setContent(host);
-  // The panel actions the views call.
-  m.openYouTube = [weak] {
-    if (weak) weak->openMovie(std::nullopt);
-  };
-  m.dismiss = [weak] {
-    if (weak) weak->hide();
-  };
-  m.reveal = [weak](Page p) {
-    if (weak) weak->show(p, false, false);
-  };
-  m.openPage = m.reveal;
-  m.lookupDemoToken = [weak] {
-    if (weak) lookup(weak->m, aiDemoAddress);
-  };
-  m.lookupToken = [weak](const QString& token) {
-    if (weak) lookup(weak->m, token);
-  };
-  m.loadScannerExample = [weak] {
-    if (weak) weak->m.scanner->example();
-  };
-  m.connectScanner = [weak](const QString& browser) {
-    if (weak) weak->requestScannerTab(browser);
-  };
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
   }));
@@ -388,3 +344,42 @@ void Controller::chooseFirstPage() {
     show(Page::jump);
   }
 }
+
+// Before the launch there is no panel to show or hide.
+void Controller::openPage(Page page) {
+  if (panel) show(page, false, false);
+}
+void Controller::dismiss() {
+  if (panel) hide();
+}
+void Controller::openYouTube() { openMovie(std::nullopt); }
+void Controller::lookupToken(const QString& token) { lookup(m, token); }
+void Controller::lookupDemoToken() { lookup(m, aiDemoAddress); }
+void Controller::submitReview(const QString& text) { m.scanner->submitReview(text); }
+void Controller::connectScanner(const QString& browser) { requestScannerTab(browser); }
+void Controller::loadScannerExample() { m.scanner->example(); }
+bool Controller::freeX() const { return m.scanner->freeX.get(); }
+
+QCoro::Task<PublicX::Entry> Controller::readPost(QString id, CancelToken token) {
+  return PublicX::entry(std::move(id), m.scanner->publicLink(), std::move(token));
+}
+
+// Offered only while DorEREd is on, for a symbol it may be asked about.
+std::optional<QString> Controller::mentionSymbol(const QString& base) const {
+  if (!m.scanner->topEnabled.get()) return std::nullopt;
+  return TopMentions::symbolOf(base);
+}
+
+void Controller::showMentions(const QString& symbol) {
+  m.scanner->resetProfile();
+  openPage(Page::scanner);
+  m.scanner->lookupMentions(symbol);
+}
+
+void Controller::stopWindowPicker() {
+  HoverWindow& picker = HoverWindow::shared();
+  if (picker.active() || picker.waiting.get()) picker.stop();
+}
+
+bool Controller::accessibilityTrusted() const { return AccessibilityTrust::trusted(); }
+void Controller::requestAccessibility() {}

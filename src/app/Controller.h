@@ -4,6 +4,7 @@
 
 #include "dex/DEXDropEdge.h"
 #include "hover/VediziVIV.h"
+#include "model/AppActions.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/HotKeys.h"
@@ -61,7 +62,7 @@ struct AppServices {
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
 };
 
-class Controller final : public QObject {
+class Controller final : public QObject, public AppActions {
   Q_OBJECT
 public:
   explicit Controller(AppServices services);
@@ -174,6 +175,23 @@ public:
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();
+
+  // What the model and the features ask of the app.
+  void openPage(Page page) override;
+  void dismiss() override;
+  void openYouTube() override;
+  void lookupToken(const QString& token) override;
+  void lookupDemoToken() override;
+  void submitReview(const QString& text) override;
+  void connectScanner(const QString& browser) override;
+  void loadScannerExample() override;
+  bool freeX() const override;
+  QCoro::Task<PublicX::Entry> readPost(QString id, CancelToken token) override;
+  std::optional<QString> mentionSymbol(const QString& base) const override;
+  void showMentions(const QString& symbol) override;
+  void stopWindowPicker() override;
+  bool accessibilityTrusted() const override;
+  void requestAccessibility() override;
 
   // The frame the panel was placed at; the slide moves the window away from it and back.
   QRect placed;

@@ -92,7 +92,7 @@ DEXActions::Look DEXActions::look(const Model& m, const Market& market, const QU
   if (onView && m.dexAuthor.get()) {
     l.author = *m.dexAuthor.get();
     const QString pair = market.quote.get() ? market.quote.get()->pair : market.pair.get();
-    l.mentions = m.mentionSymbol(base(pair));
+    l.mentions = m.app.mentionSymbol(base(pair));
   }
   return l;
 }
@@ -117,7 +117,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
     if (drawn && drawn->author) openAuthor(m, *drawn->author);
   });
   connect(mentions, &QAbstractButton::clicked, this, [this] {
-    if (drawn && drawn->mentions) m.showMentions(*drawn->mentions);
+    if (drawn && drawn->mentions) m.app.showMentions(*drawn->mentions);
   });
 
   auto* links = new QHBoxLayout;

@@ -241,7 +241,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* scanner = new QPushButton(::tr(QStringLiteral("X Scanner")), content);
   scanner->setFlat(true);
   scanner->setFont(uiFont(14));
-  connect(scanner, &QPushButton::clicked, this, [this] { m.openPage(Page::scanner); });
+  connect(scanner, &QPushButton::clicked, this, [this] { m.app.openPage(Page::scanner); });
   shortcuts->addWidget(scanner);
   column->addLayout(shortcuts);
   buttons << scanner;

@@ -60,13 +60,13 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
   m.dexStage = DEXStage{DEXStage::Loading{input}};
   const QUuid id = m.dexLookupID;
   QPointer<Model> weak(&m);
-  auto reader = m.readPost;
-  startTask(m, [weak, id, input, handle, postID, readOnce, reader](CancelToken token) -> QCoro::Task<> {
+  // The app outlives the model, and the read is started before the first suspension.
+  AppActions* app = &m.app;
+  startTask(m, [weak, id, input, handle, postID, readOnce, app](CancelToken token) -> QCoro::Task<> {
     std::optional<PublicX::Entry> entry;
     std::exception_ptr error;
     try {
-      if (!reader) throw PublicX::Problem::invalid();
-      entry = co_await reader(postID, token);
+      entry = co_await app->readPost(postID, token);
     } catch (...) {
       error = std::current_exception();
     }
@@ -79,7 +79,7 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
     }
     // The consent was withdrawn while the post was read: nothing of it is used, and the page
     // says why instead of loading for ever.
-    if (!readOnce && !model.freeX()) {
+    if (!readOnce && !model.app.freeX()) {
       model.dexStage = failure(input, consentText());
       co_return;
     }
@@ -220,13 +220,13 @@ void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
   if (const auto* token = std::get_if<DEXInput::Token>(&input->value)) {
     lookup(m, token->value);
   } else if (const auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
-    m.submitReview(u'@' + profile->handle);
-    m.openPage(Page::scanner);
+    m.app.submitReview(u'@' + profile->handle);
+    m.app.openPage(Page::scanner);
   } else if (const auto* list = std::get_if<DEXInput::Addresses>(&input->value)) {
     m.dexStage = DEXStage{DEXStage::Selection{list->mentions}};
   } else if (const auto* post = std::get_if<DEXInput::Post>(&input->value)) {
     if (xHandle(post->handle, true) != post->handle || !PublicX::validID(post->id)) return;
-    if (!m.freeX() && !readOnce) {
+    if (!m.app.freeX() && !readOnce) {
       m.dexStage = failure(input, consentText());
       return;
     }
@@ -288,19 +288,19 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
 
 void openAuthor(Model& m, const QString& handle) {
   const std::optional<VerifiedPost>& evidence = m.dexEvidence;
-  if (m.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
+  if (m.app.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
       !evidence->post.id.isEmpty())
-    m.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
+    m.app.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
                    QStringLiteral("/status/") + evidence->post.id);
   else
-    m.submitReview(u'@' + handle);
-  m.openPage(Page::scanner);
+    m.app.submitReview(u'@' + handle);
+  m.app.openPage(Page::scanner);
 }
 
 void enableXContracts(Model& m) {
   if (process::testing || m.test) return;
   if (m.hoverDEX.get()) m.hoverDEX = false;
-  m.stopWindowPicker();
+  m.app.stopWindowPicker();
   m.xContracts = true;
-  if (!m.accessibilityTrusted()) m.requestAccessibility();
+  if (!m.app.accessibilityTrusted()) m.app.requestAccessibility();
 }

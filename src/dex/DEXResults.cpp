@@ -119,7 +119,7 @@ DEXResults::Look DEXResults::look(const Model& m, const DEXStage& stage) {
     l.message = s->text;
     if (s->input) {
       if (m.dexEvidence) l.kol = m.dexEvidence->author.screen_name;
-      l.way = post && !m.freeX() ? Look::Way::readOnce : Look::Way::retry;
+      l.way = post && !m.app.freeX() ? Look::Way::readOnce : Look::Way::retry;
     }
     l.search = m.dexTarget.get();
   }

@@ -141,7 +141,7 @@ void DEXView::render() {
       auto* shownResults = qobject_cast<DEXResults*>(current.data());
       // The results also read the query, the search page, the evidence and the FxTwitter switch.
       key = m.dexQuery.get() + u'|' + m.dexTarget.get().value_or(QUrl()).toString() + u'|' +
-            (m.dexEvidence ? m.dexEvidence->author.screen_name : QString()) + u'|' + (m.freeX() ? u'1' : u'0');
+            (m.dexEvidence ? m.dexEvidence->author.screen_name : QString()) + u'|' + (m.app.freeX() ? u'1' : u'0');
       if (drawnState != s || !shownResults || !(shownResults->stage() == stage) || key != drawnKey)
         replace(new DEXResults(m, stage, cache, opener(), this));
       break;

@@ -140,7 +140,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 }
 
 void XContractControl::refresh() {
-  const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
+  const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
   symbol->setTint(l.mintSymbol ? chart::mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);

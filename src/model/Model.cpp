@@ -19,6 +19,7 @@ const QString kDragDEX = QStringLiteral("dragDEX"), kXContracts = QStringLiteral
 Model::Model(bool test, ModelParts parts)
     : store(parts.store),
       clock(parts.clock),
+      app(parts.app),
       desktop(parts.desktop),
       http(parts.http),
       dragDEX(this, parts.store.rawBoolean(kDragDEX).value_or(true)),

@@ -241,7 +241,7 @@ TEST(Controller, ContractPillOpensOnlyWhileThePanelIsHidden) {
   EXPECT_EQ(l.m().dexQuery.get(), QStringLiteral("$WETH"));
 }
 
-// The DEX flow reaches the scanner only through the model's callback, which the app wires.
+// The DEX flow reaches the scanner only through the model's AppActions, which the app answers.
 TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
   Launch l({"--background"});
   acceptDEX(l.m(), DEXInput::profile("alice"));
@@ -259,11 +259,11 @@ TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
   ScannerHosts::set(local);
   Launch l({"--background"});
   l.m().scanner->topEnabled = false;
-  EXPECT_FALSE(l.m().mentionSymbol(QStringLiteral("WETH")));
+  EXPECT_FALSE(l.m().app.mentionSymbol(QStringLiteral("WETH")));
   l.m().scanner->topEnabled = true;
-  EXPECT_EQ(l.m().mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
-  l.m().openPage(Page::dex);
-  l.m().showMentions(QStringLiteral("WETH"));
+  EXPECT_EQ(l.m().app.mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
+  l.m().app.openPage(Page::dex);
+  l.m().app.showMentions(QStringLiteral("WETH"));
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_EQ(l.m().scanner->mentionSymbol.get(), QStringLiteral("WETH"));
   ScannerHosts::set(before);
@@ -271,11 +271,10 @@ TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
 
 TEST(Controller, PanelActionsShowAndHideThePanel) {
   Launch l({"--background"});
-  auto reveal = l.m().reveal;
-  reveal(Page::sets);
+  l.m().app.openPage(Page::sets);
   EXPECT_EQ(l.m().page.get(), Page::sets);
   EXPECT_TRUE(l.visible());
-  l.m().dismiss();
+  l.m().app.dismiss();
   EXPECT_FALSE(l.visible());
 }
 

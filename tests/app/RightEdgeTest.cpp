@@ -138,7 +138,7 @@ TEST(RightEdge, TheConnectRequestAsksThenReadsExplicitly) {
     f.denied();
     f.scripts.allowing = [&c](const QString&, bool ask) { return ask ? c.prompt : 0; };
     f.scripts.answer = [&c](const FakeScriptRunner::Call&) { return c.read; };
-    f.m().connectScanner(chrome);
+    f.m().app.connectScanner(chrome);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.s().connectingBrowser.get(); }, 5000)) << c.name;
     const auto asked = std::find(f.scripts.permissions.begin(), f.scripts.permissions.end(), std::pair<QString, bool>{chrome, true});
     EXPECT_NE(asked, f.scripts.permissions.end()) << c.name;
@@ -180,7 +180,7 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
     f.scripts.answer = [](const FakeScriptRunner::Call&) { return url("https://x.com/alice"); };
     const std::size_t asked = f.scripts.permissions.size();
     if (c.before) c.before(f);
-    f.m().connectScanner(chrome);
+    f.m().app.connectScanner(chrome);
     if (c.before) {
       EXPECT_EQ(f.scripts.permissions.size(), asked) << c.name;
       EXPECT_FALSE(f.s().connectingBrowser.get()) << c.name;
@@ -206,7 +206,7 @@ TEST(PostReader, TheDEXPageReadsPostsWithTheScannersFxTwitterClient) {
   ScannerHosts hosts;
   hosts.fxTwitter = server.url("/");
   ScannerHosts::set(hosts);
-  auto outcome = awaitTask(l.m().readPost(id19, CancelToken()), std::chrono::seconds(10));
+  auto outcome = awaitTask(l.m().app.readPost(id19, CancelToken()), std::chrono::seconds(10));
   ScannerHosts::set({});
   ASSERT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.get().id, id19);

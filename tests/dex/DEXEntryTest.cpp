@@ -3,6 +3,7 @@
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "panel/SoftButton.h"
 #include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
@@ -25,15 +26,11 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {
-    m.openPage = [this](Page p) { pages << p; };
-    m.submitReview = [this](const QString& s) { reviews << s; };
-  }
+      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {}
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;
   Model m;
-  QList<Page> pages;
-  QStringList reviews;
 };
 
 const QString refused = QStringLiteral("Enter a full 0x address, $ticker or supported link.");
@@ -99,7 +96,7 @@ TEST(DEXEntry, ButtonsAndChipsCallTheFlow) {
   EXPECT_EQ(f.m.dexError.get(), refused);
   f.m.dexQuery = QStringLiteral("@alice");
   DEXEntry::mainAction(f.m);
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   DEXEntry::clear(f.m);
   EXPECT_EQ(f.m.dexQuery.get(), QString());
   EXPECT_EQ(f.m.dexError.get(), QString());

@@ -4,6 +4,7 @@
 #include "dex/Market.h"
 #include "dex/SearchFixtures.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
@@ -30,17 +31,13 @@ struct Fixture {
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
     // The market data has no network here and reads no quote: the server sees the searches alone.
     m = std::make_unique<Model>(
-        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
+        test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true),
                          std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
                                                               }})});
     m->scannerTransport = [this]() -> HttpClient& { return client; };
-    m->freeX = [this] { return freeX; };
-    m->submitReview = [this](const QString& s) { reviews << s; };
-    m->openPage = [this](Page p) { pages << p; };
-    m->readPost = [this](QString id, CancelToken) -> QCoro::Task<PublicX::Entry> {
-      reads << id;
+    app.postReader = [this](QString, CancelToken) -> QCoro::Task<PublicX::Entry> {
       auto promise = std::make_shared<QPromise<PublicX::Entry>>();
       promise->start();
       pending.push_back(promise);
@@ -81,10 +78,8 @@ struct Fixture {
   TestHttpServer server;
   NetworkHttpClient client{clock};
   OfflineHttpClient offline;
+  FakeAppActions app;
   std::unique_ptr<Model> m;
-  bool freeX = false;
-  QStringList reviews, reads;
-  QList<Page> pages;
   std::vector<std::shared_ptr<QPromise<PublicX::Entry>>> pending;
 };
 
@@ -274,13 +269,13 @@ TEST(DEXFlow, AcceptBranchesOnTheInput) {
   acceptDEX(m, DEXInput::profile("alice"));
   EXPECT_FALSE(m.dexStage.get());
   EXPECT_EQ(m.dexQuery.get(), QString());
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
-  EXPECT_EQ(f.pages, QList<Page>{Page::scanner});
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.pages, QList<Page>{Page::scanner});
   for (const DEXInput& refused : {DEXInput::post("i", id19), DEXInput::post("alice", "1"), DEXInput::post("@alice", id19)}) {
     acceptDEX(m, refused, true);
     EXPECT_FALSE(m.dexStage.get());
   }
-  EXPECT_TRUE(f.reads.isEmpty());
+  EXPECT_TRUE(f.app.postsRead.isEmpty());
 }
 
 TEST(DEXFlow, APostIsReadOnlyWithConsent) {
@@ -290,11 +285,11 @@ TEST(DEXFlow, APostIsReadOnlyWithConsent) {
   acceptDEX(m, post);
   EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
                                             "This leaves the scanner setting off."));
-  EXPECT_TRUE(f.reads.isEmpty());
+  EXPECT_TRUE(f.app.postsRead.isEmpty());
   acceptDEX(m, post, true);
   EXPECT_TRUE(f.loading());
   EXPECT_EQ(m.dexAuthor.get(), QStringLiteral("alice"));
-  EXPECT_EQ(f.reads, QStringList{id19});
+  EXPECT_EQ(f.app.postsRead, QStringList{id19});
   f.answer(postBy("Alice", "new: CA: " + aiDemoAddress + " $AI"));
   EXPECT_FALSE(m.dexStage.get());
   EXPECT_EQ(m.market->token(), aiDemoAddress);
@@ -319,7 +314,7 @@ TEST(DEXFlow, ReadPostsEndInTheirStages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
-    f.freeX = true;
+    f.app.freeXOn = true;
     acceptDEX(*f.m, DEXInput::post("alice", id19));
     ASSERT_TRUE(f.loading());
     c.entry ? f.answer(*c.entry) : f.fail(c.error);
@@ -334,9 +329,9 @@ TEST(DEXFlow, ReadPostsEndInTheirStages) {
 
 TEST(DEXFlow, APostReadAfterTheConsentWasWithdrawnEndsWithTheConsentText) {
   Fixture f;
-  f.freeX = true;
+  f.app.freeXOn = true;
   acceptDEX(*f.m, DEXInput::post("alice", id19));
-  f.freeX = false;
+  f.app.freeXOn = false;
   f.answer(postBy("alice", "$AI"));
   EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
                                             "This leaves the scanner setting off."));
@@ -345,7 +340,7 @@ TEST(DEXFlow, APostReadAfterTheConsentWasWithdrawnEndsWithTheConsentText) {
 
 TEST(DEXFlow, LateAnswersOfAbandonedWorkChangeNothing) {
   Fixture f;
-  f.freeX = true;
+  f.app.freeXOn = true;
   acceptDEX(*f.m, DEXInput::post("alice", id19));
   acceptDEX(*f.m, DEXInput::addresses({{weth, "$WETH"}, {aiDemoAddress, "$AI"}}));
   f.answer(postBy("alice", "$AI"));
@@ -373,10 +368,10 @@ TEST(DEXFlow, PastesFillTheEntryOrAccept) {
   acceptPastedDEX(m, DEXInput::selection(u"https://x.com/alice"));
   EXPECT_EQ(m.dexQuery.get(), QStringLiteral("@alice"));
   EXPECT_EQ(m.dexError.get(), QStringLiteral("Open this profile in X Scanner to check its history."));
-  EXPECT_TRUE(f.reviews.isEmpty());
+  EXPECT_TRUE(f.app.reviews.isEmpty());
   m.dexQuery = QStringLiteral("https://x.com/alice");
   submitDEX(m);
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   acceptPastedDEX(m, DEXInput::token(aiDemoAddress));
   EXPECT_EQ(m.market->token(), aiDemoAddress);
 }
@@ -384,20 +379,16 @@ TEST(DEXFlow, PastesFillTheEntryOrAccept) {
 TEST(DEXFlow, EnableXContractsTurnsHoverOffAndAsksForAccess) {
   Fixture f(false);
   Model& m = *f.m;
-  int stops = 0, prompts = 0;
-  bool trusted = false;
-  m.stopWindowPicker = [&] { ++stops; };
-  m.accessibilityTrusted = [&] { return trusted; };
-  m.requestAccessibility = [&] { ++prompts; };
+  f.app.trusted = false;
   m.hoverDEX = true;
   enableXContracts(m);
   EXPECT_FALSE(m.hoverDEX.get());
   EXPECT_TRUE(m.xContracts.get());
-  EXPECT_EQ(stops, 1);
-  EXPECT_EQ(prompts, 1);
-  trusted = true;
+  EXPECT_EQ(f.app.pickerStops, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
+  f.app.trusted = true;
   enableXContracts(m);
-  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
 
   Fixture test;
   test.m->hoverDEX = true;

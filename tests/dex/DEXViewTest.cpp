@@ -38,11 +38,9 @@ struct Page : ::testing::Test {
   OfflineHttpClient offline;
   DEXArtworkCache cache{offline, p.f.clock};
   DEXView* view = nullptr;
-  QStringList reviews;
 
   Model& show() {
     Model& m = p.model();
-    m.submitReview = [this](const QString& s) { reviews << s; };
     p.show();
     view = new DEXView(*p.deck, cache);
     p.deck->setPageView(::Page::dex, view);
@@ -182,12 +180,11 @@ TEST(DEXResults, LooksOfEachStage) {
   l = DEXResults::look(m, {DEXStage::Loading{DEXInput::profile("alice")}});
   EXPECT_FALSE(l.subject);
 
-  bool freeX = false;
-  m.freeX = [&freeX] { return freeX; };
+  p.f.app.freeXOn = false;
   l = DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}});
   EXPECT_EQ(l.way, Look::Way::readOnce);
   EXPECT_EQ(l.title, QStringLiteral("@alice"));
-  freeX = true;
+  p.f.app.freeXOn = true;
   EXPECT_EQ(DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}}).way, Look::Way::retry);
   l = DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}});
   EXPECT_EQ(l.way, Look::Way::none);
@@ -237,17 +234,14 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
   EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // candles without their pool
   market.venue = Venue{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "X", {}, {}, {}, {}};
   market.pair = QStringLiteral("weth / USDC");
-  QStringList asked;
-  m.mentionSymbol = [&asked](const QString& base) -> std::optional<QString> {
-    asked << base;
-    return base.toUpper();
-  };
+  p.f.app.mentionsAsked.clear();
+  p.f.app.mentionAnswer = [](const QString& base) -> std::optional<QString> { return base.toUpper(); };
   l = DEXActions::look(m, market, fomo);
   EXPECT_EQ(l.author, QStringLiteral("alice"));
   EXPECT_EQ(l.mentions, QStringLiteral("WETH"));
   market.quote = DEXQuote{QStringLiteral("PONS / WETH"), {}, {}, {}, {}, 1, {}};
   EXPECT_EQ(DEXActions::look(m, market, fomo).mentions, QStringLiteral("PONS"));
-  EXPECT_EQ(asked, (QStringList{"weth", "PONS"}));
+  EXPECT_EQ(p.f.app.mentionsAsked, (QStringList{"weth", "PONS"}));
   EXPECT_EQ(DEXActions::base(QStringLiteral("NOSLASH")), QStringLiteral("NOSLASH"));
 
   // Both icons ship with the app.
@@ -259,17 +253,14 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   PanelFixture p;
   Model& m = p.model();
-  QStringList reviews;
-  m.submitReview = [&reviews](const QString& s) { reviews << s; };
-  bool freeX = true;
-  m.freeX = [&freeX] { return freeX; };
+  p.f.app.freeXOn = true;
   m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
   openAuthor(m, QStringLiteral("alice"));
   openAuthor(m, QStringLiteral("bob"));
-  freeX = false;
+  p.f.app.freeXOn = false;
   openAuthor(m, QStringLiteral("alice"));
-  EXPECT_EQ(reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
-  EXPECT_EQ(p.opened, (std::vector<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
+  EXPECT_EQ(p.f.app.reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
+  EXPECT_EQ(p.opened, (QList<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
@@ -15,11 +16,12 @@ namespace {
 struct Fixture {
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;
   std::unique_ptr<Model> model;
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
+    model = std::make_unique<Model>(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, test),
                                                      std::make_shared<Market>()});
     return *model;
   }
@@ -136,10 +138,11 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FakeClock clock;
+  FakeAppActions app;
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
+            ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
     QCoreApplication::processEvents();
     return store.saves();
   };

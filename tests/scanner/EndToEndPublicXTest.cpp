@@ -8,6 +8,7 @@
 
 #include "dex/Market.h"
 #include "model/EndToEnd.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
 #include "support/Nginx.h"
 #include "support/RunOnDisplay.h"
@@ -93,7 +94,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   MemorySettingsStore store;
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
-  Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>()});
   auto curve = [](const QRectF& r) {
     QPainterPath p;
     p.addRoundedRect(r, 14, 14);

@@ -6,6 +6,7 @@
 #include "dex/MarketFixtures.h"
 #include "model/EndToEnd.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
 #include "scanner/PriceFixtures.h"
@@ -70,7 +71,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   useHosts(store, origin);
   store.set("zodivAEdge", true);
   auto scanner = std::make_shared<ScannerModel>(store, false);
-  Model m(true, ModelParts{store, Clock::system(), scanner, std::make_shared<Market>()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, Clock::system(), app, scanner, std::make_shared<Market>()});
   scanner->openRobin("bob");
   ASSERT_TRUE(spinUntil([&] { return !scanner->robinBusy.get(); }, 15s));
   ASSERT_TRUE(scanner->robinRecord.get()) << scanner->robinIssue.get().value_or(QString()).toStdString();

@@ -6,6 +6,7 @@
 //   as the panel's widgets.
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/CallSummary.h"
 #include "scanner/Promotion.h"
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
   MemorySettingsStore store;
   FakeClock clock(now);
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
-  Model m(true, ModelParts{store, clock, scanner, std::make_shared<Market>()});
+  FakeAppActions actions;
+  Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("alice");
   scanner->robinRecord = record;

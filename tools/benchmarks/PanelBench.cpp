@@ -2,6 +2,7 @@
 // medians of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "panel/Deck.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MemorySettingsStore store;
-  Model m(false, ModelParts{store, Clock::system(), std::make_shared<ScannerModel>(store, true),
+  FakeAppActions actions;
+  Model m(false, ModelParts{store, Clock::system(), actions, std::make_shared<ScannerModel>(store, true),
                             std::make_shared<Market>()});
   QList<Item> apps;
   for (int i = 0; i < 300; ++i) {

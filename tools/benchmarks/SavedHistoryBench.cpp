@@ -6,6 +6,7 @@
 //   in one 60 Hz frame.
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/Translation.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/SavedHistoryView.h"
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
   MemorySettingsStore store;
   FakeClock clock;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
-  Model model(true, ModelParts{store, clock, scanner, std::make_shared<Market>()});
+  FakeAppActions actions;
+  Model model(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("Heavy");
   scanner->edgeHistory = done;
