@@ -11,6 +11,7 @@
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
@@ -49,6 +50,10 @@ Controller::Controller(AppServices s)
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
                                                         MarketHosts::from(services.store).geckoTerminal, {}}),
+                   // The DEX page's searches go where its market data goes: a client handed in
+                   // (tests give an offline one) serves both, so no search leaves the machine
+                   // behind it.
+                   std::make_shared<DEXLookup>(services.http),
                    std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
@@ -60,9 +65,6 @@ Controller::Controller(AppServices s)
                                           return frames;
                                         },
                                         &HoverWindow::permitted, {}}) {
-  // The DEX page's searches go where its market data goes: a client handed in (tests give an
-  // offline one) serves both, so no search leaves the machine behind it.
-  if (services.http) m.scannerTransport = [http = services.http]() -> HttpClient& { return *http; };
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
   alert = [](const QString& message, const QString& information) {
@@ -119,7 +121,7 @@ void Controller::applicationDidFinishLaunching() {
     observers.push_back(combineSignal(later, m.page, m.expanded, m.selectedSet, m.track));
     observers.push_back(
         combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
-    observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
+    observers.push_back(combineSignal(later, m.dex->target, m.dex->stage, m.proposedAsset));
   }
   // Losing the focus closes the panel.
   observers.push_back(services.windowing.didResignKey.sink([weak](const QWidget* window) {
@@ -191,14 +193,14 @@ void Controller::applicationDidFinishLaunching() {
 void Controller::pageChanged(Page p) {
   // The new page comes from the argument: the field still holds the old one here.
   if (p != Page::dex) {
-    if (!m.dexTarget.get()) {
-      m.dexQuery = QString();
-      m.dexError = QString();
+    if (!m.dex->target.get()) {
+      m.dex->query = QString();
+      m.dex->error = QString();
     }
-    m.dexEvidence.reset();
-    m.dexAuthor = std::nullopt;
+    m.dex->evidence.reset();
+    m.dex->author = std::nullopt;
     m.market->stop();
-    if (m.dexStage.get()) resetDEX(m);
+    if (m.dex->stage.get()) resetDEX(m);
     m.fromScanner = false;
   }
   if (p != Page::scanner && !m.fromScanner) m.scanner->stop();

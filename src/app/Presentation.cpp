@@ -7,6 +7,7 @@
 #include "app/Panel.h"
 #include "app/ShiftSlide.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/DEXValue.h"
 #include "panel/OverviewFeeds.h"
@@ -107,13 +108,13 @@ void Controller::moveBySlide(double shift) {
 
 void Controller::hide() {
   if (closing) return;
-  if (m.dexStage.get() || !m.dexTarget.get())
+  if (m.dex->stage.get() || !m.dex->target.get())
     resetDEX(m);
   else
     cancelDEX(m);
   m.market->stop();
-  m.dexEvidence.reset();
-  m.dexAuthor = std::nullopt;
+  m.dex->evidence.reset();
+  m.dex->author = std::nullopt;
   m.scanner->stop();
   m.fromScanner = false;
   m.proposedAsset = std::nullopt;
@@ -172,7 +173,7 @@ QRect Controller::frame() const {
     }
     case Page::dex:
       preferred = 420;
-      base = !m.dexTarget.get() && !m.dexStage.get() && !m.proposedAsset.get() ? 540 : 720;
+      base = !m.dex->target.get() && !m.dex->stage.get() && !m.proposedAsset.get() ? 540 : 720;
       break;
     case Page::sets: base = m.selectedSet.get() ? 664 : 576; break;
     case Page::pulse: base = m.track->isEmpty() ? 573 : 559; break;

@@ -26,6 +26,7 @@ Model::Model(bool test, ModelParts parts)
       dexLeft(this, parts.store.boolean(kDexLeft)),
       scanner(std::move(parts.scanner)),
       market(std::move(parts.market)),
+      dex(std::move(parts.dex)),
       eventStatus(this, ::tr(QStringLiteral("Show events"))),
       calendarStore(std::move(parts.calendarStore)),
       now(this, parts.clock.now()),

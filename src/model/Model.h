@@ -3,11 +3,9 @@
 // some of its fields to move, resize and re-page the panel.
 
 #include "model/AppActions.h"
-#include "model/DEXStage.h"
 #include "model/GroupSet.h"
 #include "model/Item.h"
 #include "model/Page.h"
-#include "model/VerifiedPost.h"
 #include "model/WidgetLayout.h"
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
@@ -32,6 +30,7 @@
 #include <optional>
 #include <utility>
 
+class DEXLookup;
 class HttpClient;
 class Market;
 class ScannerModel;
@@ -44,6 +43,7 @@ struct ModelParts {
   AppActions& app;  // what the model and the views ask of the running app
   std::shared_ptr<ScannerModel> scanner;
   std::shared_ptr<Market> market;
+  std::shared_ptr<DEXLookup> dex;
   std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
   // What the Switch list, the clock and the chain check read; none of it is needed elsewhere.
   DesktopServices desktop = {};
@@ -73,15 +73,7 @@ public:
   Published<bool> dexLeft;
   const std::shared_ptr<ScannerModel> scanner;
   const std::shared_ptr<Market> market;
-  QUuid dexLookupID = QUuid::createUuid();
-  Published<QString> dexQuery{this, {}};
-  Published<std::optional<QUrl>> dexTarget{this, std::nullopt};
-  Published<QString> dexError{this, {}};
-  Published<std::optional<DEXStage>> dexStage{this, std::nullopt};
-  Published<std::optional<QString>> dexAuthor{this, std::nullopt};
-  std::optional<VerifiedPost> dexEvidence;
-  std::optional<TaskHandle> dexTask;
-  QHash<QString, std::pair<Date, QList<TokenMatch>>> symbolCache;
+  const std::shared_ptr<DEXLookup> dex;
   Published<std::optional<QString>> proposedAsset{this, std::nullopt};
   Published<QString> section{this, QStringLiteral("All")};
   Published<std::optional<QString>> expanded{this, std::nullopt};
@@ -91,17 +83,16 @@ public:
   Published<QString> eventStatus;
   Published<QString> track{this, {}};
   Published<QString> artist{this, {}};
-  Published<bool> playing{this, false};
   Published<bool> music{this, false};
   Published<std::optional<QImage>> cover{this, std::nullopt};
-  Published<double> elapsed{this, 0};
   Published<double> duration{this, 0};
   Published<std::optional<QUuid>> selectedSet{this, std::nullopt};
+  // What the Pulse page's battery, disk and player widgets read.
   Published<std::optional<qint64>> charging{this, std::nullopt};
   Published<std::optional<qint64>> disk{this, std::nullopt};
+  Published<double> elapsed{this, 0};
+  Published<bool> playing{this, false};
   const std::shared_ptr<EventStore> calendarStore;
-  // The client of the DEX page's searches; the app points it at the market data's.
-  std::function<HttpClient&()> scannerTransport = []() -> HttpClient& { return HttpClient::shared(); };
   bool fromScanner = false;
   Published<double> slide{this, 0};
   Published<std::optional<QString>> dragID{this, std::nullopt};

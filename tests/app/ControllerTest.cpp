@@ -1,6 +1,7 @@
 #include "app/LaunchFixture.h"
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "hover/HoverWindow.h"
 #include "platform/Process.h"
@@ -148,22 +149,22 @@ TEST(Controller, LeavingTheDEXPageDropsItsState) {
   Launch l;
   Model& m = l.m();
   l.c->show(Page::dex);
-  m.dexQuery = "$WETH";
-  m.dexError = "x";
-  m.dexAuthor = QStringLiteral("someone");
-  m.dexEvidence = VerifiedPost{};
-  m.dexStage = DEXStage{DEXStage::Selection{}};
+  m.dex->query = "$WETH";
+  m.dex->error = "x";
+  m.dex->author = QStringLiteral("someone");
+  m.dex->evidence = VerifiedPost{};
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
   m.page = Page::jump;
-  EXPECT_EQ(m.dexQuery.get(), QString());
-  EXPECT_FALSE(m.dexAuthor.get());
-  EXPECT_FALSE(m.dexEvidence);
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dex->query.get(), QString());
+  EXPECT_FALSE(m.dex->author.get());
+  EXPECT_FALSE(m.dex->evidence);
+  EXPECT_FALSE(m.dex->stage.get());
 
   lookup(m, "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");  // sets a target
   m.page = Page::dex;
-  m.dexError = "kept";
+  m.dex->error = "kept";
   m.page = Page::pulse;
-  EXPECT_EQ(m.dexError.get(), QStringLiteral("kept"));
+  EXPECT_EQ(m.dex->error.get(), QStringLiteral("kept"));
 }
 
 TEST(Controller, TheScanStopsUnlessTheScannersDEXPageIsShowing) {
@@ -218,7 +219,7 @@ TEST(Controller, EdgeDrops) {
     l.c->dragEdge.receive(t.input);
     if (!t.page) {
       EXPECT_EQ(l.visible(), t.scannerShowing) << t.name;
-      EXPECT_FALSE(l.m().dexStage.get()) << t.name;
+      EXPECT_FALSE(l.m().dex->stage.get()) << t.name;
       continue;
     }
     EXPECT_TRUE(l.visible()) << t.name;
@@ -238,7 +239,7 @@ TEST(Controller, ContractPillOpensOnlyWhileThePanelIsHidden) {
   l.c->hide();
   l.c->xPanel.open(DEXInput::token("$WETH"));
   EXPECT_EQ(l.m().page.get(), Page::dex);
-  EXPECT_EQ(l.m().dexQuery.get(), QStringLiteral("$WETH"));
+  EXPECT_EQ(l.m().dex->query.get(), QStringLiteral("$WETH"));
 }
 
 // The DEX flow reaches the scanner only through the model's AppActions, which the app answers.
@@ -248,7 +249,7 @@ TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_TRUE(l.visible());
-  EXPECT_FALSE(l.m().dexStage.get());
+  EXPECT_FALSE(l.m().dex->stage.get());
 }
 
 TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {

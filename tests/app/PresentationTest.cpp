@@ -1,6 +1,7 @@
 // Showing, placing, sliding and hiding the panel, on doubles.
 #include "app/LaunchFixture.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "platform/NotificationCenter.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -231,14 +232,14 @@ TEST(Presentation, HidingDropsTheDEXAndScannerWork) {
   // A stop ends a projects lookup under way ("…") as unavailable.
   l.m().scanner->status = QStringLiteral("…");
   l.c->hide();
-  EXPECT_TRUE(l.m().dexTarget.get());  // a shown token stays for the next show
+  EXPECT_TRUE(l.m().dex->target.get());  // a shown token stays for the next show
   EXPECT_FALSE(l.m().fromScanner);
   EXPECT_NE(l.m().scanner->status.get(), QStringLiteral("…"));
   l.c->show(Page::dex);
   l.m().proposedAsset = QStringLiteral("$AI");
-  l.m().dexStage = DEXStage{DEXStage::Selection{}};
+  l.m().dex->stage = DEXStage{DEXStage::Selection{}};
   l.c->hide();
-  EXPECT_FALSE(l.m().dexTarget.get());
+  EXPECT_FALSE(l.m().dex->target.get());
   EXPECT_FALSE(l.m().proposedAsset.get());
 }
 
@@ -260,7 +261,7 @@ TEST(Presentation, OnlyTokenTextOpensTheDEXPage) {
   Shown l;
   l.c->openSelectedAsset(QStringLiteral("not a token"));
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.m().dexQuery.get(), QString());
+  EXPECT_EQ(l.m().dex->query.get(), QString());
   l.c->openSelectedAsset(QStringLiteral("$weth"));
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::dex);

@@ -3,6 +3,7 @@
 #include "app/Instance.h"
 #include "app/LaunchFixture.h"
 #include "dex/BrowserAsset.h"
+#include "dex/DEXLookup.h"
 #include "dex/VedezeRUR.h"
 #include "platform/ServicePasteboard.h"
 #include "scanner/ScannerModel.h"
@@ -94,7 +95,7 @@ TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
   l.c->openInVeltrax({ServicePasteboard::selection, "@alice"});
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
   l.c->openInVeltrax({ServicePasteboard::selection, address});
-  EXPECT_EQ(l.m().dexQuery.get(), address);
+  EXPECT_EQ(l.m().dex->query.get(), address);
 }
 
 TEST(UrlScheme, DemoRunsOfferNoServicesEntry) {

@@ -1,5 +1,6 @@
 // The DEX entry card and the X contracts control: their decisions, and one look at each widget.
 #include "dex/DEXEntry.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {}
+      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(), std::make_shared<DEXLookup>()}) {}
   MemorySettingsStore store;
   FakeClock clock;
   FakeAppActions app;
@@ -78,28 +79,28 @@ TEST(DEXEntry, TheEditRuleRefusesLongTextsAndKeys) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    f.m.dexError = QStringLiteral("old hint");
+    f.m.dex->error = QStringLiteral("old hint");
     DEXEntry::edit(f.m, c.text);
-    EXPECT_EQ(f.m.dexQuery.get(), c.accepted ? c.text : QString()) << c.text.left(80);
-    EXPECT_EQ(f.m.dexError.get(), c.accepted ? QString() : refused) << c.text.left(80);
+    EXPECT_EQ(f.m.dex->query.get(), c.accepted ? c.text : QString()) << c.text.left(80);
+    EXPECT_EQ(f.m.dex->error.get(), c.accepted ? QString() : refused) << c.text.left(80);
   }
 }
 
 TEST(DEXEntry, ButtonsAndChipsCallTheFlow) {
   Fixture f;
   DEXEntry::example(f.m, "$AI");
-  EXPECT_EQ(f.m.dexQuery.get(), QStringLiteral("$AI"));
-  EXPECT_TRUE(f.m.dexStage.get());
-  f.m.dexQuery = QStringLiteral("  ");
-  f.m.dexError = QString();
+  EXPECT_EQ(f.m.dex->query.get(), QStringLiteral("$AI"));
+  EXPECT_TRUE(f.m.dex->stage.get());
+  f.m.dex->query = QStringLiteral("  ");
+  f.m.dex->error = QString();
   DEXEntry::mainAction(f.m);  // pastes: nothing usable here
-  EXPECT_EQ(f.m.dexError.get(), refused);
-  f.m.dexQuery = QStringLiteral("@alice");
+  EXPECT_EQ(f.m.dex->error.get(), refused);
+  f.m.dex->query = QStringLiteral("@alice");
   DEXEntry::mainAction(f.m);
   EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   DEXEntry::clear(f.m);
-  EXPECT_EQ(f.m.dexQuery.get(), QString());
-  EXPECT_EQ(f.m.dexError.get(), QString());
+  EXPECT_EQ(f.m.dex->query.get(), QString());
+  EXPECT_EQ(f.m.dex->error.get(), QString());
 }
 
 TEST(XContractControl, LookByFeatureAccessAndExplanation) {
@@ -189,7 +190,7 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   DEXEntry card(f.m);
   card.resize(360, 640);
   card.show();
-  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  f.m.dex->query = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
   EXPECT_EQ(namelessControls(card), "");
   const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
@@ -203,7 +204,7 @@ TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  f.m.dex->query = QStringLiteral("$AI");  // the clear button shows
   card.show();
   card.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
@@ -232,7 +233,7 @@ TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexQuery = QStringLiteral("$AI");
+  f.m.dex->query = QStringLiteral("$AI");
   card.show();
   card.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
@@ -254,7 +255,7 @@ TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
   clear->click();
   QTest::qWait(1);
   EXPECT_TRUE(field->hasFocus());
-  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_EQ(f.m.dex->query.get(), QString());
   EXPECT_TRUE(near(edge(), QColor(80, 148, 210))) << edge().name().toStdString();
 }
 
@@ -262,7 +263,7 @@ TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexError = QStringLiteral("<b>not bold</b>");
+  f.m.dex->error = QStringLiteral("<b>not bold</b>");
   QTest::qWait(1);
   bool found = false;
   for (QLabel* l : card.findChildren<QLabel*>())

@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
@@ -189,7 +190,7 @@ TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
   MemorySettingsStore store;
   FakeClock clock;
   FakeAppActions app;
-  Model m(true, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()});
+  Model m(true, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   HoverPreferences block(m, HoverWindow::shared(), nullptr, true);
   QLabel* drag = nullptr;
   for (auto* label : block.findChildren<QLabel*>())

@@ -2,6 +2,7 @@
 // A model over doubles of the settings store, the clock, the desktop and the app, for the model's
 // tests.
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
@@ -49,7 +50,7 @@ struct ModelFixture {
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
                                                               }}),
-                         std::make_shared<EventStore>(),
+                         std::make_shared<DEXLookup>(), std::make_shared<EventStore>(),
                          DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
     store.writes = 0;
     return *model;

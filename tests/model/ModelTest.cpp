@@ -1,3 +1,4 @@
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
@@ -22,7 +23,7 @@ struct Fixture {
   Model& make(bool test = false) {
     store.writes = 0;
     model = std::make_unique<Model>(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, test),
-                                                     std::make_shared<Market>()});
+                                                     std::make_shared<Market>(), std::make_shared<DEXLookup>()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -142,7 +143,7 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
+            ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>()});
     QCoreApplication::processEvents();
     return store.saves();
   };

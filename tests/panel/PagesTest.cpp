@@ -51,7 +51,7 @@ TEST(Library, RobinhoodChainAlsoChecksTheChain) {
   PanelFixture p;
   p.f.store.set("chainEndpoint", server.url("/").toString());
   Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, std::make_shared<ScannerModel>(p.f.store, false),
-                            std::make_shared<Market>(), std::make_shared<EventStore>(), DesktopServices{}, &client});
+                            std::make_shared<Market>(), std::make_shared<DEXLookup>(), std::make_shared<EventStore>(), DesktopServices{}, &client});
   library::rows()[7].action(m);
   EXPECT_EQ(m.page.get(), Page::tools);
   EXPECT_TRUE(m.fetching.get());

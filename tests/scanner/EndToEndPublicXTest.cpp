@@ -6,6 +6,7 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/EndToEnd.h"
 #include "model/fake/FakeAppActions.h"
@@ -95,7 +96,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
   FakeAppActions app;
-  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>()});
+  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   auto curve = [](const QRectF& r) {
     QPainterPath p;
     p.addRoundedRect(r, 14, 14);

@@ -2,6 +2,7 @@
 // Screener's token pairs, GeckoTerminal's one-minute candles and ZodivA's caller replies in their
 // documented shapes; then the ZodivA panel, filled from nginx, in a real window under Xvfb. The
 // test process draws offscreen, so it runs itself again on the X server for the window.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/MarketFixtures.h"
 #include "model/EndToEnd.h"
@@ -72,7 +73,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   store.set("zodivAEdge", true);
   auto scanner = std::make_shared<ScannerModel>(store, false);
   FakeAppActions app;
-  Model m(true, ModelParts{store, Clock::system(), app, scanner, std::make_shared<Market>()});
+  Model m(true, ModelParts{store, Clock::system(), app, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->openRobin("bob");
   ASSERT_TRUE(spinUntil([&] { return !scanner->robinBusy.get(); }, 15s));
   ASSERT_TRUE(scanner->robinRecord.get()) << scanner->robinIssue.get().value_or(QString()).toStdString();

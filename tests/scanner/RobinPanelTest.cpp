@@ -1,6 +1,7 @@
 // The ZodivA panel's decisions, and its widgets offscreen.
 #include "scanner/RobinPanel.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "panel/Controls.h"
 #include "model/Model.h"
@@ -289,7 +290,7 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
 // A model and a scanner with a record on screen, for the widgets.
 struct PanelRig : ScannerRig {
   PanelRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
     s->robinRecord = RobinRecord{measured(8, 3, 0.1234, QStringLiteral("2024-05-02T08:00:00Z")),

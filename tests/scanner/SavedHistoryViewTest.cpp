@@ -2,6 +2,7 @@
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
@@ -44,7 +45,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
     s->robinActive = true;
     s->handle = QStringLiteral("alice");

@@ -4,6 +4,7 @@
 // - `CallSummary` alone, as every redraw of the scanner page pays it;
 // - regrading 100 ZodivA calls against their quotes and rebuilding their list, as plain values and
 //   as the panel's widgets.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   FakeClock clock(now);
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   FakeAppActions actions;
-  Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>()});
+  Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("alice");
   scanner->robinRecord = record;
