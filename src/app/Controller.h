@@ -2,6 +2,7 @@
 // The application delegate: the root of the running app. It owns every long-lived object outside
 // the model and wires them together at launch.
 
+#include "app/EdgeRule.h"
 #include "dex/DEXDropEdge.h"
 #include "hover/VediziVIV.h"
 #include "model/AppActions.h"
@@ -92,13 +93,7 @@ public:
   VediziVIV lens;
   std::unique_ptr<QObject> keyMonitor;
   std::unique_ptr<InputMonitor::Token> scrollMonitor;
-  std::optional<Date> armed;
-  std::optional<bool> armedSide;
-  std::optional<Date> leave;
-  bool transient = false;
-  bool entered = false;
-  bool sampledEdge = false;
-  bool readingTab = false;  // a front-tab read for the right edge is under way
+  EdgeRule edgeRule;
 
   void applicationDidFinishLaunching();
 

@@ -47,11 +47,9 @@ void Controller::show(Page page, bool edge, bool passive) {
 
   ++animationID;
   closing = false;
-  transient = edge;
+  edgeRule.shown(edge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
-  entered = false;
-  leave.reset();
   hideCompletion.cancel();
   m.now = services.clock.now();
   if (!quiet) m.editingWidgets = false;
@@ -121,7 +119,7 @@ void Controller::hide() {
 
   closing = true;
   const qint64 generation = ++animationID;
-  transient = false;
+  edgeRule.keepOpen();
   const bool animate = !process::testing && services.windowing.isActive() && !services.workspace.reduceMotion();
   if (!animate) return finishHide(generation);
   if (frameAnimation) frameAnimation->stop();

@@ -65,7 +65,7 @@ void Controller::requestScannerTab(const QString& bundle) {
   const QString typed = scanner.input.get();
   scanner.connectingBrowser = true;
   // From now on the panel no longer closes by itself when the pointer leaves it.
-  transient = false;
+  edgeRule.keepOpen();
   QPointer<Controller> weak(this);
   spawn([weak, bundle, shown, typed, app = *browser, desktop = m.desktop](CancelToken) -> QCoro::Task<> {
     const int status = co_await ProfileEdge::permission(desktop.scripts, bundle, true);

@@ -124,9 +124,9 @@ TEST(PanelKeys, TheFirstDownOnAFreshlyShownListLightsItsSecondRow) {
 TEST(PanelKeys, EveryKeyKeepsAnEdgePanel) {
   Keys l;
   l.c->show(Page::jump, true);
-  ASSERT_TRUE(l.c->transient);
+  ASSERT_TRUE(l.c->edgeRule.closesByItself());
   l.press(Qt::Key_A);
-  EXPECT_FALSE(l.c->transient);
+  EXPECT_FALSE(l.c->edgeRule.closesByItself());
 }
 
 TEST(PanelKeys, EditingShortcutsNeedCtrlAlone) {

@@ -163,7 +163,7 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   l.c->dragEdge.active = true;  // a drag is tracked at the edge
   l.rest(leftMiddle, 6);
   EXPECT_FALSE(l.visible());
-  EXPECT_FALSE(l.c->armed);
+  EXPECT_FALSE(l.c->edgeRule.armed());
 }
 
 TEST(ScreenEdges, TheEdgeTickRestsOnlyWhileTheEdgesAreOff) {
