@@ -7,7 +7,7 @@
 #include "app/BetaGuide.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
-#include "app/ShiftSlide.h"
+#include "app/PanelMotion.h"
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
@@ -207,11 +207,11 @@ void Controller::pageChanged(Page p) {
 }
 
 void Controller::resize() {
-  if (!panelVisible() || closing) return;
+  if (!panelVisible() || motion.closing()) return;
   const QRect target = frame();
   // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
   // to the new frame. A frame animation then would run beside the slide and undo the resize.
-  if ((slide && slide->running()) || m.shift.get() != 0) {
+  if (motion.sliding() || m.shift.get() != 0) {
     if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));

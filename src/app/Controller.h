@@ -3,6 +3,7 @@
 // the model and wires them together at launch.
 
 #include "app/EdgeRule.h"
+#include "app/PanelMotion.h"
 #include "dex/DEXDropEdge.h"
 #include "hover/VediziVIV.h"
 #include "model/AppActions.h"
@@ -39,7 +40,6 @@ class Panel;
 class StatusItem;
 class HoverWindow;
 class QPropertyAnimation;
-class ShiftSlide;
 enum class StatusClick;
 
 // What the controller runs on. Tests pass doubles.
@@ -78,8 +78,6 @@ public:
   std::unique_ptr<Panel> panel;
   QRect viewport;
   std::vector<Subscription> observers;
-  bool closing = false;
-  qint64 animationID = 0;
   QPointer<Deck> host;
   std::unique_ptr<StatusItem> status;
   std::optional<QString> stagedAsset;
@@ -94,6 +92,7 @@ public:
   std::unique_ptr<QObject> keyMonitor;
   std::unique_ptr<InputMonitor::Token> scrollMonitor;
   EdgeRule edgeRule;
+  PanelMotion motion{services.clock};
 
   void applicationDidFinishLaunching();
 
@@ -194,15 +193,13 @@ public:
 private:
   void moveBySlide(double shift);
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
-  void finishHide(qint64 generation);
+  void finishHide();
 
   std::vector<TimerHandle> timers;
   TimerHandle dragTimer;
   TimerHandle edgeTimer;
   bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
-  std::unique_ptr<ShiftSlide> slide;
-  TimerHandle hideCompletion;
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
 };
 

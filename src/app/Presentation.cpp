@@ -5,7 +5,6 @@
 // its offset content would show as black, so `Model.shift` drives the window's position instead.
 #include "app/Controller.h"
 #include "app/Panel.h"
-#include "app/ShiftSlide.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -23,10 +22,6 @@
 
 namespace {
 
-constexpr Seconds slideIn{0.31};
-constexpr Seconds slideOut{0.14};
-constexpr Seconds hideDelay{0.145};
-
 const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPoint point) {
   for (const ScreenFrames& screen : screens)
     if (screen.frame.contains(point)) return &screen;
@@ -39,18 +34,16 @@ void Controller::show(Page page, bool edge, bool passive) {
   xPanel.stop();
   lens.stopHover();
   const bool visible = panelVisible();
-  if (page == Page::dex && m.page.get() == Page::scanner && visible && !closing) m.fromScanner = true;
+  if (page == Page::dex && m.page.get() == Page::scanner && visible && !motion.closing()) m.fromScanner = true;
   const bool stayRight = m.right.get() && ((page == Page::scanner && m.fromScanner) ||
                                            (page == Page::dex && m.page.get() == Page::scanner && m.fromScanner));
   if (page == Page::dex) m.market->resume();
   const bool quiet = visible && m.page.get() == page && passive;
 
-  ++animationID;
-  closing = false;
+  const qint64 generation = motion.show();
   edgeRule.shown(edge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
-  hideCompletion.cancel();
   m.now = services.clock.now();
   if (!quiet) m.editingWidgets = false;
   m.page = page;
@@ -72,7 +65,7 @@ void Controller::show(Page page, bool edge, bool passive) {
   if (movie.visible && movie.bounds.intersects(placed)) movie.dock(!m.right.get(), false);
 
   if (frameAnimation) frameAnimation->stop();
-  if (slide) slide->stop();
+  motion.stop();
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
   // Asked at every show: a compositor may have started or stopped since the last one.
@@ -85,16 +78,12 @@ void Controller::show(Page page, bool edge, bool passive) {
     services.windowing.makeKeyAndOrderFront(*panel);
 
   QPointer<Controller> weak(this);
-  const qint64 generation = animationID;
   QTimer::singleShot(0, this, [weak, generation, animate, passive, edge, page] {
-    if (!weak || weak->animationID != generation) return;
-    if (animate) {
-      if (!weak->slide) weak->slide = std::make_unique<ShiftSlide>(weak->services.clock);
-      weak->slide->run(weak->m.shift.get(), 0, slideIn, ShiftSlide::curve({0.16, 1}, {0.3, 1}),
-                       [weak](double shift) {
-                         if (weak) weak->moveBySlide(shift);
-                       });
-    }
+    if (!weak || !weak->motion.current(generation)) return;
+    if (animate)
+      weak->motion.slideInFrom(weak->m.shift.get(), [weak](double shift) {
+        if (weak) weak->moveBySlide(shift);
+      });
     if (!passive && !edge && page == Page::jump) NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
   });
 }
@@ -105,7 +94,7 @@ void Controller::moveBySlide(double shift) {
 }
 
 void Controller::hide() {
-  if (closing) return;
+  if (motion.closing()) return;
   if (m.dex->stage.get() || !m.dex->target.get())
     resetDEX(m);
   else
@@ -117,37 +106,30 @@ void Controller::hide() {
   m.fromScanner = false;
   m.proposedAsset = std::nullopt;
 
-  closing = true;
-  const qint64 generation = ++animationID;
   edgeRule.keepOpen();
   const bool animate = !process::testing && services.windowing.isActive() && !services.workspace.reduceMotion();
-  if (!animate) return finishHide(generation);
-  if (frameAnimation) frameAnimation->stop();
-  if (!slide) slide = std::make_unique<ShiftSlide>(services.clock);
-  const int width = panel->width();
+  if (animate && frameAnimation) frameAnimation->stop();
+  const int width = animate ? panel->width() : 0;
   QPointer<Controller> weak(this);
-  slide->run(m.shift.get(), m.right.get() ? width : -width, slideOut, ShiftSlide::curve({0.42, 0}, {1, 1}),
-             [weak](double shift) {
-               if (weak) weak->moveBySlide(shift);
-             });
-  hideCompletion = services.clock.after(hideDelay, [weak, generation] {
-    if (weak) weak->finishHide(generation);
-  });
+  motion.hide(
+      animate, m.shift.get(), m.right.get() ? width : -width,
+      [weak](double shift) {
+        if (weak) weak->moveBySlide(shift);
+      },
+      [weak] {
+        if (weak) weak->finishHide();
+      });
 }
 
-void Controller::finishHide(qint64 generation) {
-  // A later show or hide owns the panel now.
-  if (animationID != generation) return;
-  if (slide) slide->stop();
+void Controller::finishHide() {
   panel->hide();
   ++m.version;
   m.extra = {};
   m.query = QString();
-  closing = false;
 }
 
 void Controller::toggle() {
-  if (panelVisible() && !closing)
+  if (panelVisible() && !motion.closing())
     hide();
   else
     show(Page::jump);

@@ -61,7 +61,7 @@ void Controller::requestScannerTab(const QString& bundle) {
       break;
     }
   if (!browser) return;
-  const qint64 shown = animationID;
+  const qint64 shown = motion.generation();
   const QString typed = scanner.input.get();
   scanner.connectingBrowser = true;
   // From now on the panel no longer closes by itself when the pointer leaves it.
@@ -74,7 +74,7 @@ void Controller::requestScannerTab(const QString& bundle) {
     ScannerModel& s = *c.m.scanner;
     s.connectingBrowser = false;
     // The panel was shown or hidden again, or its state moved on while the answer came.
-    if (c.animationID != shown || !c.panelVisible() || c.m.page.get() != Page::scanner || !c.m.followX.get() ||
+    if (!c.motion.current(shown) || !c.panelVisible() || c.m.page.get() != Page::scanner || !c.m.followX.get() ||
         !c.m.edges.get() || !s.automationDenied.get() || !s.handle->isEmpty() || s.input.get() != typed ||
         s.setup.get() || ProfileEdge::blockedBrowser != bundle)
       co_return;

@@ -14,7 +14,7 @@
 
 void Controller::edge() {
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
@@ -29,13 +29,13 @@ void Controller::edge() {
     edgeRule.disarm();
     return;
   }
-  lens.hover(!visible && !closing, m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
+  lens.hover(!visible && !motion.closing(), m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
   if (lens.active()) return;
   evaluateEdge(
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
       [this] { return services.input.pointer(); });
 
-  const bool nothingToTime = !m.edges.get() && !panelVisible() && !closing && pointer.buttons == Qt::NoButton &&
+  const bool nothingToTime = !m.edges.get() && !panelVisible() && !motion.closing() && pointer.buttons == Qt::NoButton &&
                              !dragTimer.active() && !lens.active() && !movie.visible && !m.xContracts.get() &&
                              !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;

@@ -178,13 +178,13 @@ TEST(Presentation, TheSlideRunsOnTheClockAndMovesTheWindow) {
   l.c->show(Page::pulse);
   l.run(0.4);
   l.c->hide();
-  EXPECT_TRUE(l.c->closing);
+  EXPECT_TRUE(l.c->motion.closing());
   l.run(0.142);
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().shift.get(), 317);
   l.run(0.005);
   EXPECT_FALSE(l.visible());
-  EXPECT_FALSE(l.c->closing);
+  EXPECT_FALSE(l.c->motion.closing());
 }
 
 TEST(Presentation, ReducedMotionSkipsBothSlides) {
@@ -206,7 +206,7 @@ TEST(Presentation, AShowDuringTheSlideOutKeepsThePanel) {
   l.c->hide();
   l.run(0.05);
   l.c->toggle();  // while closing: shows again
-  EXPECT_FALSE(l.c->closing);
+  EXPECT_FALSE(l.c->motion.closing());
   l.run(0.5);  // the stale completion does nothing
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().shift.get(), 0);
