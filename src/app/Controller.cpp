@@ -3,6 +3,7 @@
 // does the work, as it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/GlobalKeys.h"
 #include "app/Instance.h"
 #include "app/BetaGuide.h"
 #include "app/KeyMonitor.h"
@@ -315,6 +316,20 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
   }
   acceptDEX(m, input);
   show(Page::dex, false, true);
+}
+
+void Controller::registerHotKeys() {
+  const HotKeyStatus panelKey = globalKeys.registerKeys();
+  m.hotKeyHeld = globalKeys.panelKeyHeld();
+  // Without a desktop to grab keys on, the launch notice names every missing feature at once.
+  if (panelKey == HotKeyStatus::inUse)
+    m.info(hotKeyInUseNotice({.trayIcon = status && status->shown(), .screenEdges = m.edges.get()}));
+  if (globalKeys.lensKeyHeld() && status) status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+}
+
+void Controller::scanAtCursor() {
+  if (panelVisible()) hide();
+  lens.scan(lens.pointer(), std::nullopt, true, false);
 }
 
 void Controller::clockTick() {

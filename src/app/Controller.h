@@ -3,6 +3,7 @@
 // the model and wires them together at launch.
 
 #include "app/EdgeRule.h"
+#include "app/GlobalKeys.h"
 #include "app/PanelMotion.h"
 #include "dex/DEXDropEdge.h"
 #include "hover/VediziVIV.h"
@@ -86,8 +87,7 @@ public:
   DEXDropEdge dragEdge;
   XContractPanel xPanel;
   std::unique_ptr<LocalPort> chromePort;
-  bool hotKey = false;   // the Alt+Space registration is held
-  bool lensKey = false;  // the Alt+Shift+D registration is held
+  GlobalKeys globalKeys{services.hotKeys, {[this] { toggle(); }, [this] { scanAtCursor(); }}};
   VediziVIV lens;
   std::unique_ptr<QObject> keyMonitor;
   std::unique_ptr<InputMonitor::Token> scrollMonitor;
@@ -144,7 +144,6 @@ public:
   void quit();
   void aimAtToken();
   void scanAtCursor();
-  void hotKeyPressed(const std::optional<HotKeyID>& id);
 
   // The right edge's X profile follow: what a front-tab read opens, the Connect request of the
   // scanner's browser-access state, and its end.
@@ -203,5 +202,3 @@ private:
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
 };
 
-// The one delegate of the process; the hot-key handler reaches it through here.
-inline QPointer<Controller> controller;

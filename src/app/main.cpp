@@ -115,7 +115,6 @@ int main(int argc, char** argv) {
   auto capture = ScreenCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
                                   qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()});
-  controller = &delegate;
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);

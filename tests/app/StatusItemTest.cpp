@@ -1,6 +1,7 @@
 // The tray icon's clicks and menu, and the two global hot keys.
 #include "app/LaunchFixture.h"
 #include "panel/QuickStart.h"
+#include "app/GlobalKeys.h"
 #include "app/StatusItem.h"
 #include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
@@ -22,12 +23,12 @@ TEST(StatusItem, TheMenuInOrder) {
     for (const auto& item : items) out << item.title;
     return out;
   };
-  EXPECT_EQ(titles(statusMenuItems(true, false)),
+  EXPECT_EQ(titles(statusMenuItems({.lensKeyHeld = true})),
             (QStringList{"Video", "DEX", "X Scanner", "Find token on screen   Alt+Shift+D", "Chrome · DEX + YouTube",
                          "Switch", "Preferences", "Help", "Quit Veltrax"}));
-  EXPECT_EQ(statusMenuItems(false, false)[3].title, QStringLiteral("Find token on screen"));
+  EXPECT_EQ(statusMenuItems({})[3].title, QStringLiteral("Find token on screen"));
   for (bool bridge : {false, true}) {
-    const auto items = statusMenuItems(false, bridge);
+    const auto items = statusMenuItems({.bridgeOn = bridge});
     for (qsizetype i = 0; i < items.size(); ++i) {
       EXPECT_EQ(items[i].checked, bridge && i == 4) << i;
       EXPECT_TRUE(items[i].enabled);
@@ -73,13 +74,14 @@ TEST(StatusItem, TheInUseNoticeNamesOnlyWhatCanOpenThePanel) {
   for (const Case& c : {Case{true, true, "Alt+Space in use. Use the tray icon."},
                         Case{true, false, "Alt+Space in use. Use the tray icon."},
                         Case{false, true, "Alt+Space in use. Use the screen edges."}, Case{false, false, "Alt+Space in use."}})
-    EXPECT_EQ(hotKeyInUseNotice(c.tray, c.edges), QString::fromUtf8(c.text)) << c.tray << c.edges;
+    EXPECT_EQ(hotKeyInUseNotice({.trayIcon = c.tray, .screenEdges = c.edges}), QString::fromUtf8(c.text))
+        << c.tray << c.edges;
 }
 
 TEST(StatusItem, HotKeyRegistrations) {
   Launch held({"--background"});
-  EXPECT_TRUE(held.c->hotKey);
-  EXPECT_TRUE(held.c->lensKey);
+  EXPECT_TRUE(held.c->globalKeys.panelKeyHeld());
+  EXPECT_TRUE(held.c->globalKeys.lensKeyHeld());
   EXPECT_EQ(held.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
   ASSERT_EQ(held.hotKeys.registrations.size(), 2);
   EXPECT_EQ(held.hotKeys.registrations[0].key, Qt::Key_Space);
@@ -89,8 +91,9 @@ TEST(StatusItem, HotKeyRegistrations) {
   Launch taken({"--background"}, [](Controller& c) {
     static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_Space, Qt::AltModifier}};
   });
-  EXPECT_FALSE(taken.c->hotKey);
-  EXPECT_EQ(taken.m().notice.get(), hotKeyInUseNotice(taken.c->status->shown(), taken.m().edges.get()));
+  EXPECT_FALSE(taken.c->globalKeys.panelKeyHeld());
+  EXPECT_EQ(taken.m().notice.get(),
+            hotKeyInUseNotice({.trayIcon = taken.c->status->shown(), .screenEdges = taken.m().edges.get()}));
   // The lens key still holds, so the tooltip is the long form.
   EXPECT_EQ(taken.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
 
@@ -172,7 +175,7 @@ TEST(StatusItem, WithoutADesktopTheLaunchSaysWhatIsMissing) {
   });
   EXPECT_TRUE(l.visible());
   EXPECT_TRUE(l.m().notice->startsWith(QStringLiteral("No X11 display")));
-  EXPECT_FALSE(l.c->hotKey);
+  EXPECT_FALSE(l.c->globalKeys.panelKeyHeld());
 }
 
 }  // namespace
