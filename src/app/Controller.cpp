@@ -67,13 +67,14 @@ Controller::Controller(AppServices s)
                                         },
                                         &HoverWindow::permitted, {}}) {
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
-  terminate = [] { QCoreApplication::quit(); };
-  alert = [](const QString& message, const QString& information) {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(information);
-    box.exec();
-  };
+  if (!services.terminate) services.terminate = [] { QCoreApplication::quit(); };
+  if (!services.alert)
+    services.alert = [](const QString& message, const QString& information) {
+      QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
+      box.setTextFormat(Qt::PlainText);
+      box.setInformativeText(information);
+      box.exec();
+    };
 }
 
 Controller::~Controller() {
@@ -153,7 +154,9 @@ void Controller::applicationDidFinishLaunching() {
   }));
   observers.push_back(combineLatest(
       [weak](bool dex, bool video, bool films, bool images, bool contracts) {
-        if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
+        if (weak)
+          weak->hoverSettingsChanged(
+              {.dex = dex, .video = video, .films = films, .images = images, .contracts = contracts});
       },
       m.hoverDEX, m.hoverVideo, m.hoverFilms, m.hoverImages, m.xContracts));
   lens.playVideo = [weak](HoverClip clip) {
@@ -238,13 +241,13 @@ void Controller::resize() {
   frameAnimation->start();
 }
 
-void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+void Controller::hoverSettingsChanged(HoverSwitches on) {
   startEdgeTimer();
   lens.stopHover();
   scrollMonitor.reset();
-  if (!xContracts) xPanel.stop();
+  if (!on.contracts) xPanel.stop();
   // Scanning images alone needs no scroll monitor: it reads no page that scrolls.
-  if (hoverDEX || hoverVideo || hoverFilms || xContracts) {
+  if (on.dex || on.video || on.films || on.contracts) {
     QPointer<Controller> weak(this);
     scrollMonitor = services.input.addGlobalScrollMonitor([weak] {
       if (!weak) return;
@@ -269,7 +272,7 @@ void Controller::windowPickerStopped() {
 void Controller::contractPillOpened(const DEXInput& input) {
   if (!m.xContracts.get() || panelVisible()) return;
   acceptDEX(m, input);
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::lensVideoLink(const HoverClip& clip) {
@@ -304,18 +307,18 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
   if (!m.dragDEX.get() || !input) return;
   if (auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
     m.scanner->submitReview(u'@' + profile->handle);
-    show(Page::scanner, false, true);
+    show(Page::scanner, {.passive = true});
     return;
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
     if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
       m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
-      show(Page::scanner, false, true);
+      show(Page::scanner, {.passive = true});
       return;
     }
   }
   acceptDEX(m, input);
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::registerHotKeys() {
@@ -324,7 +327,8 @@ void Controller::registerHotKeys() {
   // Without a desktop to grab keys on, the launch notice names every missing feature at once.
   if (panelKey == HotKeyStatus::inUse)
     m.info(hotKeyInUseNotice({.trayIcon = status && status->shown(), .screenEdges = m.edges.get()}));
-  if (globalKeys.lensKeyHeld() && status) status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+  if (globalKeys.lensKeyHeld() && status)
+    status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
 }
 
 void Controller::scanAtCursor() {
@@ -364,7 +368,7 @@ void Controller::chooseFirstPage() {
 
 // Before the launch there is no panel to show or hide.
 void Controller::openPage(Page page) {
-  if (panel) show(page, false, false);
+  if (panel) show(page);
 }
 void Controller::dismiss() {
   if (panel) hide();

@@ -62,6 +62,26 @@ struct AppServices {
   // The text recogniser of screen reading; none is the system's.
   TextRecognizer* recognizer = nullptr;
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
+  // Ending the run, and the modal alert of the bridge switch; none: the event loop's quit and a
+  // message box.
+  std::function<void()> terminate = {};
+  std::function<void(const QString& message, const QString& information)> alert = {};
+};
+
+// How the panel is shown.
+struct ShowOptions {
+  bool atEdge = false;   // by a screen edge: it takes no focus and closes once the pointer left it
+  bool passive = false;  // for what came from outside (a drop, the pill, the bridge): it takes no
+                         // focus, and shown on that page already it keeps what is on screen
+};
+
+// The hover readers' switches and the contract pill's.
+struct HoverSwitches {
+  bool dex = false;
+  bool video = false;
+  bool films = false;
+  bool images = false;
+  bool contracts = false;
 };
 
 class Controller final : public QObject, public AppActions {
@@ -70,34 +90,12 @@ public:
   explicit Controller(AppServices services);
   ~Controller() override;
 
-  AppServices services;
-
-  // Fields in declaration order; the model, player, drop edge, pill and lens are made in this order.
-  Model m;
-  SideMovie movie;
-  std::optional<RunningApplication> lastExternal;
-  std::unique_ptr<Panel> panel;
-  QRect viewport;
-  std::vector<Subscription> observers;
-  QPointer<Deck> host;
-  std::unique_ptr<StatusItem> status;
-  std::optional<QString> stagedAsset;
-  bool scannerPage = false;
-  bool servicesRegistered = false;
-  DEXDropEdge dragEdge;
-  XContractPanel xPanel;
-  std::unique_ptr<LocalPort> chromePort;
-  GlobalKeys globalKeys{services.hotKeys, {[this] { toggle(); }, [this] { scanAtCursor(); }}};
-  VediziVIV lens;
-  std::unique_ptr<QObject> keyMonitor;
-  std::unique_ptr<InputMonitor::Token> scrollMonitor;
-  EdgeRule edgeRule;
-  PanelMotion motion{services.clock};
-
   void applicationDidFinishLaunching();
+  // The tray icon, once the launch has made it.
+  StatusItem* statusItem() const { return status.get(); }
 
   // Presentation of the panel.
-  void show(Page page, bool edge = false, bool passive = false);
+  void show(Page page, ShowOptions how = {});
   void hide();
   void toggle();
   QRect frame() const;
@@ -151,14 +149,10 @@ public:
   void requestScannerTab(const QString& browser);
   void finishScannerAccess(bool granted, std::function<QCoro::Task<ProfileEdge::Match>()> read);
 
-  // Replaceable by tests: ending the run, and the modal alert of the bridge switch.
-  std::function<void()> terminate;
-  std::function<void(const QString& message, const QString& information)> alert;
-
   // Handlers installed at launch.
   void pageChanged(Page page);
   void resize();
-  void hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool hoverImages, bool xContracts);
+  void hoverSettingsChanged(HoverSwitches on);
   void windowPickerWaiting(bool waiting);
   void windowPickerStopped();
   void contractPillOpened(const DEXInput& input);
@@ -186,14 +180,39 @@ public:
   bool accessibilityTrusted() const override;
   void requestAccessibility() override;
 
-  // The frame the panel was placed at; the slide moves the window away from it and back.
-  QRect placed;
-
 private:
+  // The tests' way to the parts below (tests/app/LaunchFixture.h).
+  friend struct ControllerProbe;
+
   void moveBySlide(double shift);
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide();
 
+  AppServices services;
+
+  // Fields in declaration order; the model, player, drop edge, pill and lens are made in this order.
+  Model m;
+  SideMovie movie;
+  std::optional<RunningApplication> lastExternal;
+  std::unique_ptr<Panel> panel;
+  QRect viewport;
+  // The frame the panel was placed at; the slide moves the window away from it and back.
+  QRect placed;
+  std::vector<Subscription> observers;
+  QPointer<Deck> host;
+  std::unique_ptr<StatusItem> status;
+  std::optional<QString> stagedAsset;
+  bool scannerPage = false;
+  bool servicesRegistered = false;
+  DEXDropEdge dragEdge;
+  XContractPanel xPanel;
+  std::unique_ptr<LocalPort> chromePort;
+  GlobalKeys globalKeys{services.hotKeys, {[this] { toggle(); }, [this] { scanAtCursor(); }}};
+  VediziVIV lens;
+  std::unique_ptr<QObject> keyMonitor;
+  std::unique_ptr<InputMonitor::Token> scrollMonitor;
+  EdgeRule edgeRule;
+  PanelMotion motion{services.clock};
   std::vector<TimerHandle> timers;
   TimerHandle dragTimer;
   TimerHandle edgeTimer;
@@ -201,4 +220,3 @@ private:
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
 };
-

@@ -30,7 +30,7 @@ const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPoint point) {
 
 }  // namespace
 
-void Controller::show(Page page, bool edge, bool passive) {
+void Controller::show(Page page, ShowOptions how) {
   xPanel.stop();
   lens.stopHover();
   const bool visible = panelVisible();
@@ -38,23 +38,23 @@ void Controller::show(Page page, bool edge, bool passive) {
   const bool stayRight = m.right.get() && ((page == Page::scanner && m.fromScanner) ||
                                            (page == Page::dex && m.page.get() == Page::scanner && m.fromScanner));
   if (page == Page::dex) m.market->resume();
-  const bool quiet = visible && m.page.get() == page && passive;
+  const bool quiet = visible && m.page.get() == page && how.passive;
 
   const qint64 generation = motion.show();
-  edgeRule.shown(edge);
+  edgeRule.shown(how.atEdge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
   m.now = services.clock.now();
   if (!quiet) m.editingWidgets = false;
   m.page = page;
-  m.right = stayRight || (edge && page == Page::scanner) || page == Page::pulse ||
+  m.right = stayRight || (how.atEdge && page == Page::scanner) || page == Page::pulse ||
             ((page == Page::dex || page == Page::scanner) && !m.dexLeft.get());
   m.section = QStringLiteral("All");
   m.selectedSet = std::nullopt;
   m.usingKeys = false;
   m.hovered = std::nullopt;
   m.query = QString();
-  if (page != Page::dex && page != Page::scanner && !(edge && page == Page::pulse)) m.load();
+  if (page != Page::dex && page != Page::scanner && !(how.atEdge && page == Page::pulse)) m.load();
   if (page == Page::pulse) refreshOverview(m);
 
   const ScreenFrames* screen = screenAt(services.windowing.screens(), services.input.pointer().location);
@@ -69,22 +69,23 @@ void Controller::show(Page page, bool edge, bool passive) {
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
   // Asked at every show: a compositor may have started or stopped since the last one.
-  panel->setOutline(m.right.get(), !services.windowing.compositing());
+  panel->setOutline({.right = m.right.get(), .shaped = !services.windowing.compositing()});
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
-  if (passive || edge)
+  if (how.passive || how.atEdge)
     services.windowing.orderFrontRegardless(*panel);
   else
     services.windowing.makeKeyAndOrderFront(*panel);
 
   QPointer<Controller> weak(this);
-  QTimer::singleShot(0, this, [weak, generation, animate, passive, edge, page] {
+  QTimer::singleShot(0, this, [weak, generation, animate, how, page] {
     if (!weak || !weak->motion.current(generation)) return;
     if (animate)
       weak->motion.slideInFrom(weak->m.shift.get(), [weak](double shift) {
         if (weak) weak->moveBySlide(shift);
       });
-    if (!passive && !edge && page == Page::jump) NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
+    if (!how.passive && !how.atEdge && page == Page::jump)
+      NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
   });
 }
 
@@ -175,7 +176,7 @@ QRect Controller::frame() const {
 void Controller::openSelectedAsset(const QString& text) {
   if (!dexValue(text)) return;
   acceptDEX(m, DEXInput::token(text));
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::openMovie(std::optional<YouTubeClip> clip) {

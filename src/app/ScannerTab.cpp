@@ -14,7 +14,7 @@ void Controller::openRight(const ProfileEdge::Match& match) {
   using Kind = ProfileEdge::Match::Kind;
   switch (match.kind) {
     case Kind::changed: return;
-    case Kind::other: show(Page::pulse, true, false); return;
+    case Kind::other: show(Page::pulse, {.atEdge = true}); return;
     case Kind::profile: {
       scanner.needsBrowserSettings = false;
       const std::optional<RunningApplication> front =
@@ -46,7 +46,7 @@ void Controller::openRight(const ProfileEdge::Match& match) {
       scanner.setup = false;
       break;
   }
-  show(Page::scanner, true, true);
+  show(Page::scanner, {.atEdge = true, .passive = true});
 }
 
 void Controller::requestScannerTab(const QString& bundle) {

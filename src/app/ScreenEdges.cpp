@@ -66,7 +66,7 @@ void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
   switch (action.kind) {
     case Kind::none: return;
     case Kind::hide: hide(); return;
-    case Kind::openLeft: show(Page::jump, true); return;
+    case Kind::openLeft: show(Page::jump, {.atEdge = true}); return;
     case Kind::openRight: openAtRightEdge(action.screen, ProfileEdge::Match{}, recheck); return;
     case Kind::readTab: break;
   }

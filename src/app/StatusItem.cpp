@@ -150,7 +150,7 @@ void Controller::dex() { show(Page::dex); }
 void Controller::settings() { show(Page::settings); }
 void Controller::openGuide() { QDesktopServices::openUrl(BetaGuide::guide()); }
 // Nothing to flush first: settings are stored as they change.
-void Controller::quit() { terminate(); }
+void Controller::quit() { services.terminate(); }
 
 void Controller::aimAtToken() {
   if (panelVisible()) hide();

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
       if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
         std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-        if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
+        if (StatusItem* tray = delegate.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
       }
     }, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop.

@@ -107,10 +107,10 @@ TEST(RightEdge, RestingReadsTheFrontTabThenLooksAtThePointerAgain) {
     slow.scripts.delay = std::chrono::milliseconds(400);
     slow.scripts.answer = [](const FakeScriptRunner::Call&) { return url("https://x.com/alice"); };
     slow.rest(rightMiddle, 4);
-    ASSERT_TRUE(slow.c->edgeRule.readingFrontTab());
+    ASSERT_TRUE(slow.parts().edgeRule().readingFrontTab());
     slow.rest(QPoint(700, 450), 1);
     if (back) slow.rest(rightMiddle, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.c->edgeRule.readingFrontTab(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.parts().edgeRule().readingFrontTab(); }, 5000));
     EXPECT_EQ(slow.scripts.calls.size(), 1u) << back;
     EXPECT_EQ(slow.visible(), back) << back;
   }
@@ -187,7 +187,7 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
       continue;
     }
     EXPECT_TRUE(f.s().connectingBrowser.get()) << c.name;
-    EXPECT_FALSE(f.c->edgeRule.closesByItself()) << c.name;  // the panel no longer closes by itself
+    EXPECT_FALSE(f.parts().edgeRule().closesByItself()) << c.name;  // the panel no longer closes by itself
     c.during(f);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.s().connectingBrowser.get(); }, 5000)) << c.name;
     QTest::qWait(100);

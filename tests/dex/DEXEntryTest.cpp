@@ -27,7 +27,8 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(), std::make_shared<DEXLookup>()}) {}
+      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(),
+                           std::make_shared<DEXLookup>()}) {}
   MemorySettingsStore store;
   FakeClock clock;
   FakeAppActions app;
