@@ -15,12 +15,12 @@
 struct EdgeSample {
   QPoint pointer{};
   Qt::MouseButtons buttons = Qt::NoButton;
-  std::optional<QRect> screen;  // the screen under the pointer; none: between screens
+  std::optional<QRect> screen{};  // the screen under the pointer; none: between screens
   bool edgesOn = true;
   bool panelShown = false;
-  QRect panel{};                // where the shown panel was placed
-  bool typing = false;          // a search or a set name holds an edge panel open
-  bool followX = false;         // the right edge first reads the front browser tab
+  QRect panel{};         // where the shown panel was placed
+  bool typing = false;   // a search or a set name holds an edge panel open
+  bool followX = false;  // the right edge first reads the front browser tab
 };
 
 struct EdgeAction {
@@ -59,11 +59,11 @@ public:
   bool readingFrontTab() const { return readingTab; }
 
 private:
-  std::optional<Date> armedAt;   // since when the pointer rests in the band
+  std::optional<Date> armedAt;    // since when the pointer rests in the band
   std::optional<bool> armedSide;  // at the left edge
-  std::optional<Date> leftAt;    // since when an edge panel's pointer is outside it
-  bool transient = false;        // the shown panel was opened by an edge
-  bool entered = false;          // the pointer has been inside the edge panel
-  bool sampledEdge = false;      // this rest has opened the panel already
-  bool readingTab = false;       // a front-tab read for the right edge is under way
+  std::optional<Date> leftAt;     // since when an edge panel's pointer is outside it
+  bool transient = false;         // the shown panel was opened by an edge
+  bool entered = false;           // the pointer has been inside the edge panel
+  bool sampledEdge = false;       // this rest has opened the panel already
+  bool readingTab = false;        // a front-tab read for the right edge is under way
 };

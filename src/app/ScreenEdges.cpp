@@ -54,8 +54,13 @@ void Controller::startEdgeTimer() {
 void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
                               const std::function<QCoro::Task<ProfileEdge::Match>()>& lookup,
                               const std::function<PointerState()>& recheck) {
-  EdgeSample sample{pixel, buttons, std::nullopt, m.edges.get(), panelVisible(), placed,
-                    m.draft.get().has_value() || !m.query->isEmpty(), m.followX.get()};
+  EdgeSample sample{.pointer = pixel,
+                    .buttons = buttons,
+                    .edgesOn = m.edges.get(),
+                    .panelShown = panelVisible(),
+                    .panel = placed,
+                    .typing = m.draft.get().has_value() || !m.query->isEmpty(),
+                    .followX = m.followX.get()};
   for (const ScreenFrames& s : services.windowing.screens())
     if (s.frame.contains(pixel)) {
       sample.screen = s.frame;
