@@ -57,4 +57,5 @@ private:
   // What the current content was made for.
   QString drawnKey;
   QPointer<QLabel> errorLine;
+  bool renderQueued = false;
 };

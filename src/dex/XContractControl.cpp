@@ -12,9 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,10 +30,10 @@ void setTextColour(QWidget& w, const QColor& colour) {
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
   // The confirm button keeps its title while hidden: a screen reader still finds it.
   Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false,
-           trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"))};
+           trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Turn on Accessibility"))};
   if (xContracts && !trusted) {
     out.body = Body::paused;
-    out.text = ::tr(QStringLiteral("Detection is paused. Allow Veltrax in Accessibility to continue."));
+    out.text = ::tr(QStringLiteral("Detection is paused. Turn on Accessibility to continue."));
   } else if (explain && !xContracts) {
     out.body = Body::explanation;
     out.text = ::tr(QStringLiteral(
@@ -66,11 +64,10 @@ void XContractControl::confirm(Model& m, bool& explain) {
   explain = false;
 }
 
-void XContractControl::openAccessibilitySettings() {
+void XContractControl::turnOnAccessibility(Model& m) {
   if (process::testing) return;
-  // The desktop's own accessibility settings, where it has them; started directly, no shell.
-  const QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
-  if (!settings.isEmpty()) QProcess::startDetached(settings, {QStringLiteral("universal-access")});
+  // Linux has no permission list to open: the session's accessibility is switched on instead.
+  m.app.requestAccessibility();
 }
 
 XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(parent), m(model) {
@@ -99,7 +96,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   warning = plainLabel(QString(), 11, this);
   warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
   setTextColour(*warning, orange());
-  settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  settingsButton = new QPushButton(::tr(QStringLiteral("Turn on Accessibility")), this);
   settingsButton->setFlat(true);
   setTextColour(*settingsButton, ember());
   // The panel's primary capsule: the style's grey push button stood out on the dark panel.
@@ -129,7 +126,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     explain = false;
     refresh();
   });
-  connect(settingsButton, &QPushButton::clicked, this, [] { openAccessibilitySettings(); });
+  connect(settingsButton, &QPushButton::clicked, this, [this] { turnOnAccessibility(m); });
   connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
   // A permission granted or withdrawn elsewhere shows within 2 seconds.
   poll = new QTimer(this);
@@ -140,7 +137,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 }
 
 void XContractControl::refresh() {
-  const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
+  const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
   symbol->setTint(l.mintSymbol ? mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);

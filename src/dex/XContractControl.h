@@ -30,10 +30,11 @@ public:
   };
   static Look look(bool xContracts, bool trusted, bool explain, bool hoverDEX);
 
-  // The switch set by the user; the confirm and cancel buttons; the settings button.
+  // The switch set by the user; the confirm and cancel buttons; the paused notice's button,
+  // which asks the model to turn accessibility on (nothing under the testing flag).
   static void setSwitch(Model& m, bool& explain, bool on);
   static void confirm(Model& m, bool& explain);
-  static void openAccessibilitySettings();
+  static void turnOnAccessibility(Model& m);
 
   explicit XContractControl(Model& m, QWidget* parent = nullptr);
   bool explaining() const { return explain; }

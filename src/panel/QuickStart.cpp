@@ -22,13 +22,19 @@ namespace quickstart {
 
 void showToken(Model& m) {
   m.fromScanner = false;
-  m.lookupDemoToken();
-  m.openPage(Page::dex);
+  m.app.lookupDemoToken();
+  m.app.openPage(Page::dex);
+}
+
+QString introduction(bool hotKeyHeld) {
+  return hotKeyHeld
+             ? ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere."))
+             : ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse."));
 }
 
 void showScanner(Model& m) {
-  m.loadScannerExample();
-  m.openPage(Page::scanner);
+  m.app.loadScannerExample();
+  m.app.openPage(Page::scanner);
 }
 
 }  // namespace quickstart
@@ -124,8 +130,7 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   headerRow->addWidget(question);
   column->addLayout(headerRow);
 
-  intro = new QLabel(::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere.")),
-                     this);
+  intro = new QLabel(this);
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);
   intro->setFont(uiFont(13));
@@ -164,5 +169,6 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   connect(question, &QAbstractButton::clicked, this, [&deck] { deck.openLink(deck.guide.help); });
   connect(tokenTile, &QAbstractButton::clicked, this, [&m] { quickstart::showToken(m); });
   connect(scannerTile, &QAbstractButton::clicked, this, [&m] { quickstart::showScanner(m); });
-  connect(open, &QAbstractButton::clicked, this, [&m] { m.openPage(Page::jump); });
+  connect(open, &QAbstractButton::clicked, this, [&m] { m.app.openPage(Page::jump); });
+  keyWatch = m.hotKeyHeld.sink([this](const bool& held) { intro->setText(quickstart::introduction(held)); });
 }

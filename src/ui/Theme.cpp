@@ -144,6 +144,18 @@ const QColor& lensFill() {
   static const QColor c = QColor::fromRgbF(0.075f, 0.075f, 0.075f);
   return c;
 }
+const QColor& playerGround() {
+  static const QColor c = hexColor(0x000000);
+  return c;
+}
+const QColor& playerBar() {
+  static const QColor c = withAlpha(hexColor(0x000000), 150 / 255.0);
+  return c;
+}
+const QColor& playerGroove() {
+  static const QColor c = withAlpha(hexColor(0xFFFFFF), 60 / 255.0);
+  return c;
+}
 
 QColor withAlpha(QColor c, double opacity) {
   c.setAlphaF(float(opacity));

@@ -54,8 +54,11 @@ const QColor& dropTabHotFill();
 const QColor& dropTabInk();
 const QColor& dropTabHotInk();
 const QColor& dropTabBorder();
-const QColor& videoRed();         // the play symbol of a video link
+const QColor& videoRed();         // the play symbol of a video link and the player's YouTube badge
 const QColor& lensFill();         // the lens card's ground
+const QColor& playerGround();     // the video player: its ground behind the picture and the page,
+const QColor& playerBar();        //   the bar of a file's controls
+const QColor& playerGroove();     //   and the groove of its position slider
 
 // Colours a decision returns as 24-bit values: the pin of a Switch row (on a highlighted row,
 // pinned, not pinned) and the letters of tabs without an icon, one of eight by the row's place.

@@ -6,6 +6,7 @@
 #include "dex/ChartFormats.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXEntry.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXView.h"
 #include "model/ModelFixture.h"
 #include "panel/Deck.h"
@@ -119,7 +120,7 @@ void drawGrabAndCheck(const QString& out) {
   EXPECT_GT(count(shot, chipBox, mint()), 5);
 
   // Editing a profile: the outline turns to the accent, the clear button shows its symbol.
-  m.dexQuery = QStringLiteral("@alice");
+  m.dex->query = QStringLiteral("@alice");
   panel.activateWindow();
   field->setFocus();
   QTest::qWait(300);

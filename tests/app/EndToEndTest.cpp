@@ -416,6 +416,41 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
   XDestroyWindow(display, compositor);
 }
 
+TEST_F(EndToEnd, TwoStartsAtOnceLeaveOneCopy) {
+  QProcess second;
+  for (QProcess* p : {&app, &second}) {
+    p->setProcessEnvironment(env);
+    p->start(binary, {QStringLiteral("--background")});
+  }
+  ASSERT_TRUE(app.waitForStarted(waitMs) && second.waitForStarted(waitMs));
+  // Whichever lost hands over its start and ends; the other stays.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning; }, 2 * waitMs))
+      << "both copies are still running";
+  QProcess& ended = app.state() == QProcess::NotRunning ? app : second;
+  QProcess& running = &ended == &app ? second : app;
+  EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+  EXPECT_FALSE(running.waitForFinished(1000)) << "the remaining copy ended too";
+  running.terminate();
+  running.waitForFinished(5000);
+}
+
+TEST_F(EndToEnd, AnOverlongSelectionIsRefusedByTheRunningApp) {
+  startApp();
+  QProcess helper;
+  helper.setProcessEnvironment(env);
+  helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  // Past what the hand-over carries whole: a copy of its own is what went wrong here.
+  const QByteArray text = "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 " + QByteArray(20 * 1024, 'a');
+  ASSERT_TRUE(serveSelection(display, text, [&] { return helper.state() == QProcess::NotRunning; }))
+      << "the helper stayed up as a second copy";
+  EXPECT_EQ(helper.exitCode(), 1);
+  EXPECT_TRUE(helper.readAllStandardError().contains("Token format"));
+  EXPECT_FALSE(panel());
+  EXPECT_EQ(app.state(), QProcess::Running);
+}
+
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {
   const QString binary = qEnvironmentVariable("VELTRAX_BINARY");
   if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";

@@ -106,7 +106,7 @@ TEST(ScreenEdges, AnEdgePanelClosesHalfASecondAfterThePointerLeaves) {
   l.rest(QPoint(0, 300), 20);
   EXPECT_TRUE(l.visible());
   // Inside, then just beyond the 18 pt margin.
-  const QRect frame = l.c->panel->geometry();
+  const QRect frame = l.panel().geometry();
   l.rest(frame.center(), 2);
   l.rest(QPoint(frame.right() + 10, frame.center().y()), 10);
   EXPECT_TRUE(l.visible());  // within the margin
@@ -127,7 +127,7 @@ TEST(ScreenEdges, AnEdgePanelStaysWhileTypingOrAfterAKey) {
     Edges l;
     l.rest(leftMiddle, 4);
     ASSERT_TRUE(l.visible()) << t.name;
-    l.rest(l.c->panel->geometry().center(), 1);
+    l.rest(l.panel().geometry().center(), 1);
     t.act(l);
     l.rest(away + QPoint(400, 0), 12);
     EXPECT_TRUE(l.visible()) << t.name;
@@ -137,7 +137,7 @@ TEST(ScreenEdges, AnEdgePanelStaysWhileTypingOrAfterAKey) {
 TEST(ScreenEdges, APanelOpenedAnyOtherWayNeverClosesOnPointerMoves) {
   Edges l;
   l.c->toggle();
-  l.rest(l.c->panel->geometry().center(), 1);
+  l.rest(l.panel().geometry().center(), 1);
   l.rest(away + QPoint(400, 0), 20);
   EXPECT_TRUE(l.visible());
 }
@@ -160,55 +160,66 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   l.rest(leftMiddle, 6);
   EXPECT_FALSE(l.visible());
   l.m().scanner->connectingBrowser = false;
-  l.c->dragEdge.active = true;  // a drag is tracked at the edge
+  l.parts().dragEdge().active = true;  // a drag is tracked at the edge
   l.rest(leftMiddle, 6);
   EXPECT_FALSE(l.visible());
-  EXPECT_FALSE(l.c->armed);
+  EXPECT_FALSE(l.parts().edgeRule().armed());
 }
 
-TEST(ScreenEdges, TheEdgeTickRestsWithThePointer) {
+TEST(ScreenEdges, TheEdgeTickRestsOnlyWhileTheEdgesAreOff) {
+  // A pointer warped to the edge sends no input that would wake a resting tick.
   Edges l;
   l.input.setPointer(away);
   l.run(tick * 2);
-  ASSERT_TRUE(l.input.waitingForInput());
+  EXPECT_FALSE(l.input.waitingForInput());
   const int reads = l.input.reads;
   l.run(tick * 10);
-  EXPECT_EQ(l.input.reads, reads);  // no tick while nothing moves
-  // The next input resumes it, and each tick reads the pointer once.
-  l.input.setPointer(leftMiddle);
+  EXPECT_EQ(l.input.reads, reads + 10);  // one read a tick
+  l.input.warpPointer(leftMiddle);
   l.run(tick * 3);
-  EXPECT_EQ(l.input.reads, reads + 3);
   EXPECT_FALSE(l.visible());
   l.run(tick);
   EXPECT_TRUE(l.visible());
 
-  // With a hover feature on, the lens needs its ticks at rest too.
-  Edges hover;
-  hover.m().hoverDEX = true;
-  hover.input.setPointer(away);
-  hover.run(tick * 3);
-  EXPECT_FALSE(hover.input.waitingForInput());
-  // Switching the edges on at rest looks at the pointer again.
+  // With the edges off and nothing else to time, it waits for the next input.
   Edges off;
   off.m().edges = false;
   off.input.setPointer(leftMiddle);
   off.run(tick * 2);
   ASSERT_TRUE(off.input.waitingForInput());
+  const int resting = off.input.reads;
+  off.run(tick * 10);
+  EXPECT_EQ(off.input.reads, resting);
+  // A press resumes it, as a drag may start.
+  off.input.setPointer(leftMiddle, Qt::LeftButton);
+  off.run(tick * 3);
+  EXPECT_GE(off.input.reads, resting + 3);
+  off.input.setPointer(leftMiddle);
+  off.run(tick * 2);
+  // Switching the edges on at rest looks at the pointer again.
   off.m().edges = true;
   off.run(tick * 5);
   EXPECT_TRUE(off.visible());
+
+  // With a hover feature on, the lens needs its ticks at rest too.
+  Edges hover;
+  hover.m().edges = false;
+  hover.m().hoverDEX = true;
+  hover.input.setPointer(away);
+  hover.run(tick * 3);
+  EXPECT_FALSE(hover.input.waitingForInput());
 }
 
 TEST(ScreenEdges, TheDropEdgePausesOverTheScannerStart) {
   Edges l;
   l.m().dragDEX = true;
   l.c->show(Page::scanner);
-  l.input.setPointer(l.c->panel->geometry().center(), Qt::LeftButton);  // a drag over the panel
+  l.input.setPointer(l.panel().geometry().center(), Qt::LeftButton);  // a drag over the panel
   l.run(tick * 2);
-  EXPECT_FALSE(l.c->dragEdge.tracking);
+  EXPECT_FALSE(l.parts().dragEdge().tracking);
   l.input.setPointer(away - QPoint(400, 0), Qt::LeftButton);
   l.run(0.05);
-  EXPECT_TRUE(l.c->dragEdge.tracking);
+  EXPECT_TRUE(l.parts().dragEdge().tracking);
 }
 
 TEST(ScreenEdges, TheDragTickRunsFromAPressUntilTheButtonsAreUp) {

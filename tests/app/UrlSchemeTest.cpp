@@ -3,6 +3,7 @@
 #include "app/Instance.h"
 #include "app/LaunchFixture.h"
 #include "dex/BrowserAsset.h"
+#include "dex/DEXLookup.h"
 #include "dex/VedezeRUR.h"
 #include "platform/ServicePasteboard.h"
 #include "scanner/ScannerModel.h"
@@ -52,16 +53,16 @@ TEST(UrlScheme, WhileRunning) {
 }
 
 TEST(UrlScheme, BeforeLaunchingFinished) {
-  Launch both({"--background"}, [](Controller& c) {
-    c.openURLs({"veltrax://dex/ticker/ONE"});
-    c.openURLs({"veltrax://dex/ticker/TWO"});
-    c.openURLs({"veltrax://scanner"});
+  Launch both({"--background"}, [](Launch& l) {
+    l.c->openURLs({"veltrax://dex/ticker/ONE"});
+    l.c->openURLs({"veltrax://dex/ticker/TWO"});
+    l.c->openURLs({"veltrax://scanner"});
   });
   EXPECT_TRUE(both.visible());
   EXPECT_EQ(both.m().page.get(), Page::scanner);
-  EXPECT_EQ(both.c->stagedAsset, QStringLiteral("$TWO"));  // only the later one, and not used
+  EXPECT_EQ(both.parts().stagedAsset(), QStringLiteral("$TWO"));  // only the later one, and not used
 
-  Launch token({"--background"}, [](Controller& c) { c.openURLs({"veltrax://dex/token/" + address}); });
+  Launch token({"--background"}, [](Launch& l) { l.c->openURLs({"veltrax://dex/token/" + address}); });
   EXPECT_EQ(token.m().page.get(), Page::dex);
   EXPECT_EQ(token.m().proposedAsset.get(), address);
 }
@@ -94,11 +95,11 @@ TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
   l.c->openInVeltrax({ServicePasteboard::selection, "@alice"});
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
   l.c->openInVeltrax({ServicePasteboard::selection, address});
-  EXPECT_EQ(l.m().dexQuery.get(), address);
+  EXPECT_EQ(l.m().dex->query.get(), address);
 }
 
 TEST(UrlScheme, DemoRunsOfferNoServicesEntry) {
-  Launch l({"--background"}, [](Controller&) { process::testing = true; });
+  Launch l({"--background"}, [](Launch&) { process::testing = true; });
   EXPECT_EQ(l.c->openInVeltrax({ServicePasteboard::selection, address}), QStringLiteral("Token format"));
   process::testing = false;
 }
@@ -117,15 +118,53 @@ TEST(UrlScheme, HandedOverRequests) {
             (QStringList{"veltrax://scanner", "Veltrax:x"}));
 }
 
+TEST(UrlScheme, AnOverlongSelectionTravelsCutPastTheGrammarsLimit) {
+  struct Case {
+    QString text;
+    qsizetype bytes;
+  };
+  const QString a(1, u'a');
+  const QString e(1, QChar(0xE9));  // two UTF-8 bytes
+  const QString flag = QStringLiteral("\U0001F1FA");  // four
+  for (const Case& t : {Case{a.repeated(12000), 12000}, Case{a.repeated(12001), 12001}, Case{a.repeated(20000), 12001},
+                        Case{e.repeated(8000), 12002}, Case{flag.repeated(5000), 12004},
+                        Case{address + a.repeated(12000), 12001}}) {
+    const QByteArray payload = Instance::selectionPayload(t.text);
+    EXPECT_EQ(payload.size(), t.bytes) << t.text.size();
+    EXPECT_LE(payload.size(), qsizetype(Instance::maxRequest));
+    // Whole characters, and the grammar's answer is the whole text's.
+    EXPECT_EQ(QString::fromUtf8(payload).toUtf8(), payload);
+    EXPECT_EQ(DEXInput::selection(QString::fromUtf8(payload)), DEXInput::selection(t.text));
+  }
+}
+
+TEST(UrlScheme, ALaterStartWaitsForTheCopyThatHoldsTheLock) {
+  QTemporaryDir runtime;
+  ScopedEnv ports{"XDG_RUNTIME_DIR", runtime.path().toUtf8()};
+  Instance::Start first = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0));
+  ASSERT_TRUE(first.lock);
+  // Holding the lock, never answering: the later start ends with its reason, not as a copy.
+  Instance::Start second = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(150));
+  EXPECT_FALSE(second.lock);
+  EXPECT_FALSE(second.handOff.delivered);
+  EXPECT_TRUE(second.reason.contains(QStringLiteral("did not answer"))) << second.reason;
+  first.lock.reset();
+  EXPECT_TRUE(Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0)).lock);
+  // Another display is another desktop's copy.
+  first = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0));
+  ScopedEnv other{"DISPLAY", ":97.0"};
+  EXPECT_TRUE(Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0)).lock);
+}
+
 TEST(UrlScheme, TheBridgeSwitch) {
   Launch l({"--background"});
   ASSERT_FALSE(VedezeRUR::connected());
   l.c->toggleChrome();
   EXPECT_TRUE(VedezeRUR::connected());
-  EXPECT_TRUE(l.c->chromePort);
+  EXPECT_TRUE(l.parts().chromePort());
   l.c->toggleChrome();
   EXPECT_FALSE(VedezeRUR::connected());
-  EXPECT_FALSE(l.c->chromePort);
+  EXPECT_FALSE(l.parts().chromePort());
   EXPECT_TRUE(l.alerts.isEmpty());
 
   // Another copy holds the bridge's port: the switch fails and leaves no manifest.
@@ -133,7 +172,7 @@ TEST(UrlScheme, TheBridgeSwitch) {
   ASSERT_TRUE(other);
   l.c->toggleChrome();
   EXPECT_FALSE(VedezeRUR::connected());
-  EXPECT_FALSE(l.c->chromePort);
+  EXPECT_FALSE(l.parts().chromePort());
   ASSERT_EQ(l.alerts.size(), 1);
   EXPECT_TRUE(l.alerts[0].startsWith(QStringLiteral("Chrome · DEX / ")));
   other.reset();
@@ -145,7 +184,7 @@ TEST(UrlScheme, TheBridgeSwitch) {
   foreign.close();
   l.c->toggleChrome();
   EXPECT_EQ(l.alerts.size(), 2);
-  EXPECT_FALSE(l.c->chromePort);  // the port closes when the manifest is not ours
+  EXPECT_FALSE(l.parts().chromePort());  // the port closes when the manifest is not ours
   ASSERT_TRUE(foreign.open(QIODevice::ReadOnly));
   EXPECT_EQ(foreign.readAll(), QByteArray(R"({"name":"other.host","allowed_origins":[]})"));
 }
@@ -168,7 +207,7 @@ TEST(UrlScheme, ActivationsFeedTheRecents) {
   l.workspace.activate(app(4242, QStringLiteral("/apps/self.desktop")));  // ourselves
   l.workspace.activate(app(300, QString()));                              // no desktop entry
   EXPECT_EQ(l.m().recent.front(), QStringLiteral("/apps/5.desktop"));
-  EXPECT_EQ(l.c->lastExternal->pid, 105);
+  EXPECT_EQ(l.parts().lastExternal()->pid, 105);
 }
 
 }  // namespace

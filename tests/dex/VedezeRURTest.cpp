@@ -200,6 +200,9 @@ TEST(VedezeRUR, AssetTakesOnlyACanonicalValueAlone) {
       {"{\"asset\":\"$WETH\",\"asset\":\"$WETH\"}", std::nullopt},
       {"{\"token\":\"$WETH\"}", std::nullopt},
       {"{\"asset\":1}", std::nullopt},
+      // Qt alone reads "\9" as "9" and "\s" as "s".
+      {"{\"asset\":\"0x" + QByteArray(39, '0') + "\\9\"}", std::nullopt},
+      {"{\"as\\set\":\"$WETH\"}", std::nullopt},
       {"\"$WETH\"", std::nullopt},
       {clipMessage("M7lc1UVf-VE", "0"), std::nullopt},
   };

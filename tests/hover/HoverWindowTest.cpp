@@ -7,6 +7,7 @@
 #include "support/TextStrip.h"
 
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/SettingsStore.h"
 
 #include <QAccessible>
@@ -186,7 +187,8 @@ TEST(AccessHelp, AScreenReaderHearsTheWordsWithoutTheSymbol) {
 TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
   MemorySettingsStore store;
   FakeClock clock;
-  Model m(true, ModelParts{store, clock, testScanner(store, true), idleMarket()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, clock, app, testScanner(store, true), idleMarket(), idleLookup()});
   HoverPreferences block(m, HoverWindow::shared(), nullptr, true);
   QLabel* drag = nullptr;
   for (auto* label : block.findChildren<QLabel*>())

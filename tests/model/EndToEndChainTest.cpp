@@ -65,7 +65,7 @@ TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
 
   ModelFixture f;
   f.store.set("chainEndpoint", url.toString());
-  Model m(false, ModelParts{f.store, f.clock, testScanner(f.store, false), idleMarket(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));

@@ -68,7 +68,7 @@ protected:
   // A model over the real workspace and the doubles of everything else.
   std::unique_ptr<Model> model(Workspace& workspace, Accessibility* accessibility) {
     return std::make_unique<Model>(
-        false, ModelParts{f.store, f.clock, testScanner(f.store, false), idleMarket(),
+        false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                           std::make_shared<EventStore>(),
                           DesktopServices{&workspace, accessibility, &f.scripts, &f.idle, ModelFixture::ownPID}});
   }

@@ -1,7 +1,9 @@
 #pragma once
-// A model over doubles of the settings store, the clock and the desktop, for the model's tests.
+// A model over doubles of the settings store, the clock, the desktop and the app, for the model's
+// tests.
 
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeIdleTime.h"
@@ -28,6 +30,7 @@ struct ModelFixture {
   FakeAccessibility accessibility;
   FakeScriptRunner scripts;
   FakeIdleTime idle;
+  FakeAppActions app;
   // The market data's network: none, and no quotes.
   OfflineHttpClient offline;
   QTemporaryDir dir;
@@ -40,7 +43,7 @@ struct ModelFixture {
 
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
-        test, ModelParts{store, clock, testScanner(store, test), offlineMarket(offline, clock),
+        test, ModelParts{store, clock, app, testScanner(store, test), offlineMarket(offline, clock), idleLookup(),
                          std::make_shared<EventStore>(),
                          DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
     store.writes = 0;

@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/JsonSettingsStore.h"
 
@@ -14,12 +15,13 @@ namespace {
 struct Fixture {
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;
   std::unique_ptr<Model> model;
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, testScanner(store, test),
-                                                     idleMarket()});
+    model = std::make_unique<Model>(test, ModelParts{store, clock, app, testScanner(store, test),
+                                                     idleMarket(), idleLookup()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -135,10 +137,11 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FakeClock clock;
+  FakeAppActions app;
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, testScanner(store, false), idleMarket()});
+            ModelParts{store, clock, app, testScanner(store, false), idleMarket(), idleLookup()});
     QCoreApplication::processEvents();
     return store.saves();
   };

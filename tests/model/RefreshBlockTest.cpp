@@ -26,7 +26,7 @@ TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, testScanner(f.store, false), idleMarket(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   EXPECT_TRUE(m.fetching.get());
@@ -52,7 +52,7 @@ TEST(RefreshBlock, TheBlockIsGroupedAsTheUserWritesNumbers) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, testScanner(f.store, false), idleMarket(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));

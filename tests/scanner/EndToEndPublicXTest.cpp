@@ -6,6 +6,7 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
+#include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
@@ -93,7 +94,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   MemorySettingsStore store;
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
-  Model m(true, ModelParts{store, Clock::system(), s, idleMarket()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, Clock::system(), app, s, idleMarket(), idleLookup()});
   ASSERT_TRUE(shootInWindow(
       [&](QWidget* window) {
         // The page scrolls, so it asks for little height of its own; the panel gives it 640.

@@ -272,7 +272,7 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
 TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.s, idleMarket()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   s.freeX = true;
   s.handle = "alice";
   s.input = "@alice";
@@ -320,7 +320,7 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
 TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.s, idleMarket()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   s.freeX = true;
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");

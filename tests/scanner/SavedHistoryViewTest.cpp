@@ -44,9 +44,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, idleMarket()});
-    m->lookupToken = [this](const QString& t) { looked << t; };
-    m->openPage = [this](Page p) { pages << p; };
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, idleMarket(), idleLookup()});
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
@@ -54,8 +52,6 @@ struct ViewRig : ScannerRig {
     s->edgeSpent = 3615;
   }
   std::unique_ptr<Model> m;
-  QStringList looked;
-  QList<Page> pages;
 };
 
 QStringList texts(QWidget& root) {
@@ -130,8 +126,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }
-  EXPECT_EQ(r.looked, QStringList{kAddress});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{kAddress});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
@@ -145,8 +141,8 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
     if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
   ASSERT_TRUE(ticker);
   QTest::mouseClick(ticker, Qt::LeftButton);
-  EXPECT_EQ(r.looked, QStringList{"$ABC"});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{"$ABC"});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, EveryTabStopHasAName) {

@@ -27,7 +27,7 @@ using View = ScannerView;
 struct Page {
   ScannerRig r{[](MemorySettingsStore& s) { s.set("dorEREdHost", QStringLiteral("https://dor.test")); }};
   ScannerModel& s = *r.s;
-  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.s, idleMarket()});
+  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   std::unique_ptr<ScannerView> view;
   QList<QUrl> opened;
 

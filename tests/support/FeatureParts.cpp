@@ -1,5 +1,6 @@
 #include "support/FeatureParts.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "scanner/ScannerModel.h"
 
@@ -15,3 +16,5 @@ std::shared_ptr<Market> offlineMarket(HttpClient& network, Clock& clock) {
                                                 co_return std::nullopt;
                                               }});
 }
+
+std::shared_ptr<DEXLookup> idleLookup() { return std::make_shared<DEXLookup>(); }
