@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 #include <QVBoxLayout>
 
 struct HoverPreferences::Parts {
@@ -144,9 +146,11 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   });
   auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   p.observers.push_back(m.hoverDEX.sink([this, later](const bool& on) {
-    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing.
-    if (lastHoverDEX && !on) session.stop();
-    lastHoverDEX = on;
+    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing. The
+    // stop turns the switch off again before this change is stored: note the change first, or
+    // the two would call each other without end.
+    const bool wasOn = std::exchange(lastHoverDEX, on);
+    if (wasOn && !on) session.stop();
     later();
   }));
   p.observers.push_back(combineSignal(later, m.dragDEX, m.dexLeft, m.xContracts));

@@ -522,8 +522,17 @@ void OverviewPage::render() {
   }
   if (visible.contains(OverviewWidget::activity)) {
     auto* map = static_cast<HeatmapButton*>(heatmap);
-    map->look = overview::heatmap(m.today.get(), m.now.get(), m.tracking.get(), locale);
-    if (map->toolTip() != map->look->help) setPlainToolTip(map, map->look->help);
+    // The grid changes with the day, the counts and the switch, not with every second.
+    const QString key = dayKey(m.now.get()) + (m.tracking.get() ? u'+' : u'-') + locale;
+    if (key != heatmapKey || m.today.get() != heatmapDays) {
+      heatmapKey = key;
+      heatmapDays = m.today.get();
+      map->look = overview::heatmap(heatmapDays, m.now.get(), m.tracking.get(), locale);
+    }
+    if (map->accessibleName() != map->look->help) {
+      map->setAccessibleName(map->look->help);
+      setPlainToolTip(map, map->look->help);
+    }
     map->update();
   }
   if (visible.contains(OverviewWidget::calendar)) {

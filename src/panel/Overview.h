@@ -133,4 +133,6 @@ private:
   QVBoxLayout* editorLayout;
   QList<OverviewWidget> bodyOrder, editorOrder;
   QHash<OverviewWidget, QWidget*> editorRowsByWidget;
+  QString heatmapKey;
+  QHash<QString, qint64> heatmapDays;
 };

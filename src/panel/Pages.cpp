@@ -784,7 +784,7 @@ SettingsPage::SettingsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d)
   help(column, inside, ::tr(QStringLiteral("Point to a token")), true);
   addSwitch(column, inside, QStringLiteral("Music"), [&m](bool on) { settings::setMusic(m, on); });
   addSwitch(column, inside, QStringLiteral("Open at screen edges"), [&m](bool on) { m.edges = on; });
-  help(column, inside, quickstart::introduction(m.hotKeyHeld.get()), false);
+  intro = help(column, inside, quickstart::introduction(m.hotKeyHeld.get()), false);
   column->addWidget(divider(inside));
   addSwitch(column, inside, QStringLiteral("Include window titles"), [&m](bool on) { settings::setWindowTitles(m, on); });
   auto* accessibility = new PlainButton(inside);
@@ -842,6 +842,7 @@ void SettingsPage::render() {
   scanImages->setVisible(settings::showsScanImages(m));
   accessButton->setVisible(settings::showsAccessButton(m));
   tabsHelp->setText(settings::tabsHelp(m));
+  intro->setText(quickstart::introduction(m.hotKeyHeld.get()));
 }
 
 PendingPage::PendingPage(Deck& d, Page p, QWidget* parent) : PageView(parent), deck(d), page(p) {

@@ -167,6 +167,7 @@ public:
   QWidget* scanImages;   // its switch and caption
   QAbstractButton* accessButton;
   QLabel* tabsHelp;
+  QLabel* intro;
   QLabel* version;
   SoftButton* quit;
 

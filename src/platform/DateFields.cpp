@@ -1,6 +1,8 @@
 // The locale's date fields and week as ICU gives them (declared in DateText.h).
 #include "platform/DateText.h"
 
+#include <QHash>
+
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
@@ -34,32 +36,48 @@ QStringList weekdays(const QString& locale, icu::DateFormatSymbols::DtContextTyp
 }  // namespace
 
 QString skeletonText(Date date, const QString& skeleton, const QString& locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale at = where(locale);
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(at, status));
-  if (U_FAILURE(status)) return {};
-  const icu::UnicodeString wanted(reinterpret_cast<const char16_t*>(skeleton.utf16()), int32_t(skeleton.size()));
-  const icu::UnicodeString pattern = generator->getBestPattern(wanted, status);
-  icu::SimpleDateFormat format(pattern, at, status);
-  if (U_FAILURE(status)) return {};
+  // A formatter per skeleton and locale, made once: building one costs far more than using it.
+  static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> made;
+  const QString key = skeleton + u'|' + locale;
+  std::shared_ptr<icu::SimpleDateFormat> format = made.value(key);
+  if (!format) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale at = where(locale);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(at, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString wanted(reinterpret_cast<const char16_t*>(skeleton.utf16()), int32_t(skeleton.size()));
+    const icu::UnicodeString pattern = generator->getBestPattern(wanted, status);
+    format = std::make_shared<icu::SimpleDateFormat>(pattern, at, status);
+    if (U_FAILURE(status)) return {};
+    made.insert(key, format);
+  }
+  // ICU keeps the zone it found first; the user's zone may have changed since.
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-  if (zone) format.setTimeZone(*zone);
+  if (zone && format->getTimeZone() != *zone) format->setTimeZone(*zone);
   icu::UnicodeString out;
-  format.format(UDate(secondsSince1970(date) * 1000.0), out);
+  format->format(UDate(secondsSince1970(date) * 1000.0), out);
   return text(out);
 }
 
 QStringList weekdayNames(const QString& locale) {
-  return weekdays(locale, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+  static QHash<QString, QStringList> made;
+  if (!made.contains(locale)) made.insert(locale, weekdays(locale, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE));
+  return made.value(locale);
 }
 
 QStringList narrowWeekdays(const QString& locale) {
-  return weekdays(locale, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+  static QHash<QString, QStringList> made;
+  if (!made.contains(locale))
+    made.insert(locale, weekdays(locale, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW));
+  return made.value(locale);
 }
 
 int firstWeekday(const QString& locale) {
+  static QHash<QString, int> made;
+  if (auto it = made.constFind(locale); it != made.constEnd()) return *it;
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(where(locale), status));
-  if (U_FAILURE(status) || !calendar) return 1;
-  return int(calendar->getFirstDayOfWeek(status));
+  const int first = U_FAILURE(status) || !calendar ? 1 : int(calendar->getFirstDayOfWeek(status));
+  made.insert(locale, first);
+  return first;
 }

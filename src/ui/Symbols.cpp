@@ -76,6 +76,7 @@ const QHash<QString, QStringList>& table() {
       {"macwindow.on.rectangle", {"window-stack"}},
       {"play.fill", {"play-fill"}},
       {"pause.fill", {"pause-fill"}},
+      {"arrow.counterclockwise", {"arrow-counterclockwise"}},
       {"bolt.fill", {"lightning-charge-fill"}},
       {"cube.fill", {"box-fill"}},
       {"cube.transparent", {"box"}},
