@@ -499,6 +499,8 @@ void OverviewPage::render() {
       row.icon->setPixmap(Symbols::pixmap(look.icon, 15, look.shown ? ember() : fade(), devicePixelRatioF()));
       row.up->setEnabled(look.canMoveUp);
       row.down->setEnabled(look.canMoveDown);
+      static_cast<PlainButton*>(row.up)->tint(look.canMoveUp ? paper() : textDisabled());
+      static_cast<PlainButton*>(row.down)->tint(look.canMoveDown ? paper() : textDisabled());
       row.up->setAccessibleName(look.upLabel);
       row.down->setAccessibleName(look.downLabel);
       row.shown->display(look.shown);

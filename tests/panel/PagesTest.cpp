@@ -401,9 +401,13 @@ TEST(SettingsPage, SwitchesAndButtonsReachTheModel) {
   PanelFixture::click(page->toggle("Music"));
   EXPECT_FALSE(m.music.get());
   EXPECT_TRUE(m.track->isEmpty());
+  p.f.app.trusted = false;
   PanelFixture::click(page->toggle("Include window titles"));
   p.settle();
   EXPECT_TRUE(m.useAX.get());
+  ASSERT_TRUE(page->accessButton->isVisibleTo(page));
+  PanelFixture::click(page->accessButton);
+  EXPECT_EQ(p.f.app.accessibilityRequests, 1);
   PanelFixture::click(page->quit);
   EXPECT_EQ(p.f.app.quits, 1);
   // The quick start sits under the version line.
