@@ -4,9 +4,9 @@
 #include "hover/HoverWindow.h"
 #include "model/Model.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 #include "ui/Theme.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +18,9 @@
 
 struct HoverPreferences::Parts {
   QLabel* drag;
-  QCheckBox* dragSwitch;
+  Toggle* dragSwitch;
   QLabel* dropHint;
-  QCheckBox* hoverSwitch;
+  Toggle* hoverSwitch;
   QLabel* privacy;
   QWidget* chosenRow;
   QLabel* chosen;
@@ -83,7 +83,8 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   p.drag->setTextFormat(Qt::PlainText);
   // The arrow is for the eye; a screen reader would read it out as "rightwards arrow to bar".
   p.drag->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
-  p.dragSwitch = new QCheckBox(this);
+  // Switches, as on the rest of the Preferences page: the style's check box is lost on the dark ground.
+  p.dragSwitch = new Toggle(ember(), chip(), this);
   p.dragSwitch->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
   dragRow->addWidget(p.drag, 1);
   dragRow->addWidget(p.dragSwitch);
@@ -101,7 +102,7 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   auto* hoverTitle = new QLabel(::tr(QStringLiteral("DEX on hover")), this);
   hoverTitle->setTextFormat(Qt::PlainText);
   hoverTitle->setWordWrap(true);
-  p.hoverSwitch = new QCheckBox(this);
+  p.hoverSwitch = new Toggle(ember(), chip(), this);
   p.hoverSwitch->setAccessibleName(::tr(QStringLiteral("DEX on hover")));
   hoverRow->addWidget(hoverTitle, 1);
   hoverRow->addWidget(p.hoverSwitch);
@@ -134,8 +135,8 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   p.unavailable = caption(::tr(QStringLiteral("Window unavailable")), this, orange());
   column->addWidget(p.unavailable);
 
-  connect(p.dragSwitch, &QCheckBox::clicked, this, [this](bool on) { m.dragDEX = on; });
-  connect(p.hoverSwitch, &QCheckBox::clicked, this, [this](bool on) { m.hoverDEX = on; });
+  p.dragSwitch->set = [this](bool on) { m.dragDEX = on; };
+  p.hoverSwitch->set = [this](bool on) { m.hoverDEX = on; };
   connect(cancel, &QPushButton::clicked, this, [this] {
     m.hoverDEX = false;
     session.stop();
@@ -167,9 +168,9 @@ void HoverPreferences::refresh() {
                       session.preparing.get(), session.appName.get(), session.failed.get(), session.active(),
                       windowPicking);
   p.drag->setText(l.dragSymbol + u' ' + ::tr(QStringLiteral("Drag to DEX")));
-  p.dragSwitch->setChecked(m.dragDEX.get());
+  p.dragSwitch->display(m.dragDEX.get());
   p.dropHint->setVisible(l.dropHint);
-  p.hoverSwitch->setChecked(m.hoverDEX.get());
+  p.hoverSwitch->display(m.hoverDEX.get());
   p.hoverSwitch->setEnabled(l.hoverSwitchEnabled);
   p.privacy->setVisible(l.hoverBlock);
   p.chosenRow->setVisible(l.chosen.has_value());
