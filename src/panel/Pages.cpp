@@ -476,7 +476,12 @@ void SetsPage::render() {
 
 void SetsPage::rebuild() {
   Model& m = deck.m;
-  qDeleteAll(rowWidgets);
+  // Later: a row's menu may still be closing when its action changed the sets.
+  for (QWidget* row : rowWidgets) {
+    row->hide();
+    setsList->removeWidget(row);
+    row->deleteLater();
+  }
   rowWidgets.clear();
   setRows.clear();
   openButtons.clear();

@@ -460,8 +460,23 @@ TEST(SetsPage, RowsEmptyStateUndoAndOpen) {
   ASSERT_EQ(m.groups->size(), 2);
   EXPECT_EQ(m.groups->at(0).title, "Work");
   EXPECT_FALSE(page->undo->isVisible());
-  PanelFixture::click(page->setRows[1]);
-  EXPECT_EQ(m.selectedSet.get(), m.groups->at(1).id);
+  // The set's menu: "Edit" opens the editor on it, "Remove set" removes it.
+  auto* menu = page->menuButtons[1]->parentWidget()->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), "Remove set");
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(m.draft.get(), QString("Play"));
+  EXPECT_EQ(m.editing.get(), m.groups->at(1).id);
+  m.draft = std::nullopt;
+  p.settle();
+  menu = page->menuButtons[1]->parentWidget()->findChild<QMenu*>();
+  menu->actions()[1]->trigger();
+  p.settle();
+  EXPECT_EQ(m.groups->size(), 1);
+  EXPECT_EQ(page->undo->accessibleName(), "Undo Play");
+  PanelFixture::click(page->setRows[0]);
+  EXPECT_EQ(m.selectedSet.get(), m.groups->at(0).id);
 }
 
 TEST(Preview, CanvasPlacementAndGrain) {
