@@ -95,7 +95,8 @@ public:
   QAbstractButton* undo;
   QLineEdit* name;
   SoftButton* save;
-  SoftButton* chooseApps;  // the empty state's
+  SoftButton* chooseApps;  // the empty state's, under its app icons
+  QLabel* emptyIcons;
   QList<QAbstractButton*> setRows;
   QList<QAbstractButton*> openButtons;
   QList<QAbstractButton*> menuButtons;
@@ -109,7 +110,6 @@ private:
   QVBoxLayout* setsList;
   QVBoxLayout* appsList;
   QWidget* empty;
-  QLabel* emptyIcons;
   QList<QWidget*> rowWidgets;
   QString drawn;
 };

@@ -479,6 +479,22 @@ TEST(SetsPage, RowsEmptyStateUndoAndOpen) {
   EXPECT_EQ(m.selectedSet.get(), m.groups->at(0).id);
 }
 
+TEST(SetsPage, DemoEmptyStateShowsFourAppsAndChoosesApps) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.load();  // the demo's apps
+  m.page = Page::sets;
+  Deck& d = p.show(true);
+  auto* page = static_cast<SetsFrame*>(d.pageView(Page::sets))->list;
+  ASSERT_GT(m.apps->size(), 4);
+  EXPECT_EQ(page->emptyIcons->sizeHint(), QSize(46 + 3 * 41, 46));  // four, overlapping by 5 points
+  PanelFixture::click(page->chooseApps);
+  p.settle();
+  EXPECT_TRUE(m.draft->has_value());
+  EXPECT_EQ(page->appRows.size(), m.apps->size());
+  EXPECT_FALSE(page->save->isEnabled());
+}
+
 TEST(Preview, CanvasPlacementAndGrain) {
   EXPECT_EQ(preview::canvas("WatchRight", true), QSize(840, 610));
   EXPECT_EQ(preview::canvas("WatchLeft", false), QSize(840, 610));
