@@ -2,7 +2,7 @@
 #include "app/LaunchFixture.h"
 #include "panel/QuickStart.h"
 #include "app/StatusItem.h"
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 #include "dex/VedezeRUR.h"
 #include "panel/MenuLook.h"
 #include "support/QtPrinters.h"
