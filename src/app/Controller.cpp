@@ -31,6 +31,7 @@
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
+#include "xpage/VisibleProfile.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -48,7 +49,12 @@ Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
         ModelParts{services.store, services.clock,
-                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
+                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock,
+                                                               nullptr, nullptr, nullptr,
+                                                               [this](qint64 pid, QString handle, auto done) {
+                                                                 readVisible(pid, std::move(handle), std::move(done));
+                                                               },
+                                                               [] { return AccessibilityTrust::trusted(); }}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
                                                         MarketHosts::from(services.store).geckoTerminal, {}}),
                    std::make_shared<EventStore>(),
@@ -63,6 +69,8 @@ Controller::Controller(AppServices s)
                                         },
                                         &HoverWindow::permitted, {}}) {
   m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
+  m.reviewPost = [scanner = m.scanner.get()](const VerifiedPost& post) { scanner->review(post); };
+  m.scanHandle = [scanner = m.scanner.get()](const QString& handle) { scanner->scan(handle); };
   m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
   // The DEX page's searches go where its market data goes: a client handed in (tests give an
   // offline one) serves both, so no search leaves the machine behind it.
@@ -199,6 +207,10 @@ void Controller::applicationDidFinishLaunching() {
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
+  xPanel.configure({&services.workspace, &services.input, &services.windowing, &services.clock,
+                    [ax = services.accessibility] { return ax && ax->isProcessTrusted(); }, {},
+                    services.accessibility ? XContractPanel::readOn(*services.accessibility, services.clock)
+                                           : std::function<void(XContractPanel::Read, std::function<void(XContractPanel::Result)>)>()});
   // A pointer resting where the edge rule had nothing to do may now be at a live edge.
   observers.push_back(m.edges.sink([weak](const bool&) {
     if (weak) weak->startEdgeTimer();
@@ -236,7 +248,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, the contract pill and screen capture are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -350,6 +362,17 @@ void Controller::startScreenReading() {
   };
   lens.configure(s);
   HoverWindow::shared().configure(s);
+}
+
+void Controller::readVisible(qint64 pid, QString handle, std::function<void(QList<VisibleProfile::Item>)> done) {
+  Accessibility* ax = services.accessibility;
+  if (!ax) return;
+  const VisibleProfile::Reading reading{&services.clock, frontPID};
+  const AXReadLimits limits = VisibleProfile::limits(reading);
+  ax->perform([ax, pid, handle, reading, back = Background::returnTo(this), done = std::move(done)] {
+    const QList<VisibleProfile::Item> items = VisibleProfile::read(*ax, pid, handle, reading);
+    back([done, items] { done(items); });
+  }, limits);
 }
 
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {

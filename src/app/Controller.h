@@ -12,6 +12,7 @@
 #include "platform/Windowing.h"
 #include "platform/Workspace.h"
 #include "model/ProfileEdge.h"
+#include "model/VisibleProfile.h"
 #include "video/SideMovie.h"
 #include "xpage/XContractPanel.h"
 
@@ -20,6 +21,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -155,6 +157,10 @@ public:
   // The right edge's X profile follow: what a front-tab read opens, the Connect request of the
   // scanner's browser-access state, and its end.
   void openRight(const ProfileEdge::Match& match);
+  // The scanner's read of the posts a profile page shows, on the accessibility reader's thread.
+  void readVisible(qint64 pid, QString handle, std::function<void(QList<VisibleProfile::Item>)> done);
+  // The frontmost process as the edge tick last saw it, for reads away from the main thread.
+  std::shared_ptr<std::atomic<qint64>> frontPID = std::make_shared<std::atomic<qint64>>(0);
   void requestScannerTab(const QString& browser);
   void finishScannerAccess(bool granted, std::function<QCoro::Task<ProfileEdge::Match>()> read);
 

@@ -32,6 +32,8 @@ bool inMiddle(const QRect& frame, double y) {
 }  // namespace
 
 void Controller::edge() {
+  const std::optional<RunningApplication> front = services.workspace.frontmostApplication();
+  frontPID->store(front ? front->pid : 0);
   if (m.xContracts.get())
     xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
   const PointerState pointer = services.input.pointer();

@@ -288,12 +288,10 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
 
 void openAuthor(Model& m, const QString& handle) {
   const std::optional<VerifiedPost>& evidence = m.dexEvidence;
-  if (m.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
-      !evidence->post.id.isEmpty())
-    m.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
-                   QStringLiteral("/status/") + evidence->post.id);
+  if (m.freeX() && evidence && evidence->author.screen_name.compare(handle, Qt::CaseInsensitive) == 0)
+    m.reviewPost(*evidence);
   else
-    m.submitReview(u'@' + handle);
+    m.scanHandle(handle);
   m.openPage(Page::scanner);
 }
 

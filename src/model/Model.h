@@ -102,6 +102,9 @@ public:
   // Starts the scanner's review of an "@" handle or a post link. The app points it at `scanner`,
   // so that the DEX flow hands a profile over without the scanner's header.
   std::function<void(const QString&)> submitReview = [](const QString&) {};
+  // The scanner's review of a post the DEX page verified, and its scan of a handle.
+  std::function<void(const VerifiedPost&)> reviewPost = [](const VerifiedPost&) {};
+  std::function<void(const QString&)> scanHandle = [](const QString&) {};
   std::function<void(Page)> openPage = [](Page) {};
   // What the DEX page asks of other features: the scanner's transport and its FxTwitter setting,
   // the public post read, the window picker's stop, and the accessibility trust check and prompt.

@@ -60,6 +60,7 @@ const QHash<QString, QStringList>& table() {
       {"text.viewfinder", {"fullscreen", "text-left"}},
       {"timer", {"stopwatch"}},
       {"trash", {"trash"}},
+      {"xmark", {"x-lg"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
   };
   return t;

@@ -136,14 +136,20 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 1);
   EXPECT_GT(l.c->lens.hoverGeneration, generation);  // any change cancels a hover read
 
-  const int scrolls = l.c->xPanel.scrolls;
-  l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
-
-  const int stops = l.c->xPanel.stops;
+  // The contract pill watching a browser in front: a scroll elsewhere reaches it, and switching
+  // it off stops it.
+  RunningApplication browser;
+  browser.pid = 77;
+  browser.bundleIdentifier = QStringLiteral("chromium.desktop");
+  l.workspace.frontmost = browser;
   l.m().xContracts = true;
+  l.run(0.1);
+  ASSERT_EQ(l.c->xPanel.source, 77);
+  const qint64 watching = l.c->xPanel.generation;
+  l.input.scroll();
+  EXPECT_GT(l.c->xPanel.generation, watching);
   l.m().xContracts = false;
-  EXPECT_GT(l.c->xPanel.stops, stops);
+  EXPECT_FALSE(l.c->xPanel.source);
   l.m().hoverVideo = false;
   EXPECT_EQ(l.input.installed(), 0);
 }
@@ -152,16 +158,13 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   Launch l;  // the panel shows the Switch page
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
-  const int scrolls = l.c->xPanel.scrolls;
   const qint64 generation = l.c->lens.hoverGeneration;
   l.input.setPointer(l.c->panel->geometry().center());
   l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
   EXPECT_EQ(l.c->lens.hoverGeneration, generation);  // the hover read goes on
 
   l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
   EXPECT_GT(l.c->lens.hoverGeneration, generation);
 }
 

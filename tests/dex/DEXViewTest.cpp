@@ -259,8 +259,10 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   PanelFixture p;
   Model& m = p.model();
-  QStringList reviews;
+  QStringList reviews, scans;
   m.submitReview = [&reviews](const QString& s) { reviews << s; };
+  m.reviewPost = [&reviews](const VerifiedPost& v) { reviews << v.post.id; };
+  m.scanHandle = [&scans](const QString& s) { scans << s; };
   bool freeX = true;
   m.freeX = [&freeX] { return freeX; };
   m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
@@ -268,7 +270,9 @@ TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   openAuthor(m, QStringLiteral("bob"));
   freeX = false;
   openAuthor(m, QStringLiteral("alice"));
-  EXPECT_EQ(reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
+  // A scan, not a submitted "@" handle: that would open the ZodivA view instead.
+  EXPECT_EQ(reviews, (QStringList{"1790000000000000001"}));
+  EXPECT_EQ(scans, (QStringList{"bob", "alice"}));
   EXPECT_EQ(p.opened, (std::vector<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
 }
 
