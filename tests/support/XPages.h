@@ -38,8 +38,9 @@ inline QString nav() {
 // The home timeline: labelled addresses in two posts on screen; an address in a reply box, a nav, a
 // dialog, an embedded frame and a post below the fold, none of which may be read.
 inline QByteArray home() {
+  // A header above the posts keeps them on screen after a wheel click or two.
   return page(QStringLiteral("Home / X"),
-              nav() + QStringLiteral("<main>") +
+              nav() + QStringLiteral("<main><h2 style=\"height:300px\">Home</h2>") +
                   post(QStringLiteral("alice"), 1, QStringLiteral("$pepe: ") + address(0xA1) + QStringLiteral(" is live"),
                        QStringLiteral("<div role=\"textbox\" contenteditable=\"true\">") + address(0x2222) +
                            QStringLiteral("</div>")) +
