@@ -98,9 +98,8 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
   auto* dex = new QLabel(QStringLiteral("DEX"), main);
   dex->setFont(uiFont(14, QFont::Bold));
   dex->setAttribute(Qt::WA_TransparentForMouseEvents);
-  QPalette white = dex->palette();
-  white.setColor(QPalette::WindowText, Qt::white);
-  dex->setPalette(white);
+  // Under the button's style sheet a palette colour does not reach the label: it takes its own.
+  dex->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   content->addWidget(dex);
   const Label shown = label(items);
   if (shown.kind == Label::Kind::count) {
@@ -113,9 +112,7 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
     mono.setFamily(QStringLiteral("monospace"));
     address->setFont(mono);
     address->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette soft = address->palette();
-    soft.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, 0.8f));
-    address->setPalette(soft);
+    address->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204); background: transparent;"));
     content->addWidget(address);
   }
   main->setFixedWidth(content->sizeHint().width());

@@ -138,3 +138,86 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
 }
 
 }  // namespace
+
+namespace {
+
+// Every name, description and text of the app's windows, read over the accessibility bus.
+QStringList textsOf(Accessibility& ax, qint64 pid) {
+  auto promise = std::make_shared<std::promise<QStringList>>();
+  auto answer = promise->get_future();
+  ax.perform([&ax, pid, promise] {
+    QStringList out;
+    std::function<void(const AXElement&, int)> walk = [&](const AXElement& e, int depth) {
+      if (depth > 40 || out.size() > 4000) return;
+      for (const char* name : {"AXTitle", "AXDescription", "AXValue"})
+        if (const auto v = ax.attribute(e, QString::fromLatin1(name)))
+          if (const auto* s = std::get_if<QString>(&*v)) out << *s;
+      const auto kids = ax.attribute(e, QStringLiteral("AXChildren"));
+      if (const auto* list = kids ? std::get_if<QList<AXElement>>(&*kids) : nullptr)
+        for (const AXElement& child : *list) walk(child, depth + 1);
+    };
+    walk(Accessibility::application(pid), 0);
+    promise->set_value(out);
+  });
+  if (answer.wait_for(10s) != std::future_status::ready) return {};
+  return answer.get();
+}
+
+TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
+  const QString binary = qEnvironmentVariable("VELTRAX_BINARY");
+  if (binary.isEmpty() || !QFile::exists(binary)) GTEST_SKIP() << "VELTRAX_BINARY is not set";
+  const QString missing = ChromiumDesktop::missingTool();
+  REQUIRE_TOOL(missing.isEmpty() ? QStringLiteral("all there") : QString(), missing.toStdString());
+  REQUIRE_TOOL(ChildProcess::find("xdotool"), "xdotool");
+  ChromiumDesktop desktop;
+  desktop.pages = {{"/alice", XPages::profile("alice", 3)}};
+  ASSERT_TRUE(desktop.start("/alice")) << desktop.error.toStdString();
+  const std::unique_ptr<X11Windows> x = X11Windows::open(desktop.server.name);
+  ASSERT_TRUE(x);
+  ASSERT_TRUE(spinUntil([&] {
+    for (const X11Windows::Client& c : x->describe(x->clientList()))
+      if (c.pid == desktop.pid() && c.window == x->activeWindow()) return true;
+    return false;
+  }, 20s));
+
+  QTemporaryDir home;
+  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"),
+                        R"({"followX": {"bool": true}, "scanVisibleX": {"bool": true}})"));
+  QDir(home.path()).mkpath("run");
+  QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromLatin1(desktop.server.name));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+  env.remove("VELTRAX_DEMO");
+  ChildProcess app;
+  ASSERT_TRUE(app.start(binary, {"--background"}, env));
+  const auto xdotool = [&](const QStringList& arguments) {
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start("xdotool", arguments);
+    return run.waitForFinished(8000) && run.exitCode() == 0;
+  };
+  X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
+  // The right edge opens the profile in the scanner; its visible posts stand in for the report,
+  // whose first post the scanner offers to check.
+  const QString first = QStringLiteral("#") + XPages::postID(1);
+  QStringList texts;
+  // Each try leaves the panel first, so that the edge opens it, and reads the page, afresh.
+  EXPECT_TRUE(spinUntil([&] {
+    xdotool({"mousemove", "300", "384"});
+    (void)spinUntil([] { return false; }, 1500ms);
+    xdotool({"mousemove", "1000", "384"});
+    xdotool({"mousemove", "1023", "384"});
+    return spinUntil([&] {
+      texts = textsOf(ax, app.pid());
+      return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(first); });
+    }, 4s);
+  }, 60s)) << texts.join(u'|').left(2000).toStdString();
+  app.stop();
+}
+
+}  // namespace
