@@ -66,7 +66,7 @@ inline QByteArray timeline(int count) {
 inline QByteArray dense(int count) {
   QString body = nav() + QStringLiteral("<main style=\"font-size:4px\">");
   for (int i = 1; i <= count; ++i)
-    body += QStringLiteral("<article class=\"tweet\" style=\"padding:0;border:0\"><a href=\"/u%1\">u</a>"
+    body += QStringLiteral("<article class=\"tweet\" style=\"display:inline-block;padding:0;border:0\"><a href=\"/u%1\">u</a>"
                            "<span> p%1 </span><a href=\"/u%1/status/%2\">t</a></article>")
                 .arg(i)
                 .arg(postID(i));

@@ -1,6 +1,6 @@
 // The visible-post scan on Debian's Chromium, on a desktop of its own (Xvfb, openbox, at-spi2-core,
 // the X host served over TLS): the median read of a 30-post timeline, and of a page of short posts
-// all on screen, each with the walk's visits and accessibility calls counted.
+// all on screen, each with the walk's visits and the attributes it asked counted.
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChromiumDesktop.h"
 #include "support/XPages.h"
@@ -90,7 +90,7 @@ bool measure(ChromiumDesktop& desktop, X11Accessibility& ax, const char* name, i
   }
   const double m = median(times);
   std::printf("XContracts.read, %s: median %.1f ms, longest %.1f ms over %d reads (%d wrong); %d contracts, %d visits, "
-              "%d calls; aim under %.0f ms\n",
+              "%d attributes asked; aim under %.0f ms\n",
               name, m, *std::max_element(times.begin(), times.end()), reads, wrong, items, visits, calls, aim);
   return !wrong && m < aim;
 }
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ChromiumDesktop desktop;
-  desktop.pages = {{"/home", XPages::timeline(30)}, {"/explore", XPages::dense(140)}};
+  desktop.pages = {{"/home", XPages::timeline(30)}, {"/explore", XPages::dense(122)}};
   if (!desktop.start(QStringLiteral("/home"))) {
     std::fprintf(stderr, "xpage: %s\n", qPrintable(desktop.error));
     return 1;

@@ -465,15 +465,14 @@ std::optional<AXValue> AtspiReader::read(const AXElement& element, const QString
   const auto extents = [&]() -> std::optional<QRectF> {
     if (!shared.extents) {
       shared.extents = std::optional<QRectF>();
-      if (AtspiComponent* c = atspi_accessible_get_component_iface(o)) {
-        GError* e = nullptr;
-        if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, &e)) {
-          if (!e) *shared.extents = QRectF(r->x, r->y, r->width, r->height);
-          g_free(r);
-        }
-        clear(e);
-        g_object_unref(c);
+      // Asked of the object itself: one call, where asking for its interfaces first would be two
+      // for each new node. An object without the interface answers with an error.
+      GError* e = nullptr;
+      if (AtspiRect* r = atspi_component_get_extents(ATSPI_COMPONENT(o), ATSPI_COORD_TYPE_SCREEN, &e)) {
+        if (!e) *shared.extents = QRectF(r->x, r->y, r->width, r->height);
+        g_free(r);
       }
+      clear(e);
     }
     return *shared.extents;
   };
