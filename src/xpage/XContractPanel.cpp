@@ -93,7 +93,6 @@ void XContractPanel::check(qint64 pid, std::optional<XContracts::Page> expected)
     waitingForClick = false;
     return;
   }
-  // A click reads what the user asked about; the cancel flag alone tells the two apart.
   Read r{pid, task, front, expected.has_value()};
   s.read(r, [this, alive = std::weak_ptr<int>(life), g, pid, expected](Result page) {
     if (!alive.expired()) finish(g, pid, expected, page);

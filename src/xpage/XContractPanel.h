@@ -34,7 +34,9 @@ public:
     qint64 pid = 0;
     std::shared_ptr<std::atomic<bool>> cancelled;
     std::shared_ptr<const std::atomic<qint64>> front;
-    bool click = false;  // a confirming read, started by the user
+    // A confirming read, started by the user. The reader's one thread takes reads in turn, so
+    // it gives them no other order.
+    bool click = false;
   };
   struct Services {
     Workspace* workspace = nullptr;

@@ -1,7 +1,7 @@
 // The walk over a browser window: it finds the one web area, asks the gate about its address, and
 // reads only the static texts inside posts that lie on screen. Menus, dialogs, fields, buttons,
-// images, hidden elements, landmarks other than the main one, and embedded frames are skipped with
-// all they hold. Bounded by visits, depth, children per element, mentions and time; a walk that
+// images, hidden elements, the navigation, banner, side, search and footer landmarks, logs, chats,
+// alerts and embedded frames are skipped with all they hold. Bounded by visits, depth, children per element, mentions and time; a walk that
 // stops for any of them gives nothing.
 #include "xpage/XContracts.h"
 
