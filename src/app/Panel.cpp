@@ -25,10 +25,10 @@ void Panel::setContent(QWidget* content) {
   layout()->addWidget(content);
 }
 
-void Panel::setOutline(bool onRight, bool shape) {
-  if (onRight == right && shape == shaped) return;
-  right = onRight;
-  shaped = shape;
+void Panel::setOutline(Outline outline) {
+  if (outline.right == right && outline.shaped == shaped) return;
+  right = outline.right;
+  shaped = outline.shaped;
   applyShape();
 }
 

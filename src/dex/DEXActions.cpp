@@ -1,6 +1,7 @@
 #include "dex/DEXActions.h"
 
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
@@ -89,10 +90,10 @@ DEXActions::Look DEXActions::look(const Model& m, const Market& market, const QU
   l.address = url.path().section(u'/', -1);
   l.insightX = insightXAddress(l.address);
   const bool onView = (!market.bars->isEmpty() && market.venue.get()) || market.quote.get();
-  if (onView && m.dexAuthor.get()) {
-    l.author = *m.dexAuthor.get();
+  if (onView && m.dex->author.get()) {
+    l.author = *m.dex->author.get();
     const QString pair = market.quote.get() ? market.quote.get()->pair : market.pair.get();
-    l.mentions = m.mentionSymbol(base(pair));
+    l.mentions = m.app.mentionSymbol(base(pair));
   }
   return l;
 }
@@ -117,7 +118,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
     if (drawn && drawn->author) openAuthor(m, *drawn->author);
   });
   connect(mentions, &QAbstractButton::clicked, this, [this] {
-    if (drawn && drawn->mentions) m.showMentions(*drawn->mentions);
+    if (drawn && drawn->mentions) m.app.showMentions(*drawn->mentions);
   });
 
   auto* links = new QHBoxLayout;
@@ -139,6 +140,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
   const auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   connect(&market, &ObservableObject::objectWillChange, this, later);
   connect(&m, &ObservableObject::objectWillChange, this, later);
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, later);
   refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/SymbolMark.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
@@ -58,21 +59,21 @@ DEXEntry::Look DEXEntry::look(const QString& query, bool dragDEX, bool dexLeft) 
 void DEXEntry::edit(Model& m, const QString& text) {
   // A key never stays in the field: the whole text goes, not just the edit.
   if (utf8Size(text) > maxText || denies(longHex.contains(text))) {
-    m.dexQuery = QString();
-    m.dexError = ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+    m.dex->query = QString();
+    m.dex->error = ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link."));
     return;
   }
-  m.dexQuery = text;
-  m.dexError = QString();
+  m.dex->query = text;
+  m.dex->error = QString();
 }
 
 void DEXEntry::clear(Model& m) {
-  m.dexQuery = QString();
-  m.dexError = QString();
+  m.dex->query = QString();
+  m.dex->error = QString();
 }
 
 void DEXEntry::mainAction(Model& m) {
-  if (m.dexQuery->trimmed().isEmpty())
+  if (m.dex->query->trimmed().isEmpty())
     pasteDEX(m);
   else
     submitDEX(m);
@@ -241,7 +242,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* scanner = new QPushButton(::tr(QStringLiteral("X Scanner")), content);
   scanner->setFlat(true);
   scanner->setFont(uiFont(14));
-  connect(scanner, &QPushButton::clicked, this, [this] { m.openPage(Page::scanner); });
+  connect(scanner, &QPushButton::clicked, this, [this] { m.app.openPage(Page::scanner); });
   shortcuts->addWidget(scanner);
   column->addLayout(shortcuts);
   buttons << scanner;
@@ -284,16 +285,18 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     field->setFocus();
   });
   connect(mainButton, &QPushButton::clicked, this, [this] { mainAction(m); });
-  connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
+  const auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
+  connect(&m, &ObservableObject::objectWillChange, this, later);
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, later);
   refresh();
 }
 
 void DEXEntry::refresh() {
-  const Look l = look(m.dexQuery.get(), m.dragDEX.get(), m.dexLeft.get());
-  if (field->text() != m.dexQuery.get()) field->setText(m.dexQuery.get());
+  const Look l = look(m.dex->query.get(), m.dragDEX.get(), m.dexLeft.get());
+  if (field->text() != m.dex->query.get()) field->setText(m.dex->query.get());
   clearButton->setVisible(l.clearShown);
-  hint->setText(m.dexError.get());
-  hint->setVisible(!m.dexError->isEmpty());
+  hint->setText(m.dex->error.get());
+  hint->setVisible(!m.dex->error->isEmpty());
   mainButton->setText(l.mainTitle);
   if (mainSymbol != l.mainSymbol) {
     mainSymbol = l.mainSymbol;

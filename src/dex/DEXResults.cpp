@@ -2,6 +2,7 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXSearchIcon.h"
 #include "dex/FitLabel.h"
 #include "panel/Spinner.h"
@@ -114,14 +115,14 @@ DEXResults::Look DEXResults::look(const Model& m, const DEXStage& stage) {
       l.title = u'@' + post->handle;
     } else {
       l.symbol = QStringLiteral("chart.xyaxis.line");
-      l.title = m.dexQuery->isEmpty() ? QStringLiteral("DEX") : m.dexQuery.get();
+      l.title = m.dex->query->isEmpty() ? QStringLiteral("DEX") : m.dex->query.get();
     }
     l.message = s->text;
     if (s->input) {
-      if (m.dexEvidence) l.kol = m.dexEvidence->author.screen_name;
-      l.way = post && !m.freeX() ? Look::Way::readOnce : Look::Way::retry;
+      if (m.dex->evidence) l.kol = m.dex->evidence->author.screen_name;
+      l.way = post && !m.app.freeX() ? Look::Way::readOnce : Look::Way::retry;
     }
-    l.search = m.dexTarget.get();
+    l.search = m.dex->target.get();
   }
   return l;
 }

@@ -5,6 +5,7 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXEntry.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXResults.h"
 #include "dex/SymbolMark.h"
 #include "dex/TokenChart.h"
@@ -78,9 +79,9 @@ PlainButton* textButton(const QString& title, const QColor& colour, QWidget* par
 }  // namespace
 
 DEXView::State DEXView::state(const Model& m) {
-  if (m.dexStage.get()) return State::results;
+  if (m.dex->stage.get()) return State::results;
   if (m.proposedAsset.get()) return State::offer;
-  if (m.dexTarget.get()) return State::token;
+  if (m.dex->target.get()) return State::token;
   return State::entry;
 }
 
@@ -90,7 +91,7 @@ DEXView::Offer DEXView::offer(const QString& asset) {
 }
 
 std::optional<QString> DEXView::address(const Model& m) {
-  const std::optional<QUrl> page = fomoAddress(m.dexQuery.get());
+  const std::optional<QUrl> page = fomoAddress(m.dex->query.get());
   if (!page) return std::nullopt;
   return page->path().section(u'/', -1);
 }
@@ -111,6 +112,8 @@ DEXView::DEXView(Deck& d, DEXArtworkCache& c, QWidget* parent) : PageView(parent
   column->setSpacing(14);
   entry = new DEXEntry(m, this);
   column->addWidget(entry, 1);
+  // The deck redraws its page on the model's changes; the look-up announces its own.
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, [this] { deck.scheduleRefresh(); });
 }
 
 void DEXView::replace(QWidget* next, bool scrolls) {
@@ -137,11 +140,11 @@ void DEXView::render() {
   QString key;
   switch (s) {
     case State::results: {
-      const DEXStage& stage = *m.dexStage.get();
+      const DEXStage& stage = *m.dex->stage.get();
       auto* shownResults = qobject_cast<DEXResults*>(current.data());
       // The results also read the query, the search page, the evidence and the FxTwitter switch.
-      key = m.dexQuery.get() + u'|' + m.dexTarget.get().value_or(QUrl()).toString() + u'|' +
-            (m.dexEvidence ? m.dexEvidence->author.screen_name : QString()) + u'|' + (m.freeX() ? u'1' : u'0');
+      key = m.dex->query.get() + u'|' + m.dex->target.get().value_or(QUrl()).toString() + u'|' +
+            (m.dex->evidence ? m.dex->evidence->author.screen_name : QString()) + u'|' + (m.app.freeX() ? u'1' : u'0');
       if (drawnState != s || !shownResults || !(shownResults->stage() == stage) || key != drawnKey)
         replace(new DEXResults(m, stage, cache, opener(), this));
       break;
@@ -152,14 +155,14 @@ void DEXView::render() {
       break;
     case State::token: {
       const std::optional<QString> a = address(m);
-      key = a.value_or(QString()) + u'|' + m.dexTarget.get()->toString();
+      key = a.value_or(QString()) + u'|' + m.dex->target.get()->toString();
       if (drawnState != s || key != drawnKey) {
         errorLine = nullptr;
         replace(makeToken(a), true);
       }
       if (errorLine) {
-        errorLine->setText(m.dexError.get());
-        errorLine->setVisible(!m.dexError->isEmpty());
+        errorLine->setText(m.dex->error.get());
+        errorLine->setVisible(!m.dex->error->isEmpty());
       }
       break;
     }
@@ -218,7 +221,7 @@ QWidget* DEXView::makeToken(const std::optional<QString>& a) {
   header->addWidget(back);
   header->addStretch(1);
   auto* screener = textButton(QStringLiteral("DEX Screener"), ember(), page);
-  const std::optional<QUrl> target = m.dexTarget.get();
+  const std::optional<QUrl> target = m.dex->target.get();
   connect(screener, &QAbstractButton::clicked, this, [this, target] {
     if (target) opener()(*target);
   });

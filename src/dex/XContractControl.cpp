@@ -67,7 +67,7 @@ void XContractControl::confirm(Model& m, bool& explain) {
 void XContractControl::turnOnAccessibility(Model& m) {
   if (process::testing) return;
   // Linux has no permission list to open: the session's accessibility is switched on instead.
-  m.requestAccessibility();
+  m.app.requestAccessibility();
 }
 
 XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(parent), m(model) {
@@ -137,7 +137,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 }
 
 void XContractControl::refresh() {
-  const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
+  const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
   symbol->setTint(l.mintSymbol ? chart::mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);

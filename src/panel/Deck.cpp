@@ -58,14 +58,14 @@ QList<QWidget*> tabStops(const QWidget& root, const QList<const QWidget*>& parts
 
 void back(Model& m) {
   if (m.page.get() == Page::scanner || m.fromScanner)
-    m.openPage(m.returnPage());
+    m.app.openPage(m.returnPage());
   else
     m.page = m.returnPage();
 }
 
 void movePanel(Model& m) {
   m.dexLeft = m.right.get();
-  m.openPage(m.page.get());
+  m.app.openPage(m.page.get());
 }
 
 std::optional<GroupSet> selectedSet(const Model& m) {

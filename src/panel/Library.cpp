@@ -18,10 +18,10 @@
 namespace library {
 
 const QList<Row>& rows() {
-  auto openPage = [](Page page) { return [page](Model& m) { m.openPage(page); }; };
+  auto openPage = [](Page page) { return [page](Model& m) { m.app.openPage(page); }; };
   auto openSwitch = [](const char* section) {
     return [section](Model& m) {
-      m.openPage(Page::jump);
+      m.app.openPage(Page::jump);
       // After the show, so that this filter wins over whatever the show left.
       m.section = QString::fromLatin1(section);
     };

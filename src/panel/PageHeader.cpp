@@ -32,7 +32,7 @@ PageHeader::PageHeader(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
 
   connect(back, &QAbstractButton::clicked, this, [this] { deck::back(deck.m); });
   connect(move, &QAbstractButton::clicked, this, [this] { deck::movePanel(deck.m); });
-  connect(close, &QAbstractButton::clicked, this, [this] { deck.m.dismiss(); });
+  connect(close, &QAbstractButton::clicked, this, [this] { deck.m.app.dismiss(); });
 }
 
 void PageHeader::render() {

@@ -359,7 +359,7 @@ void PendingPage::render() {
   // Until its feature supplies the page, it shows what the page is about.
   const Model& m = deck.m;
   QString about;
-  if (page == Page::dex) about = m.proposedAsset.get().value_or(m.dexQuery.get());
+  if (page == Page::dex) about = m.proposedAsset.get().value_or(QString());
   detail->setText(about);
   detail->setVisible(!about.isEmpty());
 }

@@ -21,8 +21,8 @@ namespace quickstart {
 
 void showToken(Model& m) {
   m.fromScanner = false;
-  m.lookupDemoToken();
-  m.openPage(Page::dex);
+  m.app.lookupDemoToken();
+  m.app.openPage(Page::dex);
 }
 
 QString introduction(bool hotKeyHeld) {
@@ -32,8 +32,8 @@ QString introduction(bool hotKeyHeld) {
 }
 
 void showScanner(Model& m) {
-  m.loadScannerExample();
-  m.openPage(Page::scanner);
+  m.app.loadScannerExample();
+  m.app.openPage(Page::scanner);
 }
 
 }  // namespace quickstart
@@ -175,6 +175,6 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   connect(question, &QAbstractButton::clicked, this, [&deck] { deck.openLink(deck.guide.help); });
   connect(tokenTile, &QAbstractButton::clicked, this, [&m] { quickstart::showToken(m); });
   connect(scannerTile, &QAbstractButton::clicked, this, [&m] { quickstart::showScanner(m); });
-  connect(open, &QAbstractButton::clicked, this, [&m] { m.openPage(Page::jump); });
+  connect(open, &QAbstractButton::clicked, this, [&m] { m.app.openPage(Page::jump); });
   keyWatch = m.hotKeyHeld.sink([this](const bool& held) { intro->setText(quickstart::introduction(held)); });
 }

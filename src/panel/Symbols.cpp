@@ -62,6 +62,21 @@ const QHash<QString, QStringList>& table() {
       {"trash", {"trash"}},
       {"xmark", {"x-lg"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
+      {"play.rectangle.fill", {"play-btn-fill"}},
+      {"film", {"film"}},
+      {"rectangle.stack", {"collection"}},
+      {"arrow.up.left.and.arrow.down.right", {"arrows-angle-expand"}},
+      {"arrow.down.right.and.arrow.up.left", {"arrows-angle-contract"}},
+      {"rectangle.lefthalf.filled", {"layout-sidebar-inset"}},
+      {"rectangle.righthalf.filled", {"layout-sidebar-inset-reverse"}},
+      {"xmark", {"x-lg"}},
+      {"folder", {"folder"}},
+      {"arrow.right.circle.fill", {"arrow-right-circle-fill"}},
+      {"macwindow", {"window"}},
+      {"play.circle.fill", {"play-circle-fill"}},
+      {"macwindow.on.rectangle", {"window-stack"}},
+      {"play.fill", {"play-fill"}},
+      {"pause.fill", {"pause-fill"}},
   };
   return t;
 }

@@ -10,10 +10,10 @@ QtWindowing::QtWindowing() {
   for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
   connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
     watchScreen(screen);
-    stale = true;
+    changed();
   });
-  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { stale = true; });
-  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { stale = true; });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { changed(); });
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
     QPointer<QWindow> before = std::exchange(lastFocus, now);
     if (!before || before == now) return;
@@ -28,8 +28,13 @@ QtWindowing::QtWindowing() {
 }
 
 void QtWindowing::watchScreen(QScreen* screen) {
-  connect(screen, &QScreen::geometryChanged, this, [this] { stale = true; });
-  connect(screen, &QScreen::availableGeometryChanged, this, [this] { stale = true; });
+  connect(screen, &QScreen::geometryChanged, this, [this] { changed(); });
+  connect(screen, &QScreen::availableGeometryChanged, this, [this] { changed(); });
+}
+
+void QtWindowing::changed() {
+  stale = true;
+  screensChanged.send();
 }
 
 void QtWindowing::readScreens() const {

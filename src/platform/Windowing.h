@@ -44,6 +44,9 @@ public:
   // (also for another window of the app).
   Stream<> didResignActive;
   Stream<const QWidget*> didResignKey;
+  // Sent on the main thread after a screen was added or removed, or changed its size or usable
+  // area; `screens` reads the new ones.
+  Stream<> screensChanged;
 
   // X11 where there is a display; elsewhere what Qt alone can do.
   static std::unique_ptr<Windowing> createSystem();

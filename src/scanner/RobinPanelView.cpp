@@ -394,8 +394,8 @@ QWidget* RobinPanelView::callRow(const RobinPanel::Row& r) {
     dex->label(d.action, sized(headline, QFont::DemiBold)).tint(robinColor(Tint::mint));
     const QString token = d.address;
     connect(dex, &QAbstractButton::clicked, this, [this, token] {
-      m.lookupToken(token);
-      m.openPage(Page::dex);
+      m.app.lookupToken(token);
+      m.app.openPage(Page::dex);
     });
     action->addWidget(dex);
     column->addLayout(action);

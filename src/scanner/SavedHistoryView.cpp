@@ -189,8 +189,8 @@ QWidget* SavedHistoryView::panel() {
             dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mintTint());
             const QString address = *t.dex;
             connect(dex, &QAbstractButton::clicked, this, [this, address] {
-              m.lookupToken(address);
-              m.openPage(Page::dex);
+              m.app.lookupToken(address);
+              m.app.openPage(Page::dex);
             });
             line->addWidget(dex);
           }
@@ -233,8 +233,8 @@ QWidget* SavedHistoryView::panel() {
         chip->setFixedSize(chip->sizeHint().width() + 20, 30);
         chip->setAccessibleName(symbolText);
         connect(chip, &QAbstractButton::clicked, this, [this, symbolText] {
-          m.lookupToken(symbolText);
-          m.openPage(Page::dex);
+          m.app.lookupToken(symbolText);
+          m.app.openPage(Page::dex);
         });
         row->addWidget(chip);
       }

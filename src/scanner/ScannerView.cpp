@@ -395,7 +395,7 @@ QWidget* ScannerView::browserAccess() {
   if (access->connect) {
     auto* connectButton = new QPushButton(::tr(QStringLiteral("Connect")), inner);
     connect(connectButton, &QPushButton::clicked, inner, [this] {
-      if (ProfileEdge::blockedBrowser) m.connectScanner(*ProfileEdge::blockedBrowser);
+      if (ProfileEdge::blockedBrowser) m.app.connectScanner(*ProfileEdge::blockedBrowser);
     });
     column->addWidget(connectButton, 0, Qt::AlignLeft);
   }

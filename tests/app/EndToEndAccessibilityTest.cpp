@@ -41,7 +41,7 @@ TEST(EndToEndAccessibility, TheXContractsButtonSwitchesTheBusOn) {
   l.m().xContracts = true;
   QPushButton* button = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (QPushButton* b : l.c->panel->findChildren<QPushButton*>())
+    for (QPushButton* b : l.parts().panel().findChildren<QPushButton*>())
       if (dynamic_cast<XContractControl*>(b->parentWidget()) && b->isVisibleTo(b->parentWidget()) &&
           b->text() == QStringLiteral("Turn on Accessibility"))
         button = b;

@@ -119,7 +119,7 @@ void drawGrabAndCheck(const QString& out) {
   EXPECT_GT(count(shot, chipBox, chart::mint()), 5);
 
   // Editing a profile: the outline turns to the accent, the clear button shows its symbol.
-  m.dexQuery = QStringLiteral("@alice");
+  m.dex->query = QStringLiteral("@alice");
   panel.activateWindow();
   field->setFocus();
   QTest::qWait(300);

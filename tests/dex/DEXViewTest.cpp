@@ -38,11 +38,9 @@ struct Page : ::testing::Test {
   OfflineHttpClient offline;
   DEXArtworkCache cache{offline, p.f.clock};
   DEXView* view = nullptr;
-  QStringList reviews;
 
   Model& show() {
     Model& m = p.model();
-    m.submitReview = [this](const QString& s) { reviews << s; };
     p.show();
     view = new DEXView(*p.deck, cache);
     p.deck->setPageView(::Page::dex, view);
@@ -57,11 +55,11 @@ TEST(DEXView, StatesInOrderOfPrecedence) {
   PanelFixture p;
   Model& m = p.model();
   EXPECT_EQ(DEXView::state(m), DEXView::State::entry);
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
   EXPECT_EQ(DEXView::state(m), DEXView::State::token);
   m.proposedAsset = QStringLiteral("$WETH");
   EXPECT_EQ(DEXView::state(m), DEXView::State::offer);
-  m.dexStage = DEXStage{DEXStage::Selection{}};
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
   EXPECT_EQ(DEXView::state(m), DEXView::State::results);
 
   EXPECT_EQ(DEXView::offer(weth).text, weth.left(22) + u'\n' + weth.right(20));
@@ -69,9 +67,9 @@ TEST(DEXView, StatesInOrderOfPrecedence) {
   EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).text, QStringLiteral("$WETH"));
   EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).size, 22);
 
-  m.dexQuery = mixed;
+  m.dex->query = mixed;
   EXPECT_EQ(DEXView::address(m), weth);
-  m.dexQuery = QStringLiteral("$WETH");
+  m.dex->query = QStringLiteral("$WETH");
   EXPECT_EQ(DEXView::address(m), std::nullopt);
 }
 
@@ -90,7 +88,7 @@ TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {
   EXPECT_FALSE(view->findChild<DEXEntry*>()->isVisible());
 
   // An error shows without a new card; another address brings a fresh card.
-  m.dexError = QStringLiteral("Token format");
+  m.dex->error = QStringLiteral("Token format");
   p.settle();
   EXPECT_EQ(view->findChild<TokenChart*>(), card);
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Token format")));
@@ -105,18 +103,18 @@ TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {
 
   // "DEX Screener" opens the lookup's search page; "New search" resets.
   button(*view, QStringLiteral("DEX Screener"))->click();
-  EXPECT_EQ(p.links, QList<QUrl>{m.dexTarget.get().value()});
+  EXPECT_EQ(p.links, QList<QUrl>{m.dex->target.get().value()});
   button(*view, QStringLiteral("New search"))->click();
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::entry);
-  EXPECT_FALSE(m.dexTarget.get());
+  EXPECT_FALSE(m.dex->target.get());
   EXPECT_EQ(m.market->token(), QString());
 }
 
 TEST_F(Page, ATickerQueryShowsNoCard) {
   Model& m = show();
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
-  m.dexQuery = QStringLiteral("$WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->query = QStringLiteral("$WETH");
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::token);
   EXPECT_FALSE(view->findChild<TokenChart*>());
@@ -144,7 +142,7 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
   button(*view, QStringLiteral("Search · GeckoTerminal"))->click();
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::token);
-  EXPECT_EQ(m.dexQuery.get(), mixed);
+  EXPECT_EQ(m.dex->query.get(), mixed);
   EXPECT_EQ(m.market->token(), weth);
 }
 
@@ -182,25 +180,24 @@ TEST(DEXResults, LooksOfEachStage) {
   l = DEXResults::look(m, {DEXStage::Loading{DEXInput::profile("alice")}});
   EXPECT_FALSE(l.subject);
 
-  bool freeX = false;
-  m.freeX = [&freeX] { return freeX; };
+  p.f.app.freeXOn = false;
   l = DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}});
   EXPECT_EQ(l.way, Look::Way::readOnce);
   EXPECT_EQ(l.title, QStringLiteral("@alice"));
-  freeX = true;
+  p.f.app.freeXOn = true;
   EXPECT_EQ(DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}}).way, Look::Way::retry);
   l = DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}});
   EXPECT_EQ(l.way, Look::Way::none);
   EXPECT_EQ(l.title, QStringLiteral("DEX"));
   EXPECT_FALSE(l.search);
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
   EXPECT_TRUE(DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}}).search);
 }
 
 TEST_F(Page, ResultRowsHandTheirChoiceBack) {
   Model& m = show();
   const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
-  m.dexStage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};
+  m.dex->stage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::results);
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Liquidity · $1.23M")));
@@ -212,13 +209,13 @@ TEST_F(Page, ResultRowsHandTheirChoiceBack) {
   EXPECT_EQ(m.market->venues(), QList<Venue>{v});
   EXPECT_EQ(view->shown(), DEXView::State::token);
 
-  m.dexStage = DEXStage{DEXStage::Failure{DEXInput::token(weth), QStringLiteral("No matches")}};
+  m.dex->stage = DEXStage{DEXStage::Failure{DEXInput::token(weth), QStringLiteral("No matches")}};
   p.settle();
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("No matches")));
   button(*view, QStringLiteral("Retry"))->click();
   p.settle();
-  EXPECT_EQ(m.dexQuery.get(), weth);
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dex->query.get(), weth);
+  EXPECT_FALSE(m.dex->stage.get());
 }
 
 TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
@@ -231,23 +228,20 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
   EXPECT_TRUE(l.insightX);
   EXPECT_FALSE(l.author);
 
-  m.dexAuthor = QStringLiteral("alice");
+  m.dex->author = QStringLiteral("alice");
   EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // nothing on view yet
   market.bars = QList<Candle>{*Candle::from({1'800'000'000, 1, 1, 1, 1, 0})};
   EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // candles without their pool
   market.venue = Venue{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "X", {}, {}, {}, {}};
   market.pair = QStringLiteral("weth / USDC");
-  QStringList asked;
-  m.mentionSymbol = [&asked](const QString& base) -> std::optional<QString> {
-    asked << base;
-    return base.toUpper();
-  };
+  p.f.app.mentionsAsked.clear();
+  p.f.app.mentionAnswer = [](const QString& base) -> std::optional<QString> { return base.toUpper(); };
   l = DEXActions::look(m, market, fomo);
   EXPECT_EQ(l.author, QStringLiteral("alice"));
   EXPECT_EQ(l.mentions, QStringLiteral("WETH"));
   market.quote = DEXQuote{QStringLiteral("PONS / WETH"), {}, {}, {}, {}, 1, {}};
   EXPECT_EQ(DEXActions::look(m, market, fomo).mentions, QStringLiteral("PONS"));
-  EXPECT_EQ(asked, (QStringList{"weth", "PONS"}));
+  EXPECT_EQ(p.f.app.mentionsAsked, (QStringList{"weth", "PONS"}));
   EXPECT_EQ(DEXActions::base(QStringLiteral("NOSLASH")), QStringLiteral("NOSLASH"));
 
   // Both icons ship with the app.
@@ -259,21 +253,17 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   PanelFixture p;
   Model& m = p.model();
-  QStringList reviews, scans;
-  m.submitReview = [&reviews](const QString& s) { reviews << s; };
-  m.reviewPost = [&reviews](const VerifiedPost& v) { reviews << v.post.id; };
-  m.scanHandle = [&scans](const QString& s) { scans << s; };
-  bool freeX = true;
-  m.freeX = [&freeX] { return freeX; };
-  m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
+  p.f.app.freeXOn = true;
+  m.dex->evidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
   openAuthor(m, QStringLiteral("alice"));
   openAuthor(m, QStringLiteral("bob"));
-  freeX = false;
+  p.f.app.freeXOn = false;
   openAuthor(m, QStringLiteral("alice"));
   // A scan, not a submitted "@" handle: that would open the ZodivA view instead.
-  EXPECT_EQ(reviews, (QStringList{"1790000000000000001"}));
-  EXPECT_EQ(scans, (QStringList{"bob", "alice"}));
-  EXPECT_EQ(p.opened, (std::vector<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
+  EXPECT_EQ(p.f.app.reviewedPosts, (QStringList{"1790000000000000001"}));
+  EXPECT_EQ(p.f.app.scans, (QStringList{"bob", "alice"}));
+  EXPECT_TRUE(p.f.app.reviews.isEmpty());
+  EXPECT_EQ(p.opened, (QList<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/SettingsStore.h"
 #include "scanner/ScannerModel.h"
 
@@ -187,7 +189,8 @@ TEST(AccessHelp, AScreenReaderHearsTheWordsWithoutTheSymbol) {
 TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
   MemorySettingsStore store;
   FakeClock clock;
-  Model m(true, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   HoverPreferences block(m, HoverWindow::shared(), nullptr, true);
   QLabel* drag = nullptr;
   for (auto* label : block.findChildren<QLabel*>())

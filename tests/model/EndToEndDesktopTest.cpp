@@ -67,7 +67,7 @@ protected:
   // A model over the real workspace and the doubles of everything else.
   std::unique_ptr<Model> model(Workspace& workspace, Accessibility* accessibility) {
     return std::make_unique<Model>(
-        false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+        false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
                           std::make_shared<EventStore>(),
                           DesktopServices{&workspace, accessibility, &f.scripts, &f.idle, ModelFixture::ownPID}});
   }

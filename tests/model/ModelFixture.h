@@ -1,8 +1,11 @@
 #pragma once
-// A model over doubles of the settings store, the clock and the desktop, for the model's tests.
+// A model over doubles of the settings store, the clock, the desktop and the app, for the model's
+// tests.
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeIdleTime.h"
@@ -29,6 +32,7 @@ struct ModelFixture {
   FakeAccessibility accessibility;
   FakeScriptRunner scripts;
   FakeIdleTime idle;
+  FakeAppActions app;
   // The market data's network: none, and no quotes.
   OfflineHttpClient offline;
   QTemporaryDir dir;
@@ -41,12 +45,12 @@ struct ModelFixture {
 
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
-        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
+        test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, test),
                          std::make_shared<Market>(MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
                                                               }}),
-                         std::make_shared<EventStore>(),
+                         std::make_shared<DEXLookup>(), std::make_shared<EventStore>(),
                          DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
     store.writes = 0;
     return *model;

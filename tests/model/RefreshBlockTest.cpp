@@ -25,7 +25,7 @@ TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   EXPECT_TRUE(m.fetching.get());
@@ -51,7 +51,7 @@ TEST(RefreshBlock, TheBlockIsGroupedAsTheUserWritesNumbers) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));

@@ -6,8 +6,10 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/EndToEnd.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
 #include "support/Nginx.h"
 #include "support/RunOnDisplay.h"
@@ -93,7 +95,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   MemorySettingsStore store;
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
-  Model m(true, ModelParts{store, Clock::system(), s, std::make_shared<Market>()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   auto curve = [](const QRectF& r) {
     QPainterPath p;
     p.addRoundedRect(r, 14, 14);

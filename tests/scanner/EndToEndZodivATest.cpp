@@ -2,10 +2,12 @@
 // Screener's token pairs, GeckoTerminal's one-minute candles and ZodivA's caller replies in their
 // documented shapes; then the ZodivA panel, filled from nginx, in a real window under Xvfb. The
 // test process draws offscreen, so it runs itself again on the X server for the window.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/MarketFixtures.h"
 #include "model/EndToEnd.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
 #include "scanner/PriceFixtures.h"
@@ -70,7 +72,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   useHosts(store, origin);
   store.set("zodivAEdge", true);
   auto scanner = std::make_shared<ScannerModel>(store, false);
-  Model m(true, ModelParts{store, Clock::system(), scanner, std::make_shared<Market>()});
+  FakeAppActions app;
+  Model m(true, ModelParts{store, Clock::system(), app, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->openRobin("bob");
   ASSERT_TRUE(spinUntil([&] { return !scanner->robinBusy.get(); }, 15s));
   ASSERT_TRUE(scanner->robinRecord.get()) << scanner->robinIssue.get().value_or(QString()).toStdString();

@@ -2,6 +2,7 @@
 // as plain decisions, and a page drawn offscreen for the parts only widgets can show.
 #include "scanner/ScannerView.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "platform/Translation.h"
 #include "support/QtPrinters.h"
@@ -272,7 +273,7 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
 TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.s, std::make_shared<Market>()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   s.freeX = true;
   s.handle = "alice";
   s.input = "@alice";
@@ -320,7 +321,7 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
 TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.s, std::make_shared<Market>()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   s.freeX = true;
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");

@@ -2,6 +2,7 @@
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
@@ -44,9 +45,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
-    m->lookupToken = [this](const QString& t) { looked << t; };
-    m->openPage = [this](Page p) { pages << p; };
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
@@ -54,8 +53,6 @@ struct ViewRig : ScannerRig {
     s->edgeSpent = 3615;
   }
   std::unique_ptr<Model> m;
-  QStringList looked;
-  QList<Page> pages;
 };
 
 QStringList texts(QWidget& root) {
@@ -130,8 +127,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }
-  EXPECT_EQ(r.looked, QStringList{kAddress});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{kAddress});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
@@ -145,8 +142,8 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
     if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
   ASSERT_TRUE(ticker);
   QTest::mouseClick(ticker, Qt::LeftButton);
-  EXPECT_EQ(r.looked, QStringList{"$ABC"});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{"$ABC"});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, EveryTabStopHasAName) {

@@ -3,6 +3,7 @@
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/ProfileEdge.h"
 #include "support/QtPrinters.h"
@@ -27,7 +28,7 @@ using View = ScannerView;
 struct Page {
   ScannerRig r{[](MemorySettingsStore& s) { s.set("dorEREdHost", QStringLiteral("https://dor.test")); }};
   ScannerModel& s = *r.s;
-  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.s, std::make_shared<Market>()});
+  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   std::unique_ptr<ScannerView> view;
   QList<QUrl> opened;
 
