@@ -1,7 +1,7 @@
 #include "xpage/XContractPill.h"
 
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 #include "platform/Translation.h"
 
 #include <QEvent>
@@ -14,12 +14,6 @@
 namespace {
 
 constexpr int pillHeight = 40;
-
-// The DEX page's mint.
-const QColor& mint() {
-  static const QColor c = hexColor(0x63E6E2);
-  return c;
-}
 
 QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -50,7 +44,7 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(mint());
     p.drawPath(capsule(QRectF(rect())));
-    p.setPen(Qt::black);
+    p.setPen(ink());
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
   }
@@ -76,7 +70,7 @@ XContractPill::Label XContractPill::label(const QList<DEXInput::Mention>& items)
   return {};
 }
 
-XContractPill::Look XContractPill::look(bool hot) { return hot ? Look{0.16, 0.74} : Look{0.075, 0.32}; }
+XContractPill::Look XContractPill::look(bool hot) { return hot ? Look{pillHotFill(), 0.74} : Look{pillFill(), 0.32}; }
 
 XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()> o, std::function<void()> d)
     : items(std::move(list)), open(std::move(o)), dismiss(std::move(d)) {
@@ -99,7 +93,7 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
   dex->setFont(uiFont(14, QFont::Bold));
   dex->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Under the button's style sheet a palette colour does not reach the label: it takes its own.
-  dex->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  dex->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(paper())));
   content->addWidget(dex);
   const Label shown = label(items);
   if (shown.kind == Label::Kind::count) {
@@ -112,7 +106,7 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
     mono.setFamily(QStringLiteral("monospace"));
     address->setFont(mono);
     address->setAttribute(Qt::WA_TransparentForMouseEvents);
-    address->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204); background: transparent;"));
+    address->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(paper(), 0.8)));
     content->addWidget(address);
   }
   main->setFixedWidth(content->sizeHint().width());
@@ -126,7 +120,7 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
   divider->setFixedSize(1, 15);
   divider->setAutoFillBackground(true);
   QPalette line = divider->palette();
-  line.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.2f));
+  line.setColor(QPalette::Window, withAlpha(paper(), 0.2));
   divider->setPalette(line);
   row->addWidget(divider, 0, Qt::AlignVCenter);
 
@@ -135,7 +129,7 @@ XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()
   close->setAccessibleName(::tr(QStringLiteral("Close")));
   auto* cross = new QHBoxLayout(close);
   cross->setContentsMargins(0, 0, 0, 0);
-  cross->addWidget(symbol(QStringLiteral("xmark"), 10, QColor::fromRgbF(1, 1, 1, 0.66f), close), 0, Qt::AlignCenter);
+  cross->addWidget(symbol(QStringLiteral("xmark"), 10, withAlpha(paper(), 0.66), close), 0, Qt::AlignCenter);
   connect(close, &QPushButton::clicked, this, [this] {
     if (dismiss) dismiss();
   });
@@ -157,10 +151,9 @@ void XContractPill::paintEvent(QPaintEvent*) {
   const Look l = look(pointerOver);
   const QRectF r = QRectF(rect());
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgbF(float(l.fill), float(l.fill), float(l.fill)));
+  p.setBrush(l.fill);
   p.drawPath(capsule(r));
-  QColor border = mint();
-  border.setAlphaF(float(l.border));
+  const QColor border = withAlpha(mint(), l.border);
   // Inside the shape: the stroke's middle half a point in from the edge.
   p.setPen(QPen(border, 1));
   p.setBrush(Qt::NoBrush);

@@ -8,6 +8,7 @@
 #include "model/DEXInput.h"
 #include "platform/LensWindow.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -30,10 +31,10 @@ public:
     bool operator==(const Label&) const = default;
   };
   static Label label(const QList<DEXInput::Mention>& items);
-  // The capsule's fill (white level) and its border's mint opacity, by whether the pointer is over
-  // the main button.
+  // The capsule's fill and its border's mint opacity, by whether the pointer is over the main
+  // button.
   struct Look {
-    double fill = 0;
+    QColor fill;
     double border = 0;
     bool operator==(const Look&) const = default;
   };

@@ -2,7 +2,7 @@
 // page's lower right where the placement rule puts it, a wheel click hides it, and a real click
 // opens the DEX page while the browser keeps the activation. Every wait is bounded; the test stops
 // what it starts.
-#include "model/EndToEnd.h"
+#include "support/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ScreenSpace.h"
 #include "platform/x11/X11Accessibility.h"

@@ -2,7 +2,7 @@
 // x.com served over TLS by nginx): the home timeline's visible contracts, a private page refused,
 // a scrolled page, another window activated mid-read, and a profile's visible posts. Every wait is
 // bounded; the test stops what it starts.
-#include "model/EndToEnd.h"
+#include "support/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/atspi/AtspiReader.h"
 #include "platform/x11/X11Accessibility.h"

@@ -4,6 +4,7 @@
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "ui/Theme.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -232,8 +233,8 @@ TEST(XContractPill, ShowsTheAddressOrTheCount) {
             (XContractPill::Label{XContractPill::Label::Kind::address, QStringLiteral("0xabcd…6789")}));
   EXPECT_EQ(XContractPill::label({M{A, "CA"}, M{B, "CA"}}),
             (XContractPill::Label{XContractPill::Label::Kind::count, QStringLiteral("2")}));
-  EXPECT_EQ(XContractPill::look(false), (XContractPill::Look{0.075, 0.32}));
-  EXPECT_EQ(XContractPill::look(true), (XContractPill::Look{0.16, 0.74}));
+  EXPECT_EQ(XContractPill::look(false), (XContractPill::Look{pillFill(), 0.32}));
+  EXPECT_EQ(XContractPill::look(true), (XContractPill::Look{pillHotFill(), 0.74}));
 
   // Left to right and 40 high whatever the language.
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);

@@ -1,4 +1,4 @@
-#include "panel/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -60,7 +60,6 @@ const QHash<QString, QStringList>& table() {
       {"text.viewfinder", {"fullscreen", "text-left"}},
       {"timer", {"stopwatch"}},
       {"trash", {"trash"}},
-      {"xmark", {"x-lg"}},
       {"xmark.circle.fill", {"x-circle-fill"}},
       {"play.rectangle.fill", {"play-btn-fill"}},
       {"film", {"film"}},
