@@ -51,20 +51,18 @@ QFrame* divider(QWidget* parent) {
 
 }  // namespace
 
-HoverPreferences::Look HoverPreferences::look(bool dragDEX, bool dexLeft, bool hoverDEX, bool xContracts, bool waiting,
-                                              bool preparing, const std::optional<QString>& appName, bool failed,
-                                              bool active, bool windowPicking) {
+HoverPreferences::Look HoverPreferences::look(const State& s) {
   Look l;
-  l.dragSymbol = dexLeft ? QStringLiteral("⇤") : QStringLiteral("⇥");
-  l.dropHint = dragDEX;
-  l.hoverSwitchEnabled = !xContracts;
-  l.hoverBlock = hoverDEX;
-  l.windowControls = hoverDEX && windowPicking;
-  if (l.windowControls && appName) l.chosen = *appName + QStringLiteral(" · OCR");
-  l.pickTitle = waiting ? ::tr(QStringLiteral("Cancel")) : ::tr(QStringLiteral("Choose DEX window"));
-  l.checking = l.windowControls && preparing;
-  l.accessCard = hoverDEX && !active && !waiting;
-  l.unavailable = !hoverDEX && failed;
+  l.dragSymbol = s.dexLeft ? QStringLiteral("⇤") : QStringLiteral("⇥");
+  l.dropHint = s.dragDEX;
+  l.hoverSwitchEnabled = !s.xContracts;
+  l.hoverBlock = s.hoverDEX;
+  l.windowControls = s.hoverDEX && s.windowPicking;
+  if (l.windowControls && s.appName) l.chosen = *s.appName + QStringLiteral(" · OCR");
+  l.pickTitle = s.waiting ? ::tr(QStringLiteral("Cancel")) : ::tr(QStringLiteral("Choose DEX window"));
+  l.checking = l.windowControls && s.preparing;
+  l.accessCard = s.hoverDEX && !s.active && !s.waiting;
+  l.unavailable = !s.hoverDEX && s.failed;
   return l;
 }
 
@@ -159,9 +157,16 @@ HoverPreferences::~HoverPreferences() { delete parts; }
 
 void HoverPreferences::refresh() {
   Parts& p = *parts;
-  const Look l = look(m.dragDEX.get(), m.dexLeft.get(), m.hoverDEX.get(), m.xContracts.get(), session.waiting.get(),
-                      session.preparing.get(), session.appName.get(), session.failed.get(), session.active(),
-                      windowPicking);
+  const Look l = look({.dragDEX = m.dragDEX.get(),
+                       .dexLeft = m.dexLeft.get(),
+                       .hoverDEX = m.hoverDEX.get(),
+                       .xContracts = m.xContracts.get(),
+                       .waiting = session.waiting.get(),
+                       .preparing = session.preparing.get(),
+                       .appName = session.appName.get(),
+                       .failed = session.failed.get(),
+                       .active = session.active(),
+                       .windowPicking = windowPicking});
   p.drag->setText(l.dragSymbol + u' ' + ::tr(QStringLiteral("Drag to DEX")));
   p.dragSwitch->setChecked(m.dragDEX.get());
   p.dropHint->setVisible(l.dropHint);
