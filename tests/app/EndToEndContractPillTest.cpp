@@ -75,6 +75,25 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   quint32 browser = 0;
   ASSERT_TRUE(spinUntil([&] { return (browser = windowOf(desktop.pid())) != 0 && x->activeWindow() == browser; }, 20s));
 
+  // The page as the reader sees it. The browser builds its accessibility tree on the first asks,
+  // which on a loaded machine outlast the read's time-outs for many seconds: the test waits for
+  // that here, so that the app's own reads find the tree made.
+  X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
+  const XContracts::Reading reading{&Clock::system(), std::make_shared<std::atomic<qint64>>(desktop.pid()),
+                                    std::make_shared<std::atomic<bool>>(false), {}};
+  const auto readPage = [&]() -> std::optional<XContracts::Page> {
+    auto promise = std::make_shared<std::promise<std::optional<XContracts::Page>>>();
+    auto answer = promise->get_future();
+    ax.perform([&ax, pid = desktop.pid(), reading, promise] { promise->set_value(XContracts::read(ax, pid, reading)); },
+               XContracts::limits(reading));
+    if (answer.wait_for(10s) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+  };
+  ASSERT_TRUE(spinUntil([&] {
+    const std::optional<XContracts::Page> page = readPage();
+    return page && page->items.size() == 2;
+  }, 60s)) << "the page's two contracts were never read";
+
   QTemporaryDir home;
   ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"xContracts": {"bool": true}})"));
   QDir(home.path()).mkpath("run");
@@ -104,15 +123,7 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 30s)) << "no pill over the page";
 
   // Where the placement rule puts it: the page's frame as the reader sees it, on the one screen.
-  X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
-  const XContracts::Reading reading{&Clock::system(), std::make_shared<std::atomic<qint64>>(desktop.pid()),
-                                    std::make_shared<std::atomic<bool>>(false), {}};
-  auto promise = std::make_shared<std::promise<std::optional<XContracts::Page>>>();
-  auto answer = promise->get_future();
-  ax.perform([&, promise] { promise->set_value(XContracts::read(ax, desktop.pid(), reading)); },
-             XContracts::limits(reading));
-  ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
-  const std::optional<XContracts::Page> page = answer.get();
+  const std::optional<XContracts::Page> page = readPage();
   ASSERT_TRUE(page);
   const QRectF screen(0, 0, 1024, 768);
   const std::optional<QRectF> expected =
@@ -126,11 +137,18 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   EXPECT_TRUE(spinUntil([&] { return !pill(); }, 2s));
   ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 20s)) << "the pill did not come back";
 
-  // A real click on its main button: the DEX page opens and the browser stays active.
-  ASSERT_TRUE(xdotool({"mousemove", QString::number(frame->x() + 20), QString::number(frame->center().y())}));
-  ASSERT_TRUE(xdotool({"click", "1"}));
+  // A real click on its main button: the DEX page opens and the browser stays active. A click
+  // whose confirming read came back empty only hides the pill until the next read, so a click
+  // is tried again on the pill that comes back.
   quint32 panel = 0;
-  EXPECT_TRUE(spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 10s)) << "no DEX page";
+  EXPECT_TRUE(spinUntil([&] {
+    if ((panel = windowOf(app.pid())) != 0) return true;
+    if (!(frame = pill())) return false;
+    if (!xdotool({"mousemove", QString::number(frame->x() + 20), QString::number(frame->center().y())}) ||
+        !xdotool({"click", "1"}))
+      return false;
+    return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 5s);
+  }, 30s)) << "no DEX page";
   EXPECT_EQ(x->activeWindow(), browser);
   EXPECT_FALSE(spinUntil([&] { return x->activeWindow() != browser; }, 1s));
   XCloseDisplay(dpy);
