@@ -11,7 +11,6 @@
 
 class Model;
 class HoverWindow;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class AccessHelp;
