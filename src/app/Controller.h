@@ -176,6 +176,7 @@ public:
   void openYouTube() override;
   void lookupToken(const QString& token) override;
   void lookupDemoToken() override;
+  void acceptDEX(const std::optional<DEXInput>& input, bool readOnce) override;
   void submitReview(const QString& text) override;
   void connectScanner(const QString& browser) override;
   void loadScannerExample() override;

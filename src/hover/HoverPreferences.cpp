@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 struct HoverPreferences::Parts {
   QLabel* drag;
   QCheckBox* dragSwitch;
@@ -144,9 +146,9 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   });
   auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   p.observers.push_back(m.hoverDEX.sink([this, later](const bool& on) {
-    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing.
-    if (lastHoverDEX && !on) session.stop();
-    lastHoverDEX = on;
+    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing. The
+    // stop turns the switch off again before this write is stored: noted first, it ends there.
+    if (std::exchange(lastHoverDEX, on) && !on) session.stop();
     later();
   }));
   p.observers.push_back(combineSignal(later, m.dragDEX, m.dexLeft, m.xContracts));

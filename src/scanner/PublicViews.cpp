@@ -37,14 +37,6 @@ std::optional<ScannerView::RenamesRow> renamesRow(const ScannerModel& s, const Q
   return out;
 }
 
-QProgressBar* indeterminate(QWidget* parent) {
-  auto* bar = new QProgressBar(parent);
-  bar->setRange(0, 0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(4);
-  return bar;
-}
-
 }  // namespace
 
 ScannerView::PublicPanel ScannerView::publicPanelContent(const ScannerModel& s, const QString& locale) {

@@ -50,6 +50,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
   robinEnabled.observe([this] { robinEnabledChanged(); });
   archiveAccess.observe([this] { accessChanged(); });
   topEnabled.observe([this] { topSwitched(); });
+  visibleEnabled.observe([this] { visibleChanged(); });
   getSecret.observe([this] { secretChanged(XReader::get); });
   twitterSecret.observe([this] { secretChanged(XReader::twitter); });
   // Records that loaded were readable: only an empty start needs a second look.
@@ -86,6 +87,15 @@ void ScannerModel::keyChanged() {
     input = QString();
   }
   resetReports();
+}
+
+void ScannerModel::visibleChanged() {
+  if (!testing) store.set(QStringLiteral("scanVisibleX"), visibleEnabled.get());
+  if (visibleEnabled.get()) return;
+  if (visibleTask) visibleTask->cancel();
+  visiblePending = false;
+  // Posts read from the page go with the setting; archive reports of another count stay.
+  if (visiblePostCount.get()) resetReports();
 }
 
 QList<XResult::Post> ScannerModel::posts() const {
@@ -239,10 +249,4 @@ void ScannerModel::submitReview(const QString& text) {
     return;
   }
   scan(text);
-}
-
-void ScannerModel::example() {
-  handle = QStringLiteral("Demo");
-  input = QStringLiteral("@Demo");
-  showingSample = true;
 }

@@ -190,6 +190,8 @@ public:
   Published<QStringList> localTags{this, {}};
   Published<Quotes> localPrices{this, {}};
   Published<bool> localLoading{this, false};
+  // The pasted text was too long to read: nothing in it was looked at.
+  Published<bool> localUnread{this, false};
   std::map<qint64, QList<XResult::Post>> pages;
   std::map<qint64, QList<XResult::Mention>> tokenPages;
   std::optional<TaskHandle> basicTask;
@@ -303,7 +305,7 @@ public:
   // Text handed to the scanner (a handle, a profile or post link): the ZodivA view of a handle
   // while grading is on, one post of the public profile on show, or else a scan.
   void submitReview(const QString& text);
-  // A stand-in for the scanner panels' example data.
+  // The made-up "Demo" profile, from replies written here: no archive request is sent.
   void example();
 
 private:
@@ -322,6 +324,7 @@ private:
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
   void topSwitched();
+  void visibleChanged();
   QCoro::Task<> postLookup(QString lookup, QString postID, CancelToken token);
   QCoro::Task<> timelineRefresh(QString lookup, PublicX::Profile profile, CancelToken token);
   QCoro::Task<> userLookup(QString lookup, QString userID, CancelToken token);

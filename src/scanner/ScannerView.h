@@ -1,13 +1,14 @@
 #pragma once
-// The X Scanner page, so far what the X data providers and call grading place on it: the ZodivA
-// and DorEREd switches under the page's controls, the browser-access panel of the right edge's
-// follow, the account on show, the saved history of a profile open in the ZodivA view, its ZodivA
-// panel and saved posts preview, the DorEREd card and the first mentioners of a ticker. The rest of the page comes with the scanner panels.
+// The X Scanner page. It is built once and updated in place after each change of the scanner or
+// of the model's right-edge switches: the fields, the drop box, the switches and the lists keep
+// their widgets, so focus, selection, undo, input-method text and the scroll position live on
+// through every change. Which members stand and in what order, and what the header, tabs, start
+// page, settings and checks show, is decided in ScannerPage.h; the providers' panels are decided
+// by the plain functions below. A panel built from a decision is made again only when that
+// decision changes.
 //
-// The view keeps no state: each refresh reads the scanner and the model again. What it shows is
-// decided by the plain functions below, which the tests call; the widgets lay them out and
-// forward taps. Outside texts (handles, names, dates, bases) are shown as plain text; a link is a
-// flat button that opens its address with the desktop's handler.
+// Outside texts (handles, names, dates, statuses, addresses) are shown as plain text; a link is
+// a flat button that opens its address with the desktop's handler.
 
 #include "model/Model.h"
 #include "scanner/ScannerModel.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <variant>
@@ -34,16 +36,23 @@ class SavedHistoryView;
 class ScannerView final : public QWidget {
   Q_OBJECT
 public:
-  // The panel's theme, handed in by the app: the accent, secondary text and card colours and the
-  // symbols.
+  // The panel's theme and the hover settings, handed in by the app: the accent, secondary text
+  // and card colours, the symbols, the theme's button, and src/hover's pieces that the scanner's
+  // settings show.
   struct Look {
     QColor ember, fade, tile;
     std::function<QPixmap(const QString& symbol, double size, const QColor& tint, qreal ratio)> symbol;
     // The theme's button, primary or not; a plain push button without it.
     std::function<QAbstractButton*(const QString& title, bool primary)> button;
+    // The hover settings block (with the DEX page's "Detect addresses on X"), the accessibility
+    // card, and whether a window is chosen for screen reading. Left out: none.
+    std::function<QWidget*()> hoverPreferences;
+    std::function<QWidget*()> accessHelp;
+    std::function<bool()> windowChosen;
   };
 
   ScannerView(Model& m, Look look, QWidget* parent = nullptr);
+  ~ScannerView() override;
 
   Model& m;
   ScannerModel& s;
@@ -103,15 +112,6 @@ public:
   };
   // None while the switch is off or no lookup is open.
   static std::optional<MentionsPanel> mentionsContent(const ScannerModel& s, const QString& locale);
-
-  struct BrowserAccess {
-    QString text;
-    bool connect = false;  // the Connect button; the settings-needed state has none
-    bool operator==(const BrowserAccess&) const = default;
-  };
-  // While the scanner shows its browser-access state for a blocked browser, with the edges and
-  // the follow on.
-  static std::optional<BrowserAccess> browserAccessContent(const Model& m);
 
   // The reader key form: one block per reader, GetXAPI first.
   struct KeyRow {
@@ -249,47 +249,66 @@ public:
   static bool placesPublicNames(const ScannerModel& s);
   static bool placesPublicDeleted(const ScannerModel& s);
 
-  QWidget* readerSetup();
   QWidget* readerActions();
   QWidget* publicPanel();
   QWidget* trackedList();
   QWidget* publicNames();
   QWidget* publicDeleted();
 
-  // The three views of the DorEREd card and switch, and one figure of the card.
-  QWidget* topControl();
-  // The ZodivA switch row and its hint.
-  QWidget* robinControl();
+  // The DorEREd card and the first mentioners of a ticker, and one figure of the card.
   QWidget* topCard();
   QWidget* topMentions();
-  QWidget* browserAccess();
   QWidget* metric(const QString& label, const QString& value, const QColor& color = paper());
-  // A switch row: an optional symbol, the title filling the width, and the switch.
+  // A switch row: an optional symbol, the title filling the width (semibold with a symbol), and
+  // the switch, whose name is the title.
   QWidget* controlRow(const QString& title, bool state, std::function<void(bool)> set, const QString& icon = {});
+  // The grid of ticker buttons for `tickers`, as ScannerPage::tickerButtons decides it.
+  QWidget* tickerButtons(const QStringList& tickers);
+  // The card of one contract address.
+  QWidget* addressCard(const QString& address);
 
-  // Builds the page again from the state; runs on the next turn of the event loop after a change.
+  // Brings the page up to the state now; runs on the next turn of the event loop after a change.
   void refresh();
+  // The page's drop highlight: true while an acceptable drag is over the drop box.
+  bool dropActive() const;
+  // The scroll area, for tests and the benchmark.
+  QScrollArea* scrollArea() const { return scroll; }
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  struct Parts;
   void scheduleRefresh();
   QWidget* card(QWidget* content);
+  void buildHeader();
+  void buildStart();
+  void buildReport();
+  QWidget* buildControls();
+  QWidget* buildCredentials();
+  QWidget* buildReaderSetup();
+  QWidget* buildLocal();
+  void updateHeader();
+  void updateStart();
+  void updateReport();
+  void updateControls();
+  void updateCredentials();
+  void updateReaderSetup();
+  void updateLocal();
+  void place(const QList<QWidget*>& order);
+  QIcon icon(const QString& name, double size, const QColor& tint) const;
+  QPixmap pixmap(const QString& name, double size, const QColor& tint) const;
 
   Look look;
   QScrollArea* scroll;
-  QPointer<QWidget> content;
+  QWidget* page;
+  QVBoxLayout* content;
   bool queued = false;
   bool stale = false;
   Subscription modelSwitches;
-  // Kept across rebuilds of the page: it follows the scanner itself.
+  // Kept for the scanner's life: they follow the scanner themselves.
   RobinPanelView* robinPanel;
   SavedHistoryView* savedHistory;
   SavedHistoryView* savedPreview;
-  std::optional<QString> shownSymbol;
-  // The key field being typed in survives the page's rebuild after each keystroke.
-  std::optional<XReader> typingKey;
-  int typingAt = 0;
-  QPointer<QWidget> focusAfterRefresh;
+  std::unique_ptr<Parts> parts;
 };

@@ -277,7 +277,7 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   s.handle = "alice";
   s.input = "@alice";
   s.publicProfile = PublicX::Profile{"12", "alice", "<b>x</b>", {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* name = nullptr;
@@ -297,24 +297,28 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   s.setup = false;
 
   s.setup = true;
-  QTRY_VERIFY_WITH_TIMEOUT(!view.findChildren<QLineEdit*>().isEmpty(), 5000);
-  QLineEdit* field = view.findChildren<QLineEdit*>().front();
+  auto keyField = [&]() -> QLineEdit* {
+    for (QLineEdit* f : view.findChildren<QLineEdit*>())
+      if (f->isVisible() && f->placeholderText() == "GetXAPI API key") return f;
+    return nullptr;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(keyField(), 5000);
+  QLineEdit* field = keyField();
   EXPECT_EQ(field->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(field->inputMethodHints() & Qt::ImhSensitiveData);
   EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(field->placeholderText(), "GetXAPI API key");
   view.activateWindow();
   field->setFocus();
   QTest::keyClicks(field, "ab");
   EXPECT_EQ(s.getSecret.get(), "ab");
-  // The page is built again after each keystroke; typing goes on in the new field.
-  QTRY_VERIFY_WITH_TIMEOUT(view.findChildren<QLineEdit*>().front() != field, 5000);
-  QLineEdit* again = view.findChildren<QLineEdit*>().front();
-  // Typed keys go to the focused widget, which must be the new field.
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), again, 5000);
-  QTest::keyClicks(again, "c");
+  // The page is brought up to date in place after each keystroke: typing goes on in the same field.
+  QTest::qWait(5);
+  EXPECT_EQ(keyField(), field);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "c");
   EXPECT_EQ(s.getSecret.get(), "abc");
-  EXPECT_EQ(again->text(), "abc");
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_TRUE(field->isUndoAvailable());
 }
 
 TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
@@ -325,7 +329,7 @@ TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");
   s.publicProfile = PublicX::Profile{"12", "alice", name, {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* title = nullptr;
