@@ -2,8 +2,9 @@
 // xdotool moving the pointer. A profile link, a post link and an address selected in a textarea
 // are dragged from the page onto the box of a scanner page that a second run of this test binary
 // shows on the same screen; that run writes what the box saw (highlight, what each drop became),
-// and the page's title counts the textarea's text, which a drag must leave in place. The hosts
-// are closed 127.0.0.1 ports; every wait is bounded.
+// and the page's title counts the textarea's text, which a drag must leave in place. A third run
+// drags a file's URL, then a text offered only as a move: the box takes neither. The hosts are
+// closed 127.0.0.1 ports; every wait is bounded.
 #include "scanner/ScannerDrop.h"
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerView.h"
@@ -21,6 +22,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +92,41 @@ void showAndLog(const QString& log) {
   QTest::qWait(int(std::chrono::milliseconds(60s).count()));
 }
 
+constexpr const char* sourceVariable = "VELTRAX_SCANNER_DRAG_SOURCE";
+
+// A drag source of ours: a small window that, pressed, drags either a file's URL (offering copy)
+// or a text offering only a move.
+class Source final : public QWidget {
+public:
+  explicit Source(bool file) : file(file) {}
+
+protected:
+  void mousePressEvent(QMouseEvent*) override {
+    auto* data = new QMimeData;
+    if (file) {
+      data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"))});
+      data->setText(QStringLiteral("https://x.com/alice"));
+    } else {
+      data->setText(QStringLiteral("@alice"));
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(file ? Qt::CopyAction : Qt::MoveAction);
+  }
+
+private:
+  bool file;
+};
+
+void offerDrag(bool file) {
+  Source source(file);
+  source.setWindowFlag(Qt::X11BypassWindowManagerHint);
+  source.setGeometry(100, 600, 120, 80);
+  source.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&source, 5000));
+  QTest::qWait(int(std::chrono::milliseconds(30s).count()));
+}
+
 QStringList lines(const QString& file) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
@@ -128,6 +167,7 @@ void drag(const QByteArray& display, QPoint from, QPoint to) {
 }
 
 TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
+  if (qEnvironmentVariableIsSet(sourceVariable)) return offerDrag(qEnvironmentVariable(sourceVariable) == "file");
   if (qEnvironmentVariableIsSet(childVariable)) return showAndLog(qEnvironmentVariable(childVariable));
   REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
   REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
@@ -216,6 +256,29 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
   EXPECT_EQ(title(), QStringLiteral("len 42"));
   EXPECT_EQ(lines(log).count(QStringLiteral("received")), 3);
   EXPECT_GE(lines(log).count(QStringLiteral("highlight")), 3);
+
+  // A file's URL, and a text offered only to be moved: no highlight, nothing received.
+  for (const QString& kind : QStringList{QStringLiteral("file"), QStringLiteral("move")}) {
+    const qsizetype before = lines(log).size();
+    ChildProcess source;
+    QProcessEnvironment sourceEnv = env;
+    sourceEnv.insert(QString::fromLatin1(sourceVariable), kind);
+    sourceEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ASSERT_TRUE(source.start(QCoreApplication::applicationFilePath(),
+                             {"--gtest_filter=EndToEndScannerDrop.LinksAndTextDraggedFromChromiumAreRouted"},
+                             sourceEnv));
+    QString shown;
+    ASSERT_TRUE(spinUntil([&] { return xdotool(server.name, {"search", "--onlyvisible", "--pid",
+                                                              QString::number(source.pid())}, &shown) &&
+                                       !shown.isEmpty(); },
+                          15s));
+    QTest::qWait(300);
+    drag(server.name, QPoint(160, 640), box);
+    QTest::qWait(1000);
+    // The box heard the drag come in, refused it, and stayed idle.
+    EXPECT_EQ(lines(log).mid(before), QStringList{QStringLiteral("idle")}) << kind.toStdString();
+    source.stop();
+  }
   scanner.stop();
   browser.stop();
 }
