@@ -65,7 +65,10 @@ public:
       child->deleteLater();
     }
     child = build();
-    if (child) layout->addWidget(child);
+    if (!child) return;
+    layout->addWidget(child);
+    // Shown now, not on the next turn as a layout would: the page orders its Tab stops at once.
+    child->show();
   }
   bool empty() const { return !child; }
 
@@ -120,6 +123,29 @@ private:
   std::function<QPixmap(const QString&, double, const QColor&)> symbol;
   std::optional<ScannerPage::Tab> tab;
 };
+
+// The Tab stops under `w` in the order they stand on screen: each layout's items in turn, the
+// children of a widget without one in the order they were made.
+void tabStops(QWidget* w, const QWidget* root, QList<QWidget*>& out);
+void tabStops(QLayout* layout, const QWidget* root, QList<QWidget*>& out) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* child = item->widget())
+      tabStops(child, root, out);
+    else if (QLayout* inner = item->layout())
+      tabStops(inner, root, out);
+  }
+}
+void tabStops(QWidget* w, const QWidget* root, QList<QWidget*>& out) {
+  if (w != root && (w->isWindow() || !w->isVisibleTo(root))) return;
+  if (w != root && (w->focusPolicy() & Qt::TabFocus)) out << w;
+  if (QLayout* layout = w->layout()) {
+    tabStops(layout, root, out);
+    return;
+  }
+  for (QObject* child : w->children())
+    if (auto* widget = qobject_cast<QWidget*>(child)) tabStops(widget, root, out);
+}
 
 QLineEdit* plainField(const QString& placeholder, QWidget* parent) {
   auto* field = new QLineEdit(parent);
@@ -1308,6 +1334,10 @@ void ScannerView::refresh() {
   }
   updateReport();
   place(order);
+  // Members move and panels are made anew, so the Tab order is set from the screen's order.
+  QList<QWidget*> stops;
+  tabStops(this, this, stops);
+  for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 
   const ScannerPage::Watched now = ScannerPage::watched(s);
   if (p.watched) {

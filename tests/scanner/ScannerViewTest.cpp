@@ -387,6 +387,31 @@ TEST(ScannerView, DragsOverTheDropBoxAreCopiedOrLinkedNeverMoved) {
   EXPECT_EQ(p.s.handle.get(), QStringLiteral("alice"));
 }
 
+TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
+  Page p;
+  p.s.handle = QStringLiteral("alice");
+  p.s.input = QStringLiteral("@alice");
+  ScannerView& view = p.make();
+  // A panel made after the page: the reader actions stand above the pasted-text check.
+  p.s.localInput = QStringLiteral("x");
+  p.s.getSecret = QStringLiteral("key-1");
+  QTest::qWait(50);  // the page, then the layouts of what it placed
+  QList<QWidget*> stops;
+  QWidget* w = &view;
+  for (int i = 0; i < 200; ++i) {
+    w = w->nextInFocusChain();
+    if (w == &view) break;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&view) && w->isEnabled() && view.isAncestorOf(w)) stops << w;
+  }
+  ASSERT_GT(stops.size(), 6);
+  int last = -1;
+  for (QWidget* stop : stops) {
+    const QPoint at = stop->mapTo(&view, QPoint(0, stop->height() / 2));
+    EXPECT_GE(at.y(), last - 2) << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " " << (qobject_cast<QAbstractButton*>(stop) ? qobject_cast<QAbstractButton*>(stop)->text().toStdString() : std::string());
+    last = std::max(last, at.y());
+  }
+}
+
 TEST(ScannerView, ControlsAreNamedForScreenReaders) {
   Page p;
   ScannerView& view = p.make();
