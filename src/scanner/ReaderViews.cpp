@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 using namespace ScannerWidgets;
+using namespace ScannerPanels;
 
 namespace {
 
@@ -27,7 +28,7 @@ bool usable(const ScannerModel& s, XReader reader) { return XReader::valid(s.sec
 
 }  // namespace
 
-QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
+QList<ScannerPanels::KeyRow> ScannerPanels::readerSetupRows(const ScannerModel& s) {
   QList<KeyRow> rows;
   for (XReader reader : XReader::allCases())
     rows.append({reader, reader.rawValue(), reader.accountURL(), setupPrice(reader),
@@ -36,11 +37,11 @@ QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
 }
 
 // The ZodivA view draws them at its panel's foot instead.
-bool ScannerView::placesReaderActions(const ScannerModel& s) {
+bool ScannerPanels::placesReaderActions(const ScannerModel& s) {
   return !s.automaticReports.get() && !s.showingSample.get() && !s.robinActive.get();
 }
 
-ScannerView::ReaderActions ScannerView::readerActionsContent(const ScannerModel& s, const QString& locale) {
+ScannerPanels::ReaderActions ScannerPanels::readerActionsContent(const ScannerModel& s, const QString& locale) {
   ReaderActions a;
   const XReport tab = s.selected.get();
   const bool canRead = s.canRead();

@@ -35,6 +35,7 @@
 #include <map>
 
 using namespace ScannerWidgets;
+using namespace ScannerPanels;
 using ScannerPage::Member;
 
 namespace {
@@ -637,22 +638,22 @@ void ScannerView::updateReport() {
   });
 }
 
-QString ScannerView::topControlTitle(const ScannerModel& s) {
+QString ScannerPanels::topControlTitle(const ScannerModel& s) {
   return QStringLiteral("DorEREd · @") + (s.handle->isEmpty() ? QStringLiteral("name") : s.handle.get());
 }
 
-bool ScannerView::placesRobinPanel(const ScannerModel& s) {
+bool ScannerPanels::placesRobinPanel(const ScannerModel& s) {
   return !s.setup.get() && s.robinActive.get() && s.selected.get() == XReport::tokens && s.robinEnabled.get();
 }
 
-bool ScannerView::placesSavedHistory(const ScannerModel& s) { return !s.setup.get() && s.robinActive.get(); }
+bool ScannerPanels::placesSavedHistory(const ScannerModel& s) { return !s.setup.get() && s.robinActive.get(); }
 
-bool ScannerView::placesSavedPreview(const ScannerModel& s) {
+bool ScannerPanels::placesSavedPreview(const ScannerModel& s) {
   return placesSavedHistory(s) && s.selected.get() == XReport::tokens &&
          (!s.robinEnabled.get() || s.robinNotTracked.get() || s.robinIssue.get());
 }
 
-bool ScannerView::placesTopCard(const ScannerModel& s) {
+bool ScannerPanels::placesTopCard(const ScannerModel& s) {
   if (s.selected.get() != XReport::tokens || !s.topEnabled.get() || s.showingSample.get()) return false;
   // The card's waiting row says "Checking…": only where a load runs or ran. Nothing loads without
   // an account, and the ZodivA view loads only once the switch is turned on there.
@@ -660,7 +661,7 @@ bool ScannerView::placesTopCard(const ScannerModel& s) {
   return !s.robinActive.get() || s.topStats.get() || s.topIssue.get() || s.topTask;
 }
 
-std::variant<ScannerView::WaitingRow, ScannerView::StatsCard> ScannerView::topCardContent(const ScannerModel& s,
+std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> ScannerPanels::topCardContent(const ScannerModel& s,
                                                                                         const QString& locale) {
   const std::optional<TopStats>& stats = s.topStats.get();
   if (!stats) {
@@ -691,7 +692,7 @@ std::variant<ScannerView::WaitingRow, ScannerView::StatsCard> ScannerView::topCa
   return card;
 }
 
-std::optional<ScannerView::MentionsPanel> ScannerView::mentionsContent(const ScannerModel& s, const QString& locale) {
+std::optional<ScannerPanels::MentionsPanel> ScannerPanels::mentionsContent(const ScannerModel& s, const QString& locale) {
   if (!s.topEnabled.get() || !s.mentionSymbol.get()) return std::nullopt;
   MentionsPanel panel;
   panel.header = u'$' + *s.mentionSymbol.get() + QStringLiteral(" · KOL");

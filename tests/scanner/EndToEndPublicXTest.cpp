@@ -74,7 +74,7 @@ void lookUpSaveCheckAndRead(ScannerModel& s) {
   s.checkTracked();
   ASSERT_TRUE(spinUntil([&] { return !s.checkingPosts.get(); }, 20s));
   EXPECT_EQ(s.tracked()->deleted, QStringList{"1790000000000000101"});
-  EXPECT_EQ(ScannerView::publicDeletedContent(s).deleted, QStringList{"#1790000000000000101"});
+  EXPECT_EQ(ScannerPanels::publicDeletedContent(s).deleted, QStringList{"#1790000000000000101"});
   EXPECT_TRUE(s.posts().isEmpty());  // every post on show was deleted
 
   s.twitterSecret = QStringLiteral("k-e2e-1");

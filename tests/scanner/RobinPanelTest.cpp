@@ -268,9 +268,9 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
     s.robinActive = c.active;
     s.robinEnabled = c.enabled;
     s.selected = c.tab;
-    EXPECT_EQ(ScannerView::placesRobinPanel(s), c.panel) << c.name;
-    EXPECT_EQ(ScannerView::placesSavedHistory(s), c.saved) << c.name;
-    EXPECT_EQ(ScannerView::placesSavedPreview(s), c.preview) << c.name;
+    EXPECT_EQ(ScannerPanels::placesRobinPanel(s), c.panel) << c.name;
+    EXPECT_EQ(ScannerPanels::placesSavedHistory(s), c.saved) << c.name;
+    EXPECT_EQ(ScannerPanels::placesSavedPreview(s), c.preview) << c.name;
   }
   // The preview stands in for a ZodivA list with nothing to show.
   ScannerRig r;
@@ -279,11 +279,11 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
   s.robinEnabled = true;
   s.selected = XReport::tokens;
   s.robinNotTracked = true;
-  EXPECT_TRUE(ScannerView::placesSavedPreview(s));
+  EXPECT_TRUE(ScannerPanels::placesSavedPreview(s));
   // The reader actions stand at the panel's foot, never on the page beside it.
-  EXPECT_FALSE(ScannerView::placesReaderActions(s));
+  EXPECT_FALSE(ScannerPanels::placesReaderActions(s));
   s.robinActive = false;
-  EXPECT_TRUE(ScannerView::placesReaderActions(s));
+  EXPECT_TRUE(ScannerPanels::placesReaderActions(s));
 }
 
 // A model and a scanner with a record on screen, for the widgets.

@@ -74,43 +74,43 @@ TopStats stats(const char* json) { return TopStats::Packet::decode(QByteArray(js
 
 TEST(ScannerView, TheSwitchTitleAndWhereTheCardStands) {
   Page p;
-  EXPECT_EQ(View::topControlTitle(p.s), QStringLiteral("DorEREd · @name"));
+  EXPECT_EQ(ScannerPanels::topControlTitle(p.s), QStringLiteral("DorEREd · @name"));
   p.s.handle = QStringLiteral("Alice");
-  EXPECT_EQ(View::topControlTitle(p.s), QStringLiteral("DorEREd · @Alice"));
-  EXPECT_FALSE(View::placesTopCard(p.s));  // the switch is off
+  EXPECT_EQ(ScannerPanels::topControlTitle(p.s), QStringLiteral("DorEREd · @Alice"));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));  // the switch is off
   p.s.topEnabled = true;
-  EXPECT_TRUE(View::placesTopCard(p.s));
+  EXPECT_TRUE(ScannerPanels::placesTopCard(p.s));
   p.s.selected = XReport::names;
-  EXPECT_FALSE(View::placesTopCard(p.s));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));
   p.s.selected = XReport::tokens;
   p.s.showingSample = true;
-  EXPECT_FALSE(View::placesTopCard(p.s));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));
 
   // Where nothing would ever load, no card claims to be checking.
   Page q;
   q.s.topEnabled = true;
-  EXPECT_FALSE(View::placesTopCard(q.s));  // no account on show
+  EXPECT_FALSE(ScannerPanels::placesTopCard(q.s));  // no account on show
   q.s.handle = QStringLiteral("Alice");
   q.s.robinActive = true;
-  EXPECT_FALSE(View::placesTopCard(q.s));  // the ZodivA view asks DorEREd only when switched on there
+  EXPECT_FALSE(ScannerPanels::placesTopCard(q.s));  // the ZodivA view asks DorEREd only when switched on there
   q.s.topIssue = QStringLiteral("Unavailable");
-  EXPECT_TRUE(View::placesTopCard(q.s));
+  EXPECT_TRUE(ScannerPanels::placesTopCard(q.s));
 }
 
 TEST(ScannerView, TheCardsWaitingRowAndFigures) {
   struct Case {
     const char* name;
     std::function<void(ScannerModel&)> state;
-    std::variant<View::WaitingRow, View::StatsCard> content;
+    std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> content;
   };
   const QString dash = QStringLiteral("—");
   const QUrl home("https://dor.test/");
   const Case cases[] = {
-      {"checking", [](ScannerModel&) {}, View::WaitingRow{QString::fromUtf8("DorEREd · Checking…"), false}},
+      {"checking", [](ScannerModel&) {}, ScannerPanels::WaitingRow{QString::fromUtf8("DorEREd · Checking…"), false}},
       {"an issue", [](ScannerModel& s) { s.topIssue = QString::fromUtf8("Unavailable · HTTP 429"); },
-       View::WaitingRow{QString::fromUtf8("DorEREd · Unavailable · HTTP 429"), true}},
+       ScannerPanels::WaitingRow{QString::fromUtf8("DorEREd · Unavailable · HTTP 429"), true}},
       {"only the handle", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"SomeName"}})"); },
-       View::StatsCard{"@SomeName", QUrl("https://dor.test/kol/somename"), std::nullopt,
+       ScannerPanels::StatsCard{"@SomeName", QUrl("https://dor.test/kol/somename"), std::nullopt,
                        {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, std::nullopt,
                        false, home}},
       {"every figure",
@@ -118,48 +118,48 @@ TEST(ScannerView, TheCardsWaitingRowAndFigures) {
          s.topStats = stats(R"({"kol":{"handle":"alice","followers":{"count":1234},"averages":{"views":{"average":45678}},)"
                             R"("engagement":{"rate":0.0123,"basis":"views"},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z"}})");
        },
-       View::StatsCard{"@alice", QUrl("https://dor.test/kol/alice"), QString("2024-05-01"),
+       ScannerPanels::StatsCard{"@alice", QUrl("https://dor.test/kol/alice"), QString("2024-05-01"),
                        {{"Followers", "1.23K"}, {"Average views", "45.7K"}, {QString::fromUtf8("ER · views"), "1.23%"}},
                        QString("7d -2.10%"), true, home}},
       {"no change", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"a","growth":{"d7":{"pct":-0.0}},"measuredAt":"May"}})"); },
-       View::StatsCard{"@a", QUrl("https://dor.test/kol/a"), QString("May"),
+       ScannerPanels::StatsCard{"@a", QUrl("https://dor.test/kol/a"), QString("May"),
                        {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, QString("7d +0.00%"),
                        false, home}},
   };
   for (const Case& c : cases) {
     Page p;
     c.state(p.s);
-    EXPECT_EQ(View::topCardContent(p.s, "en"), c.content) << c.name;
+    EXPECT_EQ(ScannerPanels::topCardContent(p.s, "en"), c.content) << c.name;
   }
 }
 
 TEST(ScannerView, TheMentionsPanelShowsFiveEntriesAtMostWithoutMovingUp) {
   Page p;
-  EXPECT_FALSE(View::mentionsContent(p.s, "en"));
+  EXPECT_FALSE(ScannerPanels::mentionsContent(p.s, "en"));
   p.s.topEnabled = true;
   p.s.mentionSymbol = QStringLiteral("WETH");
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->message, QString::fromUtf8("Checking…"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->message, QString::fromUtf8("Checking…"));
   p.s.mentionsIssue = QStringLiteral("No data");
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->message, QStringLiteral("No data"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->message, QStringLiteral("No data"));
   p.s.mentionsIssue = std::nullopt;
   p.s.mentionsResult = TopMentions{"weth", 12345,
                                    {{"a1", "2024-05-01T12:00:00Z"}, {"@b2"}, {"c3"}, {"d4"}, {"e5"}, {"f6"}, {"g7"}}};
-  const View::MentionsPanel panel = *View::mentionsContent(p.s, "en");
+  const ScannerPanels::MentionsPanel panel = *ScannerPanels::mentionsContent(p.s, "en");
   EXPECT_EQ(panel.header, QString::fromUtf8("$WETH · KOL"));
   EXPECT_EQ(panel.total, QStringLiteral("12,345"));
   EXPECT_FALSE(panel.empty || panel.message);
   QStringList titles;
-  for (const View::MentionRow& r : panel.rows) titles << r.title;
+  for (const ScannerPanels::MentionRow& r : panel.rows) titles << r.title;
   EXPECT_EQ(titles, (QStringList{"@a1", "@c3", "@d4", "@e5"}));
   EXPECT_EQ(panel.rows[0].date, QStringLiteral("2024-05-01"));
   EXPECT_FALSE(panel.rows[1].date);
   EXPECT_EQ(panel.rows[0].page, QUrl("https://dor.test/kol/a1"));
   for (const char* bad : {"has-hyphen", "sixteen_chars_xx", "home"}) {
     p.s.mentionsResult = TopMentions{"WETH", 1, {{bad}}};
-    EXPECT_TRUE(View::mentionsContent(p.s, "en")->rows.isEmpty()) << bad;
+    EXPECT_TRUE(ScannerPanels::mentionsContent(p.s, "en")->rows.isEmpty()) << bad;
   }
   p.s.mentionsResult = TopMentions{"WETH", 0, {}};
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->empty, QStringLiteral("No matches"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->empty, QStringLiteral("No matches"));
 }
 
 // The interface stays English, but the user's figures and dates are written their way.
