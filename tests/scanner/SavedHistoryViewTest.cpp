@@ -126,7 +126,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }
-  EXPECT_EQ(r.app.lookups, QStringList{kAddress});
+  ASSERT_EQ(r.app.accepted.size(), 1);
+  EXPECT_EQ(r.app.accepted[0].first, DEXInput::token(kAddress));
   EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
@@ -141,7 +142,8 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
     if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
   ASSERT_TRUE(ticker);
   QTest::mouseClick(ticker, Qt::LeftButton);
-  EXPECT_EQ(r.app.lookups, QStringList{"$ABC"});
+  ASSERT_EQ(r.app.accepted.size(), 1);
+  EXPECT_EQ(r.app.accepted[0].first, DEXInput::token("$ABC"));
   EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
