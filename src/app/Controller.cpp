@@ -22,6 +22,7 @@
 #include "hover/HoverWindow.h"
 #include "model/market/MarketHosts.h"
 #include "model/TopMentions.h"
+#include "model/WebHosts.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/AccessibilityTrust.h"
@@ -125,10 +126,18 @@ void Controller::applicationDidFinishLaunching() {
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
   host->setPageView(
       Page::scanner,
-      new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
-                                           [](const QString& title, bool primary) -> QAbstractButton* {
-                                             return new SoftButton(title, primary);
-                                           }}));
+      new ScannerView(m, ScannerView::Look{
+                             ember(), fade(), tile(), &Symbols::pixmap,
+                             [](const QString& title, bool primary) -> QAbstractButton* {
+                               return new SoftButton(title, primary);
+                             },
+                             [this] {
+                               return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
+                                                           services.capture != nullptr);
+                             },
+                             [] { return new AccessHelp; },
+                             [] { return HoverWindow::shared().active(); },
+                         }));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.
@@ -307,7 +316,7 @@ void Controller::windowPickerStopped() {
 
 void Controller::contractPillOpened(const DEXInput& input) {
   if (!m.xContracts.get() || panelVisible()) return;
-  acceptDEX(m, input);
+  ::acceptDEX(m, input);
   show(Page::dex, {.passive = true});
 }
 
@@ -359,12 +368,12 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
     if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
-      m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
+      m.scanner->submitReview(WebHosts::current().postLink(post->handle, post->id));
       show(Page::scanner, {.passive = true});
       return;
     }
   }
-  acceptDEX(m, input);
+  ::acceptDEX(m, input);
   show(Page::dex, {.passive = true});
 }
 
@@ -423,6 +432,7 @@ void Controller::dismiss() {
 void Controller::openYouTube() { openMovie(std::nullopt); }
 void Controller::lookupToken(const QString& token) { lookup(m, token); }
 void Controller::lookupDemoToken() { lookup(m, aiDemoAddress); }
+void Controller::acceptDEX(const std::optional<DEXInput>& input, bool readOnce) { ::acceptDEX(m, input, readOnce); }
 void Controller::submitReview(const QString& text) { m.scanner->submitReview(text); }
 void Controller::reviewPost(const VerifiedPost& post) { m.scanner->review(post); }
 void Controller::scanHandle(const QString& handle) { m.scanner->scan(handle); }

@@ -180,6 +180,7 @@ public:
   void openYouTube() override;
   void lookupToken(const QString& token) override;
   void lookupDemoToken() override;
+  void acceptDEX(const std::optional<DEXInput>& input, bool readOnce) override;
   void submitReview(const QString& text) override;
   void reviewPost(const VerifiedPost& post) override;
   void scanHandle(const QString& handle) override;

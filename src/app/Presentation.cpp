@@ -175,7 +175,7 @@ QRect Controller::frame() const {
 
 void Controller::openSelectedAsset(const QString& text) {
   if (!dexValue(text)) return;
-  acceptDEX(m, DEXInput::token(text));
+  ::acceptDEX(m, DEXInput::token(text));
   show(Page::dex, {.passive = true});
 }
 

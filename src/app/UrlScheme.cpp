@@ -44,7 +44,7 @@ std::optional<QString> Controller::openInVeltrax(const ServicePasteboard& pasteb
     m.scanner->submitReview(u'@' + profile->handle);
     show(Page::scanner);
   } else {
-    acceptDEX(m, input, false);
+    ::acceptDEX(m, input, false);
     show(Page::dex);
   }
   return std::nullopt;

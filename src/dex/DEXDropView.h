@@ -1,7 +1,7 @@
 #pragma once
-// The drag destination inside the edge's panel: it takes drags of links, text and rich text
-// (never files), highlights its tab while an acceptable drag is over it, and reads the dropped
-// data as one input.
+// The drag destination inside the edge's panel: it takes drags by the drop rule (links, text and
+// rich text, never files; copy or link), highlights its tab while an acceptable drag is over it,
+// and reads the dropped data as one input.
 
 #include "model/DEXInput.h"
 #include "model/PasteboardContents.h"
@@ -10,8 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-class QMimeData;
 
 class DEXDropView final : public QWidget {
 public:
@@ -23,20 +21,14 @@ public:
   std::function<void(std::optional<DEXInput>)> finish;
   bool hot() const { return lit; }
 
-  // Copy when offered, else link, else nothing.
-  static Qt::DropAction operation(Qt::DropActions offered);
   void highlight(bool on);
   // Reads the drop; false when it holds no input.
   bool accept(const PasteboardContents& board);
-  // Whether a drag offers what the view takes: not a file, and a link, text or rich text.
-  static bool acceptable(const QMimeData& data);
-
-  // What a drag's data offers, in pasteboard terms.
-  static PasteboardContents pasteboard(const QMimeData& data);
 
 protected:
   void paintEvent(QPaintEvent*) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

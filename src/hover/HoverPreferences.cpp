@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <utility>
-#include <QVBoxLayout>
 
 struct HoverPreferences::Parts {
   QLabel* drag;

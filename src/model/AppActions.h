@@ -3,6 +3,7 @@
 // another feature that one feature starts without including it. The controller answers for the
 // running app; model/fake/FakeAppActions.h records the requests for tests. Main thread.
 
+#include "model/DEXInput.h"
 #include "model/Page.h"
 #include "model/PublicX.h"
 #include "model/VerifiedPost.h"
@@ -26,6 +27,9 @@ public:
   // DEX flow's own, it leaves the page as it is. The demo token is the quick start's example.
   virtual void lookupToken(const QString& token) = 0;
   virtual void lookupDemoToken() = 0;
+  // The DEX page handed a parsed input (none: the input-format failure), as its own entry takes
+  // one; `readOnce` lets a post be read through FxTwitter once with the setting off.
+  virtual void acceptDEX(const std::optional<DEXInput>& input, bool readOnce) = 0;
 
   // The scanner: the review of an "@" handle or a post link, its Connect request for the
   // browser named, and the quick start's example profile.

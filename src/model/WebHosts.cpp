@@ -105,3 +105,7 @@ std::optional<QString> WebHosts::keyedBase(const QString& setting) {
   }
   return base;
 }
+
+QString WebHosts::postLink(const QString& handle, const QString& id) const {
+  return QStringLiteral("https://") + x + u'/' + handle + QStringLiteral("/status/") + id;
+}

@@ -36,6 +36,9 @@ struct WebHosts {
   QString coinGeckoAssets = QStringLiteral("assets.coingecko.com");          // "coinGeckoAssetHost"
   QString geckoTerminalAssets = QStringLiteral("assets.geckoterminal.com");  // "geckoTerminalAssetHost"
 
+  // A post's web address on the X host in force: "https://", the host, "/", the handle,
+  // "/status/" and the post ID.
+  QString postLink(const QString& handle, const QString& id) const;
   // The six X web hosts: each X domain bare, with "www." and with "mobile.".
   QStringList xWebHosts() const;
   bool isXWebHost(QStringView lowered) const;

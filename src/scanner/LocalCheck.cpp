@@ -11,6 +11,7 @@ void ScannerModel::clearLocal() {
   localTags = {};
   localPrices = {};
   localLoading = false;
+  localUnread = false;
 }
 
 void ScannerModel::analyzeInput() {
@@ -19,6 +20,7 @@ void ScannerModel::analyzeInput() {
   // Bounded before any pattern runs.
   if (utf8Size(text) > 64000) {
     local = QStringList();
+    localUnread = true;
     return;
   }
   local = PostAddress::extract(text).mid(0, 100);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 using namespace ScannerWidgets;
+using namespace ScannerPanels;
 
 namespace {
 
@@ -29,25 +30,17 @@ QString checkTitle(const XObservation& record) {
          QStringLiteral(" → KOL");
 }
 
-std::optional<ScannerView::RenamesRow> renamesRow(const ScannerModel& s, const QString& locale) {
+std::optional<ScannerPanels::RenamesRow> renamesRow(const ScannerModel& s, const QString& locale) {
   const std::optional<PublicX::Changes> changes = s.changes();
   if (!changes || !changes->count || *changes->count < 0) return std::nullopt;
-  ScannerView::RenamesRow out{*changes->count, std::nullopt};
+  ScannerPanels::RenamesRow out{*changes->count, std::nullopt};
   if (const std::optional<Date> last = changes->last()) out.date = mediumDate(*last, locale);
   return out;
 }
 
-QProgressBar* indeterminate(QWidget* parent) {
-  auto* bar = new QProgressBar(parent);
-  bar->setRange(0, 0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(4);
-  return bar;
-}
-
 }  // namespace
 
-ScannerView::PublicPanel ScannerView::publicPanelContent(const ScannerModel& s, const QString& locale) {
+ScannerPanels::PublicPanel ScannerPanels::publicPanelContent(const ScannerModel& s, const QString& locale) {
   PublicPanel p;
   const std::optional<PublicX::Profile>& profile = s.publicProfile.get();
   const QList<XResult::Post> posts = s.posts();
@@ -92,15 +85,15 @@ ScannerView::PublicPanel ScannerView::publicPanelContent(const ScannerModel& s, 
   return p;
 }
 
-std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerView::refreshArguments(const ScannerModel& s) {
+std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerPanels::refreshArguments(const ScannerModel& s) {
   return {std::nullopt, s.publicPostID.get(), !s.publicPostID.get()};
 }
 
-std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerView::retryArguments(const ScannerModel& s) {
+std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerPanels::retryArguments(const ScannerModel& s) {
   return {std::nullopt, s.publicPostID.get(), s.publicProfile.get() && !s.publicPostID.get()};
 }
 
-ScannerView::TrackedList ScannerView::trackedListContent(const ScannerModel& s) {
+ScannerPanels::TrackedList ScannerPanels::trackedListContent(const ScannerModel& s) {
   TrackedList t;
   if (s.handle->isEmpty() && s.freeX.get() && !s.automaticReports.get()) {
     t.progress = s.publicPending.get();
@@ -119,7 +112,7 @@ ScannerView::TrackedList ScannerView::trackedListContent(const ScannerModel& s) 
   return t;
 }
 
-ScannerView::PublicNames ScannerView::publicNamesContent(const ScannerModel& s, const QString& locale) {
+ScannerPanels::PublicNames ScannerPanels::publicNamesContent(const ScannerModel& s, const QString& locale) {
   PublicNames n;
   const std::optional<PublicX::Changes> changes = s.changes();
   if (!s.paidAbout.get() && changes && changes->count && *changes->count >= 0) {
@@ -139,7 +132,7 @@ ScannerView::PublicNames ScannerView::publicNamesContent(const ScannerModel& s, 
   return n;
 }
 
-ScannerView::PublicDeleted ScannerView::publicDeletedContent(const ScannerModel& s) {
+ScannerPanels::PublicDeleted ScannerPanels::publicDeletedContent(const ScannerModel& s) {
   PublicDeleted d;
   if (const std::optional<XObservation> record = s.tracked()) {
     if (!record->postIDs.isEmpty()) d.check = checkTitle(*record);
@@ -157,12 +150,12 @@ ScannerView::PublicDeleted ScannerView::publicDeletedContent(const ScannerModel&
   return d;
 }
 
-bool ScannerView::placesPublicNames(const ScannerModel& s) {
+bool ScannerPanels::placesPublicNames(const ScannerModel& s) {
   return s.selected.get() == XReport::names && !s.reports->contains(XReport::names) &&
          (s.freeX.get() || s.paidAbout.get()) && !s.automaticReports.get() && !s.showingSample.get();
 }
 
-bool ScannerView::placesPublicDeleted(const ScannerModel& s) {
+bool ScannerPanels::placesPublicDeleted(const ScannerModel& s) {
   return s.selected.get() == XReport::deleted && !s.reports->contains(XReport::deleted) && s.freeX.get() &&
          !s.automaticReports.get() && !s.showingSample.get();
 }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 using namespace ScannerWidgets;
+using namespace ScannerPanels;
 
 namespace {
 
@@ -27,7 +28,7 @@ bool usable(const ScannerModel& s, XReader reader) { return XReader::valid(s.sec
 
 }  // namespace
 
-QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
+QList<ScannerPanels::KeyRow> ScannerPanels::readerSetupRows(const ScannerModel& s) {
   QList<KeyRow> rows;
   for (XReader reader : XReader::allCases())
     rows.append({reader, reader.rawValue(), reader.accountURL(), setupPrice(reader),
@@ -36,11 +37,11 @@ QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
 }
 
 // The ZodivA view draws them at its panel's foot instead.
-bool ScannerView::placesReaderActions(const ScannerModel& s) {
+bool ScannerPanels::placesReaderActions(const ScannerModel& s) {
   return !s.automaticReports.get() && !s.showingSample.get() && !s.robinActive.get();
 }
 
-ScannerView::ReaderActions ScannerView::readerActionsContent(const ScannerModel& s, const QString& locale) {
+ScannerPanels::ReaderActions ScannerPanels::readerActionsContent(const ScannerModel& s, const QString& locale) {
   ReaderActions a;
   const XReport tab = s.selected.get();
   const bool canRead = s.canRead();
@@ -88,85 +89,6 @@ ScannerView::ReaderActions ScannerView::readerActionsContent(const ScannerModel&
   }
   a.issue = s.readerIssue.get();
   return a;
-}
-
-QWidget* ScannerView::readerSetup() {
-  QPointer<ScannerModel> scanner(&s);
-  auto* box = new QWidget;
-  box->setFont(pixels(13));
-  QVBoxLayout* layout = column(box, 11);
-  // The ZodivA switch comes first here once call grading adds it.
-  layout->addWidget(topControl());
-  auto* divider = new QFrame(box);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: %1;").arg(css(look.fade)));
-  layout->addWidget(divider);
-  layout->addWidget(text(::tr(QStringLiteral("Post IDs")) + QStringLiteral(" · X"), pixels(13, QFont::DemiBold),
-                         paper(), false, box));
-  layout->addWidget(text(::tr(QStringLiteral("Provider notice")), caption(), look.fade, true, box));
-  for (const KeyRow& k : readerSetupRows(s)) {
-    auto* block = new QWidget(box);
-    QVBoxLayout* inner = column(block, 6);
-    QHBoxLayout* title = row();
-    QPushButton* link = flat(k.name, pixels(13), look.ember, block);
-    connect(link, &QPushButton::clicked, block, [this, url = k.account] { openURL(url); });
-    title->addWidget(link);
-    title->addStretch();
-    title->addWidget(text(k.price, caption(), look.fade, false, block));
-    inner->addLayout(title);
-
-    auto* keyRow = new QWidget(block);
-    QHBoxLayout* fields = row(keyRow);
-    auto* field = new QLineEdit(keyRow);
-    field->setEchoMode(QLineEdit::Password);
-    field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    field->setLayoutDirection(Qt::LeftToRight);
-    field->setFrame(false);
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(css(paper())));
-    field->setPlaceholderText(k.placeholder);
-    field->setAccessibleName(k.placeholder);
-    field->setText(k.reader == XReader::get ? s.getSecret.get() : s.twitterSecret.get());
-    connect(field, &QLineEdit::textEdited, field, [this, scanner, field, reader = k.reader](const QString& typed) {
-      if (!scanner) return;
-      typingKey = reader;
-      typingAt = field->cursorPosition();
-      if (reader == XReader::get) scanner->getSecret = typed;
-      else scanner->twitterSecret = typed;
-    });
-    if (typingKey == k.reader) {
-      field->setCursorPosition(typingAt);
-      // Focused once the new page is on show: a widget off screen cannot take the focus.
-      focusAfterRefresh = field;
-    }
-    fields->addWidget(field, 1);
-    if (k.clear) {
-      QPushButton* clear = flat(::tr(QStringLiteral("Clear")), caption(), look.ember, keyRow);
-      connect(clear, &QPushButton::clicked, keyRow, [this, scanner, reader = k.reader] {
-        if (!scanner) return;
-        typingKey.reset();
-        if (reader == XReader::get) scanner->getSecret = QString();
-        else scanner->twitterSecret = QString();
-      });
-      fields->addWidget(clear);
-    }
-    auto* filled = card(keyRow);
-    filled->layout()->setContentsMargins(10, 10, 10, 10);
-    inner->addWidget(filled);
-    layout->addWidget(block);
-  }
-  const QString backTitle = ::tr(QStringLiteral("X Scanner"));
-  QAbstractButton* back = look.button ? look.button(backTitle, true) : new QPushButton(backTitle);
-  back->setParent(box);
-  if (look.symbol)
-    back->setIcon(QIcon(look.symbol(QStringLiteral("arrow.backward"), 13, paper(), devicePixelRatioF())));
-  back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  connect(back, &QAbstractButton::clicked, box, [this, scanner] {
-    typingKey.reset();
-    if (scanner) scanner->setup = false;
-  });
-  layout->addWidget(back);
-  return box;
 }
 
 QWidget* ScannerView::readerActions() {

@@ -6,8 +6,11 @@
 #include "scanner/ArchivePricing.h"
 #include "scanner/AssetKey.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerPage.h"
 
 namespace SavedHistoryPanel {
+
+using ScannerPage::date;
 
 namespace {
 
@@ -28,12 +31,6 @@ QString firstSix(const QList<T>& list, Fn text) {
 QString postsTitle() { return ::tr(QStringLiteral("Post IDs")); }
 
 }  // namespace
-
-QString date(std::optional<double> seconds, const QString& locale) {
-  if (!seconds || !(*seconds > 0) || !(*seconds < 32503680000.0)) return QStringLiteral("—");
-  // Up to the year 3000, past what a Date holds.
-  return dateText(*seconds, DateStyle::abbreviated, locale);
-}
 
 Evidence evidence(const XResult::Post& post, bool deleted, const QString& locale) {
   QStringList caption;

@@ -24,10 +24,6 @@ class ScannerModel;
 
 namespace SavedHistoryPanel {
 
-// The page's date of a post or a check: abbreviated, without time, for a time after 1970 and
-// before the year 3000; "—" otherwise.
-QString date(std::optional<double> seconds, const QString& locale);
-
 // A post's card: its caption line and its text ("Unavailable" without one).
 struct Evidence {
   QString id;

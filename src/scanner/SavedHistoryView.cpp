@@ -5,6 +5,7 @@
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryPanel.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerPage.h"
 #include "scanner/ScannerWidgets.h"
 #include "ui/Controls.h"
 #include "ui/Spinner.h"
@@ -188,10 +189,8 @@ QWidget* SavedHistoryView::panel() {
             auto* dex = new PlainButton(tokenBox);
             dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mintTint());
             const QString address = *t.dex;
-            connect(dex, &QAbstractButton::clicked, this, [this, address] {
-              m.app.lookupToken(address);
-              m.app.openPage(Page::dex);
-            });
+            connect(dex, &QAbstractButton::clicked, this,
+                    [this, address] { acceptScannerItem(m, DEXInput::token(address)); });
             line->addWidget(dex);
           }
           tokenColumn->addLayout(line);
@@ -232,10 +231,8 @@ QWidget* SavedHistoryView::panel() {
         chip->label(symbolText, uiFont(13, QFont::DemiBold)).tint(mintTint());
         chip->setFixedSize(chip->sizeHint().width() + 20, 30);
         chip->setAccessibleName(symbolText);
-        connect(chip, &QAbstractButton::clicked, this, [this, symbolText] {
-          m.app.lookupToken(symbolText);
-          m.app.openPage(Page::dex);
-        });
+        connect(chip, &QAbstractButton::clicked, this,
+                [this, symbolText] { acceptScannerItem(m, DEXInput::token(symbolText)); });
         row->addWidget(chip);
       }
       row->addStretch(1);

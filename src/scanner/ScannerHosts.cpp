@@ -31,11 +31,20 @@ QUrl ScannerHosts::dorEREdPage(const QString& path) const {
   return url;
 }
 
+QUrl ScannerHosts::loginPage() const {
+  QUrl url;
+  url.setScheme(QStringLiteral("https"));
+  url.setHost(login);
+  url.setPath(QStringLiteral("/login"));
+  return url;
+}
+
 const ScannerHosts& ScannerHosts::current() { return hosts(); }
 
 void ScannerHosts::load(const SettingsStore& store) {
   ScannerHosts h;
   if (const auto archive = store.string(QStringLiteral("zirAradHost"))) h.archive = *archive;
+  if (const auto login = store.string(QStringLiteral("zirAradLoginHost"))) h.login = *login;
   h.projects = ServiceHosts::baseURL(store, QStringLiteral("defiLlamaHost"), h.projects);
   h.fxTwitter = ServiceHosts::baseURL(store, QStringLiteral("fxTwitterHost"), h.fxTwitter);
   h.dorEREd = ServiceHosts::baseURL(store, QStringLiteral("dorEREdHost"), h.dorEREd);

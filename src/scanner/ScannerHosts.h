@@ -16,6 +16,8 @@
 struct ScannerHosts {
   // A host with an optional port, or a base address "https://host[:port]".
   QString archive = QStringLiteral("api.zirarad.com");
+  // The host of ZirArad's login page, where a user gets a key ("zirAradLoginHost").
+  QString login = QStringLiteral("zirarad.com");
   QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
   QUrl fxTwitter = QUrl(QStringLiteral("https://api.fxtwitter.com"));
   QUrl dorEREd = QUrl(QStringLiteral("https://dorered.com"));
@@ -26,6 +28,8 @@ struct ScannerHosts {
   // this machine's loopback; a setting with a user, a path, a query or a fragment gives none,
   // and then nothing is sent.
   std::optional<QString> archiveBase() const;
+  // ZirArad's login page, over https.
+  QUrl loginPage() const;
   // The address of the protocols list.
   QUrl projectsList() const;
   // The DorEREd address of `path` ("/kol/alice"); its root page for an empty path.

@@ -266,8 +266,3 @@ void ScannerModel::review(const VerifiedPost& verified) {
   acceptPublic({verified.post});
 }
 
-void ScannerModel::example() {
-  handle = QStringLiteral("Demo");
-  input = QStringLiteral("@Demo");
-  showingSample = true;
-}

@@ -197,6 +197,8 @@ public:
   Published<QStringList> localTags{this, {}};
   Published<Quotes> localPrices{this, {}};
   Published<bool> localLoading{this, false};
+  // The pasted text was too long to read: nothing in it was looked at.
+  Published<bool> localUnread{this, false};
   std::map<qint64, QList<XResult::Post>> pages;
   std::map<qint64, QList<XResult::Mention>> tokenPages;
   std::optional<TaskHandle> basicTask;
@@ -315,7 +317,7 @@ public:
   // A post the DEX page verified: shown in the public report of its author, the account reset
   // first unless it is the one the public lookup shows. Nothing while the lookup is off.
   void review(const VerifiedPost& verified);
-  // A stand-in for the scanner panels' example data.
+  // The made-up "Demo" profile, from replies written here: no archive request is sent.
   void example();
 
 private:
@@ -335,6 +337,7 @@ private:
   QCoro::Task<> loadRates(HttpRequest request, CancelToken token);
   void addCredits(const HttpResponse& response);
   void topSwitched();
+
   QCoro::Task<> postLookup(QString lookup, QString postID, CancelToken token);
   QCoro::Task<> timelineRefresh(QString lookup, PublicX::Profile profile, CancelToken token);
   QCoro::Task<> userLookup(QString lookup, QString userID, CancelToken token);

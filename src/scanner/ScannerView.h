@@ -1,16 +1,18 @@
 #pragma once
-// The X Scanner page, so far what the X data providers and call grading place on it: the ZodivA
-// and DorEREd switches under the page's controls, the browser-access panel of the right edge's
-// follow, the account on show, the saved history of a profile open in the ZodivA view, its ZodivA
-// panel and saved posts preview, the DorEREd card and the first mentioners of a ticker. The rest of the page comes with the scanner panels.
+// The X Scanner page. It is built once and updated in place after each change of the scanner or
+// of the model's right-edge switches: the fields, the drop box, the switches and the lists keep
+// their widgets, so focus, selection, undo, input-method text and the scroll position live on
+// through every change. Which members stand and in what order, and what the header, tabs, start
+// page, settings and checks show, is decided in ScannerPage.h, and what the providers' panels
+// show in ScannerPanels.h. A panel built from a decision is made again only when that decision
+// changes.
 //
-// The view keeps no state: each refresh reads the scanner and the model again. What it shows is
-// decided by the plain functions below, which the tests call; the widgets lay them out and
-// forward taps. Outside texts (handles, names, dates, bases) are shown as plain text; a link is a
-// flat button that opens its address with the desktop's handler.
+// Outside texts (handles, names, dates, statuses, addresses) are shown as plain text; a link is
+// a flat button that opens its address with the desktop's handler.
 
 #include "model/Model.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerPanels.h"
 #include "ui/Theme.h"
 
 #include <QColor>
@@ -21,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <variant>
@@ -34,262 +37,89 @@ class SavedHistoryView;
 class ScannerView final : public QWidget {
   Q_OBJECT
 public:
-  // The panel's theme, handed in by the app: the accent, secondary text and card colours and the
-  // symbols.
+  // The panel's theme and the hover settings, handed in by the app: the accent, secondary text
+  // and card colours, the symbols, the theme's button, and src/hover's pieces that the scanner's
+  // settings show.
   struct Look {
     QColor ember, fade, tile;
     std::function<QPixmap(const QString& symbol, double size, const QColor& tint, qreal ratio)> symbol;
     // The theme's button, primary or not; a plain push button without it.
     std::function<QAbstractButton*(const QString& title, bool primary)> button;
+    // The hover settings block (with the DEX page's "Detect addresses on X"), the accessibility
+    // card, and whether a window is chosen for screen reading. Left out: none.
+    std::function<QWidget*()> hoverPreferences;
+    std::function<QWidget*()> accessHelp;
+    std::function<bool()> windowChosen;
   };
 
   ScannerView(Model& m, Look look, QWidget* parent = nullptr);
+  ~ScannerView() override;
 
   Model& m;
   ScannerModel& s;
   // How links open; tests replace it.
   std::function<void(const QUrl&)> openURL;
 
-  // The DorEREd switch's title: "DorEREd · @" and the handle, or "name" without one.
-  static QString topControlTitle(const ScannerModel& s);
-  // The card stands on the tokens tab while the switch is on, an account is on show and no example
-  // is shown; in the ZodivA view only once DorEREd was asked there.
-  static bool placesTopCard(const ScannerModel& s);
-  // The ZodivA panel stands on the tokens tab while a profile is open in the ZodivA view with
-  // grading on and the settings closed.
-  static bool placesRobinPanel(const ScannerModel& s);
-  // The saved history stands before it while a profile is open in the ZodivA view and the settings
-  // are closed; the saved posts preview after it, in place of a ZodivA list with nothing to show.
-  static bool placesSavedHistory(const ScannerModel& s);
-  static bool placesSavedPreview(const ScannerModel& s);
-
-  struct Figure {
-    QString label, value;
-    bool operator==(const Figure&) const = default;
-  };
-  struct StatsCard {
-    QString title;  // "@" and the handle as received
-    QUrl profile;   // the account's DorEREd page
-    std::optional<QString> measured;
-    QList<Figure> figures;
-    std::optional<QString> change;  // "7d " and the signed 7-day change
-    bool falling = false;           // the change is below zero
-    QUrl source;                    // DorEREd's home page
-    bool operator==(const StatsCard&) const = default;
-  };
-  struct WaitingRow {
-    QString text;
-    bool retry = false;
-    bool operator==(const WaitingRow&) const = default;
-  };
-  // Numbers follow `locale` (an ICU locale identifier).
-  static std::variant<WaitingRow, StatsCard> topCardContent(const ScannerModel& s, const QString& locale);
-
-  struct MentionRow {
-    QString title;  // "@" and the handle as received
-    QString handle;
-    std::optional<QString> date;
-    QUrl page;
-    bool operator==(const MentionRow&) const = default;
-  };
-  struct MentionsPanel {
-    QString header;                // "$", the symbol and " · KOL"
-    std::optional<QString> total;  // grouped
-    std::optional<QString> empty;  // "No matches"
-    QList<MentionRow> rows;
-    std::optional<QString> message;  // the issue, or "Checking…" while asking
-    QUrl source;
-    bool operator==(const MentionsPanel&) const = default;
-  };
-  // None while the switch is off or no lookup is open.
-  static std::optional<MentionsPanel> mentionsContent(const ScannerModel& s, const QString& locale);
-
-  struct BrowserAccess {
-    QString text;
-    bool connect = false;  // the Connect button; the settings-needed state has none
-    bool operator==(const BrowserAccess&) const = default;
-  };
-  // While the scanner shows its browser-access state for a blocked browser, with the edges and
-  // the follow on.
-  static std::optional<BrowserAccess> browserAccessContent(const Model& m);
-
-  // The reader key form: one block per reader, GetXAPI first.
-  struct KeyRow {
-    XReader reader;
-    QString name;         // the account link's title
-    QUrl account;
-    QString price;
-    QString placeholder;  // the name and " API key"
-    bool clear = false;   // the trimmed key is not empty
-    bool operator==(const KeyRow&) const = default;
-  };
-  static QList<KeyRow> readerSetupRows(const ScannerModel& s);
-
-  // The reader actions under the report tabs.
-  struct ReaderButton {
-    XReader reader;
-    QString name, status;
-    bool active = false;  // its feed is on show: drawn in mint
-    bool more = false;    // a click reads the next page
-    bool enabled = false;
-    bool operator==(const ReaderButton&) const = default;
-  };
-  struct RenamesButton {
-    QString title, symbol, trailing;
-    bool read = false;  // reads the about record; else opens the key form
-    bool enabled = false;
-    bool operator==(const RenamesButton&) const = default;
-  };
-  struct ReaderActions {
-    bool keyPrompt = false;
-    QList<ReaderButton> buttons;
-    std::optional<QString> profileID;  // "ID " and the profile's ID, while a feed is on show
-    bool saveSwitch = false;
-    bool saving = false;
-    std::optional<QString> renames;      // the renames line
-    std::optional<QString> renamesDate;  // medium date of the last change
-    std::optional<RenamesButton> renamesButton;
-    std::optional<QString> issue;
-    bool operator==(const ReaderActions&) const = default;
-  };
-  static ReaderActions readerActionsContent(const ScannerModel& s, const QString& locale);
-  // The panel stands while automatic reports are off and no example is shown.
-  static bool placesReaderActions(const ScannerModel& s);
-
-  // The public X panel.
-  struct RenamesRow {
-    qint64 count = 0;
-    std::optional<QString> date;  // medium date of the last change
-    bool operator==(const RenamesRow&) const = default;
-  };
-  struct ProfileCard {
-    QString title;  // the name, or "@" and the handle, as received
-    QString id;     // "ID " and the user ID
-    std::optional<QString> followers;
-    std::optional<RenamesRow> renames;
-    bool lower = false;  // source row, Refresh and the save switch: not for a protected account
-    bool refreshEnabled = false;
-    bool saving = false;
-    std::optional<QString> savedCounts;
-    bool operator==(const ProfileCard&) const = default;
-  };
-  struct ChangesCard {
-    RenamesRow renames;
-    bool refresh = false;
-    bool operator==(const ChangesCard&) const = default;
-  };
-  struct PostCheck {
-    QString title;
-    QString postID;
-    bool enabled = false;
-    bool operator==(const PostCheck&) const = default;
-  };
-  struct IssueBlock {
-    std::optional<QString> trackedCheck;
-    bool trackedCheckEnabled = false;
-    QString text;  // "FxTwitter · " and the issue
-    bool retryEnabled = false;
-    bool operator==(const IssueBlock&) const = default;
-  };
-  struct PublicPanel {
-    std::optional<ProfileCard> profile;
-    std::optional<ChangesCard> changes;
-    std::optional<PostCheck> postCheck;
-    bool progress = false;
-    std::optional<IssueBlock> issue;
-    bool operator==(const PublicPanel&) const = default;
-  };
-  static PublicPanel publicPanelContent(const ScannerModel& s, const QString& locale);
-  // What the panel's Refresh and Retry ask for: user ID, post ID, timeline.
-  static std::tuple<std::optional<QString>, std::optional<QString>, bool> refreshArguments(const ScannerModel& s);
-  static std::tuple<std::optional<QString>, std::optional<QString>, bool> retryArguments(const ScannerModel& s);
-
-  // The start page's saved accounts, and the public forms of the past-handles and deleted tabs.
-  struct TrackedRow {
-    QString userID;
-    QString title;  // "@" and the newest handle, as received
-    bool enabled = false;
-    bool operator==(const TrackedRow&) const = default;
-  };
-  struct TrackedList {
-    bool progress = false;
-    std::optional<QString> issue;
-    std::optional<QString> header;
-    QList<TrackedRow> rows;  // by user ID compared as text
-    bool operator==(const TrackedList&) const = default;
-  };
-  static TrackedList trackedListContent(const ScannerModel& s);
-  struct PastHandle {
-    QString title;  // "@" and the handle
-    QString date;
-    bool operator==(const PastHandle&) const = default;
-  };
-  struct PublicNames {
-    std::optional<QString> summary;
-    std::optional<QString> summaryDate;  // long date
-    std::optional<QString> hint;
-    std::optional<QString> header;
-    QList<PastHandle> rows;
-    std::optional<QString> empty;
-    bool operator==(const PublicNames&) const = default;
-  };
-  static PublicNames publicNamesContent(const ScannerModel& s, const QString& locale);
-  struct PublicDeleted {
-    std::optional<QString> check;
-    bool checkEnabled = false;
-    bool progress = false;
-    std::optional<QString> summary;
-    QStringList deleted;  // "#" and the post ID
-    std::optional<QString> empty;
-    std::optional<QString> note;  // the hint, or the save switch's title
-    QString notice;
-    bool operator==(const PublicDeleted&) const = default;
-  };
-  static PublicDeleted publicDeletedContent(const ScannerModel& s);
-  static bool placesPublicNames(const ScannerModel& s);
-  static bool placesPublicDeleted(const ScannerModel& s);
-
-  QWidget* readerSetup();
   QWidget* readerActions();
   QWidget* publicPanel();
   QWidget* trackedList();
   QWidget* publicNames();
   QWidget* publicDeleted();
 
-  // The three views of the DorEREd card and switch, and one figure of the card.
-  QWidget* topControl();
-  // The ZodivA switch row and its hint.
-  QWidget* robinControl();
+  // The DorEREd card and the first mentioners of a ticker, and one figure of the card.
   QWidget* topCard();
   QWidget* topMentions();
-  QWidget* browserAccess();
   QWidget* metric(const QString& label, const QString& value, const QColor& color = paper());
-  // A switch row: an optional symbol, the title filling the width, and the switch.
+  // A switch row: an optional symbol, the title filling the width (semibold with a symbol), and
+  // the switch, whose name is the title.
   QWidget* controlRow(const QString& title, bool state, std::function<void(bool)> set, const QString& icon = {});
+  // The grid of ticker buttons for `tickers`, as ScannerPage::tickerButtons decides it.
+  QWidget* tickerButtons(const QStringList& tickers);
+  // The card of one contract address.
+  QWidget* addressCard(const QString& address);
 
-  // Builds the page again from the state; runs on the next turn of the event loop after a change.
+  // Brings the page up to the state now; runs on the next turn of the event loop after a change.
   void refresh();
+  // The page's drop highlight: true while an acceptable drag is over the drop box.
+  bool dropActive() const;
+  // The scroll area, for tests and the benchmark.
+  QScrollArea* scrollArea() const { return scroll; }
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  struct Parts;
   void scheduleRefresh();
   QWidget* card(QWidget* content);
+  void buildHeader();
+  void buildStart();
+  void buildReport();
+  QWidget* buildControls();
+  QWidget* buildCredentials();
+  QWidget* buildReaderSetup();
+  QWidget* buildLocal();
+  void updateHeader();
+  void updateStart();
+  void updateReport();
+  void updateControls();
+  void updateCredentials();
+  void updateReaderSetup();
+  void updateLocal();
+  void place(const QList<QWidget*>& order);
+  QIcon icon(const QString& name, double size, const QColor& tint) const;
+  QPixmap pixmap(const QString& name, double size, const QColor& tint) const;
 
   Look look;
   QScrollArea* scroll;
-  QPointer<QWidget> content;
+  QWidget* page;
+  QVBoxLayout* content;
   bool queued = false;
   bool stale = false;
   Subscription modelSwitches;
-  // Kept across rebuilds of the page: it follows the scanner itself.
+  // Kept for the scanner's life: they follow the scanner themselves.
   RobinPanelView* robinPanel;
   SavedHistoryView* savedHistory;
   SavedHistoryView* savedPreview;
-  std::optional<QString> shownSymbol;
-  // The key field being typed in survives the page's rebuild after each keystroke.
-  std::optional<XReader> typingKey;
-  int typingAt = 0;
-  QPointer<QWidget> focusAfterRefresh;
+  std::unique_ptr<Parts> parts;
 };

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,6 +89,14 @@ QPushButton* flat(const QString& title, const QFont& font, const QColor& color, 
                         focusRingRule());
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return button;
+}
+
+QProgressBar* indeterminate(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setMaximumHeight(4);
+  return bar;
 }
 
 QWidget* divider(QWidget* parent) {

@@ -18,6 +18,7 @@ class ObservableObject;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -33,6 +34,8 @@ QLabel* picture(QWidget* parent);
 QLabel* symbol(const QString& name, double size, const QColor& tint, QWidget* parent);
 QPushButton* flat(const QString& title, const QFont& font, const QColor& color, QWidget* parent);
 QWidget* divider(QWidget* parent);
+// A thin progress bar without a value.
+QProgressBar* indeterminate(QWidget* parent);
 // A column on `box`, or a row (on `box` when given), without margins; a negative spacing keeps
 // the style's.
 QVBoxLayout* column(QWidget* box, int spacing);

@@ -15,6 +15,16 @@ namespace {
 const QHash<QString, QStringList>& table() {
   static const QHash<QString, QStringList> t{
       {"arrow.clockwise", {"arrow-clockwise"}},
+      {"slider.horizontal.3", {"sliders"}},
+      {"arrow.down.circle.fill", {"arrow-down-circle-fill"}},
+      {"arrow.down.to.line", {"arrow-bar-down"}},
+      {"testtube.2", {"eyedropper"}},
+      {"play.circle", {"play-circle"}},
+      {"arrow.up.left", {"arrow-up-left"}},
+      {"sidebar.right", {"layout-sidebar-reverse"}},
+      {"square.stack.3d.up.fill", {"layers-fill"}},
+      {"dollarsign.circle", {"coin"}},
+      {"clock.arrow.circlepath", {"clock-history"}},
       {"arrow.down.circle", {"arrow-down-circle"}},
       {"arrow.left.to.line", {"chevron-bar-left"}},
       {"arrow.right.to.line", {"chevron-bar-right"}},

@@ -136,6 +136,18 @@ const QColor& dropTabBorder() {
   static const QColor c = hexColor(0x70E8C7);
   return c;
 }
+const QColor& dropBoxFill() {
+  static const QColor c = hexColor(0x101012);
+  return c;
+}
+const QColor& dropBoxBorder() {
+  static const QColor c = hexColor(0x404046);
+  return c;
+}
+const QColor& submitIdle() {
+  static const QColor c = hexColor(0x626267);
+  return c;
+}
 const QColor& videoRed() {
   static const QColor c = hexColor(0xFF2336);
   return c;

@@ -54,6 +54,9 @@ const QColor& dropTabHotFill();
 const QColor& dropTabInk();
 const QColor& dropTabHotInk();
 const QColor& dropTabBorder();
+const QColor& dropBoxFill();      // the scanner's drop box, idle: its fill and dashed border
+const QColor& dropBoxBorder();
+const QColor& submitIdle();       // the scanner's submit symbol while there is nothing to submit
 const QColor& videoRed();         // the play symbol of a video link and the player's YouTube badge
 const QColor& lensFill();         // the lens card's ground
 const QColor& pillFill();         // the contract pill's capsule, idle and under the pointer

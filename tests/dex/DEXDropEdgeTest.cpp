@@ -159,44 +159,27 @@ TEST(DEXDropEdge, AReleaseOverTheLitTabKeepsItBrieflyAndADropIsHandedOn) {
   EXPECT_TRUE(e.edge.active);
 }
 
-TEST(DEXDropView, TakesCopyOrLinkAndNeverFiles) {
-  EXPECT_EQ(DEXDropView::operation(Qt::CopyAction | Qt::LinkAction), Qt::CopyAction);
-  EXPECT_EQ(DEXDropView::operation(Qt::LinkAction | Qt::MoveAction), Qt::LinkAction);
-  EXPECT_EQ(DEXDropView::operation(Qt::MoveAction), Qt::IgnoreAction);
-
-  QMimeData file;
-  file.setUrls({QUrl::fromLocalFile("/home/u/notes.txt")});
-  file.setText(QStringLiteral("file:///home/u/notes.txt"));
-  EXPECT_FALSE(DEXDropView::acceptable(file));
-  EXPECT_EQ(DEXInput::dropped(DEXDropView::pasteboard(file)), std::nullopt);
-
-  QMimeData image;
-  image.setImageData(QImage(2, 2, QImage::Format_RGB32));
-  EXPECT_FALSE(DEXDropView::acceptable(image));
-
-  QMimeData link;
-  link.setData("text/uri-list", "https://x.com/Alice\r\n");
-  link.setData("_NETSCAPE_URL", "https://x.com/Alice\n@alice");
-  link.setText(QStringLiteral("https://x.com/Alice"));
-  EXPECT_TRUE(DEXDropView::acceptable(link));
-  const PasteboardContents board = DEXDropView::pasteboard(link);
-  ASSERT_EQ(board.items.size(), 1);
-  EXPECT_EQ(board.items[0].string(PasteboardContents::urlName), QStringLiteral("@alice"));
-  EXPECT_EQ(DEXInput::dropped(board), DEXInput::profile("Alice"));
-
-  QMimeData two;
-  two.setUrls({QUrl("https://x.com/a"), QUrl("https://x.com/b")});
-  EXPECT_EQ(DEXDropView::pasteboard(two).items.size(), 2);
-
-  QMimeData rich;
-  rich.setData("text/rtf", "{\\rtf1 CA: 0x0bd7d308f8e1639fab988df18a8011f41eacad73}");
-  EXPECT_TRUE(DEXDropView::acceptable(rich));
-  EXPECT_EQ(DEXInput::dropped(DEXDropView::pasteboard(rich)), DEXInput::token("0x0bd7d308f8e1639fab988df18a8011f41eacad73"));
-}
-
 }  // namespace
 
 namespace {
+
+// An editor offers a move with its copy; taken as a move, it would delete the dragged text.
+TEST(DEXDropView, ADragOverTheTabIsCopiedNeverMoved) {
+  DEXDropView view(true);
+  QMimeData text;
+  text.setText(QStringLiteral("$WETH"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  EXPECT_TRUE(view.hot());
+  QDragMoveEvent move(QPoint(6, 6), Qt::LinkAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &move);
+  EXPECT_EQ(move.dropAction(), Qt::LinkAction);
+  QDragMoveEvent moveOnly(QPoint(6, 6), Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &moveOnly);
+  EXPECT_FALSE(moveOnly.isAccepted());
+}
 
 TEST(DEXDropView, DrawsItsTabAgainstTheEdge) {
   for (bool left : {true, false})

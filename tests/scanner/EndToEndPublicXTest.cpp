@@ -74,7 +74,7 @@ void lookUpSaveCheckAndRead(ScannerModel& s) {
   s.checkTracked();
   ASSERT_TRUE(spinUntil([&] { return !s.checkingPosts.get(); }, 20s));
   EXPECT_EQ(s.tracked()->deleted, QStringList{"1790000000000000101"});
-  EXPECT_EQ(ScannerView::publicDeletedContent(s).deleted, QStringList{"#1790000000000000101"});
+  EXPECT_EQ(ScannerPanels::publicDeletedContent(s).deleted, QStringList{"#1790000000000000101"});
   EXPECT_TRUE(s.posts().isEmpty());  // every post on show was deleted
 
   s.twitterSecret = QStringLiteral("k-e2e-1");
@@ -103,7 +103,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new ScannerView(
-            m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), {}, {}}, holder);
+            m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), {}, {}, {}, {}, {}}, holder);
         view->setMinimumHeight(640);
         layout->addWidget(view);
         return holder;

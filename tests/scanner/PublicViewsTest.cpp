@@ -36,7 +36,7 @@ struct Views : testing::Test {
   }
   QStringList statuses() const {
     QStringList out;
-    for (const auto& b : View::readerActionsContent(s, en).buttons) out << b.name + " | " + b.status + (b.enabled ? "" : " (off)");
+    for (const auto& b : ScannerPanels::readerActionsContent(s, en).buttons) out << b.name + " | " + b.status + (b.enabled ? "" : " (off)");
     return out;
   }
 };
@@ -87,7 +87,7 @@ TEST_F(Views, ReaderButtonsFollowKeysFeedsAndTheCache) {
     rig.s->handle = "alice";
     rig.s->input = "@alice";
     c.set(*rig.s, *this);
-    const auto a = View::readerActionsContent(*rig.s, en);
+    const auto a = ScannerPanels::readerActionsContent(*rig.s, en);
     QStringList got;
     for (const auto& b : a.buttons) got << b.name + " | " + b.status + (b.enabled ? "" : " (off)");
     EXPECT_EQ(got, c.buttons) << c.name;
@@ -99,7 +99,7 @@ TEST_F(Views, ReaderActionsByTab) {
   s.readerIssue = "GetXAPI · Unavailable";
   for (XReport tab : {XReport::deleted, XReport::account}) {
     s.selected = tab;
-    const auto a = View::readerActionsContent(s, en);
+    const auto a = ScannerPanels::readerActionsContent(s, en);
     EXPECT_FALSE(a.keyPrompt);
     EXPECT_TRUE(a.buttons.isEmpty());
     EXPECT_FALSE(a.renamesButton);
@@ -108,37 +108,37 @@ TEST_F(Views, ReaderActionsByTab) {
   // The profile ID row and the save switch, only with a feed and a profile on show.
   s.selected = XReport::tokens;
   s.feedSource = XReader::get;
-  EXPECT_FALSE(View::readerActionsContent(s, en).profileID);
+  EXPECT_FALSE(ScannerPanels::readerActionsContent(s, en).profileID);
   s.publicProfile = PublicX::Profile{"12", "alice"};
-  EXPECT_EQ(View::readerActionsContent(s, en).profileID, "ID 12");
-  EXPECT_FALSE(View::readerActionsContent(s, en).saveSwitch);
+  EXPECT_EQ(ScannerPanels::readerActionsContent(s, en).profileID, "ID 12");
+  EXPECT_FALSE(ScannerPanels::readerActionsContent(s, en).saveSwitch);
   s.freeX = true;
-  EXPECT_TRUE(View::readerActionsContent(s, en).saveSwitch);
+  EXPECT_TRUE(ScannerPanels::readerActionsContent(s, en).saveSwitch);
 
   s.selected = XReport::names;
-  auto a = View::readerActionsContent(s, en);
+  auto a = ScannerPanels::readerActionsContent(s, en);
   ASSERT_TRUE(a.renamesButton);
   EXPECT_EQ(a.renamesButton->symbol, "key");
   EXPECT_FALSE(a.renamesButton->read);
   s.getSecret = "gk";
   s.feedSource = std::nullopt;
-  a = View::readerActionsContent(s, en);
+  a = ScannerPanels::readerActionsContent(s, en);
   EXPECT_EQ(a.renamesButton->symbol, "arrow.triangle.2.circlepath");
   EXPECT_EQ(a.renamesButton->trailing, "$0.001");
   EXPECT_TRUE(a.renamesButton->read && a.renamesButton->enabled);
   s.paidAbout = XReader::About{"success", {"12", "alice", {0, "2026-01-05T10:00:00Z"}}};
-  a = View::readerActionsContent(s, en);
+  a = ScannerPanels::readerActionsContent(s, en);
   EXPECT_EQ(a.renames, "GetXAPI · Renames · 0");
   EXPECT_EQ(a.renamesDate, "Jan 5, 2026");
   s.publicProfile = PublicX::Profile{"12", "alice"};
   s.paidAbout = XReader::About{"success", {"13", "alice", {2, {}}}};  // another account
-  EXPECT_TRUE(View::readerActionsContent(s, en).renamesButton);
+  EXPECT_TRUE(ScannerPanels::readerActionsContent(s, en).renamesButton);
 }
 
 TEST_F(Views, KeyRowsOfferClearOnlyForAKey) {
   s.twitterSecret = "   ";
   s.getSecret = " g ";
-  const auto rows = View::readerSetupRows(s);
+  const auto rows = ScannerPanels::readerSetupRows(s);
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0].placeholder, "GetXAPI API key");
   EXPECT_EQ(rows[1].placeholder, "TwitterAPI.io API key");
@@ -151,36 +151,36 @@ TEST_F(Views, PublicPanelPieces) {
   s.cancelPublic();  // switching on looked the handle up; the pieces are read without a lookup running
   // Only a summary: the changes card, except on the past-handles tab.
   s.publicAbout = PublicX::About{PublicX::Changes{0, {}}};
-  EXPECT_EQ(View::publicPanelContent(s, en).changes, (View::ChangesCard{{0, {}}, true}));
+  EXPECT_EQ(ScannerPanels::publicPanelContent(s, en).changes, (ScannerPanels::ChangesCard{{0, {}}, true}));
   s.selected = XReport::names;
-  EXPECT_FALSE(View::publicPanelContent(s, en).changes);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).changes);
   s.selected = XReport::tokens;
   s.publicAbout = PublicX::About{PublicX::Changes{}};
-  EXPECT_FALSE(View::publicPanelContent(s, en).changes);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).changes);
 
   s.publicAbout = PublicX::About{PublicX::Changes{4, "2025-03-02T08:00:00.000Z"}};
   s.publicProfile = PublicX::Profile{"12", "alice", {}, {}, {}, {}};
-  auto card = *View::publicPanelContent(s, en).profile;
+  auto card = *ScannerPanels::publicPanelContent(s, en).profile;
   EXPECT_EQ(card.title, "@alice");
   EXPECT_EQ(card.followers, std::nullopt);
-  EXPECT_EQ(card.renames, (View::RenamesRow{4, "Mar 2, 2025"}));
+  EXPECT_EQ(card.renames, (ScannerPanels::RenamesRow{4, "Mar 2, 2025"}));
   EXPECT_TRUE(card.lower && card.refreshEnabled);
   EXPECT_EQ(card.savedCounts, std::nullopt);
   s.paidAbout = XReader::About{"success", {"12", "alice", {1, {}}}};
-  EXPECT_FALSE(View::publicPanelContent(s, en).profile->renames);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).profile->renames);
   s.paidAbout = std::nullopt;
 
   s.publicProfile = PublicX::Profile{"12", "alice", "<b>x</b>", 12345, {}, true};
-  card = *View::publicPanelContent(s, en).profile;
+  card = *ScannerPanels::publicPanelContent(s, en).profile;
   EXPECT_EQ(card.title, "<b>x</b>");
   EXPECT_EQ(card.followers, "12,345");
   EXPECT_FALSE(card.lower);
 
   s.publicProfile = PublicX::Profile{"12", "alice"};
   s.observations = {{"12", XObservation{}}};
-  EXPECT_EQ(View::publicPanelContent(s, en).profile->savedCounts, "ID · @ · Post IDs · 0");
+  EXPECT_EQ(ScannerPanels::publicPanelContent(s, en).profile->savedCounts, "ID · @ · Post IDs · 0");
   s.reports = {{XReport::addresses, XResult{}}};
-  EXPECT_FALSE(View::publicPanelContent(s, en).profile->refreshEnabled);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).profile->refreshEnabled);
   s.reports = {};
 
   // The tracked-posts check sits with an issue on the tokens tab while no posts are on show.
@@ -188,29 +188,29 @@ TEST_F(Views, PublicPanelPieces) {
   XObservation sixty;
   for (int i = 0; i < 60; ++i) sixty.postIDs << QString::number(100 + i);
   s.observations = {{"12", sixty}};
-  auto issue = *View::publicPanelContent(s, en).issue;
+  auto issue = *ScannerPanels::publicPanelContent(s, en).issue;
   EXPECT_EQ(issue.trackedCheck, "Check · Post IDs · 5 → KOL");
   EXPECT_EQ(issue.text, "FxTwitter · No matches");
   s.observations = {{"12", XObservation{{}, {"11", "12", "13"}, {}}}};
-  EXPECT_EQ(View::publicPanelContent(s, en).issue->trackedCheck, "Check · Post IDs · 3 → KOL");
+  EXPECT_EQ(ScannerPanels::publicPanelContent(s, en).issue->trackedCheck, "Check · Post IDs · 3 → KOL");
   s.selected = XReport::addresses;
-  EXPECT_FALSE(View::publicPanelContent(s, en).issue->trackedCheck);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).issue->trackedCheck);
 
   // The post check names the first post read from the page, until a profile is on hand.
   s.publicProfile = std::nullopt;
   s.publishPosts({{"1790000000000000005", "gm", 1.7e9}, {"1790000000000000006", "gn", 1.7e9}});
   s.visiblePostCount = 2;
-  EXPECT_EQ(View::publicPanelContent(s, en).postCheck->title, "FxTwitter · Check ID · #1790000000000000005");
+  EXPECT_EQ(ScannerPanels::publicPanelContent(s, en).postCheck->title, "FxTwitter · Check ID · #1790000000000000005");
   s.publicPending = true;
-  EXPECT_FALSE(View::publicPanelContent(s, en).postCheck);
-  EXPECT_FALSE(View::publicPanelContent(s, en).progress);  // posts are on show
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).postCheck);
+  EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).progress);  // posts are on show
 
   s.publicPostID = std::nullopt;
-  EXPECT_EQ(View::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), false));
+  EXPECT_EQ(ScannerPanels::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), false));
   s.publicProfile = PublicX::Profile{"12", "alice"};
-  EXPECT_EQ(View::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), true));
+  EXPECT_EQ(ScannerPanels::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), true));
   s.publicPostID = "1790000000000000005";
-  EXPECT_EQ(View::refreshArguments(s),
+  EXPECT_EQ(ScannerPanels::refreshArguments(s),
             std::make_tuple(std::optional<QString>(), std::optional<QString>("1790000000000000005"), false));
 }
 
@@ -220,52 +220,52 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
   s.observations = {{"99", XObservation{{{"zed", jan5}}, {}, {}}},
                     {"1200", XObservation{{{"amy", jan5}}, {}, {}}},
                     {"55", XObservation{}}};
-  auto list = View::trackedListContent(s);
+  auto list = ScannerPanels::trackedListContent(s);
   EXPECT_EQ(list.header, "Past handles · Local");
-  EXPECT_EQ(list.rows, (QList<View::TrackedRow>{{"1200", "@amy", true}, {"99", "@zed", true}}));
+  EXPECT_EQ(list.rows, (QList<ScannerPanels::TrackedRow>{{"1200", "@amy", true}, {"99", "@zed", true}}));
   s.publicPending = true;
-  EXPECT_FALSE(View::trackedListContent(s).rows[0].enabled);
-  EXPECT_FALSE(View::trackedListContent(s).progress);  // a handle is on show
+  EXPECT_FALSE(ScannerPanels::trackedListContent(s).rows[0].enabled);
+  EXPECT_FALSE(ScannerPanels::trackedListContent(s).progress);  // a handle is on show
   s.handle = QString();
-  EXPECT_TRUE(View::trackedListContent(s).progress);
+  EXPECT_TRUE(ScannerPanels::trackedListContent(s).progress);
   s.handle = "alice";
   s.publicPending = false;
 
   // Past handles: the first alias is the current handle.
   s.publicProfile = PublicX::Profile{"12", "alice"};
   s.observations = {{"12", XObservation{{{"alice", jan5}}, {}, {}}}};
-  auto names = View::publicNamesContent(s, en);
+  auto names = ScannerPanels::publicNamesContent(s, en);
   EXPECT_EQ(names.empty, "Local · No archive data");
   EXPECT_EQ(names.hint, std::nullopt);
   s.observations = {{"12", XObservation{{{"alice", jan5}, {"al", jan5}, {"a1", jan5}}, {}, {}}}};
-  names = View::publicNamesContent(s, en);
+  names = ScannerPanels::publicNamesContent(s, en);
   EXPECT_EQ(names.header, "Local · Last seen");
-  EXPECT_EQ(names.rows, (QList<View::PastHandle>{{"@al", "Jan 5, 2026"}, {"@a1", "Jan 5, 2026"}}));
+  EXPECT_EQ(names.rows, (QList<ScannerPanels::PastHandle>{{"@al", "Jan 5, 2026"}, {"@a1", "Jan 5, 2026"}}));
   s.publicAbout = PublicX::About{PublicX::Changes{0, "2026-01-05T10:00:00Z"}};
-  names = View::publicNamesContent(s, en);
+  names = ScannerPanels::publicNamesContent(s, en);
   EXPECT_EQ(names.summary, "FxTwitter · Renames · 0");
   EXPECT_EQ(names.summaryDate, "January 5, 2026");
   s.paidAbout = XReader::About{"success", {"12", "alice", {1, {}}}};
   s.publicProfile = std::nullopt;
-  names = View::publicNamesContent(s, en);
+  names = ScannerPanels::publicNamesContent(s, en);
   EXPECT_FALSE(names.summary || names.hint);
 
   // Deleted posts.
   s.publicProfile = PublicX::Profile{"12", "alice"};
   s.observations = {{"12", XObservation{{}, {"1", "2", "3", "4", "5", "6", "7"}, {}}}};
-  auto deleted = View::publicDeletedContent(s);
+  auto deleted = ScannerPanels::publicDeletedContent(s);
   EXPECT_EQ(deleted.check, "Check · Post IDs · 5 → KOL");
   EXPECT_EQ(deleted.empty, "No archive data");
   EXPECT_EQ(deleted.notice, ::tr(QStringLiteral("Deletion notice")));
   s.observations = {{"12", XObservation{{}, {}, {"88", "77"}}}};
-  deleted = View::publicDeletedContent(s);
+  deleted = ScannerPanels::publicDeletedContent(s);
   EXPECT_EQ(deleted.check, std::nullopt);
   EXPECT_EQ(deleted.deleted, (QStringList{"#88", "#77"}));
   EXPECT_EQ(deleted.empty, std::nullopt);
   s.observations = {};
-  EXPECT_EQ(View::publicDeletedContent(s).note, "Save handle history on this computer");
+  EXPECT_EQ(ScannerPanels::publicDeletedContent(s).note, "Save handle history on this computer");
   s.publicProfile = std::nullopt;
-  EXPECT_EQ(View::publicDeletedContent(s).note, ::tr(QStringLiteral("Post link hint")));
+  EXPECT_EQ(ScannerPanels::publicDeletedContent(s).note, ::tr(QStringLiteral("Post link hint")));
 }
 
 // The page drawn offscreen: outside text stays literal, the key fields mask and keep their focus.
@@ -277,7 +277,7 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   s.handle = "alice";
   s.input = "@alice";
   s.publicProfile = PublicX::Profile{"12", "alice", "<b>x</b>", {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* name = nullptr;
@@ -297,24 +297,28 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   s.setup = false;
 
   s.setup = true;
-  QTRY_VERIFY_WITH_TIMEOUT(!view.findChildren<QLineEdit*>().isEmpty(), 5000);
-  QLineEdit* field = view.findChildren<QLineEdit*>().front();
+  auto keyField = [&]() -> QLineEdit* {
+    for (QLineEdit* f : view.findChildren<QLineEdit*>())
+      if (f->isVisible() && f->placeholderText() == "GetXAPI API key") return f;
+    return nullptr;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(keyField(), 5000);
+  QLineEdit* field = keyField();
   EXPECT_EQ(field->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(field->inputMethodHints() & Qt::ImhSensitiveData);
   EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(field->placeholderText(), "GetXAPI API key");
   view.activateWindow();
   field->setFocus();
   QTest::keyClicks(field, "ab");
   EXPECT_EQ(s.getSecret.get(), "ab");
-  // The page is built again after each keystroke; typing goes on in the new field.
-  QTRY_VERIFY_WITH_TIMEOUT(view.findChildren<QLineEdit*>().front() != field, 5000);
-  QLineEdit* again = view.findChildren<QLineEdit*>().front();
-  // Typed keys go to the focused widget, which must be the new field.
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), again, 5000);
-  QTest::keyClicks(again, "c");
+  // The page is brought up to date in place after each keystroke: typing goes on in the same field.
+  QTest::qWait(5);
+  EXPECT_EQ(keyField(), field);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "c");
   EXPECT_EQ(s.getSecret.get(), "abc");
-  EXPECT_EQ(again->text(), "abc");
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_TRUE(field->isUndoAvailable());
 }
 
 TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
@@ -325,7 +329,7 @@ TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");
   s.publicProfile = PublicX::Profile{"12", "alice", name, {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* title = nullptr;

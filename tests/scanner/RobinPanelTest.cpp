@@ -268,9 +268,9 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
     s.robinActive = c.active;
     s.robinEnabled = c.enabled;
     s.selected = c.tab;
-    EXPECT_EQ(ScannerView::placesRobinPanel(s), c.panel) << c.name;
-    EXPECT_EQ(ScannerView::placesSavedHistory(s), c.saved) << c.name;
-    EXPECT_EQ(ScannerView::placesSavedPreview(s), c.preview) << c.name;
+    EXPECT_EQ(ScannerPanels::placesRobinPanel(s), c.panel) << c.name;
+    EXPECT_EQ(ScannerPanels::placesSavedHistory(s), c.saved) << c.name;
+    EXPECT_EQ(ScannerPanels::placesSavedPreview(s), c.preview) << c.name;
   }
   // The preview stands in for a ZodivA list with nothing to show.
   ScannerRig r;
@@ -279,11 +279,11 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
   s.robinEnabled = true;
   s.selected = XReport::tokens;
   s.robinNotTracked = true;
-  EXPECT_TRUE(ScannerView::placesSavedPreview(s));
+  EXPECT_TRUE(ScannerPanels::placesSavedPreview(s));
   // The reader actions stand at the panel's foot, never on the page beside it.
-  EXPECT_FALSE(ScannerView::placesReaderActions(s));
+  EXPECT_FALSE(ScannerPanels::placesReaderActions(s));
   s.robinActive = false;
-  EXPECT_TRUE(ScannerView::placesReaderActions(s));
+  EXPECT_TRUE(ScannerPanels::placesReaderActions(s));
 }
 
 // A model and a scanner with a record on screen, for the widgets.
@@ -338,24 +338,24 @@ TEST(RobinPanelView, ADisabledChipIgnoresAClick) {
   EXPECT_FALSE(losses->isChecked());
 }
 
-// The page's switch row of ZodivA, by its accessible name.
+// The switch row of ZodivA on show, by its accessible name.
 QCheckBox* zodivASwitch(QWidget& page) {
   for (QCheckBox* box : page.findChildren<QCheckBox*>())
-    if (box->accessibleName() == QStringLiteral("ZodivA · KOL · Robinhood Chain")) return box;
+    if (box->isVisibleTo(&page) && box->accessibleName() == QStringLiteral("ZodivA · KOL · Robinhood Chain")) return box;
   return nullptr;
 }
 
 TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
   RobinPanelView* panel = page.findChild<RobinPanelView*>();
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_TRUE(zodivASwitch(page));
-  r.s->status = QStringLiteral("rebuilt");  // the page is built again; the panel moves along
+  EXPECT_FALSE(zodivASwitch(page));  // the switch stands in the settings
+  r.s->status = QStringLiteral("changed");  // the page is brought up to date; the panel stays
   QTest::qWait(1);
   ASSERT_EQ(page.findChild<RobinPanelView*>(), panel);
   EXPECT_TRUE(panel->isVisible());
@@ -363,7 +363,7 @@ TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   QTest::qWait(1);
   ASSERT_EQ(page.findChild<RobinPanelView*>(), panel);
   EXPECT_FALSE(panel->isVisible());
-  EXPECT_FALSE(zodivASwitch(page));
+  EXPECT_TRUE(zodivASwitch(page));
   r.s->setup = false;
   QTest::qWait(1);
   EXPECT_TRUE(panel->isVisible());
@@ -373,6 +373,7 @@ TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
 QList<QPushButton*> readerButtons(QWidget& root) {
   QList<QPushButton*> out;
   for (QPushButton* b : root.findChildren<QPushButton*>()) {
+    if (!b->isVisibleTo(&root)) continue;
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
     if (a && a->text(QAccessible::Name).startsWith(QStringLiteral("GetXAPI"))) out << b;
   }
@@ -383,7 +384,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   PanelRig r;
   r.s->getSecret = QStringLiteral("key-1");
   r.s->selected = XReport::tokens;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   page.resize(360, 1400);
   page.show();
   QTest::qWait(1);
@@ -406,18 +407,22 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   QTest::qWait(1);
   EXPECT_TRUE(readerButtons(page).isEmpty());
   for (QPushButton* b : page.findChildren<QPushButton*>())  // and no key prompt in this view
-    EXPECT_NE(b->accessibleName(), QStringLiteral("Post IDs · X"));
+    if (b->isVisibleTo(&page)) {
+      EXPECT_NE(b->accessibleName(), QStringLiteral("Post IDs · X"));
+    }
 }
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+  r.s->setup = true;
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
   page.show();
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));
   EXPECT_TRUE(zodivASwitch(page)->isChecked());
   const int writes = r.store.writes;
   r.s->robinEnabled = false;  // the model's write reaches the switch without a write back
+  r.s->setup = true;          // turning grading off in review ends the review and its settings
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));
   EXPECT_FALSE(zodivASwitch(page)->isChecked());

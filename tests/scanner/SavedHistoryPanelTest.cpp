@@ -1,10 +1,13 @@
 #include "scanner/SavedHistoryPanel.h"
+#include "scanner/ScannerPage.h"
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -65,9 +68,10 @@ TEST(SavedHistoryPanel, TimesPastWhatADateHoldsAreNoDates) {
     double seconds;
     const char* shown;  // in the date text; "—" alone for none
   } dates[] = {{1'699'963'200, "2023"}, {1e10, "2286"},   {32e9, "2984"}, {32503680000.0, "—"},
-               {1e300, "—"},            {-1e300, "—"},    {0, "—"}};
+               {32503679999.0, "2999"}, {1e300, "—"},    {-1e300, "—"}, {0, "—"}, {-1, "—"},
+               {std::nan(""), "—"}};
   for (const auto& c : dates) {
-    const QString text = date(c.seconds, "en"), shown = QString::fromUtf8(c.shown);
+    const QString text = ScannerPage::date(c.seconds, "en"), shown = QString::fromUtf8(c.shown);
     if (shown == u"—") {
       EXPECT_EQ(text, shown) << c.seconds;
     } else {

@@ -126,7 +126,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }
-  EXPECT_EQ(r.app.lookups, QStringList{kAddress});
+  ASSERT_EQ(r.app.accepted.size(), 1);
+  EXPECT_EQ(r.app.accepted[0].first, DEXInput::token(kAddress));
   EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
@@ -141,7 +142,8 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
     if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
   ASSERT_TRUE(ticker);
   QTest::mouseClick(ticker, Qt::LeftButton);
-  EXPECT_EQ(r.app.lookups, QStringList{"$ABC"});
+  ASSERT_EQ(r.app.accepted.size(), 1);
+  EXPECT_EQ(r.app.accepted[0].first, DEXInput::token("$ABC"));
   EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
@@ -193,7 +195,7 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
   auto* page =
-      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}}, &frame);
+      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}, {}, {}, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);

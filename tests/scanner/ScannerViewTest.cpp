@@ -1,6 +1,8 @@
 // What the scanner page shows of DorEREd and the right edge's browser access, as plain decisions
 // and as an offscreen page whose taps reach the scanner.
 #include "scanner/ScannerView.h"
+#include "scanner/ScannerDrop.h"
+#include "scanner/ScannerPage.h"
 #include "scanner/ScannerWidgets.h"
 
 #include "model/ProfileEdge.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,7 +35,7 @@ struct Page {
   QList<QUrl> opened;
 
   ScannerView& make() {
-    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
     view->openURL = [this](const QUrl& u) { opened << u; };
     view->resize(360, 700);
     view->show();
@@ -42,18 +45,27 @@ struct Page {
   QList<W*> all() const {
     return view->findChildren<W*>();
   }
+  // What is on show: the page keeps the widgets of members it does not place, hidden.
+  bool shown(QWidget* w) const { return w->isVisibleTo(view.get()); }
   QStringList texts() const {
     QStringList out;
-    for (QLabel* l : all<QLabel>()) out << l->text();
-    for (QPushButton* b : all<QPushButton>()) out << b->text();
+    for (QLabel* l : all<QLabel>())
+      if (shown(l)) out << l->text();
+    for (QPushButton* b : all<QPushButton>())
+      if (shown(b)) out << b->text();
     // The figures draw themselves and carry their text as their accessible name.
     for (QWidget* w : all<QWidget>())
-      if (!qobject_cast<QAbstractButton*>(w) && !w->accessibleName().isEmpty()) out << w->accessibleName();
+      if (shown(w) && !qobject_cast<QAbstractButton*>(w) && !w->accessibleName().isEmpty()) out << w->accessibleName();
     return out;
   }
   QPushButton* button(const QString& text) const {
     for (QPushButton* b : all<QPushButton>())
-      if (b->text() == text || b->accessibleName() == text) return b;
+      if (shown(b) && (b->text() == text || b->accessibleName() == text)) return b;
+    return nullptr;
+  }
+  QCheckBox* toggle(const QString& name) const {
+    for (QCheckBox* box : all<QCheckBox>())
+      if (shown(box) && box->accessibleName() == name) return box;
     return nullptr;
   }
 };
@@ -62,43 +74,43 @@ TopStats stats(const char* json) { return TopStats::Packet::decode(QByteArray(js
 
 TEST(ScannerView, TheSwitchTitleAndWhereTheCardStands) {
   Page p;
-  EXPECT_EQ(View::topControlTitle(p.s), QStringLiteral("DorEREd · @name"));
+  EXPECT_EQ(ScannerPanels::topControlTitle(p.s), QStringLiteral("DorEREd · @name"));
   p.s.handle = QStringLiteral("Alice");
-  EXPECT_EQ(View::topControlTitle(p.s), QStringLiteral("DorEREd · @Alice"));
-  EXPECT_FALSE(View::placesTopCard(p.s));  // the switch is off
+  EXPECT_EQ(ScannerPanels::topControlTitle(p.s), QStringLiteral("DorEREd · @Alice"));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));  // the switch is off
   p.s.topEnabled = true;
-  EXPECT_TRUE(View::placesTopCard(p.s));
+  EXPECT_TRUE(ScannerPanels::placesTopCard(p.s));
   p.s.selected = XReport::names;
-  EXPECT_FALSE(View::placesTopCard(p.s));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));
   p.s.selected = XReport::tokens;
   p.s.showingSample = true;
-  EXPECT_FALSE(View::placesTopCard(p.s));
+  EXPECT_FALSE(ScannerPanels::placesTopCard(p.s));
 
   // Where nothing would ever load, no card claims to be checking.
   Page q;
   q.s.topEnabled = true;
-  EXPECT_FALSE(View::placesTopCard(q.s));  // no account on show
+  EXPECT_FALSE(ScannerPanels::placesTopCard(q.s));  // no account on show
   q.s.handle = QStringLiteral("Alice");
   q.s.robinActive = true;
-  EXPECT_FALSE(View::placesTopCard(q.s));  // the ZodivA view asks DorEREd only when switched on there
+  EXPECT_FALSE(ScannerPanels::placesTopCard(q.s));  // the ZodivA view asks DorEREd only when switched on there
   q.s.topIssue = QStringLiteral("Unavailable");
-  EXPECT_TRUE(View::placesTopCard(q.s));
+  EXPECT_TRUE(ScannerPanels::placesTopCard(q.s));
 }
 
 TEST(ScannerView, TheCardsWaitingRowAndFigures) {
   struct Case {
     const char* name;
     std::function<void(ScannerModel&)> state;
-    std::variant<View::WaitingRow, View::StatsCard> content;
+    std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> content;
   };
   const QString dash = QStringLiteral("—");
   const QUrl home("https://dor.test/");
   const Case cases[] = {
-      {"checking", [](ScannerModel&) {}, View::WaitingRow{QString::fromUtf8("DorEREd · Checking…"), false}},
+      {"checking", [](ScannerModel&) {}, ScannerPanels::WaitingRow{QString::fromUtf8("DorEREd · Checking…"), false}},
       {"an issue", [](ScannerModel& s) { s.topIssue = QString::fromUtf8("Unavailable · HTTP 429"); },
-       View::WaitingRow{QString::fromUtf8("DorEREd · Unavailable · HTTP 429"), true}},
+       ScannerPanels::WaitingRow{QString::fromUtf8("DorEREd · Unavailable · HTTP 429"), true}},
       {"only the handle", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"SomeName"}})"); },
-       View::StatsCard{"@SomeName", QUrl("https://dor.test/kol/somename"), std::nullopt,
+       ScannerPanels::StatsCard{"@SomeName", QUrl("https://dor.test/kol/somename"), std::nullopt,
                        {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, std::nullopt,
                        false, home}},
       {"every figure",
@@ -106,48 +118,48 @@ TEST(ScannerView, TheCardsWaitingRowAndFigures) {
          s.topStats = stats(R"({"kol":{"handle":"alice","followers":{"count":1234},"averages":{"views":{"average":45678}},)"
                             R"("engagement":{"rate":0.0123,"basis":"views"},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z"}})");
        },
-       View::StatsCard{"@alice", QUrl("https://dor.test/kol/alice"), QString("2024-05-01"),
+       ScannerPanels::StatsCard{"@alice", QUrl("https://dor.test/kol/alice"), QString("2024-05-01"),
                        {{"Followers", "1.23K"}, {"Average views", "45.7K"}, {QString::fromUtf8("ER · views"), "1.23%"}},
                        QString("7d -2.10%"), true, home}},
       {"no change", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"a","growth":{"d7":{"pct":-0.0}},"measuredAt":"May"}})"); },
-       View::StatsCard{"@a", QUrl("https://dor.test/kol/a"), QString("May"),
+       ScannerPanels::StatsCard{"@a", QUrl("https://dor.test/kol/a"), QString("May"),
                        {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, QString("7d +0.00%"),
                        false, home}},
   };
   for (const Case& c : cases) {
     Page p;
     c.state(p.s);
-    EXPECT_EQ(View::topCardContent(p.s, "en"), c.content) << c.name;
+    EXPECT_EQ(ScannerPanels::topCardContent(p.s, "en"), c.content) << c.name;
   }
 }
 
 TEST(ScannerView, TheMentionsPanelShowsFiveEntriesAtMostWithoutMovingUp) {
   Page p;
-  EXPECT_FALSE(View::mentionsContent(p.s, "en"));
+  EXPECT_FALSE(ScannerPanels::mentionsContent(p.s, "en"));
   p.s.topEnabled = true;
   p.s.mentionSymbol = QStringLiteral("WETH");
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->message, QString::fromUtf8("Checking…"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->message, QString::fromUtf8("Checking…"));
   p.s.mentionsIssue = QStringLiteral("No data");
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->message, QStringLiteral("No data"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->message, QStringLiteral("No data"));
   p.s.mentionsIssue = std::nullopt;
   p.s.mentionsResult = TopMentions{"weth", 12345,
                                    {{"a1", "2024-05-01T12:00:00Z"}, {"@b2"}, {"c3"}, {"d4"}, {"e5"}, {"f6"}, {"g7"}}};
-  const View::MentionsPanel panel = *View::mentionsContent(p.s, "en");
+  const ScannerPanels::MentionsPanel panel = *ScannerPanels::mentionsContent(p.s, "en");
   EXPECT_EQ(panel.header, QString::fromUtf8("$WETH · KOL"));
   EXPECT_EQ(panel.total, QStringLiteral("12,345"));
   EXPECT_FALSE(panel.empty || panel.message);
   QStringList titles;
-  for (const View::MentionRow& r : panel.rows) titles << r.title;
+  for (const ScannerPanels::MentionRow& r : panel.rows) titles << r.title;
   EXPECT_EQ(titles, (QStringList{"@a1", "@c3", "@d4", "@e5"}));
   EXPECT_EQ(panel.rows[0].date, QStringLiteral("2024-05-01"));
   EXPECT_FALSE(panel.rows[1].date);
   EXPECT_EQ(panel.rows[0].page, QUrl("https://dor.test/kol/a1"));
   for (const char* bad : {"has-hyphen", "sixteen_chars_xx", "home"}) {
     p.s.mentionsResult = TopMentions{"WETH", 1, {{bad}}};
-    EXPECT_TRUE(View::mentionsContent(p.s, "en")->rows.isEmpty()) << bad;
+    EXPECT_TRUE(ScannerPanels::mentionsContent(p.s, "en")->rows.isEmpty()) << bad;
   }
   p.s.mentionsResult = TopMentions{"WETH", 0, {}};
-  EXPECT_EQ(View::mentionsContent(p.s, "en")->empty, QStringLiteral("No matches"));
+  EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->empty, QStringLiteral("No matches"));
 }
 
 // The interface stays English, but the user's figures and dates are written their way.
@@ -186,19 +198,21 @@ TEST(ScannerView, BrowserAccessNamesTheBlockedBrowser) {
   p.m->edges = true;
   p.m->followX = true;
   ProfileEdge::blockedBrowser = QStringLiteral("com.brave.Browser");
-  EXPECT_FALSE(View::browserAccessContent(*p.m));
+  EXPECT_FALSE(ScannerPage::start(*p.m).browserAccess);  // the start page asks only once refused
   p.s.automationDenied = true;
-  const auto access = View::browserAccessContent(*p.m);
+  EXPECT_TRUE(ScannerPage::start(*p.m).browserAccess);
+  const auto access = ScannerPage::browserAccess(*p.m);
   ASSERT_TRUE(access);
-  EXPECT_TRUE(access->connect);
+  EXPECT_EQ(access->button, "Connect Brave");
   EXPECT_TRUE(access->text.contains("Brave"));
   p.s.needsBrowserSettings = true;
-  EXPECT_FALSE(View::browserAccessContent(*p.m)->connect);
+  EXPECT_EQ(ScannerPage::browserAccess(*p.m)->button, "Turn on accessibility");
   p.m->followX = false;
-  EXPECT_FALSE(View::browserAccessContent(*p.m));
+  EXPECT_FALSE(ScannerPage::browserAccess(*p.m));
+  EXPECT_FALSE(ScannerPage::start(*p.m).browserAccess);
   ProfileEdge::blockedBrowser.reset();
   p.m->followX = true;
-  EXPECT_FALSE(View::browserAccessContent(*p.m));
+  EXPECT_FALSE(ScannerPage::browserAccess(*p.m));
 }
 
 TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
@@ -224,12 +238,11 @@ TEST(ScannerView, ASwitchTurnedByKeyKeepsTheFocusThroughTheRebuild) {
   Page p;
   p.r.transport->hold = true;
   p.s.handle = QStringLiteral("Demo");
+  p.s.setup = true;
   ScannerView& view = p.make();
   view.activateWindow();
   for (const QString& name : {QStringLiteral("ZodivA · KOL · Robinhood Chain"), QStringLiteral("DorEREd · @Demo")}) {
-    QCheckBox* toggle = nullptr;
-    for (QCheckBox* box : p.all<QCheckBox>())
-      if (box->accessibleName() == name) toggle = box;
+    QCheckBox* toggle = p.toggle(name);
     ASSERT_TRUE(toggle) << name.toStdString();
     toggle->setFocus(Qt::TabFocusReason);
     QTest::keyClick(toggle, Qt::Key_Space);
@@ -245,16 +258,15 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
   Page p;
   p.r.transport->hold = true;
   p.s.handle = QStringLiteral("SomeName");
+  p.s.setup = true;
   ScannerView& view = p.make();
-  // The switch turns DorEREd on; the page then asks for the account's figures.
-  QCheckBox* toggle = nullptr;
-  for (QCheckBox* box : p.all<QCheckBox>())
-    if (box->accessibleName().startsWith(QStringLiteral("DorEREd"))) toggle = box;
+  // The settings' switch turns DorEREd on; back on the page, it asks for the account's figures.
+  QCheckBox* toggle = p.toggle(QStringLiteral("DorEREd · @SomeName"));
   ASSERT_TRUE(toggle);
-  EXPECT_EQ(toggle->accessibleName(), QStringLiteral("DorEREd · @SomeName"));
   // A screen reader's toggle action sends no click and counts all the same.
   QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(p.s.topEnabled.get());
+  p.s.setup = false;
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.texts().contains(QString::fromUtf8("DorEREd · Checking…")); }, 2000));
   ASSERT_EQ(p.r.transport->open().size(), 1u);
   p.r.transport->open()[0].held->answer(reply(500));
@@ -286,6 +298,136 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
   EXPECT_EQ(p.s.handle.get(), QStringLiteral("bob"));
   // Outside text never reads as rich text.
   for (QLabel* l : p.all<QLabel>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text();
+  (void)view;
+}
+
+TEST(ScannerView, TheSearchFieldKeepsItsWidgetCursorAndSelectionWhileTheModelChanges) {
+  Page p;
+  ScannerView& view = p.make();
+  view.activateWindow();
+  auto find = [&] {
+    for (QLineEdit* f : p.all<QLineEdit>())
+      if (f->accessibleName() == QStringLiteral("X handle or link")) return f;
+    return static_cast<QLineEdit*>(nullptr);
+  };
+  QLineEdit* field = find();
+  ASSERT_TRUE(field);
+  field->setFocus();
+  QTest::keyClicks(field, "@alice");
+  EXPECT_EQ(p.s.input.get(), QStringLiteral("@alice"));
+  field->setSelection(1, 2);
+  // Changes elsewhere in the scanner bring the page up to date in place.
+  p.s.status = QStringLiteral("No matches");
+  p.s.moreExamples = true;
+  p.s.localInput = QStringLiteral("$AI");
+  QTest::qWait(5);
+  EXPECT_EQ(find(), field);
+  EXPECT_EQ(field->selectedText(), QStringLiteral("al"));
+  EXPECT_TRUE(field->isUndoAvailable());
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_TRUE(p.texts().contains(QStringLiteral("No matches")));
+  // The model's own change of the text reaches the field; a scan writes "@" and the handle.
+  p.s.scan(QStringLiteral("https://x.com/bob"));
+  QTest::qWait(5);
+  EXPECT_EQ(field->text(), QStringLiteral("@bob"));
+}
+
+TEST(ScannerView, DragsOverTheDropBoxAreCopiedOrLinkedNeverMoved) {
+  Page p;
+  ScannerView& view = p.make();
+  auto* box = view.findChild<ScannerDropBox*>();
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(p.shown(box));
+  QWidget* target = box->target();
+  auto enter = [&](const QMimeData& data, Qt::DropActions offered) {
+    QDragEnterEvent e(QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    e.ignore();
+    QCoreApplication::sendEvent(target, &e);
+    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+  };
+  auto drop = [&](const QMimeData& data, Qt::DropActions offered) {
+    QDropEvent e(QPointF(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    e.ignore();
+    QCoreApplication::sendEvent(target, &e);
+    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+  };
+  QMimeData handle;
+  handle.setText(QStringLiteral("@alice"));
+  EXPECT_EQ(enter(handle, Qt::CopyAction | Qt::MoveAction), Qt::CopyAction);
+  EXPECT_TRUE(view.dropActive());
+  QDragMoveEvent move(QPoint(6, 6), Qt::LinkAction | Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  EXPECT_EQ(move.dropAction(), Qt::LinkAction);
+  QDragLeaveEvent leave;
+  QCoreApplication::sendEvent(target, &leave);
+  EXPECT_FALSE(view.dropActive());
+
+  // Move alone, or a file: no highlight, nothing received.
+  EXPECT_EQ(enter(handle, Qt::MoveAction), Qt::IgnoreAction);
+  EXPECT_FALSE(view.dropActive());
+  EXPECT_EQ(drop(handle, Qt::MoveAction), Qt::IgnoreAction);
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt"))});
+  EXPECT_EQ(enter(file, Qt::CopyAction), Qt::IgnoreAction);
+  EXPECT_EQ(drop(file, Qt::CopyAction), Qt::IgnoreAction);
+  EXPECT_EQ(p.s.status.get(), QString());
+  EXPECT_TRUE(p.s.handle->isEmpty());
+
+  // Text that reads as nothing: the drop fails and says so, once.
+  QMimeData nothing;
+  nothing.setText(QStringLiteral("hello there"));
+  EXPECT_EQ(enter(nothing, Qt::CopyAction), Qt::CopyAction);
+  EXPECT_EQ(drop(nothing, Qt::CopyAction), Qt::IgnoreAction);
+  EXPECT_FALSE(view.dropActive());
+  EXPECT_EQ(p.s.status.get(), QStringLiteral("Drop a public X link, @handle or full contract."));
+
+  EXPECT_EQ(enter(handle, Qt::CopyAction), Qt::CopyAction);
+  EXPECT_EQ(drop(handle, Qt::CopyAction | Qt::MoveAction), Qt::CopyAction);
+  EXPECT_FALSE(view.dropActive());
+  EXPECT_EQ(p.s.handle.get(), QStringLiteral("alice"));
+}
+
+TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
+  Page p;
+  p.s.handle = QStringLiteral("alice");
+  p.s.input = QStringLiteral("@alice");
+  ScannerView& view = p.make();
+  // A panel made after the page: the reader actions stand above the pasted-text check.
+  p.s.localInput = QStringLiteral("x");
+  p.s.getSecret = QStringLiteral("key-1");
+  QTest::qWait(50);  // the page, then the layouts of what it placed
+  QList<QWidget*> stops;
+  QWidget* w = &view;
+  for (int i = 0; i < 200; ++i) {
+    w = w->nextInFocusChain();
+    if (w == &view) break;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&view) && w->isEnabled() && view.isAncestorOf(w)) stops << w;
+  }
+  ASSERT_GT(stops.size(), 6);
+  int last = -1;
+  for (QWidget* stop : stops) {
+    const QPoint at = stop->mapTo(&view, QPoint(0, stop->height() / 2));
+    EXPECT_GE(at.y(), last - 2) << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " " << (qobject_cast<QAbstractButton*>(stop) ? qobject_cast<QAbstractButton*>(stop)->text().toStdString() : std::string());
+    last = std::max(last, at.y());
+  }
+}
+
+TEST(ScannerView, ControlsAreNamedForScreenReaders) {
+  Page p;
+  ScannerView& view = p.make();
+  p.s.input = QStringLiteral("@alice");
+  QTest::qWait(5);
+  QStringList names;
+  for (QWidget* w : p.all<QWidget>())
+    if (p.shown(w))
+      if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w)) names << a->text(QAccessible::Name);
+  for (const char* name : {"Scanner settings", "Search", "Clear", "X handle or link"})
+    EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+  p.s.setup = true;
+  QTest::qWait(5);
+  EXPECT_TRUE(p.toggle(QStringLiteral("X profile at right edge")));
+  EXPECT_TRUE(p.toggle(QStringLiteral("FxTwitter · Post IDs + Profile")));
+  EXPECT_FALSE(p.toggle(QStringLiteral("Visible posts · RH → DEX")));  // the right edge is off
   (void)view;
 }
 

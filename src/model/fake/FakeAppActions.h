@@ -19,6 +19,9 @@ public:
   void openYouTube() override { ++videos; }
   void lookupToken(const QString& token) override { lookups << token; }
   void lookupDemoToken() override { ++demoLookups; }
+  void acceptDEX(const std::optional<DEXInput>& input, bool readOnce) override {
+    accepted.push_back({input, readOnce});
+  }
   void submitReview(const QString& text) override { reviews << text; }
   void reviewPost(const VerifiedPost& post) override { reviewedPosts << post.post.id; }
   void scanHandle(const QString& handle) override { scans << handle; }
@@ -56,6 +59,7 @@ public:
   int videos = 0;
   QStringList lookups;
   int demoLookups = 0;
+  QList<std::pair<std::optional<DEXInput>, bool>> accepted;
   QStringList reviews;
   QStringList reviewedPosts;  // by post id
   QStringList scans;

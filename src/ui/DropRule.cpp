@@ -1,0 +1,95 @@
+#include "ui/DropRule.h"
+
+#include "platform/SecureInput.h"
+
+#include <QMimeData>
+#include <QStringList>
+#include <QUrl>
+
+namespace DropRule {
+
+namespace {
+
+const QStringList richTypes{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+
+// The title of a dragged link, from the forms browsers offer beside the URL.
+std::optional<QString> linkTitle(const QMimeData& data) {
+  if (data.hasFormat(QStringLiteral("text/x-moz-url"))) {
+    const QByteArray raw = data.data(QStringLiteral("text/x-moz-url"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() >= 2) return lines[1];
+  }
+  if (data.hasFormat(QStringLiteral("_NETSCAPE_URL"))) {
+    const QStringList lines = QString::fromUtf8(data.data(QStringLiteral("_NETSCAPE_URL"))).split(u'\n');
+    if (lines.size() >= 2) return lines[1];
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+PasteboardContents pasteboard(const QMimeData& data) {
+  PasteboardContents board;
+  const QList<QUrl> urls = data.urls();
+  if (urls.size() > 1) {
+    for (const QUrl& url : urls) {
+      PasteboardContents::Item item;
+      item.types << (url.isLocalFile() ? PasteboardContents::fileURL : PasteboardContents::url);
+      board.items.append(item);
+    }
+    return board;
+  }
+  PasteboardContents::Item item;
+  if (urls.size() == 1) {
+    const QUrl& url = urls.first();
+    if (url.isLocalFile()) item.types << PasteboardContents::fileURL;
+    item.types << PasteboardContents::url;
+    // The URL as the source wrote it: the first line of the uri list, not QUrl's rewriting.
+    QString written = QString::fromUtf8(data.data(QStringLiteral("text/uri-list"))).split(u'\n').value(0).trimmed();
+    if (written.isEmpty()) written = url.toString(QUrl::FullyEncoded);
+    item.strings[PasteboardContents::url] = written;
+    if (const auto title = linkTitle(data)) {
+      item.types << PasteboardContents::urlName;
+      item.strings[PasteboardContents::urlName] = *title;
+    }
+  }
+  if (data.hasText()) {
+    item.types << PasteboardContents::plainText;
+    item.strings[PasteboardContents::plainText] = data.text();
+  }
+  for (const QString& type : richTypes)
+    if (data.hasFormat(type)) {
+      item.types << PasteboardContents::rtf;
+      item.data[PasteboardContents::rtf] = data.data(type);
+      break;
+    }
+  if (!item.types.isEmpty()) board.items.append(item);
+  return board;
+}
+
+bool acceptable(const PasteboardContents& board) {
+  if (board.general) return false;
+  bool offered = false;
+  for (const PasteboardContents::Item& item : board.items) {
+    if (item.has(PasteboardContents::fileURL)) return false;
+    offered = offered || item.has(PasteboardContents::url) || item.has(PasteboardContents::plainText) ||
+              item.has(PasteboardContents::rtf);
+  }
+  return offered;
+}
+
+bool acceptable(const QMimeData& data) { return acceptable(pasteboard(data)); }
+
+Qt::DropAction operation(Qt::DropActions offered) {
+  if (offered & Qt::CopyAction) return Qt::CopyAction;
+  if (offered & Qt::LinkAction) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+Qt::DropAction decide(const QMimeData* data, Qt::DropActions offered) {
+  if (secureEventInput() || !data || !acceptable(*data)) return Qt::IgnoreAction;
+  return operation(offered);
+}
+
+}  // namespace DropRule
