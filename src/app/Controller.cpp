@@ -275,8 +275,11 @@ void Controller::resize() {
   frameAnimation->start();
 }
 
-void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool hoverImages,
+                                      bool xContracts) {
   startEdgeTimer();
+  // Scanning images reads text at any rest of the pointer: the engine loads now, not at the first.
+  if (hoverImages) prepareRecognizer();
   lens.stopHover();
   scrollMonitor.reset();
   if (!xContracts) xPanel.stop();
@@ -318,12 +321,22 @@ void Controller::lensVideoLink(const HoverClip& clip) {
   }
 }
 
+TextRecognizer& Controller::recognizer() const {
+  return services.recognizer ? *services.recognizer : TextRecognizer::system();
+}
+
+void Controller::prepareRecognizer() {
+  if (process::testing || !services.capture) return;
+  if (preparing.valid() && preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  preparing = std::async(std::launch::async, [engine = &recognizer()] { engine->prepare(); });
+}
+
 void Controller::startScreenReading() {
   if (!services.accessibility || !services.capture) return;
   QPointer<Controller> weak(this);
   Accessibility* ax = services.accessibility;
   HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
-                  services.recognizer ? services.recognizer : &TextRecognizer::system(), &services.clock, services.ownPID, {}, {}};
+                  &recognizer(), &services.clock, services.ownPID, {}, {}};
   s.background = [weak](std::function<void()> work, std::function<void()> done) {
     Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
   };

@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -171,6 +172,12 @@ public:
   void lensVideoLink(const HoverClip& clip);
   // Gives the lens and the window picker the desktop they read.
   void startScreenReading();
+  // The recogniser of screen reading, and loading it off the main thread before a read needs it.
+  TextRecognizer& recognizer() const;
+  void prepareRecognizer();
+  // The load under way. The controller waits for it as it goes: a recogniser handed in lives no
+  // longer than the controller's owner.
+  std::future<void> preparing;
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();

@@ -161,6 +161,7 @@ void Controller::quit() { terminate(); }
 
 void Controller::aimAtToken() {
   if (panelVisible()) hide();
+  prepareRecognizer();
   QPointer<Controller> weak(this);
   QTimer::singleShot(0, this, [weak] {
     if (weak) weak->lens.aim();
@@ -169,6 +170,8 @@ void Controller::aimAtToken() {
 
 void Controller::scanAtCursor() {
   if (panelVisible()) hide();
+  // The engine loads while the lens waits and captures, not after.
+  prepareRecognizer();
   lens.scan(lens.pointer(), std::nullopt, true, false);
 }
 

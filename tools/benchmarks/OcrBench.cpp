@@ -47,6 +47,7 @@ QString ticker(QRandomGenerator& random) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  TextRecognizer::useModule(QStringLiteral(VELTRAX_OCR_MODULE));
   const int perStyle = argc > 1 ? std::atoi(argv[1]) : 60;
   const Style styles[] = {{"lens style, 2x", "DejaVu Sans Mono", 2, true},
                           {"DejaVu Sans, 1x", "DejaVu Sans", 1, false},
@@ -56,8 +57,14 @@ int main(int argc, char** argv) {
                               QStringLiteral("buy ")};
   QRandomGenerator random(20261230);
   TextRecognizer& engine = TextRecognizer::system();
-  // The first read makes the engine; the lens's warm-up does the same.
+  // The first read loads the module and makes the engine, as the first Alt+Shift+D does.
+  QElapsedTimer loading;
+  loading.start();
+  engine.prepare();
+  const double loaded = loading.nsecsElapsed() / 1e6;
   ScreenAsset::recognize(engine, TextStrip{QStringLiteral("$WARM")}.render(), {0, 0, 1120, 126}, {560, 63});
+  std::printf("ocr: module loaded and engine made in %.0f ms, first read %.0f ms more\n", loaded,
+              loading.nsecsElapsed() / 1e6 - loaded);
 
   int addresses = 0, found = 0, wrong = 0, hashes = 0, fromHash = 0, tickers = 0, tickersFound = 0;
   std::vector<double> ms;
