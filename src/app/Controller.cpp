@@ -110,18 +110,9 @@ void Controller::applicationDidFinishLaunching() {
   // Later processes hand their URLs and selections over from now on.
   appPort = Instance::listen(*this);
   if (!process::testing) registerServices();
-  // The panel's size comes from frame() alone.
+  // The panel's size comes from frame() alone. Its content is built when it first shows
+  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
   panel = std::make_unique<Panel>();
-  host = new Deck(m, panel.get());
-  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
-                                                                [](const QString& title, bool primary) -> QAbstractButton* {
-                                                                  return new SoftButton(title, primary);
-                                                                }}));
-  // The slide moves the window itself; shifting the content as well would move it twice.
-  host->followsShift = false;
-  host->setPageView(Page::dex, new DEXView(*host));
-  panel->setContent(host);
   // The panel actions the views call.
   m.openYouTube = [weak] {
     if (weak) weak->openMovie(std::nullopt);
@@ -319,6 +310,20 @@ void Controller::lensVideoLink(const HoverClip& clip) {
     openMovie(std::nullopt);
     movie.launch(cinema->service, cinema);
   }
+}
+
+void Controller::buildPanelContent() {
+  if (host) return;
+  host = new Deck(m, panel.get());
+  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
+                                                                [](const QString& title, bool primary) -> QAbstractButton* {
+                                                                  return new SoftButton(title, primary);
+                                                                }}));
+  // The slide moves the window itself; shifting the content as well would move it twice.
+  host->followsShift = false;
+  host->setPageView(Page::dex, new DEXView(*host));
+  panel->setContent(host);
 }
 
 TextRecognizer& Controller::recognizer() const {

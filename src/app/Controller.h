@@ -172,6 +172,8 @@ public:
   void lensVideoLink(const HoverClip& clip);
   // Gives the lens and the window picker the desktop they read.
   void startScreenReading();
+  // The deck and the feature pages the panel hosts, made before the panel first shows.
+  void buildPanelContent();
   // The recogniser of screen reading, and loading it off the main thread before a read needs it.
   TextRecognizer& recognizer() const;
   void prepareRecognizer();

@@ -76,6 +76,7 @@ void Controller::show(Page page, bool edge, bool passive) {
   if (slide) slide->stop();
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
+  buildPanelContent();
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
   if (passive || edge)

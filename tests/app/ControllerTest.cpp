@@ -15,6 +15,7 @@
 #include "support/ScopedEnv.h"
 
 #include "hover/LensWindow.h"
+#include "panel/Deck.h"
 #include "panel/Switcher.h"
 #include "platform/TextRecognizer.h"
 
@@ -73,6 +74,17 @@ TEST(Controller, WithoutTheRecognizerModuleTheAppStartsAndTheLensAsksForARetry) 
   const auto labels = l.c->lens.panels.back()->findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels[0]->text(), "Retry · Alt+Shift+D");
+}
+
+TEST(Controller, AnAppStartedInTheTrayBuildsThePanelsPagesWhenItFirstShows) {
+  Launch l({"--background"});
+  EXPECT_FALSE(l.c->host);
+  EXPECT_FALSE(l.c->panel->findChild<Switcher*>());
+  l.c->toggle();
+  ASSERT_TRUE(l.c->host);
+  const auto* switcher = l.c->panel->findChild<Switcher*>();
+  ASSERT_TRUE(switcher);
+  EXPECT_TRUE(switcher->isVisible());
 }
 
 TEST(Controller, TheRecognizerLoadsAtStartOnlyWhenImagesAreScanned) {
