@@ -11,13 +11,14 @@
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
-#include "dex/DEXSearch.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
 #include "model/TopMentions.h"
+#include "model/market/MarketHosts.h"
 #include "panel/Deck.h"
+#include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
 #include "panel/Symbols.h"
 #include "panel/SoftButton.h"
@@ -33,9 +34,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -47,10 +50,13 @@ Controller::Controller(AppServices s)
         ModelParts{services.store, services.clock,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
-                                                        DEXSearch::Hosts::from(services.store).geckoTerminal, {}}),
+                                                        MarketHosts::from(services.store).geckoTerminal, {}}),
                    std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
+      movie(MovieParts{services.store, services.clock, services.windowing,
+                       [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
+                       process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); }}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
                                         [] {
                                           QList<QRect> frames;
@@ -72,6 +78,8 @@ Controller::Controller(AppServices s)
     if (picker.active() || picker.waiting.get()) picker.stop();
   };
   m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
+  // Linux asks no permission: what the app needs is the session's accessibility, switched on.
+  m.requestAccessibility = [] { AccessibilityTrust::enable(); };
   // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
   // about, and it opens the scanner page on that symbol's mentions.
   m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
@@ -83,15 +91,21 @@ Controller::Controller(AppServices s)
     m.openPage(Page::scanner);
     scanner->lookupMentions(symbol);
   };
-  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(services.store);
-  DEXArtworkCache::shared().setHosts({hosts.dexScreener, hosts.geckoTerminal});
+  DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   terminate = [] { QCoreApplication::quit(); };
-  alert = [](const QString& message, const QString& information) {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(information);
-    box.exec();
-  };
+  alert = [](const QString& message, const QString& information) { alertBox(message, information)->exec(); };
+}
+
+std::unique_ptr<QMessageBox> Controller::alertBox(const QString& message, const QString& information) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, message, message, QMessageBox::Ok);
+  box->setTextFormat(Qt::PlainText);
+  box->setInformativeText(information);
+  // The box sets no format on this text: its label would take markup as rich text, links included.
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    label->setTextFormat(Qt::PlainText);
+  else
+    box->setInformativeText(Qt::convertFromPlainText(information));
+  return box;
 }
 
 Controller::~Controller() {
@@ -107,8 +121,12 @@ void Controller::applicationDidFinishLaunching() {
 
   // No taskbar entry and no main window; the app stays up with every window closed.
   QApplication::setQuitOnLastWindowClosed(false);
-  // Later processes hand their URLs and selections over from now on.
+  // Every menu, also those Qt builds for text fields, in the panel's dark look.
+  MenuLook::install();
+  // Later processes hand their URLs and selections over from now on. Without the port they
+  // cannot and end saying so; still one copy runs, since the process entry holds the lock.
   appPort = Instance::listen(*this);
+  if (!appPort) std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone. Its content is built when it first shows
   // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
@@ -212,7 +230,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading and screen capture are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, screen capture and docking the video player are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -346,9 +364,9 @@ void Controller::startScreenReading() {
     Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
   };
   s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
-    ax->perform([weak, work, done] {
+    ax->perform([work, done, back = Background::returnTo(weak.data())] {
       work();
-      if (weak) QMetaObject::invokeMethod(weak.data(), [weak, done] { if (weak) done(); }, Qt::QueuedConnection);
+      back(done);
     });
   };
   lens.configure(s);

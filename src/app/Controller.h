@@ -37,6 +37,7 @@ struct ServicePasteboard;
 class Panel;
 class StatusItem;
 class HoverWindow;
+class QMessageBox;
 class QPropertyAnimation;
 class ShiftSlide;
 enum class StatusClick;
@@ -161,6 +162,8 @@ public:
   // Replaceable by tests: ending the run, and the modal alert of the bridge switch.
   std::function<void()> terminate;
   std::function<void(const QString& message, const QString& information)> alert;
+  // The alert's box; both texts plain, since the information may carry outside words.
+  static std::unique_ptr<QMessageBox> alertBox(const QString& message, const QString& information);
 
   // Handlers installed at launch.
   void pageChanged(Page page);

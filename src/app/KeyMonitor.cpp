@@ -1,5 +1,6 @@
 #include "app/KeyMonitor.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -15,7 +16,9 @@ KeyMonitor::~KeyMonitor() {
 }
 
 bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != surface || event->type() != QEvent::KeyPress || !window || !window->isActiveWindow())
+  // The X focus, not the widgets' idea of it: after a quick hide and show Qt's widgets may still
+  // count the panel inactive while it holds the focus and gets every key.
+  if (watched != surface || event->type() != QEvent::KeyPress || !window || QGuiApplication::focusWindow() != surface)
     return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   return handler && handler(key->key(), key->modifiers());

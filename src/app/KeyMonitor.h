@@ -18,7 +18,7 @@ public:
   using Handler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 
   // Creates the window's native surface when it has none yet. Presses reach `handler` only while
-  // `window` is the active window.
+  // `window` holds the keyboard focus.
   KeyMonitor(QWidget& window, Handler handler);
   ~KeyMonitor() override;
 

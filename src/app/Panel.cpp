@@ -1,7 +1,10 @@
 #include "app/Panel.h"
 
+#include "panel/EdgeShape.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -20,6 +23,26 @@ void Panel::setContent(QWidget* content) {
   // The content never sizes the window.
   content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   layout()->addWidget(content);
+}
+
+void Panel::setOutline(bool onRight, bool shape) {
+  if (onRight == right && shape == shaped) return;
+  right = onRight;
+  shaped = shape;
+  applyShape();
+}
+
+void Panel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyShape();
+}
+
+void Panel::applyShape() {
+  if (!shaped) {
+    if (!mask().isEmpty()) clearMask();
+    return;
+  }
+  setMask(QRegion(EdgeShape{right}.path(QRectF(rect())).toFillPolygon().toPolygon()));
 }
 
 bool Panel::performKeyEquivalent(int key, Qt::KeyboardModifiers modifiers) {

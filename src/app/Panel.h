@@ -9,7 +9,21 @@ public:
   Panel();
   void setContent(QWidget* content);
 
+  // The window's outline, with the straight side at the right when `right`. With `shaped` (no
+  // compositor draws the see-through corners) the window itself takes that shape; without it
+  // the window stays a translucent rectangle, whose edges the content antialiases.
+  void setOutline(bool right, bool shaped);
+
   // The editing shortcuts of the panel's text fields, for keys the controller left alone: Ctrl
   // alone with V, C, A or X, while an editable field has the focus. True when it handled the key.
   bool performKeyEquivalent(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void applyShape();
+
+  bool right = false;
+  bool shaped = false;
 };

@@ -70,13 +70,15 @@ void Controller::show(Page page, bool edge, bool passive) {
   if (!screen) return;
   viewport = QRect(screen->frame.x(), screen->visibleFrame.y(), screen->frame.width(), screen->visibleFrame.height());
   placed = frame();
-  if (movie.visible && movie.bounds.intersects(placed)) movie.dock(!m.right.get(), false);
+  if (movie.visible() && movie.bounds().intersects(placed)) movie.dock(!m.right.get(), false);
 
   if (frameAnimation) frameAnimation->stop();
   if (slide) slide->stop();
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
   buildPanelContent();
+  // Asked at every show: a compositor may have started or stopped since the last one.
+  panel->setOutline(m.right.get(), !services.windowing.compositing());
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
   if (passive || edge)
@@ -201,7 +203,7 @@ void Controller::openMovie(std::optional<YouTubeClip> clip) {
   if (source && source->pid == services.ownPID) source = lastExternal;
   if (panelVisible()) hide();
   lens.stopHover();
-  movie.present(source ? std::optional<qint64>(source->pid) : std::nullopt, std::move(clip));
+  movie.present(source, std::move(clip));
 }
 
 void Controller::showMovie() { openMovie(std::nullopt); }

@@ -1,11 +1,12 @@
-// Screen-edge detection and drag-to-edge tracking. Each tick reads the pointer once (a pointer at
-// rest costs no round trip to the display) and allocates nothing.
+// Screen-edge detection and drag-to-edge tracking. Each tick reads the pointer once, one round
+// trip to the display, and allocates nothing.
 //
 // Both ticks rest while they would do nothing: the drag tick runs only from a held button on until
 // the buttons are up and no drop target tracks (a drag starts with a press, which the edge tick
-// sees), and the edge tick pauses while the pointer rests away from a live edge with the panel
-// hidden and no hover or contract feature on, until the next input. Their rules see the same
-// samples; an idle desktop just stops waking the app 38 times a second.
+// sees), and the edge tick pauses, until the next input, while the edges are off, the panel is
+// hidden and no hover or contract feature is on. With the edges on it never pauses: a pointer
+// warped to an edge (xdotool, a remote desktop) sends no input to wake it, and a dwell that
+// starts up to a second late opens the panel late.
 #include "app/Controller.h"
 #include "app/Panel.h"
 #include "scanner/ScannerModel.h"
@@ -32,7 +33,7 @@ bool inMiddle(const QRect& frame, double y) {
 
 void Controller::edge() {
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible, m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
@@ -42,7 +43,7 @@ void Controller::edge() {
     return;
   }
   const bool visible = panelVisible();
-  if (movie.visible && movie.bounds.contains(pointer.location) && !visible) {
+  if (movie.visible() && movie.bounds().contains(pointer.location) && !visible) {
     lens.stopHover();
     armed.reset();
     return;
@@ -53,8 +54,8 @@ void Controller::edge() {
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
       [this] { return services.input.pointer(); });
 
-  const bool nothingToTime = !panelVisible() && !closing && !armed && pointer.buttons == Qt::NoButton &&
-                             !dragTimer.active() && !lens.active() && !movie.visible && !m.xContracts.get() &&
+  const bool nothingToTime = !m.edges.get() && !panelVisible() && !closing && pointer.buttons == Qt::NoButton &&
+                             !dragTimer.active() && !lens.active() && !movie.visible() && !m.xContracts.get() &&
                              !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;
   QPointer<Controller> weak(this);

@@ -185,6 +185,7 @@ void Controller::registerHotKeys() {
   }));
   const HotKeyStatus panelStatus = services.hotKeys.registerHotKey(Qt::Key_Space, Qt::AltModifier, panelKey);
   hotKey = panelStatus == HotKeyStatus::registered;
+  m.hotKeyHeld = hotKey;
   // Without a desktop to grab keys on, the launch notice names every missing feature at once.
   if (panelStatus == HotKeyStatus::inUse) m.info(hotKeyInUseNotice(status && status->shown(), m.edges.get()));
   lensKey = services.hotKeys.registerHotKey(Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, lensHotKey) ==

@@ -25,6 +25,21 @@
 #include <ctime>
 #include <unistd.h>
 
+namespace {
+
+// The exit of a process that found another copy running.
+int ended(const Instance::Start& start) {
+  if (start.handOff.delivered) {
+    if (!start.handOff.error) return 0;
+    std::fprintf(stderr, "%s\n", start.handOff.error->toLocal8Bit().constData());
+    return 1;
+  }
+  std::fprintf(stderr, "Veltrax: %s\n", start.reason.toLocal8Bit().constData());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   process::testing = false;
   process::bundleIdentifier = "app.veltrax.mac";
@@ -38,10 +53,14 @@ int main(int argc, char** argv) {
   const bool service = serviceAt > 0 && arguments.value(serviceAt + 1) == QLatin1String("openInVeltrax");
   const QStringList urls = Instance::urlArguments(arguments);
 
-  // A copy already running takes the request, and this process ends at once.
+  // One copy per user and display: its lock is held until this process ends. A copy already
+  // running takes the request instead, and this process ends at once.
+  std::unique_ptr<ProcessLock> instance;
   if (!service) {
     const QByteArray payload = urls.join(u'\n').toUtf8();
-    if (Instance::send(urls.isEmpty() ? Instance::reopen : Instance::openURLs, payload).delivered) return 0;
+    Instance::Start start = Instance::start(urls.isEmpty() ? Instance::reopen : Instance::openURLs, payload);
+    if (!start.lock) return ended(start);
+    instance = std::move(start.lock);
   }
   // Without any display Qt could not start; with no X11 the app still runs, reduced.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -78,14 +97,10 @@ int main(int argc, char** argv) {
   std::optional<ServicePasteboard> selection;
   if (service) {
     selection = ServicePasteboard::readSelection();
-    const QByteArray text = selection->string.value_or(QString()).toUtf8();
-    const Instance::HandOff handOff =
-        text.size() > qsizetype(Instance::maxRequest) ? Instance::HandOff{} : Instance::send(Instance::openInVeltrax, text);
-    if (handOff.delivered) {
-      if (!handOff.error) return 0;
-      std::fprintf(stderr, "%s\n", handOff.error->toLocal8Bit().constData());
-      return 1;
-    }
+    Instance::Start start =
+        Instance::start(Instance::openInVeltrax, Instance::selectionPayload(selection->string.value_or(QString())));
+    if (!start.lock) return ended(start);
+    instance = std::move(start.lock);
     // Nobody runs yet: this process becomes the app, waiting in the tray, and takes the text itself.
     launchArguments.push_back(QStringLiteral("--background"));
   }
@@ -111,13 +126,21 @@ int main(int argc, char** argv) {
         if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
       }
     }, Qt::QueuedConnection);
-  // tools/bench measures start-up to this point: the first turn of the event loop.
-  if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK"))
-    QMetaObject::invokeMethod(&app, [] {
+  // tools/bench measures start-up to this point: the first turn of the event loop; and the
+  // player's clips to the end of their pages' loads.
+  Subscription clipMarks;
+  if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK")) {
+    auto mark = [](const char* what) {
       timespec now{};
       clock_gettime(CLOCK_REALTIME, &now);
-      std::fprintf(stderr, "event-loop %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-    }, Qt::QueuedConnection);
+      std::fprintf(stderr, "%s %lld\n", what, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    };
+    QMetaObject::invokeMethod(&app, [mark] { mark("event-loop"); }, Qt::QueuedConnection);
+    clipMarks = delegate.movie.loading.sink([mark, was = false](const bool& loading) mutable {
+      if (was && !loading) mark("clip-loaded");
+      was = loading;
+    });
+  }
   app.exec();
   return 0;
 }

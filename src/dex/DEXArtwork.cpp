@@ -2,12 +2,16 @@
 
 #include "model/UrlParts.h"
 #include "model/WebHosts.h"
+#include "model/market/TokenPair.h"
 #include "platform/JsonReader.h"
 #include "platform/Text.h"
 
-DEXArtwork DEXArtwork::decode(const QJsonObject& info) {
-  return {JsonReader::string(info, u"imageUrl"), JsonReader::string(info, u"header")};
-}
+namespace {
+
+// Of each pair only its chain, its base token's address and its pictures.
+constexpr TokenPair::Reading reading{.info = true};
+
+}  // namespace
 
 std::optional<QString> DEXArtwork::link(const std::optional<QString>& raw) {
   if (!raw || utf8Size(*raw) >= 1200) return std::nullopt;
@@ -19,25 +23,16 @@ std::optional<QString> DEXArtwork::link(const std::optional<QString>& raw) {
 }
 
 std::optional<DEXArtwork> DEXArtwork::screener(const QByteArray& data, const QString& address) {
-  struct Pair {
-    QString chainId, base;
-    std::optional<DEXArtwork> info;
-  };
-  QList<Pair> pairs;
+  QList<TokenPair> pairs;
   try {
-    for (const QJsonValue& element : JsonReader::array(JsonReader::parse(data))) {
-      const QJsonObject pair = JsonReader::object(element);
-      const auto info = JsonReader::object(pair, u"info");
-      pairs.append({JsonReader::requiredString(pair, u"chainId"),
-                    JsonReader::requiredString(JsonReader::requiredObject(pair, u"baseToken"), u"address"),
-                    info ? std::optional<DEXArtwork>(decode(*info)) : std::nullopt});
-    }
+    pairs = TokenPair::decodeList(data, reading);
   } catch (const JsonError&) {
     return std::nullopt;
   }
-  for (const Pair& p : pairs) {
-    if (p.chainId != u"robinhood" || p.base.toLower() != address || !p.info) continue;
-    if (link(p.info->imageUrl) || link(p.info->header)) return p.info;
+  for (const TokenPair& p : pairs) {
+    if (p.chainId != u"robinhood" || p.baseToken.address.toLower() != address || !p.info) continue;
+    const DEXArtwork art{p.info->imageUrl, p.info->header};
+    if (link(art.imageUrl) || link(art.header)) return art;
   }
   return std::nullopt;
 }

@@ -4,7 +4,6 @@
 // out of a DEX Screener token-pairs reply and a GeckoTerminal token reply. Pure functions.
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +12,6 @@
 struct DEXArtwork {
   std::optional<QString> imageUrl;  // the logo, as received
   std::optional<QString> header;    // the wide header picture, as received
-
-  // From a pair's "info" object; throws JsonError when a field is not a string.
-  static DEXArtwork decode(const QJsonObject& info);
 
   // `raw` itself when it may be fetched: under 1,200 bytes, "https" exactly, no user, password,
   // port or fragment, and a host (in any case) that is one of WebHosts' artwork hosts. The text comes

@@ -8,6 +8,7 @@
 // Redirects are refused, bodies over 2 MiB are cut off while they arrive, and only PNG, JPEG,
 // WebP and GIF are decoded. Main thread only; the decoding runs on a worker thread.
 
+#include "model/market/MarketHosts.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Task.h"
@@ -25,15 +26,9 @@
 
 class DEXPairsFlight;
 
-// The two API hosts the cache asks, each a setting ("dexScreenerAPIHost", "geckoTerminalAPIHost").
-struct DEXArtworkHosts {
-  QUrl dexScreener = QUrl(QStringLiteral("https://api.dexscreener.com"));
-  QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));
-};
-
 class DEXArtworkCache {
 public:
-  using Hosts = DEXArtworkHosts;
+  using Hosts = MarketHosts;
   DEXArtworkCache(HttpClient& client, Clock& clock, Hosts hosts = {});
 
   // The app's cache over the shared client; its hosts are set at launch from the settings.

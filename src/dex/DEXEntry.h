@@ -3,12 +3,14 @@
 // line, the main button, example tickers, the X Scanner shortcut, the X contracts control and the
 // drag hint. The card keeps nothing but the field's focus; its decisions are plain functions.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class Model;
 class QLabel;
+class SymbolMark;
 class QLineEdit;
 class QPushButton;
 class XContractControl;
@@ -24,6 +26,8 @@ public:
     QString dragSymbol;
   };
   static Look look(const QString& query, bool dragDEX, bool dexLeft);
+  // The field row's outline: the accent while the field is being edited, a faint white otherwise.
+  static QColor outline(bool editing);
 
   // The edit rule: every new text of the field goes through it.
   static void edit(Model& m, const QString& text);
@@ -41,6 +45,9 @@ private:
   QPushButton* clearButton;
   QLabel* hint;
   QPushButton* mainButton;
+  QString mainSymbol;
+  QWidget* dragRow;
+  SymbolMark* dragMark;
   QLabel* dragHint;
   XContractControl* contracts;
 };

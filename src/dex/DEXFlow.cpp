@@ -8,6 +8,7 @@
 #include "model/RTFText.h"
 #include "model/WebHosts.h"
 #include "model/XHandle.h"
+#include "model/market/MarketHosts.h"
 #include "platform/Process.h"
 #include "platform/ServiceHosts.h"
 #include "platform/Text.h"
@@ -178,7 +179,7 @@ void findMatches(Model& m, const QString& symbol) {
 
   QPointer<Model> weak(&m);
   HttpClient* transport = &m.scannerTransport();
-  const DEXSearch::Hosts hosts = DEXSearch::Hosts::from(m.store);
+  const MarketHosts hosts = MarketHosts::from(m.store);
   startTask(m, [weak, id, symbol, input, transport, hosts](CancelToken token) -> QCoro::Task<> {
     std::optional<QList<TokenMatch>> found;
     std::exception_ptr error;

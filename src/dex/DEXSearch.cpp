@@ -80,12 +80,6 @@ Screener Screener::decode(const QByteArray& body) {
   return out;
 }
 
-Hosts Hosts::from(const SettingsStore& store) {
-  const Hosts defaults;
-  return {ServiceHosts::baseURL(store, QStringLiteral("geckoTerminalAPIHost"), defaults.geckoTerminal),
-          ServiceHosts::baseURL(store, QStringLiteral("dexScreenerAPIHost"), defaults.dexScreener)};
-}
-
 std::optional<QString> valid(QStringView text) {
   if (!text.startsWith(u"0x")) return std::nullopt;
   const auto v = DEXInput::tokenValue(text);
@@ -168,7 +162,7 @@ QList<TokenMatch> fallback(const QByteArray& body, const QString& key) {
 
 QUrl endpoint(const QUrl& base, const QString& pathAndQuery) { return ServiceHosts::endpoint(base, pathAndQuery); }
 
-QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, Hosts hosts) {
+QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, MarketHosts hosts) {
   const auto checked = dexValue(u'$' + symbol);
   if (!checked || *checked != symbol) throw PublicX::Problem::invalid();
 

@@ -4,8 +4,8 @@
 // No state and no cache: the DEX page keeps its answers.
 
 #include "model/TokenMatch.h"
+#include "model/market/MarketHosts.h"
 #include "platform/HttpClient.h"
-#include "platform/SettingsStore.h"
 #include "platform/Task.h"
 
 #include <QByteArray>
@@ -54,13 +54,6 @@ struct Screener {
   static Screener decode(const QByteArray& body);  // throws JsonError
 };
 
-// The API hosts, each a setting ("geckoTerminalAPIHost", "dexScreenerAPIHost").
-struct Hosts {
-  QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));
-  QUrl dexScreener = QUrl(QStringLiteral("https://api.dexscreener.com"));
-  static Hosts from(const SettingsStore& store);
-};
-
 // A text beginning with "0x" that DEXInput::tokenValue accepts, lower-cased.
 std::optional<QString> valid(QStringView text);
 // Largest liquidity first (absent counts as 0), then by id; the first of each id kept.
@@ -73,7 +66,7 @@ QList<TokenMatch> fallback(const QByteArray& body, const QString& key);
 // The ranked matches of `symbol` (as dexValue gives it); PublicX::Problem::invalid for any
 // other symbol, before any request. The first source with matches wins; failing both, the last
 // failure is thrown, and no failure with no matches is the empty list.
-QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, Hosts hosts = {});
+QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, MarketHosts hosts = {});
 
 // Joins a base address and a path with its query, keeping the text exactly (no re-encoding).
 QUrl endpoint(const QUrl& base, const QString& pathAndQuery);

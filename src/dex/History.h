@@ -1,18 +1,10 @@
 #pragma once
-// The GeckoTerminal candles document of one pool, decode-only: the rows and the address and
-// symbol of the pool's two tokens. Only the market data reads it.
+// The GeckoTerminal candles document of one pool as the market data reads it: the rows and the
+// address and symbol of both of the pool's tokens, all required.
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include "model/market/PoolCandles.h"
 
-struct History {
-  struct Asset {
-    QString address, symbol;
-  };
-  QList<QList<double>> ohlcv_list;  // "data" "attributes" "ohlcv_list"
-  Asset base, quote;                // "meta"
-
+struct History : PoolCandles {
   // Throws JsonError unless the body is the whole document; every row element must be a number.
-  static History decode(const QByteArray& body);
+  static History decode(const QByteArray& body) { return {PoolCandles::decode(body, Meta::bothTokens)}; }
 };

@@ -10,6 +10,7 @@
 #include "dex/DEXQuote.h"
 #include "dex/Interval.h"
 #include "model/Venue.h"
+#include "model/market/MarketHosts.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Observable.h"
@@ -26,7 +27,7 @@
 struct MarketParts {
   HttpClient* http = nullptr;  // none: the app's shared client
   Clock* clock = nullptr;      // none: the system clock
-  QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));  // "geckoTerminalAPIHost"
+  QUrl geckoTerminal = MarketHosts().geckoTerminal;
   // The DEX Screener quote of a token; none: DEXQuote::read through the shared artwork cache.
   std::function<QCoro::Task<std::optional<DEXQuote>>(QString address, CancelToken token)> readQuote;
 };

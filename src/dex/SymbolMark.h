@@ -15,6 +15,18 @@ public:
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  void setSymbol(const QString& next) {
+    if (next == name) return;
+    name = next;
+    update();
+  }
+  const QString& symbol() const { return name; }
+  void setTint(const QColor& colour) {
+    if (colour == tint) return;
+    tint = colour;
+    update();
+  }
+
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);

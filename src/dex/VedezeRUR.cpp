@@ -2,17 +2,16 @@
 
 #include "model/DEXValue.h"
 #include "platform/JsonStrings.h"
+#include "platform/SafeFile.h"
 #include "platform/Translation.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <chrono>
@@ -175,8 +174,7 @@ std::optional<QString> toggle(const QStringList& at, const QString& executable) 
     if (QFileInfo::exists(file) && !ours(file)) return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {file});
   for (const QString& file : at) {
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return ::tr(QStringLiteral("The folder could not be made."));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) return out.errorString();
+    if (std::optional<QString> error = SafeFile::replace(file, *bytes)) return error;
   }
   return std::nullopt;
 }

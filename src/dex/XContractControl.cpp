@@ -1,7 +1,9 @@
 #include "dex/XContractControl.h"
 
+#include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
 #include "dex/PlainLabel.h"
+#include "dex/SymbolMark.h"
 #include "model/Model.h"
 #include "panel/Controls.h"
 #include "panel/SoftButton.h"
@@ -10,25 +12,34 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+void setTextColour(QWidget& w, const QColor& colour) {
+  QPalette p = w.palette();
+  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::ButtonText, colour);
+  w.setPalette(p);
+}
+
+}  // namespace
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
-  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false, {}};
+  // The confirm button keeps its title while hidden: a screen reader still finds it.
+  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false,
+           trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Turn on Accessibility"))};
   if (xContracts && !trusted) {
     out.body = Body::paused;
-    out.text = ::tr(QStringLiteral("Detection is paused. Allow Veltrax in Accessibility to continue."));
+    out.text = ::tr(QStringLiteral("Detection is paused. Turn on Accessibility to continue."));
   } else if (explain && !xContracts) {
     out.body = Body::explanation;
     out.text = ::tr(QStringLiteral(
         "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
-    out.confirmTitle = trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Request Accessibility"));
   } else if (xContracts) {
     out.body = Body::statusOn;
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
@@ -53,11 +64,10 @@ void XContractControl::confirm(Model& m, bool& explain) {
   explain = false;
 }
 
-void XContractControl::openAccessibilitySettings() {
+void XContractControl::turnOnAccessibility(Model& m) {
   if (process::testing) return;
-  // The desktop's own accessibility settings, where it has them; started directly, no shell.
-  const QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
-  if (!settings.isEmpty()) QProcess::startDetached(settings, {QStringLiteral("universal-access")});
+  // Linux has no permission list to open: the session's accessibility is switched on instead.
+  m.requestAccessibility();
 }
 
 XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(parent), m(model) {
@@ -66,7 +76,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   column->setSpacing(9);
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  symbol = new QLabel(QStringLiteral("◉"), this);
+  symbol = new SymbolMark(QStringLiteral("text.viewfinder"), 18, paper(), this);
   auto* title = plainLabel(QString(), 14, this);
   title->setText(::tr(QStringLiteral("Detect addresses on X")));
   QFont bold = title->font();
@@ -85,13 +95,15 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   text = plainLabel(QString(), 13, this);
   warning = plainLabel(QString(), 11, this);
   warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
-  warning->setStyleSheet(QStringLiteral("color: #FF9F0A"));
-  settingsButton = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  setTextColour(*warning, chart::orange());
+  settingsButton = new QPushButton(::tr(QStringLiteral("Turn on Accessibility")), this);
   settingsButton->setFlat(true);
+  setTextColour(*settingsButton, ember());
   // The panel's primary capsule: the style's grey push button stood out on the dark panel.
   confirmButton = new SoftButton(QString(), true, this);
   cancelButton = new QPushButton(::tr(QStringLiteral("Cancel")), this);
   cancelButton->setFlat(true);
+  setTextColour(*cancelButton, fade());
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(16);
   buttons->addWidget(confirmButton);
@@ -114,7 +126,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     explain = false;
     refresh();
   });
-  connect(settingsButton, &QPushButton::clicked, this, [] { openAccessibilitySettings(); });
+  connect(settingsButton, &QPushButton::clicked, this, [this] { turnOnAccessibility(m); });
   connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
   // A permission granted or withdrawn elsewhere shows within 2 seconds.
   poll = new QTimer(this);
@@ -126,10 +138,10 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.accessibilityTrusted(), explain, m.hoverDEX.get());
-  symbol->setStyleSheet(l.mintSymbol ? QStringLiteral("color: #00C7BE") : QString());
+  symbol->setTint(l.mintSymbol ? chart::mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);
-  text->setStyleSheet(l.body == Body::paused ? QStringLiteral("color: #FF9F0A") : QStringLiteral("color: #8E8E93"));
+  setTextColour(*text, l.body == Body::paused ? chart::orange() : fade());
   warning->setVisible(l.body == Body::explanation && l.replacesHover);
   settingsButton->setVisible(l.body == Body::paused);
   confirmButton->setVisible(l.body == Body::explanation);

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class SoftButton;
+class SymbolMark;
 class Toggle;
 
 class XContractControl final : public QWidget {
@@ -25,14 +26,15 @@ public:
     Body body;
     QString text;          // the paused notice, the explanation or the status line
     bool replacesHover;    // the explanation warns that DEX on hover goes off
-    QString confirmTitle;  // of the explanation's confirm button
+    QString confirmTitle;  // of the explanation's confirm button, also while it is hidden
   };
   static Look look(bool xContracts, bool trusted, bool explain, bool hoverDEX);
 
-  // The switch set by the user; the confirm and cancel buttons; the settings button.
+  // The switch set by the user; the confirm and cancel buttons; the paused notice's button,
+  // which asks the model to turn accessibility on (nothing under the testing flag).
   static void setSwitch(Model& m, bool& explain, bool on);
   static void confirm(Model& m, bool& explain);
-  static void openAccessibilitySettings();
+  static void turnOnAccessibility(Model& m);
 
   explicit XContractControl(Model& m, QWidget* parent = nullptr);
   bool explaining() const { return explain; }
@@ -41,7 +43,7 @@ public:
 private:
   Model& m;
   bool explain = false;
-  QLabel* symbol;
+  SymbolMark* symbol;
   Toggle* toggle;
   QLabel* text;
   QLabel* warning;

@@ -34,7 +34,7 @@ AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(
   QFont caption = text->font();
   caption.setPixelSize(11);
   text->setFont(caption);
-  button = new QPushButton(::tr(QStringLiteral("Open Accessibility settings")), this);
+  button = new QPushButton(::tr(QStringLiteral("Turn on Accessibility")), this);
   button->setFlat(true);
   button->setFont(caption);
   button->setCursor(Qt::PointingHandCursor);

@@ -30,7 +30,6 @@ const Regex longHash(uR"re((?i)0x[a-f0-9]{64})re");
 const Regex dollarAmount(uR"re(^\$[0-9]+(?:K|M|B|T|BN|MM)$)re");
 const Regex contractLabel(uR"re((?i)(?:^|[\s(\[{])(?:ca|contract(?: address)?)\s*[:：]\s*(0x[0-9a-f]{40})(?![\p{L}\p{N}_]))re");
 
-constexpr qsizetype maxSelection = 12000;
 constexpr qsizetype maxLink = 2048;
 constexpr qsizetype maxContractLine = 160;
 constexpr qsizetype maxMentions = 24;

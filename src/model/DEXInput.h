@@ -47,6 +47,9 @@ struct DEXInput {
 
   std::variant<Token, Profile, Addresses, Post> value;
 
+  // Longest selection `selection` reads, in UTF-8 bytes.
+  static constexpr qsizetype maxSelection = 12000;
+
   static DEXInput token(QString v) { return {Token{std::move(v)}}; }
   static DEXInput profile(QString h) { return {Profile{std::move(h)}}; }
   static DEXInput addresses(QList<Mention> m) { return {Addresses{std::move(m)}}; }

@@ -154,6 +154,8 @@ public:
   Published<bool> useTabs;
   Published<bool> tracking;
   Published<bool> tabError{this, false};
+  // The launch took Alt+Space: false while another program holds it, or without an X display.
+  Published<bool> hotKeyHeld{this, false};
   Published<std::optional<QString>> hovered{this, std::nullopt};
   std::function<void()> dismiss = [] {};
   std::function<void(Page)> reveal = [](Page) {};

@@ -71,7 +71,7 @@ void Model::refreshBlock() {
   QPointer<Model> self(this);
   HttpClient& client = http ? *http : HttpClient::shared();
   spawn([self, &client, endpoint = ChainHead::endpoint(store),
-         locale = appLocale().name()](CancelToken) -> QCoro::Task<> {
+         locale = userLocale()](CancelToken) -> QCoro::Task<> {
     const std::optional<QString> head = co_await ChainHead::fetchHead(client, endpoint, locale);
     if (!self) co_return;
     self->fetching = false;

@@ -120,7 +120,8 @@ std::optional<QString> manualHandle(QStringView text) {
   if (auto typed = xHandle(trimmed, true)) return typed;
   const QString link = trimmed.contains(u"://") ? trimmed.toString() : QStringLiteral("https://") + trimmed.toString();
   if (auto profile = handle(link)) return profile;
-  const auto parts = UrlParts::split(trimmed);
+  // A post link typed without its scheme is as good as one with it.
+  const auto parts = UrlParts::split(link);
   if (!parts || !parts->scheme || parts->scheme->toLower() != u"https") return std::nullopt;
   if (parts->user || parts->password || parts->port || !parts->host) return std::nullopt;
   if (!WebHosts::current().isXWebHost(parts->host->toLower())) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "model/Model.h"
 
 #include "platform/Accessibility.h"
+#include "platform/AppFiles.h"
 #include "platform/Browsers.h"
 #include "platform/Translation.h"
 #include "platform/Workspace.h"
@@ -55,7 +56,8 @@ void Model::load() {
   for (const QString& path : candidates) {
     if (seen.contains(path)) continue;
     seen.insert(path);
-    if (!QFileInfo::exists(path)) continue;
+    // An app no desktop entry describes has no file: it is listed while it runs.
+    if (!QFileInfo::exists(path) && !(AppFiles::isWindowClassPath(path) && runningSet.contains(path))) continue;
     entries << Item::application(path, runningSet.contains(path));
   }
   apps = entries;

@@ -3,6 +3,7 @@
 #include "model/UrlParts.h"
 #include "model/WebHosts.h"
 #include "platform/JsonStrings.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -122,4 +123,16 @@ QString YouTubeClip::address() const {
   QString out = QStringLiteral("https://www.") + WebHosts::current().youtube + QStringLiteral("/watch?v=") + id;
   if (start > 0) out += QStringLiteral("&t=%1s").arg(start);
   return out;
+}
+
+QNetworkRequest YouTubeClip::request() const {
+  QString text = QStringLiteral("https://www.") + WebHosts::current().youtubeEmbed + QStringLiteral("/embed/") + id +
+                 QStringLiteral("?playsinline=1&controls=1");
+  if (start > 0) text += QStringLiteral("&start=%1").arg(start);
+  QNetworkRequest request{QUrl(text)};
+  request.setTransferTimeout(requestTimeout * 1000);
+  const QString identifier = QString::fromUtf8(process::bundleIdentifier);
+  if (!identifier.isEmpty())
+    request.setRawHeader("Referer", (QStringLiteral("https://") + identifier.toLower() + u'/').toUtf8());
+  return request;
 }

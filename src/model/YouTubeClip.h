@@ -3,6 +3,7 @@
 // A clip exists only in a valid state: every way of making one ends in `make`.
 
 #include <QByteArray>
+#include <QNetworkRequest>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,11 @@ public:
   // The watch address: the main host's "www." form, "v=" and the id, and "&t=<start>s" after a
   // start. Reading it back gives the same clip.
   QString address() const;
+  // The privacy-enhanced embedded player: the embed host's "www." form, "/embed/<id>" with
+  // "playsinline=1&controls=1" and "&start=<start>" after a start, a 22 s time-out, and a
+  // "Referer" of "https://<bundle identifier>/" when the build has an identifier.
+  QNetworkRequest request() const;
+  static constexpr int requestTimeout = 22;  // seconds
 
   QString id;
   qint64 start = 0;

@@ -44,7 +44,7 @@ QSize PlainButton::sizeHint() const {
   if (!leading.isEmpty() || !icon().isNull()) add(leadingSize, leadingSize);
   if (!text().isEmpty()) add(fontMetrics().horizontalAdvance(text()), fontMetrics().height());
   if (!trailing.isEmpty()) add(trailingSize, trailingSize);
-  return QSize(int(std::ceil(width)), int(std::ceil(height)));
+  return QSize(int(std::ceil(width)), int(std::ceil(height))).grownBy(pad);
 }
 
 void PlainButton::paintEvent(QPaintEvent*) {
@@ -65,14 +65,17 @@ void PlainButton::paintEvent(QPaintEvent*) {
   }
   if (isDown()) p.setOpacity(0.6);
 
-  const QSize content = sizeHint();
+  // The content is laid out in the box inside the pad; the ring keeps to the whole button.
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  double x = alignLeading ? 0 : (box.width() - content.width()) / 2;
-  if (alignLeading && rtl) x = box.width() - content.width();
-  const double middle = box.height() / 2;
+  const QMargins sides = rtl ? QMargins(pad.right(), pad.top(), pad.left(), pad.bottom()) : pad;
+  const QRectF inner = QRectF(rect().marginsRemoved(sides));
+  const QSize content = sizeHint().shrunkBy(pad);
+  double x = alignLeading ? 0 : (inner.width() - content.width()) / 2;
+  if (alignLeading && rtl) x = inner.width() - content.width();
+  const double middle = inner.center().y();
   // In a right-to-left layout the parts run from the right.
   auto place = [&](double w) {
-    const double at = rtl ? box.width() - x - w : x;
+    const double at = inner.left() + (rtl ? inner.width() - x - w : x);
     x += w + spacing;
     return at;
   };
@@ -89,7 +92,7 @@ void PlainButton::paintEvent(QPaintEvent*) {
     const double at = place(w);
     p.setPen(color);
     p.setFont(font());
-    p.drawText(QRectF(at, 0, w + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    p.drawText(QRectF(at, inner.top(), w + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
   }
   if (!trailing.isEmpty()) {
     const double at = place(trailingSize);

@@ -35,6 +35,10 @@ public:
   QColor color = paper();
   bool circle = false;
   bool alignLeading = false;
+  // Room around the content, inside the button: the focus ring keeps off the text and clicks
+  // just beside it still land. The layout gives it back where the content must not move. Its
+  // left is the leading side: mirrored in a right-to-left interface.
+  QMargins pad;
 
   // Sets the look and updates the size hint; returns itself for chaining.
   PlainButton& symbol(const QString& name, double size);

@@ -178,7 +178,9 @@ Deck::Deck(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     return holder;
   };
   columnLayout->addWidget(wrap(tabs));
-  columnLayout->addWidget(wrap(header));
+  QWidget* headerHolder = wrap(header);
+  headerHolder->layout()->setContentsMargins(8 - PageHeader::pad.left(), 0, 8 - PageHeader::pad.right(), 0);
+  columnLayout->addWidget(headerHolder);
   columnLayout->addWidget(frame, 1);
   columnLayout->addWidget(wrap(notice));
   columnLayout->addWidget(footerSlot);
@@ -299,6 +301,9 @@ void Deck::refresh() {
   // dropped before the field hides, so that it does not pass on to the next control.
   const bool pageChanged = shownPage && *shownPage != page;
   shownPage = page;
+  // Off the search field the panel itself holds the focus: a screen reader names it by its page.
+  const QString pageName = ::tr(rawValue(page));
+  if (accessibleName() != pageName) setAccessibleName(pageName);
   if (pageChanged && page != Page::jump) setSearch(false);
   const deck::TopSlot top = deck::topSlot(page);
   tabs->parentWidget()->setVisible(top == deck::TopSlot::tabs);

@@ -2,6 +2,7 @@
 // The page header of the pages without filter tabs: Back, and on the DEX and scanner pages
 // "Move panel" and the close button.
 
+#include <QMargins>
 #include <QWidget>
 
 class Deck;
@@ -16,6 +17,8 @@ public:
   PlainButton* back;
   PlainButton* move;
   PlainButton* close;
+  // Room for the focus ring around each button's content.
+  static constexpr QMargins pad{5, 3, 5, 3};
 
 private:
   Deck& deck;

@@ -25,6 +25,12 @@ void showToken(Model& m) {
   m.openPage(Page::dex);
 }
 
+QString introduction(bool hotKeyHeld) {
+  return hotKeyHeld
+             ? ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere."))
+             : ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse."));
+}
+
 void showScanner(Model& m) {
   m.loadScannerExample();
   m.openPage(Page::scanner);
@@ -130,8 +136,7 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   headerRow->addWidget(question);
   column->addLayout(headerRow);
 
-  intro = new QLabel(::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere.")),
-                     this);
+  intro = new QLabel(this);
   intro->setTextFormat(Qt::PlainText);
   intro->setWordWrap(true);
   intro->setFont(uiFont(13));
@@ -171,4 +176,5 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   connect(tokenTile, &QAbstractButton::clicked, this, [&m] { quickstart::showToken(m); });
   connect(scannerTile, &QAbstractButton::clicked, this, [&m] { quickstart::showScanner(m); });
   connect(open, &QAbstractButton::clicked, this, [&m] { m.openPage(Page::jump); });
+  keyWatch = m.hotKeyHeld.sink([this](const bool& held) { intro->setText(quickstart::introduction(held)); });
 }

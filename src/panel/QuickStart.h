@@ -4,6 +4,7 @@
 // the help, privacy and terms pages.
 
 #include "panel/PageView.h"
+#include "platform/Observable.h"
 
 #include <QColor>
 #include <QString>
@@ -17,6 +18,8 @@ class SoftButton;
 namespace quickstart {
 void showToken(Model& m);
 void showScanner(Model& m);
+// The introduction names Alt+Space only while the app holds the key.
+QString introduction(bool hotKeyHeld);
 }  // namespace quickstart
 
 class QuickStart final : public PageView {
@@ -35,4 +38,7 @@ public:
   // `Deck.shortcut`: one demonstration tile; title and detail are shown as given.
   static QAbstractButton* shortcut(const QString& symbol, const QString& title, const QString& detail,
                                    const QColor& tint, QWidget* parent);
+
+private:
+  Subscription keyWatch;
 };

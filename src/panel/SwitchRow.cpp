@@ -41,13 +41,14 @@ Look look(const Model& m, const Item& item, qint64 i, qint64 count) {
   const bool app = item.app();
   out.highlighted = m.usingKeys.get() ? m.cursor.get() == i : m.hovered.get() == item.id;
   out.pinned = m.pins->contains(item.path);
+  // Also on a window's or tab's row, where the pin stays hidden: screen readers list it still.
+  out.pinLabel = ::tr(out.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
   out.count = app ? count : 0;
   out.dragging = m.dragID.get() == item.id;
   if (app) {
     out.showPin = (out.highlighted || out.pinned) && (out.count == 0 || !out.pinned);
     out.pinSymbol = out.pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin");
     out.pinColor = out.pinned ? (out.highlighted ? 0x000000 : 0x525252) : 0x969696;
-    out.pinLabel = ::tr(out.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     out.showExpand = out.count >= 1;
     out.showCount = out.showExpand && out.highlighted;
     out.menu = true;
@@ -277,7 +278,6 @@ void SwitchRow::leaveEvent(QEvent*) {
 QMenu* SwitchRow::menu() {
   if (!current.menu) return nullptr;
   auto* menu = new QMenu(this);
-  menu->setPalette(palette());
   const Item item = entry;
   Model& m = deck.m;
   menu->addAction(::tr(QStringLiteral("Open app")), this, [&m, item] { m.select(item); });

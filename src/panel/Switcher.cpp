@@ -81,6 +81,8 @@ class ExpandedHeader final : public PanelButton {
 public:
   explicit ExpandedHeader(QWidget* parent) : PanelButton(parent) {
     setFixedHeight(36);
+    // Until an app unfolds and names it, hidden but in the accessibility tree.
+    setAccessibleName(::tr(QStringLiteral("Back")));
   }
   Item app;
   qint64 count = 0;

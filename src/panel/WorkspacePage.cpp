@@ -69,15 +69,20 @@ protected:
 WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(8, 0, 8, 0);
-  stack->setSpacing(14);
+  // 14 points between the parts, set one by one: Back's room for its focus ring comes out of it.
+  constexpr int spacing = 14;
+  stack->setSpacing(0);
 
   back = new PlainButton(this);
   back->symbol(QStringLiteral("chevron.left"), 11).label(::tr(QStringLiteral("Back")), uiFont(11)).tint(fade());
   back->spacing = 4;
+  // The chevron's own margin keeps the ring off it at the leading side.
+  back->pad = QMargins(0, 2, 5, 2);
   auto* backRow = new QHBoxLayout();
   backRow->addWidget(back);
   backRow->addStretch(1);
   stack->addLayout(backRow);
+  stack->addSpacing(spacing - back->pad.top() - back->pad.bottom());
 
   auto* titleRow = new QHBoxLayout();
   titleRow->setSpacing(5);
@@ -88,12 +93,12 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   more->setFixedWidth(22);
   more->setAccessibleName(::tr(QStringLiteral("More")));
   actions = new QMenu(this);
-  actions->setPalette(deck.palette());
   titleRow->addWidget(name);
   titleRow->addWidget(count);
   titleRow->addStretch(1);
   titleRow->addWidget(more);
   stack->addLayout(titleRow);
+  stack->addSpacing(spacing);
 
   // "Apps & Windows" on the darker strip above the rows.
   auto* strip = new CurveBox(hexColor(0x141516), this);
@@ -105,6 +110,7 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   headerCount = plainLabel(QString(), uiFont(12), fade(), strip);
   stripRow->addWidget(headerCount);
   stack->addWidget(strip);
+  stack->addSpacing(spacing);
 
   auto* rowsPage = new QWidget(this);
   list = scrollPage(rowsPage, 4);

@@ -9,10 +9,13 @@
 #include <QMimeDatabase>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
 namespace {
+
+const QString windowClassScheme = QStringLiteral("wm-class:");
 
 struct Names {
   std::mutex mutex;
@@ -57,6 +60,8 @@ struct Icons {
   }
 
   static QIcon read(const QString& path) {
+    // Nothing on disk; the theme may still have an icon under the class's name.
+    if (AppFiles::isWindowClassPath(path)) return QIcon::fromTheme(path.mid(windowClassScheme.size()).toLower());
     if (std::optional<DesktopEntry> entry = entryAt(path)) {
       if (QDir::isAbsolutePath(entry->icon)) return QIcon(entry->icon);
       if (!entry->icon.isEmpty()) {
@@ -89,7 +94,9 @@ QString displayName(const QString& path) {
     if (it != n.byPath.constEnd()) return *it;
   }
   const std::optional<DesktopEntry> entry = entryAt(path);
-  const QString name = entry ? entry->name : QFileInfo(path).completeBaseName();
+  const QString name = isWindowClassPath(path) ? path.mid(windowClassScheme.size())
+                       : entry                  ? entry->name
+                                                : QFileInfo(path).completeBaseName();
   std::lock_guard lock(n.mutex);
   n.byPath.insert(path, name);
   return name;
@@ -111,5 +118,17 @@ QIcon icon(const QString& path) {
 }
 
 Stream<>& iconsLoaded() { return icons().done; }
+
+void rememberIcon(const QString& path, const QIcon& icon) {
+  Icons& i = icons();
+  i.loaded.insert(path, icon);
+  i.queue.erase(std::remove(i.queue.begin(), i.queue.end(), path), i.queue.end());
+  // Views drew the old icon (or none); they draw again on this.
+  i.done.send();
+}
+
+QString windowClassPath(const QString& windowClass) { return windowClassScheme + windowClass; }
+
+bool isWindowClassPath(const QString& path) { return path.startsWith(windowClassScheme); }
 
 }  // namespace AppFiles

@@ -1,5 +1,8 @@
 #include "platform/Background.h"
 
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 void Background::start(std::function<void()> work) {
@@ -11,4 +14,18 @@ void Background::start(std::function<void()> work) {
     return p;
   }();
   pool->start(std::move(work));
+}
+
+std::function<void(std::function<void()>)> Background::returnTo(QObject* context) {
+  Q_ASSERT(!context || context->thread() == QThread::currentThread());
+  // The thread's receiver of what comes back; never deleted, so a post to it is always safe.
+  thread_local QObject* const mailbox = new QObject;
+  return [mailbox = mailbox, guard = QPointer<QObject>(context)](std::function<void()> f) {
+    QMetaObject::invokeMethod(
+        mailbox,
+        [guard, f = std::move(f)] {
+          if (guard) f();
+        },
+        Qt::QueuedConnection);
+  };
 }

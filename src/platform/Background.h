@@ -3,9 +3,7 @@
 // on the main thread. The threads are never retired, so what a thread keeps for itself (a
 // recogniser) stays warm.
 
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -14,20 +12,18 @@ namespace Background {
 
 void start(std::function<void()> work);
 
+// The way back to `context`'s thread, for any thread to take: the function returned runs `f`
+// there, unless `context` is gone by then. Other threads only post: whether `context` is still
+// there is asked on its own thread, where it is deleted. Call on `context`'s thread.
+std::function<void(std::function<void()> f)> returnTo(QObject* context);
+
 // Runs `work` on the pool and `done` with its result on `context`'s thread, unless `context` is
-// gone by then.
+// gone by then. Call on `context`'s thread.
 template <class T>
 void run(std::function<T()> work, QObject* context, std::function<void(T)> done) {
-  QPointer<QObject> guard(context);
-  start([work = std::move(work), guard, done = std::move(done)]() mutable {
+  start([work = std::move(work), back = returnTo(context), done = std::move(done)] {
     auto result = std::make_shared<T>(work());
-    if (!guard) return;
-    QMetaObject::invokeMethod(
-        guard.data(),
-        [guard, done = std::move(done), result] {
-          if (guard) done(std::move(*result));
-        },
-        Qt::QueuedConnection);
+    back([done, result] { done(std::move(*result)); });
   });
 }
 

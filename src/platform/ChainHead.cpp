@@ -1,5 +1,6 @@
 #include "platform/ChainHead.h"
 
+#include "platform/JsonReader.h"
 #include "platform/Numbers.h"
 #include "platform/ServiceHosts.h"
 
@@ -38,10 +39,13 @@ QCoro::Task<std::optional<QString>> rpc(HttpClient& http, QUrl url, QString meth
   } catch (const Cancelled&) {
     throw RpcFailed{};
   }
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(response.body, &error);
-  if (error.error != QJsonParseError::NoError) throw RpcFailed{};
-  const QJsonValue result = doc.object().value(QStringLiteral("result"));
+  QJsonValue doc;
+  try {
+    doc = JsonReader::parse(response.body);
+  } catch (const JsonError&) {
+    throw RpcFailed{};
+  }
+  const QJsonValue result = doc.toObject().value(QStringLiteral("result"));
   if (!doc.isObject() || !result.isString()) co_return std::nullopt;
   co_return result.toString();
 }

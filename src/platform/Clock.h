@@ -2,15 +2,24 @@
 // Time and timers behind one interface, so that time rules are tested by moving a fake clock.
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using Date = std::chrono::system_clock::time_point;
 using Seconds = std::chrono::duration<double>;
 
 inline double secondsSince1970(Date d) { return std::chrono::duration<double>(d.time_since_epoch()).count(); }
+// `s` must lie within representableDate's range: beyond it the conversion overflows.
 inline Date dateFromSeconds(double s) {
   return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(s)));
+}
+// The date `s` seconds after 1970, or none when a Date cannot hold it: it counts nanoseconds in
+// 64 bits, some 292 years either side of 1970. Times read from outside go through here.
+inline std::optional<Date> representableDate(double s) {
+  if (!(std::abs(s) < 9.2e9)) return std::nullopt;
+  return dateFromSeconds(s);
 }
 // Earlier than any time a rule compares with; the start of 1970, since a Date counts nanoseconds
 // and reaches back only some 290 years.

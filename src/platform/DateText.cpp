@@ -33,12 +33,16 @@ icu::SimpleDateFormat* formatter(DateStyle style, const QString& locale) {
 }  // namespace
 
 QString dateText(Date date, DateStyle style, const QString& locale) {
+  return dateText(secondsSince1970(date), style, locale);
+}
+
+QString dateText(double seconds, DateStyle style, const QString& locale) {
   icu::SimpleDateFormat* format = formatter(style, locale);
   if (!format) return {};
   // ICU keeps the zone it found first; the user's zone may have changed since.
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
   if (zone && format->getTimeZone() != *zone) format->setTimeZone(*zone);
   icu::UnicodeString out;
-  format->format(UDate(secondsSince1970(date) * 1000.0), out);
+  format->format(UDate(seconds * 1000.0), out);
   return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }

@@ -10,3 +10,5 @@
 enum class DateStyle { numeric, abbreviated, numericTime };
 
 QString dateText(Date date, DateStyle style, const QString& locale);
+// The same for a time in seconds since 1970, which may lie past the years a Date holds.
+QString dateText(double seconds, DateStyle style, const QString& locale);

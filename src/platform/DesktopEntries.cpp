@@ -117,6 +117,167 @@ QString withoutFieldCodes(const QString& word) {
   return out;
 }
 
+// The words `env -S` makes of its string, as GNU env splits it: blanks separate, quotes and
+// backslash escapes as env reads them, ${NAME} from the environment the entry starts in (ours),
+// and '#' at the start of a word ends the string. nullopt for what env refuses.
+std::optional<QStringList> splitEnvString(const QString& s) {
+  QStringList words;
+  QString word;
+  bool inWord = false;
+  enum class Quote { none, single, twin } quote = Quote::none;
+  const auto expand = [&](qsizetype& i) {
+    // Only ${NAME} is expanded; a bare '$' is refused.
+    if (i + 1 >= s.size() || s[i + 1] != u'{') return false;
+    const qsizetype close = s.indexOf(u'}', i + 2);
+    if (close < 0) return false;
+    const QString name = s.sliced(i + 2, close - i - 2);
+    if (name.isEmpty() || name[0].isDigit()) return false;
+    for (QChar c : name)
+      if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'))) return false;
+    word += qEnvironmentVariable(name.toLatin1().constData());
+    i = close;
+    return true;
+  };
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (quote == Quote::single) {
+      if (c == u'\'' ) quote = Quote::none;
+      else if (c == u'\\' && i + 1 < s.size() && (s[i + 1] == u'\\' || s[i + 1] == u'\'')) word += s[++i];
+      else word += c;
+      continue;
+    }
+    if (c == u'\\') {
+      if (++i == s.size()) return std::nullopt;
+      inWord = true;
+      switch (s[i].unicode()) {
+        case '"': case '\'': case '\\': case '$': case '#': word += s[i]; break;
+        case 'f': word += u'\f'; break;
+        case 'n': word += u'\n'; break;
+        case 'r': word += u'\r'; break;
+        case 't': word += u'\t'; break;
+        case 'v': word += u'\v'; break;
+        case '_':
+          if (quote == Quote::twin) {
+            word += u' ';
+          } else {
+            words << std::exchange(word, {});
+            inWord = false;
+          }
+          break;
+        case 'c':
+          if (quote == Quote::twin) return std::nullopt;
+          words << word;
+          return words;
+        default: return std::nullopt;
+      }
+      continue;
+    }
+    if (quote == Quote::twin) {
+      if (c == u'"') quote = Quote::none;
+      else if (c != u'$') word += c;
+      else if (!expand(i)) return std::nullopt;
+      continue;
+    }
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r') {
+      if (inWord) words << std::exchange(word, {});
+      inWord = false;
+      continue;
+    }
+    if (c == u'#' && !inWord) break;
+    inWord = true;
+    if (c == u'\'') quote = Quote::single;
+    else if (c == u'"') quote = Quote::twin;
+    else if (c != u'$') word += c;
+    else if (!expand(i)) return std::nullopt;
+  }
+  if (quote != Quote::none) return std::nullopt;
+  if (inWord) words << word;
+  return words;
+}
+
+// The command `env` runs, given its arguments: GNU env's options with their values, an
+// obsolete lone "-", then the NAME=value settings. nullopt when env would refuse them or no
+// command follows.
+std::optional<QStringList> envCommand(QStringList args) {
+  enum class Value { none, required, optional };
+  struct LongOption {
+    QStringView name;
+    Value value;
+    bool runsNothing = false;  // answers itself and starts no command
+  };
+  static constexpr LongOption longOptions[] = {
+      {u"ignore-environment", Value::none},   {u"null", Value::none},
+      {u"unset", Value::required},            {u"chdir", Value::required},
+      {u"split-string", Value::required},     {u"block-signal", Value::optional},
+      {u"default-signal", Value::optional},   {u"ignore-signal", Value::optional},
+      {u"list-signal-handling", Value::none}, {u"debug", Value::none},
+      {u"help", Value::none, true},           {u"version", Value::none, true},
+  };
+  qsizetype i = 0;
+  // -S's words take its place, and the options go on from their start. A ${NAME} may bring
+  // another -S, so their number is bounded.
+  int splits = 0;
+  const auto split = [&args, &i, &splits](const QString& text) {
+    if (++splits > 8) return false;
+    const std::optional<QStringList> words = splitEnvString(text);
+    if (!words) return false;
+    for (qsizetype k = words->size(); k-- > 0;) args.insert(i, words->at(k));
+    return true;
+  };
+  while (i < args.size()) {
+    const QString arg = args[i];
+    if (arg == u"--") {
+      ++i;
+      break;
+    }
+    if (!arg.startsWith(u'-') || arg == u"-") break;
+    ++i;
+    if (arg.startsWith(u"--")) {
+      const qsizetype equals = arg.indexOf(u'=');
+      const QStringView name = QStringView(arg).sliced(2, (equals < 0 ? arg.size() : equals) - 2);
+      // A long option may be cut short to any prefix that names one option only.
+      const LongOption* option = nullptr;
+      int prefixed = 0;
+      for (const LongOption& o : longOptions) {
+        if (o.name == name) {
+          option = &o;
+          prefixed = 1;
+          break;
+        }
+        if (o.name.startsWith(name)) {
+          option = &o;
+          ++prefixed;
+        }
+      }
+      if (name.isEmpty() || prefixed != 1 || option->runsNothing) return std::nullopt;
+      if (option->value == Value::none && equals >= 0) return std::nullopt;
+      if (option->value != Value::required) continue;
+      QString value;
+      if (equals >= 0) value = arg.sliced(equals + 1);
+      else if (i < args.size()) value = args[i++];
+      else return std::nullopt;
+      if (option->name == u"split-string" && !split(value)) return std::nullopt;
+      continue;
+    }
+    for (qsizetype j = 1; j < arg.size(); ++j) {
+      const QChar letter = arg[j];
+      if (letter == u'i' || letter == u'0' || letter == u'v') continue;
+      if (letter != u'u' && letter != u'C' && letter != u'S') return std::nullopt;
+      // The rest of the word is the value, else the next argument.
+      QString value;
+      if (j + 1 < arg.size()) value = arg.sliced(j + 1);
+      else if (i < args.size()) value = args[i++];
+      else return std::nullopt;
+      if (letter == u'S' && !split(value)) return std::nullopt;
+      break;
+    }
+  }
+  if (i < args.size() && args[i] == u"-") ++i;
+  while (i < args.size() && args[i].contains(u'=')) ++i;
+  if (i == args.size()) return std::nullopt;
+  return args.sliced(i);
+}
+
 QString caseKey(const QString& s) { return s.toCaseFolded(); }
 
 void insertFirst(QHash<QString, qsizetype>& index, const QString& key, qsizetype value) {
@@ -220,15 +381,15 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QString& path, const QSt
 }
 
 std::optional<QString> DesktopEntries::execProgram(const QString& exec) {
-  const std::optional<QStringList> args = splitExec(exec);
+  std::optional<QStringList> args = splitExec(exec);
   if (!args || args->isEmpty()) return std::nullopt;
-  qsizetype index = 0;
-  QString program = withoutFieldCodes(args->at(index));
-  if (QFileInfo(program).fileName() == u"env") {
-    ++index;
-    while (index < args->size() && (args->at(index).contains(u'=') || args->at(index).startsWith(u'-'))) ++index;
-    if (index == args->size()) return std::nullopt;
-    program = withoutFieldCodes(args->at(index));
+  QString program = withoutFieldCodes(args->first());
+  // env may run env again.
+  for (int passes = 0; QFileInfo(program).fileName() == u"env"; ++passes) {
+    if (passes == 8) return std::nullopt;
+    args = envCommand(args->sliced(1));
+    if (!args) return std::nullopt;
+    program = withoutFieldCodes(args->first());
   }
   if (program.isEmpty()) return std::nullopt;
   return program;

@@ -39,7 +39,8 @@ public:
   // One entry file; nullopt for anything that is not an application entry with a name.
   static std::optional<DesktopEntry> parse(const QString& path, const QString& id, const QString& locale);
   // The program word of an Exec value (string escapes already resolved), by the desktop-entry
-  // quoting rules; an `env NAME=value ...` prefix is looked through. nullopt when malformed.
+  // quoting rules; an `env` prefix (its options and NAME=value settings) is looked through.
+  // nullopt when malformed, or when env would start nothing.
   static std::optional<QString> execProgram(const QString& exec);
   // The command that launches the entry with no files: Exec split by the desktop-entry quoting
   // rules, with the file and URL field codes dropped, %i, %c and %k filled in and "%%" a percent

@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/BodyDecoder.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -32,9 +34,11 @@ public:
 };
 
 // Errors that mean the exchange broke off: the connection, the proxy, or the reply's own framing.
-// Every other error Qt derives from a status line that arrived (a 400 or 418 as an invalid
-// operation, a 407 as a proxy failure), and then the reply is the server's answer.
-bool brokeOff(QNetworkReply::NetworkError error) {
+// Every other error Qt derives from a status line of 400 or more that arrived (a 400 or 418 as an
+// invalid operation, a 407 as a proxy failure), and then the reply is the server's answer. Below
+// 400 any error broke the body off.
+bool brokeOff(QNetworkReply::NetworkError error, int status) {
+  if (error != QNetworkReply::NoError && status < 400) return true;
   if (error == QNetworkReply::ProxyAuthenticationRequiredError) return false;
   return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
          error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
@@ -56,6 +60,11 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
   const int defaultPort = a.scheme() == u"https" ? 443 : 80;
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
+
+// What Qt may hold of a body that we have not read yet.
+constexpr qint64 kReadBuffer = 1 << 20;
+// Encoded bytes taken from Qt at a time.
+constexpr qint64 kEncodedPiece = 64 * 1024;
 
 // Browsers stop after twenty hops as well.
 constexpr int kMaxRedirects = 20;
@@ -106,6 +115,10 @@ QNetworkRequest networkRequest(const HttpRequest& request) {
   for (const auto& [name, value] : request.headers) add(name, value);
   for (const auto& [name, value] : request.credentials) add(name, value);
   if (request.acceptJSON && !findHeader(merged, "Accept")) merged.emplace_back("Accept", "application/json");
+  // Asking ourselves turns Qt's decoding off: Qt's misses a stream cut short under good framing,
+  // and under a 4xx it drops its own decoding error.
+  std::erase_if(merged, [](const auto& h) { return sameName(h.first, "Accept-Encoding"); });
+  merged.emplace_back("Accept-Encoding", "gzip, deflate");
   for (const auto& [name, value] : merged) out.setRawHeader(name, value);
   return out;
 }
@@ -120,7 +133,7 @@ QNetworkReply* dispatch(QNetworkAccessManager& manager, const QNetworkRequest& r
   return manager.sendCustomRequest(request, method, body);
 }
 
-enum class Stop { none, timeout, tooLarge, cancelled };
+enum class Stop { none, timeout, tooLarge, cancelled, undecodable };
 
 // The reply in flight; one per request, reused from one redirect to the next.
 struct Transfer {
@@ -130,29 +143,98 @@ struct Transfer {
   Stop stopped = Stop::none;
   // Armed again whenever data arrives; none without an idle limit.
   std::function<void()> heard;
+  // The reply's coding, once its headers are in; no decoder for an unencoded body.
+  bool headRead = false;
+  std::unique_ptr<BodyDecoder> decoder;
+  qint64 encodedBytes = 0;
+  QByteArray piece;
+  QString undecodable;
 
-  void stop(Stop why) {
-    if (stopped != Stop::none || !reply || reply->isFinished()) return;
-    stopped = why;
-    reply->abort();  // may resume the awaiting coroutine at once; touch nothing after it
+  // Starts over for the next reply, after a redirect.
+  void begin(QNetworkReply* next) {
+    reply = next;
+    body.clear();
+    headRead = false;
+    decoder.reset();
+    encodedBytes = 0;
   }
 
-  void checkAnnouncedLength() {
-    if (!reply) return;
+  // A time-out or a cancellation that comes after the last byte changes nothing; a body that
+  // turns out too large or undecodable at its end is still refused.
+  void stop(Stop why) {
+    if (stopped != Stop::none || !reply) return;
+    const bool finished = reply->isFinished();
+    if (finished && (why == Stop::timeout || why == Stop::cancelled)) return;
+    stopped = why;
+    if (!finished) reply->abort();  // may resume the awaiting coroutine at once; touch nothing after it
+  }
+
+  void readHead() {
+    if (headRead || !reply) return;
+    headRead = true;
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    const std::optional<BodyDecoder::Coding> coding = BodyDecoder::coding(encoding);
+    if (!coding) {
+      undecodable =
+          QStringLiteral("the reply's content encoding \"%1\" was not asked for").arg(QString::fromLatin1(encoding));
+      return stop(Stop::undecodable);
+    }
+    if (*coding != BodyDecoder::Coding::identity) decoder = std::make_unique<BodyDecoder>(*coding, cap);
     bool ok = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    if (ok && announced > cap) stop(Stop::tooLarge);
+    if (ok && announced > (decoder ? BodyDecoder::encodedLimit(cap) : cap)) stop(Stop::tooLarge);
   }
 
-  // Reads no more than one byte past the cap, so an oversized body is never held whole.
   void drain() {
+    readHead();
+    if (decoder)
+      drainEncoded();
+    else
+      drainPlain();
+  }
+
+  // Reads no more than one byte past the cap, so an oversized body is never held whole. It reads
+  // in place: growing by resize() reallocates where appending a piece copies the body, and a
+  // body near the cap would be held twice for a moment.
+  void drainPlain() {
     while (reply && stopped == Stop::none) {
-      const qint64 room = cap - body.size() + 1;
-      const QByteArray chunk = reply->read(std::min(room, reply->bytesAvailable()));
-      if (chunk.isEmpty()) return;
-      body += chunk;
+      const qint64 wanted = std::min(cap - body.size() + 1, reply->bytesAvailable());
+      if (wanted <= 0) return;
+      const qsizetype at = body.size();
+      body.resize(at + wanted);
+      const qint64 got = reply->read(body.data() + at, wanted);
+      body.resize(at + std::max<qint64>(got, 0));
+      if (got <= 0) return;
       if (body.size() > cap) return stop(Stop::tooLarge);
     }
+  }
+
+  // The cap counts decoded bytes, so that a bomb ends as too large while it is read.
+  void drainEncoded() {
+    piece.resize(kEncodedPiece);
+    while (reply && stopped == Stop::none) {
+      const qint64 got = reply->read(piece.data(), std::min(kEncodedPiece, reply->bytesAvailable()));
+      if (got <= 0) return;
+      encodedBytes += got;
+      if (encodedBytes > BodyDecoder::encodedLimit(cap)) return stop(Stop::tooLarge);
+      switch (decoder->feed(QByteArrayView(piece.constData(), got), body)) {
+        case BodyDecoder::Outcome::reading:
+          break;
+        case BodyDecoder::Outcome::tooLarge:
+          return stop(Stop::tooLarge);
+        case BodyDecoder::Outcome::failed:
+          undecodable = decoder->error();
+          return stop(Stop::undecodable);
+      }
+    }
+  }
+
+  // After the last byte of a reply that was not broken off: an encoded body is whole only where
+  // its compressed stream ended.
+  bool whole() {
+    if (!decoder || decoder->finish()) return true;
+    undecodable = decoder->error();
+    return false;
   }
 };
 
@@ -160,11 +242,13 @@ struct Transfer {
 QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpRequest& request,
                                    std::shared_ptr<Transfer> transfer, CancelToken& token) {
   QNetworkReply* reply = dispatch(manager, networkRequest(request), request.method, request.body);
-  transfer->reply = reply;
-  transfer->body.clear();
+  // Unbounded, Qt's reading thread queues the body as fast as it comes and folds the queue into one
+  // readyRead, so an endless body filled memory before drain() saw its first byte.
+  reply->setReadBufferSize(kReadBuffer);
+  transfer->begin(reply);
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
     if (transfer->heard) transfer->heard();
-    transfer->checkAnnouncedLength();
+    transfer->readHead();
   });
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] {
     if (transfer->heard) transfer->heard();
@@ -192,16 +276,21 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
                       QStringLiteral("the reply is larger than %1 bytes").arg(transfer->cap));
     case Stop::cancelled:
       throw Cancelled{};
+    case Stop::undecodable:
+      throw HttpError(HttpError::Kind::transport, transfer->undecodable);
     case Stop::none:
       break;
   }
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = reply->error();
-  if (status.isValid() && !brokeOff(error)) {
+  if (status.isValid() && !brokeOff(error, status.toInt())) {
+    if (!transfer->whole()) throw HttpError(HttpError::Kind::transport, transfer->undecodable);
     HttpResponse response;
     response.status = status.toInt();
-    for (const auto& [name, value] : reply->rawHeaderPairs()) response.headers.emplace_back(name, value);
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+      // The length a server gives an encoded body is not the decoded body's.
+      if (!transfer->decoder || !sameName(name, "Content-Length")) response.headers.emplace_back(name, value);
     response.body = std::move(transfer->body);
     response.url = reply->url();
     co_return response;

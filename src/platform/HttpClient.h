@@ -7,7 +7,9 @@
 // reply, 4xx and 5xx included; failures are `HttpError`s, and a cancellation through the token
 // throws `Cancelled`. A connection the server closed before its reply, and a host that refused
 // the connection, have kinds of their own, since a retry may help there; a host not found and a
-// TLS failure are plain transport failures.
+// TLS failure are plain transport failures. Bodies are asked for in gzip or deflate and come back
+// decoded; one that does not decode to the end of its stream is a transport failure, whatever
+// its status.
 
 #include "platform/Clock.h"
 #include "platform/Task.h"
@@ -52,7 +54,7 @@ struct HttpRequest {
   // When false, a 3xx comes back as the reply, with its Location header. A redirect that would
   // leave http and https, or go from https to http, is not followed either.
   bool followRedirects = false;
-  // Largest body accepted, in bytes.
+  // Largest body accepted, in bytes, counted as decoded.
   qint64 maxBytes = 10 * 1024 * 1024;
 };
 

@@ -22,12 +22,6 @@ std::optional<int> digits(QStringView text, qsizetype at, int count) {
   return value;
 }
 
-// A Date counts nanoseconds in 64 bits, about 292 years either side of 1970.
-std::optional<Date> representable(double seconds) {
-  if (!(std::abs(seconds) < 9.0e9)) return std::nullopt;
-  return dateFromSeconds(seconds);
-}
-
 }  // namespace
 
 std::optional<Date> internetDate(QStringView t, bool fraction) {
@@ -72,7 +66,7 @@ std::optional<Date> internetDate(QStringView t, bool fraction) {
   if (at != t.size()) return std::nullopt;
   const double days = double(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
   const double seconds = days * 86400 + *hour * 3600 + *minute * 60 + *second + part - offset;
-  return representable(seconds);
+  return representableDate(seconds);
 }
 
 std::optional<Date> patternDate(QStringView text, const QString& pattern, const char* locale) {
@@ -86,5 +80,5 @@ std::optional<Date> patternDate(QStringView text, const QString& pattern, const 
   icu::ParsePosition position(0);
   const UDate ms = format.parse(input, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-  return representable(ms / 1000.0);
+  return representableDate(ms / 1000.0);
 }

@@ -1,5 +1,7 @@
 #include "platform/JsonReader.h"
 
+#include "platform/JsonStream.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -23,7 +25,7 @@ std::optional<QJsonValue> present(const QJsonObject& object, QStringView key) {
 }  // namespace
 
 QJsonValue parse(const QByteArray& bytes) {
-  if (bytes.contains('\0')) throw JsonError(QStringLiteral("the text holds a NUL byte"));
+  JsonStream::check(bytes);
   QJsonParseError error{};
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) throw JsonError(error.errorString());

@@ -28,8 +28,8 @@ private:
 
 namespace JsonReader {
 
-// The object or array the bytes hold. Qt's parser stops at a NUL byte and takes what came before, so a
-// text with one is refused here.
+// The object or array the bytes hold, when they are strictly JSON (JsonStream::check): Qt's parser
+// alone takes invalid escapes and numbers, and raw control characters, NUL included.
 QJsonValue parse(const QByteArray& bytes);
 
 QJsonObject object(const QJsonValue& value);

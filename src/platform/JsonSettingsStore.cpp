@@ -1,5 +1,7 @@
 #include "platform/JsonSettingsStore.h"
 
+#include "platform/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 #include <bit>
@@ -97,12 +98,16 @@ std::optional<SettingValue> decode(const QJsonValue& entry) {
 
 }  // namespace
 
-JsonSettingsStore::JsonSettingsStore(QString path, Access access)
-    : filePath(std::move(path)), access(access), saver(std::make_unique<QObject>()) {
+JsonSettingsStore::JsonSettingsStore(QString path, Access access, Clock& clock)
+    : filePath(std::move(path)), access(access), clock(clock), saver(std::make_unique<QObject>()) {
+  if (access == Access::readWrite) SafeFile::removeLeftovers(filePath, clock.now());
   load();
 }
 
-JsonSettingsStore::~JsonSettingsStore() { flush(); }
+JsonSettingsStore::~JsonSettingsStore() {
+  retry.cancel();
+  save();
+}
 
 QString JsonSettingsStore::defaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -160,21 +165,38 @@ void JsonSettingsStore::remove(const QString& key) {
 void JsonSettingsStore::scheduleSave() {
   if (!savesOnQuit && QCoreApplication::instance()) {
     // The event loop may end before the deferred save runs.
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, saver.get(),
-                     [this] { flush(); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, saver.get(), [this] {
+      retry.cancel();
+      save();
+    });
     savesOnQuit = true;
   }
-  if (savePending) return;
-  savePending = true;
+  changed = true;
+  if (saveQueued) return;
+  saveQueued = true;
   // Before the application object exists this waits for its event loop; the destructor saves
   // whatever is still pending.
-  QMetaObject::invokeMethod(saver.get(), [this] { flush(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      saver.get(),
+      [this] {
+        saveQueued = false;
+        flush();
+      },
+      Qt::QueuedConnection);
 }
 
 void JsonSettingsStore::flush() {
-  if (!savePending) return;
-  savePending = false;
-  write();
+  // The retry needs an event loop that still runs.
+  if (save() || retry.active() || !QCoreApplication::instance()) return;
+  retry = clock.after(retryDelay, [this] { flush(); });
+}
+
+bool JsonSettingsStore::save() {
+  if (!changed) return true;
+  if (!write()) return false;
+  changed = false;
+  retry.cancel();
+  return true;
 }
 
 QStringList JsonSettingsStore::keys() const {
@@ -192,10 +214,10 @@ bool JsonSettingsStore::moveCorruptFileAside() {
   return true;
 }
 
-void JsonSettingsStore::write() {
+bool JsonSettingsStore::write() {
   lastWriteOk = false;
   if (fileUnusable) {
-    if (QFileInfo::exists(filePath) && !moveCorruptFileAside()) return;
+    if (QFileInfo::exists(filePath) && !moveCorruptFileAside()) return false;
     fileUnusable = false;
   }
 
@@ -203,7 +225,7 @@ void JsonSettingsStore::write() {
   if (!QFileInfo::exists(dir)) {
     if (!QDir().mkpath(dir)) {
       qWarning("settings: cannot create %s", qPrintable(dir));
-      return;
+      return false;
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
@@ -212,12 +234,12 @@ void JsonSettingsStore::write() {
   for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
     root.insert(it.key(), encode(it.value()));
 
-  QSaveFile file(filePath);
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivateFile) ||
-      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-    qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
-    return;
+  if (const std::optional<QString> error =
+          SafeFile::replace(filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), kPrivateFile)) {
+    qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(*error));
+    return false;
   }
   ++saveCount;
   lastWriteOk = true;
+  return true;
 }

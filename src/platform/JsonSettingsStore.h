@@ -7,17 +7,21 @@
 //
 // Writing an entry its current value changes nothing. The changes of one turn of the event loop
 // reach the disk together, in one save at the end of that turn; pending changes are also saved
-// when the application is about to quit and when the store is destroyed.
+// when the application is about to quit and when the store is destroyed. A save replaces the file
+// whole (platform/SafeFile.h): one that fails, on a full disk say, leaves the old file as it was
+// and its changes pending, to be tried again at the next change, after `retryDelay` and at quit.
 //
 // Nothing is written until the first change. A file that does not parse is moved aside (to
 // "<name>.corrupt") before that first write, and entries this version cannot read are written back
-// untouched, so a newer or hand-edited file is never silently destroyed.
+// untouched, so a newer or hand-edited file is never silently destroyed. A store that may write
+// removes, as it opens, the temporary files that saves cut short left beside the file.
 
 #include <QJsonObject>
 #include <QObject>
 
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
 class JsonSettingsStore final : public SettingsStore {
@@ -26,7 +30,8 @@ class JsonSettingsStore final : public SettingsStore {
   // created or changed on disk.
   enum class Access { readWrite, readOnly };
 
-  explicit JsonSettingsStore(QString path = defaultPath(), Access access = Access::readWrite);
+  explicit JsonSettingsStore(QString path = defaultPath(), Access access = Access::readWrite,
+                             Clock& clock = Clock::system());
   ~JsonSettingsStore() override;
 
   // $XDG_CONFIG_HOME/veltrax/settings.json
@@ -40,8 +45,11 @@ class JsonSettingsStore final : public SettingsStore {
 
   // Saves pending changes now instead of at the end of the turn.
   void flush();
+  // How long after a failed save the next try comes, unless a change or the quit comes first.
+  static constexpr Seconds retryDelay{30};
+
   // Whether the last save reached the disk. After a failed save the previous file is intact and
-  // the store keeps the new values in memory; the next change tries again.
+  // the store keeps the new values in memory, still pending.
   bool lastWriteSucceeded() const { return lastWriteOk; }
   // How many times the file has been saved.
   int saves() const { return saveCount; }
@@ -50,13 +58,17 @@ class JsonSettingsStore final : public SettingsStore {
   void load();
   void scheduleSave();
   bool moveCorruptFileAside();
-  void write();
+  bool save();  // pending changes, if any; whether none are left
+  bool write();
 
   QString filePath;
   Access access;
+  Clock& clock;
   std::unique_ptr<QObject> saver;  // runs the deferred save; dropping it cancels one
-  bool savePending = false;
+  bool changed = false;            // entries differ from the file
+  bool saveQueued = false;         // a save waits for the end of this turn
   bool savesOnQuit = false;
+  TimerHandle retry;
   int saveCount = 0;
   QHash<QString, SettingValue> entries;
   QJsonObject unreadable;     // entries of a kind or shape this version cannot read, kept as found

@@ -226,6 +226,12 @@ void JsonStream::skip() {
   }
 }
 
+void JsonStream::check(QByteArrayView text) {
+  JsonStream in(text);
+  in.skip();
+  in.finish();
+}
+
 void JsonStream::finish() {
   space();
   if (at != end) fail("the end of the text");

@@ -18,6 +18,11 @@ class JsonStream {
 public:
   explicit JsonStream(QByteArrayView text) : at(text.data()), end(text.data() + text.size()) {}
 
+  // Throws JsonError unless `text` is exactly one JSON text as RFC 8259 writes it. Qt's parser
+  // takes more (unknown escapes such as "\9", numbers such as "1." and ".5", raw control
+  // characters, a byte order mark), so texts from outside pass here before it sees them.
+  static void check(QByteArrayView text);
+
   enum class Kind { object, array, string, number, boolean, null };
   // The kind of the next value.
   Kind peek();

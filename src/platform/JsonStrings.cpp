@@ -1,5 +1,7 @@
 #include "platform/JsonStrings.h"
 
+#include "platform/JsonStream.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,8 +33,13 @@ qsizetype writtenMembers(const QByteArray& bytes) {
 }  // namespace
 
 std::optional<QMap<QString, QString>> jsonStringObject(const QByteArray& bytes) {
-  // Qt's parser stops at a NUL byte and accepts whatever came before it.
-  if (bytes.contains('\0')) return std::nullopt;
+  // Qt's parser takes invalid escapes, reading {"as\set": …} as "asset", and raw control
+  // characters, NUL included.
+  try {
+    JsonStream::check(bytes);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;

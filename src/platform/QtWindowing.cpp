@@ -10,10 +10,10 @@ QtWindowing::QtWindowing() {
   for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
   connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
     watchScreen(screen);
-    stale = true;
+    changed();
   });
-  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { stale = true; });
-  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { stale = true; });
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
+  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { changed(); });
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
     QPointer<QWindow> before = std::exchange(lastFocus, now);
     if (!before || before == now) return;
@@ -28,8 +28,13 @@ QtWindowing::QtWindowing() {
 }
 
 void QtWindowing::watchScreen(QScreen* screen) {
-  connect(screen, &QScreen::geometryChanged, this, [this] { stale = true; });
-  connect(screen, &QScreen::availableGeometryChanged, this, [this] { stale = true; });
+  connect(screen, &QScreen::geometryChanged, this, [this] { changed(); });
+  connect(screen, &QScreen::availableGeometryChanged, this, [this] { changed(); });
+}
+
+void QtWindowing::changed() {
+  stale = true;
+  screensChanged.send();
 }
 
 void QtWindowing::readScreens() const {
@@ -60,6 +65,11 @@ void QtWindowing::makeKeyAndOrderFront(QWidget& panel) {
   panel.show();
   panel.raise();
   requestActivation(panel, mapped);
+  // Qt keeps a window it has just hidden as its focus window for a moment, in case the focus comes
+  // back, while its widgets let go of it at once. Shown again within that moment, the panel gets
+  // the focus back without its widgets hearing of it: no focused field, no caret.
+  if (QGuiApplication::focusWindow() == panel.windowHandle() && QApplication::activeWindow() != &panel)
+    QApplication::setActiveWindow(&panel);
 }
 
 void QtWindowing::requestActivation(QWidget& panel, bool) { panel.activateWindow(); }

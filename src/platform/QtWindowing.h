@@ -30,6 +30,7 @@ protected:
 private:
   void readScreens() const;
   void watchScreen(QScreen* screen);
+  void changed();
 
   mutable QList<ScreenFrames> cached;
   mutable bool stale = true;

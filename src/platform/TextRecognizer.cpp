@@ -1,14 +1,11 @@
 #include "platform/TextRecognizer.h"
 
-#include <QByteArray>
+#include "platform/Module.h"
+
 #include <QFile>
 
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
-
-#include <dlfcn.h>
 
 std::optional<QRectF> RecognizedText::boundingBox(qsizetype start, qsizetype length, QSizeF imageSize) const {
   QRectF united;
@@ -24,21 +21,13 @@ namespace {
 
 using Entry = TextRecognizer* (*)(int);
 
+// A module that cannot be used is the recogniser's failure, never the app's; the loader says why
+// once, for whoever installed it.
 std::unique_ptr<TextRecognizer> load(const QString& path) {
-  // A module that cannot be used is the recogniser's failure, never the app's: say why once, for
-  // whoever installed it.
-  const QByteArray file = QFile::encodeName(path);
-  const auto refuse = [](const QByteArray& why) {
-    std::fprintf(stderr, "Veltrax: text recognition is unavailable: %s\n", why.constData());
-    return nullptr;
-  };
-  if (path.isEmpty()) return refuse("the executable's folder is unknown");
-  void* module = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return refuse(dlerror());
-  const auto entry = reinterpret_cast<Entry>(dlsym(module, TextRecognizer::moduleEntry));
-  if (!entry) return refuse(dlerror());
-  std::unique_ptr<TextRecognizer> engine(entry(TextRecognizer::moduleVersion));
-  if (!engine) return refuse(file + ": built for another version of the app");
+  const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, TextRecognizer::moduleEntry));
+  std::unique_ptr<TextRecognizer> engine(entry ? entry(TextRecognizer::moduleVersion) : nullptr);
+  if (entry && !engine)
+    std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
   // The module stays loaded for the rest of the process: its engine and the threads the engine's
   // libraries start live in it.
   return engine;
@@ -76,13 +65,6 @@ QString& chosenModule() {
   return path;
 }
 
-QString besideExecutable() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return QString();
-  return QFile::decodeName(QByteArray((self.parent_path() / TextRecognizer::moduleName).c_str()));
-}
-
 }  // namespace
 
 std::unique_ptr<TextRecognizer> TextRecognizer::fromModule(const QString& path) {
@@ -94,6 +76,7 @@ void TextRecognizer::useModule(const QString& path) { chosenModule() = path; }
 TextRecognizer& TextRecognizer::system() {
   // Never destroyed: a read may still run on a background thread as the process ends.
   static TextRecognizer* recognizer =
-      fromModule(chosenModule().isEmpty() ? besideExecutable() : chosenModule()).release();
+      fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName)) : chosenModule())
+          .release();
   return *recognizer;
 }

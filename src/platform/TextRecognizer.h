@@ -1,7 +1,7 @@
 #pragma once
 // On-device text recognition: the lines of text in an image, each with its confidence and the
 // box of any range of its text. Blocking: call it off the main thread. The system engine lives in
-// a module of its own (libveltrax-ocr.so beside the executable), loaded on its first use, so that
+// a module of its own (veltrax-ocr.so beside the executable), loaded on its first use, so that
 // neither the engine nor the libraries it pulls in cost anything until text is read; it keeps
 // one recogniser for each read running at once, made when first needed and kept.
 
@@ -54,5 +54,5 @@ public:
   // none when the module was built against another version of this interface.
   static constexpr int moduleVersion = 1;
   static constexpr const char* moduleEntry = "veltrax_ocr_create";
-  static constexpr const char* moduleName = "libveltrax-ocr.so";
+  static constexpr const char* moduleName = "veltrax-ocr.so";
 };

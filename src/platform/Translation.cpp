@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTranslator>
 
+#include <clocale>
 #include <memory>
 
 namespace {
@@ -91,6 +92,13 @@ QTranslator* installTranslation(const QString& language, const QString& folder) 
 const QString& appLanguage() { return language().name; }
 const QLocale& appLocale() { return language().locale; }
 bool isRTL() { return language().rtl; }
+QString userLocale() {
+  // "de_DE.UTF-8@euro" names the ICU locale "de_DE".
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  const QString name = QString::fromLatin1(current ? current : "").section(u'.', 0, 0).section(u'@', 0, 0);
+  if (name.isEmpty() || name == u"C" || name == u"POSIX") return QStringLiteral("en");
+  return name;
+}
 
 QString fill(const QString& format, const QStringList& values) {
   QString out;

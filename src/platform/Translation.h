@@ -25,6 +25,11 @@ const QString& appLanguage();
 const QLocale& appLocale();
 bool isRTL();
 
+// The user's own formats, as an ICU identifier ("de_DE"): the C library's numeric locale, which
+// the application object takes from the environment (LC_ALL, LC_NUMERIC, LANG); "en" under C or
+// POSIX. Figures and dates written as the user's own follow it, not the interface language.
+QString userLocale();
+
 // Fills each "%@" of a translated text with the next value, in order. Values are inserted as
 // they are, so a value that itself holds "%@" is not expanded again.
 QString fill(const QString& format, const QStringList& values);

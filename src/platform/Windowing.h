@@ -36,10 +36,17 @@ public:
   virtual bool isActive() const = 0;
   virtual bool isKeyWindow(const QWidget& window) const = 0;
 
+  // Whether a compositing manager draws the screen, so that the see-through parts of a window
+  // show what lies under it. Without one they show black: the caller shapes the window instead.
+  virtual bool compositing() const { return true; }
+
   // Sent on the main thread when the focus leaves the app, and when it leaves one of its windows
   // (also for another window of the app).
   Stream<> didResignActive;
   Stream<const QWidget*> didResignKey;
+  // Sent on the main thread after a screen was added or removed, or changed its size or usable
+  // area; `screens` reads the new ones.
+  Stream<> screensChanged;
 
   // X11 where there is a display; elsewhere what Qt alone can do.
   static std::unique_ptr<Windowing> createSystem();

@@ -1,33 +1,15 @@
 #pragma once
-// One pool of DEX Screener's token-pairs reply (GET /tokens/v1/{chainId}/{addresses}), decode-only,
-// the fields the call prices read. Keys are the service's own.
+// One pool of DEX Screener's token-pairs reply as the call prices read it: the pair's own address
+// is required, the base token's symbol optional; the quote token and the DEX page's figures are not
+// read, and a price text may carry a "+".
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include "model/market/TokenPair.h"
 
-#include <optional>
-
-struct DexPair {
-  struct Token {
-    QString address;
-    std::optional<QString> symbol;
-  };
-  struct Liquidity {
-    std::optional<double> usd;
-  };
-
-  QString chainId;
-  QString pairAddress;
-  Token baseToken;
-  std::optional<QString> priceUsd;  // a number written as text
-  std::optional<Liquidity> liquidity;
-
-  // The reply: a JSON array of pairs. All or nothing: throws JsonError for a body that is not
-  // such an array, a missing required key, or a value of another type anywhere (null is absent).
+struct DexPair : TokenPair {
+  // All or nothing: throws JsonError for a body that is not an array of pairs, a missing required
+  // key, or a value of another type in any key read (null is absent).
   static QList<DexPair> decodeList(const QByteArray& body);
 
-  // "priceUsd" as a number: the whole text, C locale, an optional sign, fraction and exponent;
-  // white space, grouping or any other character gives none, and so do NaN and infinities.
-  std::optional<double> price() const;
+  // "priceUsd" as a number: the whole text, C locale, an optional sign, fraction and exponent.
+  std::optional<double> price() const { return TokenPair::price(Sign::either); }
 };

@@ -57,7 +57,7 @@ public:
         const QList<AssetKey> batch = group.mid(start, batchSize);
         QStringList addresses;
         for (const AssetKey& key : batch) addresses.append(key.address());
-        const QUrl url = ServiceHosts::endpoint(ScannerHosts::current().dexScreener,
+        const QUrl url = ServiceHosts::endpoint(ScannerHosts::current().market.dexScreener,
                                                 QStringLiteral("/tokens/v1/") + chain + u'/' + addresses.join(u','));
         if (!url.isValid()) continue;
         std::optional<HttpResponse> response;
@@ -84,7 +84,7 @@ public:
     if (time <= kCandle || time > secondsSince1970(clock.now())) co_return quote;
     const qint64 before = qint64(time / kCandle) * qint64(kCandle) - 1;
     const QUrl url = ServiceHosts::endpoint(
-        ScannerHosts::current().geckoTerminal,
+        ScannerHosts::current().market.geckoTerminal,
         QStringLiteral("/api/v2/networks/") + key.gecko() + QStringLiteral("/pools/") + quote.pool +
             QStringLiteral("/ohlcv/minute?aggregate=1&before_timestamp=") + QString::number(before) +
             QStringLiteral("&limit=3&currency=usd&token=base"));
@@ -162,14 +162,14 @@ QHash<AssetKey, CallQuote> KOLPrices::parse(const QByteArray& body, const QList<
     double bestLiquidity = 0, bestPrice = 0;
     for (const DexPair& pair : pairs) {
       if (pair.chainId != key.chain() || !key.matches(pair.baseToken.address)) continue;
-      if (!pair.liquidity || !pair.liquidity->usd || !(*pair.liquidity->usd >= 0)) continue;
+      if (!pair.liquidity || !(*pair.liquidity >= 0)) continue;
       if (!allows(kPool.matches(pair.pairAddress))) continue;
       const std::optional<double> price = pair.price();
       if (!price || !(*price > 0)) continue;
       // The first of equally deep pools stays.
-      if (best && *pair.liquidity->usd <= bestLiquidity) continue;
+      if (best && *pair.liquidity <= bestLiquidity) continue;
       best = &pair;
-      bestLiquidity = *pair.liquidity->usd;
+      bestLiquidity = *pair.liquidity;
       bestPrice = *price;
     }
     if (!best) continue;
@@ -188,7 +188,7 @@ CallQuote KOLPrices::withHistory(const QByteArray& body, const AssetKey& key, Ca
     return quote;
   }
   // Candles of the pool's other token say nothing of this one.
-  if (!key.matches(history->baseAddress)) return quote;
+  if (!key.matches(history->base.address)) return quote;
   // Rows come newest first, but nothing promises it: the candle is chosen by its time.
   std::optional<Candle> chosen;
   for (const QList<double>& row : history->ohlcv_list) {
@@ -213,7 +213,7 @@ QString KOLPrices::dollars(std::optional<double> value) {
   return u'$' + (*value >= 1 ? formatFixed(*value, 2) : formatGeneral(*value, 5));
 }
 
-QString KOLPrices::liquidity(std::optional<double> value) { return liquidity(value, appLocale().name()); }
+QString KOLPrices::liquidity(std::optional<double> value) { return liquidity(value, userLocale()); }
 
 QString KOLPrices::liquidity(std::optional<double> value, const QString& locale) {
   if (!value || !std::isfinite(*value) || *value < 0) return QStringLiteral("—");

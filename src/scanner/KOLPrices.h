@@ -44,7 +44,7 @@ public:
   // A price: "—" for none or a value not above 0; "$" and "%.2f" from 1 on, "%.5g" below.
   static QString dollars(std::optional<double> value);
   // A liquidity: "—" for none or a negative value; else "$" and the locale's compact number with
-  // 0 to 2 fraction digits ("$1.23K" in English). `locale` is an ICU identifier; by default the app's.
+  // 0 to 2 fraction digits ("$1.23K" in English). `locale` is an ICU identifier; by default the user's.
   static QString liquidity(std::optional<double> value);
   static QString liquidity(std::optional<double> value, const QString& locale);
 

@@ -1,6 +1,7 @@
 // The keyless public X lookup of the scanner: the four lookups, the intake of public posts, the
 // deletion checks, and the observation records they feed. Every step after a wait first asks
-// whether its answer still belongs to the account on show; a stale answer is dropped unseen.
+// whether its answer still belongs to the account on show; a stale answer is dropped unseen, but
+// for a check's rate limit, which holds whatever account is on show.
 #include "scanner/ScannerModel.h"
 
 #include "platform/Translation.h"
@@ -365,8 +366,8 @@ QCoro::Task<> ScannerModel::check(PublicX::Profile profile, QStringList ids, Can
       error = std::current_exception();
     }
     if (error && limited(error)) {
-      // Only onto the account it was asked for, and only while this check still runs.
-      if (onShow()) publicIssue = ::tr(QStringLiteral("Unavailable")) + QStringLiteral(" · HTTP 429");
+      // Told at once, on show or not: the limit is the service's, not the account's.
+      publicIssue = ::tr(QStringLiteral("Unavailable")) + QStringLiteral(" · HTTP 429");
       break;
     }
     if (!onShow()) {

@@ -168,7 +168,7 @@ bool ScannerView::placesPublicDeleted(const ScannerModel& s) {
 }
 
 QWidget* ScannerView::publicPanel() {
-  const PublicPanel p = publicPanelContent(s, appLocale().name());
+  const PublicPanel p = publicPanelContent(s, userLocale());
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
   QVBoxLayout* layout = column(box, 12);
@@ -334,7 +334,7 @@ QWidget* ScannerView::trackedList() {
 }
 
 QWidget* ScannerView::publicNames() {
-  const PublicNames n = publicNamesContent(s, appLocale().name());
+  const PublicNames n = publicNamesContent(s, userLocale());
   auto* box = new QWidget;
   QVBoxLayout* layout = column(box, 8);
   if (n.summary) layout->addWidget(text(*n.summary, pixels(13), look.ember, false, box));

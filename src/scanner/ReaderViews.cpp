@@ -35,7 +35,10 @@ QList<ScannerView::KeyRow> ScannerView::readerSetupRows(const ScannerModel& s) {
   return rows;
 }
 
-bool ScannerView::placesReaderActions(const ScannerModel& s) { return !s.automaticReports.get() && !s.showingSample.get(); }
+// The ZodivA view draws them at its panel's foot instead.
+bool ScannerView::placesReaderActions(const ScannerModel& s) {
+  return !s.automaticReports.get() && !s.showingSample.get() && !s.robinActive.get();
+}
 
 ScannerView::ReaderActions ScannerView::readerActionsContent(const ScannerModel& s, const QString& locale) {
   ReaderActions a;
@@ -165,7 +168,7 @@ QWidget* ScannerView::readerSetup() {
 }
 
 QWidget* ScannerView::readerActions() {
-  const ReaderActions a = readerActionsContent(s, appLocale().name());
+  const ReaderActions a = readerActionsContent(s, userLocale());
   QPointer<ScannerModel> scanner(&s);
   auto* box = new QWidget;
   QVBoxLayout* layout = column(box, 8);

@@ -6,6 +6,8 @@
 #include "scanner/KOLPrices.h"
 #include "scanner/ScannerModel.h"
 
+#include <algorithm>
+
 namespace RobinPanel {
 
 namespace {
@@ -87,8 +89,9 @@ Panel panel(const ScannerModel& s) {
   out.footer = !busy;
   if (out.footer && s.freeX.get() && !s.automaticReports.get())
     out.fxTwitter = QStringLiteral("FxTwitter · ") + ::tr(QStringLiteral("Profile")) + QStringLiteral(" →");
-  out.readerActions = out.footer && (ScannerModel::usableKey(s.getSecret.get().trimmed()) ||
-                                     ScannerModel::usableKey(s.twitterSecret.get().trimmed()));
+  const QList<XReader>& readers = XReader::allCases();
+  out.readerActions =
+      out.footer && std::any_of(readers.begin(), readers.end(), [&](XReader r) { return XReader::valid(s.secret(r)); });
   return out;
 }
 

@@ -208,7 +208,10 @@ void RobinChip::paintEvent(QPaintEvent*) {
   p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, look.value);
 }
 
-RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent) : Rebuilt(s, parent), m(m), s(s) { refresh(); }
+RobinPanelView::RobinPanelView(Model& m, ScannerModel& s, QWidget* parent, std::function<QWidget*()> readerActions)
+    : Rebuilt(s, parent), m(m), s(s), readerActions(std::move(readerActions)) {
+  refresh();
+}
 
 QWidget* RobinPanelView::build() {
   const RobinPanel::Panel look = RobinPanel::panel(s);
@@ -259,12 +262,14 @@ QWidget* RobinPanelView::build() {
       connect(fx, &QAbstractButton::clicked, this, [this] { RobinPanel::fxTwitter(s); });
       column->addWidget(fx, 0, Qt::AlignLeft);
     }
+    if (look.readerActions && readerActions)
+      if (QWidget* actions = readerActions()) column->addWidget(actions);
   }
   return box;
 }
 
 QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
-  const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), appLocale().name());
+  const RobinPanel::Header h = RobinPanel::header(record, s.robinExplanation.get(), userLocale());
   auto* card = new CurveBox(tile(), this);  // a card on `tile` in the theme's curve
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(13, 13, 13, 13);
@@ -295,7 +300,7 @@ QWidget* RobinPanelView::headerCard(const RobinRecord& record) {
 }
 
 QWidget* RobinPanelView::callList() {
-  const RobinPanel::List l = RobinPanel::list(s, appLocale().name());
+  const RobinPanel::List l = RobinPanel::list(s, userLocale());
   auto [box, column] = stack(this, 10);
 
   auto* title = ScannerWidgets::row(nullptr, 8);

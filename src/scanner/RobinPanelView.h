@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class Model;
 class QLabel;
 class ScannerModel;
@@ -34,11 +36,12 @@ private:
   RobinPanel::Chip look;
 };
 
-// The panel. It rebuilds itself after each change of the scanner's state.
+// The panel. It rebuilds itself after each change of the scanner's state. `readerActions` builds
+// the page's reader actions for the panel's foot; without it the foot has none.
 class RobinPanelView final : public ScannerWidgets::Rebuilt {
   Q_OBJECT
 public:
-  RobinPanelView(Model& m, ScannerModel& s, QWidget* parent = nullptr);
+  RobinPanelView(Model& m, ScannerModel& s, QWidget* parent = nullptr, std::function<QWidget*()> readerActions = {});
 
 protected:
   QWidget* build() override;
@@ -50,4 +53,5 @@ private:
 
   Model& m;
   ScannerModel& s;
+  std::function<QWidget*()> readerActions;
 };

@@ -31,7 +31,8 @@ QString postsTitle() { return ::tr(QStringLiteral("Post IDs")); }
 
 QString date(std::optional<double> seconds, const QString& locale) {
   if (!seconds || !(*seconds > 0) || !(*seconds < 32503680000.0)) return QStringLiteral("—");
-  return dateText(dateFromSeconds(*seconds), DateStyle::abbreviated, locale);
+  // Up to the year 3000, past what a Date holds.
+  return dateText(*seconds, DateStyle::abbreviated, locale);
 }
 
 Evidence evidence(const XResult::Post& post, bool deleted, const QString& locale) {
@@ -101,7 +102,7 @@ Panel panel(const ScannerModel& s, const QString& locale) {
   const XReport selected = s.selected.get();
   out.card = true;
   const auto check = h.checked.constFind(rawValue(selected));
-  const std::optional<Date> when = check != h.checked.constEnd() ? std::optional(dateFromSeconds(*check)) : h.last();
+  const std::optional<Date> when = check != h.checked.constEnd() ? representableDate(*check) : h.last();
   if (when) out.time = dateText(*when, DateStyle::numericTime, locale);
   out.creditsKnown = s.edgeSpent.get().has_value();
   out.credits = out.creditsKnown ? ::tr(QStringLiteral("Credits")) + kDot + number(*s.edgeSpent.get(), locale)

@@ -115,7 +115,7 @@ SavedHistoryView::SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidg
 }
 
 QWidget* SavedHistoryView::panel() {
-  const QString locale = appLocale().name();
+  const QString locale = userLocale();
   const H::Panel look = H::panel(s, locale);
   auto [box, column] = stack(this, 13);
   if (look.fetching) column->addWidget(spinnerRow(*look.fetching, box));
@@ -329,7 +329,7 @@ QWidget* SavedHistoryView::panel() {
 }
 
 QWidget* SavedHistoryView::preview() {
-  const QString locale = appLocale().name();
+  const QString locale = userLocale();
   auto [box, column] = stack(this, 13);
   const std::optional<H::Preview> look = H::savedPostsPreview(s, locale);
   if (!look) return box;

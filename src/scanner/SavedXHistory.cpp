@@ -114,7 +114,7 @@ void SavedXHistory::finish(const QString& handle) {
 
 std::optional<Date> SavedXHistory::last() const {
   if (checked.isEmpty()) return std::nullopt;
-  return dateFromSeconds(*std::max_element(checked.cbegin(), checked.cend()));
+  return representableDate(*std::max_element(checked.cbegin(), checked.cend()));
 }
 
 bool SavedXHistory::missing(XReport kind) const {

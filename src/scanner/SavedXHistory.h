@@ -69,7 +69,7 @@ struct SavedXHistory {
   // was.
   void finish(const QString& handle);
 
-  // The latest check of any kind.
+  // The latest check of any kind; none when it lies past what a Date holds.
   std::optional<Date> last() const;
   // The archive counts the kind, 0 included.
   bool available(XReport kind) const { return counts.contains(rawValue(kind)); }

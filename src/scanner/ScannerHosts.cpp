@@ -39,8 +39,7 @@ void ScannerHosts::load(const SettingsStore& store) {
   h.projects = ServiceHosts::baseURL(store, QStringLiteral("defiLlamaHost"), h.projects);
   h.fxTwitter = ServiceHosts::baseURL(store, QStringLiteral("fxTwitterHost"), h.fxTwitter);
   h.dorEREd = ServiceHosts::baseURL(store, QStringLiteral("dorEREdHost"), h.dorEREd);
-  h.dexScreener = ServiceHosts::baseURL(store, QStringLiteral("dexScreenerAPIHost"), h.dexScreener);
-  h.geckoTerminal = ServiceHosts::baseURL(store, QStringLiteral("geckoTerminalAPIHost"), h.geckoTerminal);
+  h.market = MarketHosts::from(store);
   h.zodivA = ServiceHosts::baseURL(store, QStringLiteral("zodivAHost"), h.zodivA);
   hosts() = h;
   XReader::Hosts::load(store);

@@ -2,10 +2,10 @@
 // The scanner's outside hosts, each a setting: the ZirArad archive's API host ("zirAradHost"),
 // the DeFi protocols list host ("defiLlamaHost"), FxTwitter's API ("fxTwitterHost"), DorEREd,
 // whose one host serves its API and its pages ("dorEREdHost"), the two market-data APIs that price
-// token calls ("dexScreenerAPIHost", "geckoTerminalAPIHost", the same settings the DEX page reads)
-// and the ZodivA caller API ("zodivAHost"). The scanner loads them, and the paid readers' hosts,
-// when it is made.
+// token calls (MarketHosts, the same settings the DEX page reads) and the ZodivA caller API
+// ("zodivAHost"). The scanner loads them, and the paid readers' hosts, when it is made.
 
+#include "model/market/MarketHosts.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
@@ -19,8 +19,7 @@ struct ScannerHosts {
   QUrl projects = QUrl(QStringLiteral("https://api.llama.fi"));
   QUrl fxTwitter = QUrl(QStringLiteral("https://api.fxtwitter.com"));
   QUrl dorEREd = QUrl(QStringLiteral("https://dorered.com"));
-  QUrl dexScreener = QUrl(QStringLiteral("https://api.dexscreener.com"));
-  QUrl geckoTerminal = QUrl(QStringLiteral("https://api.geckoterminal.com"));
+  MarketHosts market;
   QUrl zodivA = QUrl(QStringLiteral("https://api.zodiva.xyz"));
 
   // "scheme://host[:port]" of the archive. The key goes only over https, or over plain http to

@@ -91,7 +91,7 @@ private:
 
 ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
     : QWidget(parent), m(model), s(*model.scanner), openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this)),
+      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this, [this] { return readerActions(); })),
       savedHistory(new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this)),
       savedPreview(new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this)) {
   robinPanel->hide();
@@ -277,7 +277,7 @@ QWidget* ScannerView::card(QWidget* inner) {
 }
 
 QWidget* ScannerView::topCard() {
-  const auto content = topCardContent(s, appLocale().name());
+  const auto content = topCardContent(s, userLocale());
   QPointer<ScannerModel> scanner(&s);
   if (const auto* waiting = std::get_if<WaitingRow>(&content)) {
     auto* row = new QWidget;
@@ -330,7 +330,7 @@ QWidget* ScannerView::topCard() {
 }
 
 QWidget* ScannerView::topMentions() {
-  const std::optional<MentionsPanel> panel = mentionsContent(s, appLocale().name());
+  const std::optional<MentionsPanel> panel = mentionsContent(s, userLocale());
   if (!panel) return nullptr;
   QPointer<ScannerModel> scanner(&s);
   auto* inner = new QWidget;

@@ -243,7 +243,7 @@ std::optional<QHash<QString, XObservation>> XObservation::decode(const QByteArra
               else in.skip();
             });
             // A Date reaches some 290 years either side of 1970; further is no date this record wrote.
-            if (!name || !date || std::abs(*date) > 9e9) throw Malformed{};
+            if (!name || !date || !representableDate(*date) || !representableDate(kReferenceDate + *date)) throw Malformed{};
             o.aliases.append({*name, reference() + since(*date)});
           });
         } else if (key == u"postIDs") {

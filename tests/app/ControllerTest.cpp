@@ -21,7 +21,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPropertyAnimation>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,6 +36,24 @@ RunningApplication app(qint64 pid, const QString& path) {
   a.name = QStringLiteral("App");
   a.bundlePath = path;
   return a;
+}
+
+// The information may carry a path or a server's words: markup in it is shown as written.
+TEST(Controller, TheAlertShowsItsTextsAsWritten) {
+  const QString message = QStringLiteral("<i>Chrome</i> · DEX");
+  const QString information = QStringLiteral("<b>Couldn't</b> write <a href=\"https://example.com\">~/.config</a> & more");
+  const std::unique_ptr<QMessageBox> box = Controller::alertBox(message, information);
+  QStringList shown;
+  for (const QLabel* label : box->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    QTextDocument page;
+    page.setHtml(label->text());
+    shown << (rich ? page.toPlainText() : label->text());
+  }
+  EXPECT_TRUE(shown.contains(message)) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown.contains(information)) << shown.join(" | ").toStdString();
 }
 
 TEST(Controller, FirstPageRule) {
@@ -58,7 +78,7 @@ TEST(Controller, FirstPageRule) {
 
 TEST(Controller, WithoutTheRecognizerModuleTheAppStartsAndTheLensAsksForARetry) {
   const std::unique_ptr<TextRecognizer> missing =
-      TextRecognizer::fromModule(QStringLiteral("/nonexistent/libveltrax-ocr.so"));
+      TextRecognizer::fromModule(QStringLiteral("/nonexistent/veltrax-ocr.so"));
   Launch l({}, [&](Controller& c) { c.services.recognizer = missing.get(); });
   ASSERT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::jump);

@@ -1,6 +1,6 @@
 // The built app on a real X server with a window manager, driven with xdotool: the screen edge,
-// the hot key from another application's window, a URL handed over by a second process, and a
-// hot key another client holds. Every wait is bounded.
+// the hot key from another application's window, a URL handed over by a second process, a hot
+// key another client holds, and the panel's outline without a compositor. Every wait is bounded.
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -18,6 +18,7 @@
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     for (const char* tool : {"Xvfb", "openbox", "xdotool"})
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.start(screen));
     display = XOpenDisplay(server.name.constData());
     ASSERT_NE(display, nullptr);
     root = DefaultRootWindow(display);
@@ -164,6 +165,16 @@ protected:
     return run.waitForFinished(waitMs) && run.exitCode() == 0;
   }
 
+  // The root window's pixel at `point`, as 0xRRGGBB.
+  unsigned long pixel(QPoint point) {
+    XImage* image = XGetImage(display, root, point.x(), point.y(), 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return value;
+  }
+
+  QSize screen{640, 480};
   QString binary;
   QTemporaryDir home;
   XvfbServer server;
@@ -229,6 +240,45 @@ TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return active(panelWindow); }, waitMs)) << "the panel did not take the keyboard";
   ASSERT_TRUE(xdotool({"key", "alt+space"}));
   EXPECT_TRUE(waitHidden());
+}
+
+TEST_F(EndToEnd, AfterAFailedOpenThePanelStillHearsItsKeys) {
+  startApp({QStringLiteral("--demo"), QStringLiteral("--background")});
+  // The hot key comes a little after the launch: pressed until the panel shows.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!panel()) xdotool({"key", "alt+space"});
+        return QTest::qWaitFor([&] { return panel().has_value(); }, 500);
+      },
+      waitMs));
+  const auto focused = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == panelWindow && cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(panelWindow);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs));
+
+  // The demo's first app is nowhere on this machine: the panel hides, and comes back with the notice.
+  XSelectInput(display, panelWindow, StructureNotifyMask);
+  XSync(display, False);
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  bool unmapped = false, mappedAgain = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        while (XPending(display)) {
+          XEvent event;
+          XNextEvent(display, &event);
+          if (event.type == UnmapNotify && event.xunmap.window == panelWindow) unmapped = true;
+          if (event.type == MapNotify && event.xmap.window == panelWindow && unmapped) mappedAgain = true;
+        }
+        return mappedAgain;
+      },
+      waitMs))
+      << "the panel did not come back after the failed open";
+  ASSERT_TRUE(QTest::qWaitFor(focused, waitMs)) << "the panel came back without the focus";
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  EXPECT_TRUE(waitHidden()) << "Escape did nothing after the failed open";
 }
 
 TEST_F(EndToEnd, ASecondProcessHandsItsURLToTheRunningApp) {
@@ -324,6 +374,81 @@ TEST_F(EndToEnd, TheSelectionEntryHandsTheSelectedTextOver) {
   ASSERT_TRUE(serveSelection(display, "nothing to see", [&] { return refused.state() == QProcess::NotRunning; }));
   EXPECT_EQ(refused.exitCode(), 1);
   EXPECT_TRUE(refused.readAllStandardError().contains("Token format"));
+}
+
+// A screen tall enough for the whole panel, top and bottom fillets included.
+class EndToEndUncomposited : public EndToEnd {
+protected:
+  EndToEndUncomposited() { screen = QSize(800, 800); }
+};
+
+TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
+  // No compositing manager runs here: a see-through corner would show black.
+  constexpr unsigned long desktop = 0x336699;
+  XSetWindowBackground(display, root, desktop);
+  XClearWindow(display, root);
+  XFlush(display);
+  startApp();
+  ASSERT_TRUE(xdotool({"mousemove", "0", "400"}));
+  ASSERT_TRUE(waitShown(0, 317));
+  const QRect frame = *panel();
+  const QPoint body(frame.left() + 3, frame.center().y());
+  const QPoint fillet(frame.left() + 40, frame.top() + 5);
+  const QPoint corner(frame.right() - 2, frame.top() + 49);
+  const QPoint bottom(frame.right() - 2, frame.bottom() - 49);
+  // The panel paints after it maps; its shape is set before.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pixel(body) == 0; }, waitMs)) << "the panel's body is not black";
+  EXPECT_EQ(pixel(fillet), desktop) << "the fillet above the body hides the desktop";
+  EXPECT_EQ(pixel(corner), desktop) << "the far top corner hides the desktop";
+  EXPECT_EQ(pixel(bottom), desktop) << "the far bottom corner hides the desktop";
+
+  // A compositing manager takes its selection: the next show leaves the window a rectangle for
+  // it to blend. With none really drawing, the corner shows the window's black.
+  ASSERT_TRUE(xdotool({"mousemove", "600", "400"}));
+  ASSERT_TRUE(waitHidden());
+  const Window compositor = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, atom("_NET_WM_CM_S0"), compositor, CurrentTime);
+  XSync(display, False);
+  ASSERT_TRUE(xdotool({"mousemove", "0", "400"}));
+  ASSERT_TRUE(waitShown(0, 317));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pixel(body) == 0; }, waitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(fillet) == 0; }, waitMs)) << "the window kept its shape";
+  XDestroyWindow(display, compositor);
+}
+
+TEST_F(EndToEnd, TwoStartsAtOnceLeaveOneCopy) {
+  QProcess second;
+  for (QProcess* p : {&app, &second}) {
+    p->setProcessEnvironment(env);
+    p->start(binary, {QStringLiteral("--background")});
+  }
+  ASSERT_TRUE(app.waitForStarted(waitMs) && second.waitForStarted(waitMs));
+  // Whichever lost hands over its start and ends; the other stays.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning; }, 2 * waitMs))
+      << "both copies are still running";
+  QProcess& ended = app.state() == QProcess::NotRunning ? app : second;
+  QProcess& running = &ended == &app ? second : app;
+  EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+  EXPECT_FALSE(running.waitForFinished(1000)) << "the remaining copy ended too";
+  running.terminate();
+  running.waitForFinished(5000);
+}
+
+TEST_F(EndToEnd, AnOverlongSelectionIsRefusedByTheRunningApp) {
+  startApp();
+  QProcess helper;
+  helper.setProcessEnvironment(env);
+  helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
+  // Past what the hand-over carries whole: a copy of its own is what went wrong here.
+  const QByteArray text = "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18 " + QByteArray(20 * 1024, 'a');
+  ASSERT_TRUE(serveSelection(display, text, [&] { return helper.state() == QProcess::NotRunning; }))
+      << "the helper stayed up as a second copy";
+  EXPECT_EQ(helper.exitCode(), 1);
+  EXPECT_TRUE(helper.readAllStandardError().contains("Token format"));
+  EXPECT_FALSE(panel());
+  EXPECT_EQ(app.state(), QProcess::Running);
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {

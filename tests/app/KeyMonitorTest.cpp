@@ -58,6 +58,18 @@ TEST(KeyMonitor, EachPressReachesTheHandlerOnceBeforeTheFocusedField) {
   EXPECT_EQ(p.field->cursorPosition(), 1);  // consumed before the field saw it
 }
 
+TEST(KeyMonitor, KeysReachTheHandlerWhileThePanelHoldsTheFocusThatItsWidgetsMissed) {
+  PanelWithField p;
+  ASSERT_TRUE(p.activate());
+  // What a quick hide and show leaves on X: Qt's focus window is the panel, its widgets count no
+  // active window.
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QGuiApplication::focusWindow(), p.panel.windowHandle());
+  ASSERT_FALSE(p.panel.isActiveWindow());
+  p.press(Qt::Key_Escape);
+  EXPECT_EQ(p.keys, std::vector<int>{Qt::Key_Escape});
+}
+
 TEST(KeyMonitor, KeysOfAnotherWindowAreLeftAlone) {
   PanelWithField p;
   ASSERT_TRUE(p.activate());

@@ -102,7 +102,7 @@ TEST_F(Launch, TheIdleAppHoldsNoRecognizer) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"libveltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive"})
+    for (const char* library : {"veltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive"})
       EXPECT_FALSE(mapped.contains(library)) << library << " in " << program;
     EXPECT_EQ(app.state(), QProcess::Running) << program;
     app.terminate();

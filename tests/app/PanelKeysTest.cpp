@@ -99,6 +99,28 @@ TEST(PanelKeys, ListKeysOnlyOnTheSwitchPage) {
   EXPECT_FALSE(l.m().expanded.get());
 }
 
+TEST(PanelKeys, TheFirstDownOnAFreshlyShownListLightsItsSecondRow) {
+  // Shown again, the list lights no row and its cursor stands on the first, so that Down steps
+  // on to the second, as Up steps to the last.
+  Keys l;
+  l.c->show(Page::jump);
+  l.m().cursor = 2;
+  l.m().usingKeys = true;
+  l.c->hide();
+  l.c->show(Page::jump);
+  l.m().apps = QList<Item>{Item::application("/a/A", true), Item::application("/a/B", true),
+                           Item::application("/a/C", true)};
+  EXPECT_EQ(l.m().cursor.get(), 0);
+  EXPECT_FALSE(l.m().usingKeys.get());
+  EXPECT_TRUE(l.press(Qt::Key_Down));
+  EXPECT_EQ(l.m().cursor.get(), 1);
+  EXPECT_TRUE(l.m().usingKeys.get());
+  l.m().usingKeys = false;
+  l.m().cursor = 0;
+  EXPECT_TRUE(l.press(Qt::Key_Up));
+  EXPECT_EQ(l.m().cursor.get(), 2);
+}
+
 TEST(PanelKeys, EveryKeyKeepsAnEdgePanel) {
   Keys l;
   l.c->show(Page::jump, true);

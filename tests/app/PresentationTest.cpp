@@ -105,6 +105,42 @@ TEST(Presentation, WhichEdgeEachPageOpensAt) {
   EXPECT_TRUE(l.m().right.get());
 }
 
+TEST(Presentation, WithoutACompositorTheWindowTakesTheOutline) {
+  Shown l;
+  l.windowing.composited = false;
+  l.c->show(Page::jump);
+  const QRegion left = l.c->panel->mask();
+  const QSize size = l.c->panel->size();
+  ASSERT_FALSE(left.isEmpty());
+  // Inside the body along the straight side; outside in the fillet above it and in the far
+  // side's rounded corner.
+  EXPECT_TRUE(left.contains(QPoint(2, size.height() / 2)));
+  EXPECT_TRUE(left.contains(QPoint(2, 30)));
+  EXPECT_FALSE(left.contains(QPoint(40, 5)));
+  EXPECT_FALSE(left.contains(QPoint(size.width() - 3, 49)));
+  EXPECT_FALSE(left.contains(QPoint(size.width() - 3, size.height() - 49)));
+  EXPECT_TRUE(left.contains(QPoint(size.width() - 3, size.height() / 2)));
+
+  // At the right edge the outline is mirrored; a resize reshapes it.
+  l.c->show(Page::pulse);
+  ASSERT_TRUE(l.m().right.get());
+  const QRegion right = l.c->panel->mask();
+  const int w = l.c->panel->width();
+  EXPECT_EQ(right.boundingRect().width(), w);
+  EXPECT_TRUE(right.contains(QPoint(w - 2, 30)));
+  EXPECT_TRUE(right.contains(QPoint(w - 2, l.c->panel->height() - 30)));
+  EXPECT_FALSE(right.contains(QPoint(w - 41, 5)));
+  EXPECT_FALSE(right.contains(QPoint(2, 49)));
+
+  // A compositor that starts meanwhile is seen at the next show: the window is a plain
+  // rectangle again, its corners see-through.
+  l.c->hide();
+  l.windowing.composited = true;
+  l.c->show(Page::jump);
+  EXPECT_TRUE(l.c->panel->mask().isEmpty());
+  EXPECT_TRUE(l.c->panel->testAttribute(Qt::WA_TranslucentBackground));
+}
+
 TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
   Shown l;
   l.c->show(Page::jump, true);
@@ -235,7 +271,8 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
   Shown l;
   RunningApplication editor;
   editor.pid = 77;
-  editor.bundlePath = QStringLiteral("/usr/share/applications/editor.desktop");
+  editor.bundleIdentifier = QStringLiteral("chromium.desktop");
+  editor.bundlePath = QStringLiteral("/usr/share/applications/chromium.desktop");
   l.workspace.activate(editor);
   RunningApplication self;
   self.pid = 4242;
@@ -243,8 +280,11 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
   l.c->show(Page::pulse);
   l.c->showMovie();
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.c->movie.presented, 1);
-  EXPECT_EQ(l.c->movie.lastFrom, 77);
+  EXPECT_TRUE(l.c->movie.visible());
+  // Opened from the browser before us, the player reads that browser's front tab.
+  ASSERT_TRUE(l.c->movie.tabBrowser());
+  EXPECT_EQ(l.c->movie.tabBrowser()->pid, 77);
+  l.c->movie.close();
 }
 
 }  // namespace

@@ -166,37 +166,48 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   EXPECT_FALSE(l.c->armed);
 }
 
-TEST(ScreenEdges, TheEdgeTickRestsWithThePointer) {
+TEST(ScreenEdges, TheEdgeTickRestsOnlyWhileTheEdgesAreOff) {
+  // A pointer warped to the edge sends no input that would wake a resting tick.
   Edges l;
   l.input.setPointer(away);
   l.run(tick * 2);
-  ASSERT_TRUE(l.input.waitingForInput());
+  EXPECT_FALSE(l.input.waitingForInput());
   const int reads = l.input.reads;
   l.run(tick * 10);
-  EXPECT_EQ(l.input.reads, reads);  // no tick while nothing moves
-  // The next input resumes it, and each tick reads the pointer once.
-  l.input.setPointer(leftMiddle);
+  EXPECT_EQ(l.input.reads, reads + 10);  // one read a tick
+  l.input.warpPointer(leftMiddle);
   l.run(tick * 3);
-  EXPECT_EQ(l.input.reads, reads + 3);
   EXPECT_FALSE(l.visible());
   l.run(tick);
   EXPECT_TRUE(l.visible());
 
-  // With a hover feature on, the lens needs its ticks at rest too.
-  Edges hover;
-  hover.m().hoverDEX = true;
-  hover.input.setPointer(away);
-  hover.run(tick * 3);
-  EXPECT_FALSE(hover.input.waitingForInput());
-  // Switching the edges on at rest looks at the pointer again.
+  // With the edges off and nothing else to time, it waits for the next input.
   Edges off;
   off.m().edges = false;
   off.input.setPointer(leftMiddle);
   off.run(tick * 2);
   ASSERT_TRUE(off.input.waitingForInput());
+  const int resting = off.input.reads;
+  off.run(tick * 10);
+  EXPECT_EQ(off.input.reads, resting);
+  // A press resumes it, as a drag may start.
+  off.input.setPointer(leftMiddle, Qt::LeftButton);
+  off.run(tick * 3);
+  EXPECT_GE(off.input.reads, resting + 3);
+  off.input.setPointer(leftMiddle);
+  off.run(tick * 2);
+  // Switching the edges on at rest looks at the pointer again.
   off.m().edges = true;
   off.run(tick * 5);
   EXPECT_TRUE(off.visible());
+
+  // With a hover feature on, the lens needs its ticks at rest too.
+  Edges hover;
+  hover.m().edges = false;
+  hover.m().hoverDEX = true;
+  hover.input.setPointer(away);
+  hover.run(tick * 3);
+  EXPECT_FALSE(hover.input.waitingForInput());
 }
 
 TEST(ScreenEdges, TheDropEdgePausesOverTheScannerStart) {

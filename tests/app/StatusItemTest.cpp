@@ -1,10 +1,13 @@
 // The tray icon's clicks and menu, and the two global hot keys.
 #include "app/LaunchFixture.h"
+#include "panel/QuickStart.h"
 #include "app/StatusItem.h"
 #include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
+#include "panel/MenuLook.h"
 #include "support/QtPrinters.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -43,6 +46,8 @@ TEST(StatusItem, LeftClickTogglesRightClickOpensTheMenu) {
   const QList<QAction*> actions = l.c->status->menu->actions();
   ASSERT_EQ(actions.size(), 9);
   EXPECT_EQ(actions[4]->isChecked(), VedezeRUR::connected());
+  // The launch gave every menu the panel's dark look.
+  EXPECT_EQ(l.c->status->menu->styleSheet(), MenuLook::styleSheet());
   actions[2]->trigger();  // "X Scanner"
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   l.c->clicked(StatusClick::left);
@@ -96,6 +101,26 @@ TEST(StatusItem, HotKeyRegistrations) {
   EXPECT_EQ(lens.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space"));
   lens.c->clicked(StatusClick::right);
   EXPECT_EQ(lens.c->status->menu->actions()[3]->text(), QStringLiteral("Find token on screen"));
+}
+
+TEST(StatusItem, TheQuickStartNamesAltSpaceOnlyWhileTheAppHoldsIt) {
+  const QString edges = QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse.");
+  struct Case {
+    const char* name;
+    std::function<void(FakeHotKeys&)> desktop;
+    QString intro;
+  };
+  for (const Case& t : {Case{"held", [](FakeHotKeys&) {}, edges + QStringLiteral(" Use Alt+Space anywhere.")},
+                        Case{"another program holds it",
+                             [](FakeHotKeys& keys) { keys.taken = {{Qt::Key_Space, Qt::AltModifier}}; }, edges},
+                        Case{"no X display", [](FakeHotKeys& keys) { keys.isAvailable = false; }, edges}}) {
+    Launch l({"--background"}, [&](Controller& c) { t.desktop(static_cast<FakeHotKeys&>(c.services.hotKeys)); });
+    l.c->show(Page::settings);
+    QCoreApplication::processEvents();
+    const auto* start = l.c->panel->findChild<QuickStart*>();
+    ASSERT_TRUE(start) << t.name;
+    EXPECT_EQ(start->intro->text(), t.intro) << t.name;
+  }
 }
 
 TEST(StatusItem, HotKeysActOnTheNextTurnOfTheLoop) {

@@ -117,6 +117,44 @@ TEST(UrlScheme, HandedOverRequests) {
             (QStringList{"veltrax://scanner", "Veltrax:x"}));
 }
 
+TEST(UrlScheme, AnOverlongSelectionTravelsCutPastTheGrammarsLimit) {
+  struct Case {
+    QString text;
+    qsizetype bytes;
+  };
+  const QString a(1, u'a');
+  const QString e(1, QChar(0xE9));  // two UTF-8 bytes
+  const QString flag = QStringLiteral("\U0001F1FA");  // four
+  for (const Case& t : {Case{a.repeated(12000), 12000}, Case{a.repeated(12001), 12001}, Case{a.repeated(20000), 12001},
+                        Case{e.repeated(8000), 12002}, Case{flag.repeated(5000), 12004},
+                        Case{address + a.repeated(12000), 12001}}) {
+    const QByteArray payload = Instance::selectionPayload(t.text);
+    EXPECT_EQ(payload.size(), t.bytes) << t.text.size();
+    EXPECT_LE(payload.size(), qsizetype(Instance::maxRequest));
+    // Whole characters, and the grammar's answer is the whole text's.
+    EXPECT_EQ(QString::fromUtf8(payload).toUtf8(), payload);
+    EXPECT_EQ(DEXInput::selection(QString::fromUtf8(payload)), DEXInput::selection(t.text));
+  }
+}
+
+TEST(UrlScheme, ALaterStartWaitsForTheCopyThatHoldsTheLock) {
+  QTemporaryDir runtime;
+  ScopedEnv ports{"XDG_RUNTIME_DIR", runtime.path().toUtf8()};
+  Instance::Start first = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0));
+  ASSERT_TRUE(first.lock);
+  // Holding the lock, never answering: the later start ends with its reason, not as a copy.
+  Instance::Start second = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(150));
+  EXPECT_FALSE(second.lock);
+  EXPECT_FALSE(second.handOff.delivered);
+  EXPECT_TRUE(second.reason.contains(QStringLiteral("did not answer"))) << second.reason;
+  first.lock.reset();
+  EXPECT_TRUE(Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0)).lock);
+  // Another display is another desktop's copy.
+  first = Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0));
+  ScopedEnv other{"DISPLAY", ":97.0"};
+  EXPECT_TRUE(Instance::start(Instance::reopen, {}, std::chrono::milliseconds(0)).lock);
+}
+
 TEST(UrlScheme, TheBridgeSwitch) {
   Launch l({"--background"});
   ASSERT_FALSE(VedezeRUR::connected());

@@ -103,6 +103,17 @@ TEST(DEXArtwork, ScreenerTakesTheFirstMatchingPairWithAUsablePicture) {
   EXPECT_FALSE(DEXArtwork::screener("[" + pair("robinhood", token, logo) + "]", mixed));
 }
 
+// The pictures need only the chain and the base token's address beside "info": a pair that the
+// quote would refuse still gives its artwork.
+TEST(DEXArtwork, ScreenerReadsNothingButTheChainTheBaseAddressAndInfo) {
+  const QByteArray body = R"([{"chainId": "robinhood", "baseToken": {"address": ")" + token.toUtf8() +
+                          R"(", "symbol": 5}, "priceUsd": 1, "liquidity": "x", "marketCap": "y",
+    "info": {"imageUrl": "https://dd.dexscreener.com/logo.png"}}])";
+  const auto art = DEXArtwork::screener(body, token);
+  ASSERT_TRUE(art);
+  EXPECT_EQ(art->imageUrl, QStringLiteral("https://dd.dexscreener.com/logo.png"));
+}
+
 TEST(DEXArtwork, GeckoReadsTheTokensOwnRecord) {
   const auto reply = [](const QString& id, const QString& address, const char* image) {
     return QByteArray(R"({"data": {"id": ")") + id.toUtf8() + R"(", "type": "token", "attributes": {"address": ")" +

@@ -4,6 +4,8 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "panel/SoftButton.h"
+#include "platform/Process.h"
+#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -110,12 +114,12 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     bool mint;
     const char* confirm;
   } cases[] = {
-      {false, true, false, false, B::statusOff, false, ""},
-      {false, false, true, false, B::explanation, false, "Request Accessibility"},
+      {false, true, false, false, B::statusOff, false, "Enable on X"},
+      {false, false, true, false, B::explanation, false, "Turn on Accessibility"},
       {false, true, true, true, B::explanation, false, "Enable on X"},
-      {true, true, true, false, B::statusOn, true, ""},
-      {true, false, false, false, B::paused, false, ""},
-      {true, false, true, false, B::paused, false, ""},
+      {true, true, true, false, B::statusOn, true, "Enable on X"},
+      {true, false, false, false, B::paused, false, "Turn on Accessibility"},
+      {true, false, true, false, B::paused, false, "Turn on Accessibility"},
   };
   for (const auto& c : cases) {
     const auto l = XContractControl::look(c.on, c.trusted, c.explain, c.hover);
@@ -148,6 +152,28 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
   XContractControl::confirm(test.m, explain);
   EXPECT_FALSE(explain);
   EXPECT_FALSE(test.m.xContracts.get());
+}
+
+// Linux has no permission list to open: the paused notice's button switches accessibility on.
+TEST(XContractControl, ThePausedNoticeTurnsAccessibilityOn) {
+  Fixture f(false);
+  int requests = 0;
+  f.m.accessibilityTrusted = [] { return false; };
+  f.m.requestAccessibility = [&requests] { ++requests; };
+  f.m.xContracts = true;
+  XContractControl control(f.m);
+  control.show();
+  QPushButton* button = nullptr;
+  for (QPushButton* b : control.findChildren<QPushButton*>())
+    if (b->isVisibleTo(&control) && b->text() == QStringLiteral("Turn on Accessibility")) button = b;
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(requests, 1);
+
+  process::testing = true;
+  button->click();
+  process::testing = false;
+  EXPECT_EQ(requests, 1);
 }
 
 TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
@@ -191,12 +217,12 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   card.show();
   f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
   const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
   ASSERT_EQ(switches.size(), 1);
   switches.front()->click();  // the X contracts switch: the explanation opens
   QTest::qWait(1);
-  EXPECT_EQ(namelessTabStops(card), "");
+  EXPECT_EQ(namelessControls(card), "");
 }
 
 TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
@@ -220,6 +246,42 @@ TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
     EXPECT_NE(button->grab().toImage(), before) << button->text().toStdString();
   }
   EXPECT_GE(seen, 5);  // clear, the main button, two examples, the scanner
+}
+
+TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
+  EXPECT_EQ(DEXEntry::outline(true).rgb(), ember().rgb());
+  EXPECT_NEAR(DEXEntry::outline(true).alphaF(), 0.8, 1e-4);
+  EXPECT_EQ(DEXEntry::outline(false).rgb(), paper().rgb());
+  EXPECT_NEAR(DEXEntry::outline(false).alphaF(), 0.06, 1e-4);
+
+  // On the screen: the clear button puts the focus in the field, and the row's edge turns blue.
+  Fixture f;
+  DEXEntry card(f.m);
+  card.resize(360, 640);
+  f.m.dexQuery = QStringLiteral("$AI");
+  card.show();
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  QTest::qWait(1);
+  auto* field = card.findChild<QLineEdit*>();
+  ASSERT_TRUE(field);
+  QWidget* row = field->parentWidget();
+  field->clearFocus();
+  auto edge = [&] { return QColor(row->grab().toImage().pixel(row->width() / 2, 0)); };
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+  };
+  // The stroke over `tile`: 0.06 of white, then 0.8 of the accent.
+  EXPECT_TRUE(near(edge(), QColor(40, 40, 42))) << edge().name().toStdString();
+  QPushButton* clear = nullptr;
+  for (QPushButton* b : card.findChildren<QPushButton*>())
+    if (b->accessibleName() == QStringLiteral("Clear")) clear = b;
+  ASSERT_TRUE(clear);
+  clear->click();
+  QTest::qWait(1);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_TRUE(near(edge(), QColor(80, 148, 210))) << edge().name().toStdString();
 }
 
 TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {

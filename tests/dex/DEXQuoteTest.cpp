@@ -67,6 +67,14 @@ TEST(DEXQuote, PicksTheBaseSidePairWithTheMostLiquidity) {
                JsonError);
 }
 
+// What the call prices and the pictures read of the same pairs fails no quote.
+TEST(DEXQuote, IgnoresWhatItDoesNotRead) {
+  const QByteArray row = pair("robinhood", weth, "2").chopped(1) + R"(, "pairAddress": 7, "info": 5})";
+  const auto quote = DEXQuote::decode(array({row}), weth);
+  ASSERT_TRUE(quote);
+  EXPECT_EQ(quote->usd, 2);
+}
+
 class Pairs : public ::testing::Test {
 protected:
   FakeClock clock;

@@ -1,6 +1,7 @@
 #include "dex/DEXSearch.h"
 #include "dex/SearchFixtures.h"
 #include "model/PublicX.h"
+#include "model/market/MarketHosts.h"
 #include "platform/JsonReader.h"
 #include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
@@ -169,7 +170,7 @@ protected:
   FakeClock clock;
   TestHttpServer server;
   NetworkHttpClient client{clock};
-  DEXSearch::Hosts hosts{server.url("/gt/"), server.url("/ds")};
+  MarketHosts hosts{.dexScreener = server.url("/ds"), .geckoTerminal = server.url("/gt/")};
 
   TaskOutcome<QList<TokenMatch>> run(const QString& symbol, CancelToken token = {}) {
     return awaitTask(DEXSearch::lookup(symbol, client, token, hosts));

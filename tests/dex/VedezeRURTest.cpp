@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "support/ScopedEnv.h"
+#include "support/TinyDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <future>
 
 namespace {
@@ -110,6 +112,36 @@ TEST(VedezeRUR, ToggleWritesThenRemovesOurManifests) {
   EXPECT_TRUE(VedezeRUR::connected(at[1]));
 }
 
+// Our manifest naming an older path is rewritten on a disk that takes no more bytes: the toggle
+// fails and the old manifest stays byte for byte, with no temporary file beside it.
+void expectTheOldManifestSurvives(const QString& folder,
+                                  const std::function<std::optional<QString>(const QStringList&)>& toggle) {
+  const QStringList at{folder + "/chromium/app.veltrax.dex.json"};
+  const QByteArray old = *VedezeRUR::manifest(QStringLiteral("/old/place/veltrax"));
+  writeFile(at[0], old);
+  EXPECT_NE(toggle(at), std::nullopt);
+  EXPECT_EQ(readFile(at[0]), old);
+  EXPECT_EQ(QDir(folder + "/chromium").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"app.veltrax.dex.json"});
+}
+
+TEST(VedezeRUR, AManifestThatDoesNotFitLeavesTheOldOne) {
+  TinyDisk disk(16 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+  expectTheOldManifestSurvives(disk.path(), [&](const QStringList& at) {
+    if (!disk.leaveFree(0)) ADD_FAILURE() << "the disk did not fill";
+    return VedezeRUR::toggle(at);
+  });
+}
+
+TEST(VedezeRUR, AManifestWriteRefusedPastAFileSizeLeavesTheOldOne) {
+  QTemporaryDir dir;
+  expectTheOldManifestSurvives(dir.path(), [](const QStringList& at) {
+    FileSizeLimit limit(0);
+    return VedezeRUR::toggle(at);
+  });
+}
+
 TEST(VedezeRUR, ToggleLeavesAForeignFileAndNamesNoRelativePath) {
   QTemporaryDir dir;
   const QStringList at{dir.filePath("a/app.veltrax.dex.json"), dir.filePath("b/app.veltrax.dex.json")};
@@ -168,6 +200,9 @@ TEST(VedezeRUR, AssetTakesOnlyACanonicalValueAlone) {
       {"{\"asset\":\"$WETH\",\"asset\":\"$WETH\"}", std::nullopt},
       {"{\"token\":\"$WETH\"}", std::nullopt},
       {"{\"asset\":1}", std::nullopt},
+      // Qt alone reads "\9" as "9" and "\s" as "s".
+      {"{\"asset\":\"0x" + QByteArray(39, '0') + "\\9\"}", std::nullopt},
+      {"{\"as\\set\":\"$WETH\"}", std::nullopt},
       {"\"$WETH\"", std::nullopt},
       {clipMessage("M7lc1UVf-VE", "0"), std::nullopt},
   };

@@ -1,5 +1,6 @@
 // The Switch list on a real desktop: Xvfb with openbox, two xterm clients of one desktop entry.
 #include "platform/x11/X11Accessibility.h"
+#include "platform/AppFiles.h"
 #include "platform/x11/X11Workspace.h"
 
 #include "EndToEnd.h"
@@ -11,40 +12,75 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
 
-quint64 activeWindow(const QByteArray& display) {
+// The windows a root window property lists (at most 1024).
+std::vector<quint64> rootWindows(const QByteArray& display, const char* property) {
   Display* dpy = XOpenDisplay(display.constData());
-  if (!dpy) return 0;
+  if (!dpy) return {};
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, remaining = 0;
   unsigned char* data = nullptr;
-  quint64 window = 0;
-  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                         XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
-      data && items == 1)
-    window = *reinterpret_cast<unsigned long*>(data);
+  std::vector<quint64> windows;
+  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, property, False), 0, 1024, False, XA_WINDOW,
+                         &type, &format, &items, &remaining, &data) == Success &&
+      data)
+    windows.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + items);
   if (data) XFree(data);
   XCloseDisplay(dpy);
-  return window;
+  return windows;
 }
 
-TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
+quint64 activeWindow(const QByteArray& display) {
+  const std::vector<quint64> active = rootWindows(display, "_NET_ACTIVE_WINDOW");
+  return active.empty() ? 0 : active.front();
+}
+
+// The front window of the window manager's stacking list.
+quint64 topWindow(const QByteArray& display) {
+  const std::vector<quint64> stack = rootWindows(display, "_NET_CLIENT_LIST_STACKING");
+  return stack.empty() ? 0 : stack.back();
+}
+
+// Xvfb with openbox, and the environment for the clients started on it.
+class EndToEndDesktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
+    REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(wm.start(server.name));
+    env.insert("DISPLAY", QString::fromLatin1(server.name));
+  }
+  void TearDown() override {
+    wm.stop();
+    QThreadPool::globalInstance()->waitForDone(5000);
+  }
+
+  // A model over the real workspace and the doubles of everything else.
+  std::unique_ptr<Model> model(Workspace& workspace, Accessibility* accessibility) {
+    return std::make_unique<Model>(
+        false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+                          std::make_shared<EventStore>(),
+                          DesktopServices{&workspace, accessibility, &f.scripts, &f.idle, ModelFixture::ownPID}});
+  }
+
+  XvfbServer server;
+  Openbox wm;
+  ModelFixture f;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   const QString xterm = ChildProcess::find("xterm");
   REQUIRE_TOOL(xterm, "xterm");
-  REQUIRE_TOOL(ChildProcess::find("openbox"), "openbox");
-  REQUIRE_TOOL(ChildProcess::find("Xvfb"), "Xvfb");
-  XvfbServer server;
-  ASSERT_TRUE(server.start());
-  Openbox wm;
-  ASSERT_TRUE(wm.start(server.name));
-
-  ModelFixture f;
   QDir(f.dir.path()).mkpath("applications");
   const QString entry = f.dir.filePath("applications/veltrax-term.desktop");
   QFile file(entry);
@@ -52,8 +88,6 @@ TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   file.write("[Desktop Entry]\nType=Application\nName=Test Terminal\nExec=xterm\nStartupWMClass=VeltraxTerm\n");
   file.close();
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", QString::fromLatin1(server.name));
   ChildProcess first, second;
   ASSERT_TRUE(first.start(xterm, {"-class", "VeltraxTerm", "-T", "First terminal"}, env));
   ASSERT_TRUE(second.start(xterm, {"-class", "VeltraxTerm", "-T", "Second terminal"}, env));
@@ -63,9 +97,8 @@ TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.runningApplications().size() == 2; }, 10000));
 
   f.store.set("windows", true);
-  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
-                            std::make_shared<EventStore>(),
-                            DesktopServices{&workspace, &accessibility, &f.scripts, &f.idle, ModelFixture::ownPID}});
+  const std::unique_ptr<Model> model = this->model(workspace, &accessibility);
+  Model& m = *model;
   m.load();
   EXPECT_EQ(paths(m.apps.get()), QStringList{entry});  // two processes, one app
   EXPECT_EQ(m.apps->at(0).title, "Test Terminal");
@@ -92,8 +125,49 @@ TEST(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
 
   first.stop();
   second.stop();
-  wm.stop();
-  QThreadPool::globalInstance()->waitForDone(5000);
+}
+
+// What rofi lists on the same desktop: clients no desktop entry describes are apps too.
+TEST_F(EndToEndDesktop, ClientsWithoutADesktopEntryAreListedAndOpenedByTheirWindow) {
+  const QString xclock = ChildProcess::find("xclock"), zenity = ChildProcess::find("zenity");
+  REQUIRE_TOOL(xclock, "xclock");
+  REQUIRE_TOOL(zenity, "zenity");
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
+  ChildProcess clock, dialog;
+  ASSERT_TRUE(clock.start(xclock, {}, env));
+  ASSERT_TRUE(dialog.start(zenity, {"--info", "--text", "Hello"}, env));
+
+  // No entry anywhere for either: the index is an empty folder.
+  X11Workspace workspace(DesktopEntries({f.dir.path()}, {}), server.name);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.runningApplications().size() == 2; }, 10000));
+  const std::unique_ptr<Model> model = this->model(workspace, nullptr);
+  Model& m = *model;
+  m.load();
+  const QString clockPath = AppFiles::windowClassPath("XClock"), dialogPath = AppFiles::windowClassPath("Zenity");
+  QStringList listed = paths(m.apps.get());
+  listed.sort();
+  ASSERT_EQ(listed, (QStringList{clockPath, dialogPath}));
+  m.query = QString("xcl");
+  ASSERT_EQ(ids(m.results()), QStringList{clockPath});
+  const Item item = m.results().front();
+  EXPECT_EQ(item.title, "XClock");
+  EXPECT_EQ(item.detail, "Running");
+  // zenity's window carries its own icon.
+  EXPECT_FALSE(AppFiles::icon(dialogPath).isNull());
+
+  // The dialog is in front; opening the clock brings its window forward. The clock takes no
+  // keyboard input, so the window manager raises it without making it active.
+  std::map<QString, RunningApplication> byPath;
+  for (const RunningApplication& app : workspace.runningApplications()) byPath[app.bundlePath] = app;
+  ASSERT_TRUE(workspace.activateApplication(byPath[dialogPath]));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return topWindow(server.name) == byPath[dialogPath].windowID; }, 5000));
+  std::optional<QString> failure;
+  item.open(m.desktop, [&](const QString& text) { failure = text; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return topWindow(server.name) == byPath[clockPath].windowID; }, 5000));
+  EXPECT_FALSE(failure);
+
+  clock.stop();
+  dialog.stop();
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ TEST(ProfileEdge, ManualHandleReadsWhatPeopleTypeForAnAccount) {
       {"x.com/alice", some("alice")},
       {"x.com/alice/highlights", some("alice")},
       {"https://x.com/alice/status/" + id19, some("alice")},
+      {"x.com/alice/status/" + id19, some("alice")},
+      {"  mobile.twitter.com/alice/status/" + id19 + "?s=20\n", some("alice")},
+      {"x.com/i/status/" + id19, none},
+      {"x.com/alice/status/12345678901234", none},
       {"https://x.com/alice/status/" + id19 + "/?s=20", some("alice")},
       {"https://x.com/alice/status/12345678901234", none},           // 14 digits
       {"https://x.com/alice/status/123456789012345678901", none},    // 21 digits
@@ -104,7 +108,11 @@ TEST(PublicX, ValidIDAndStatusID) {
     std::optional<QString> id;
   } cases[] = {
       {"https://x.com/alice/status/" + id19, id19},
-      {"x.com/alice/status/" + id19, none},  // the reader of people's text needs https for a post
+      {"x.com/alice/status/" + id19, id19},
+      {" www.x.com/alice/status/" + id19 + "/\n", id19},
+      {"x.com/alice/status/12345678901234", none},
+      {"x.com/i/status/" + id19, none},
+      {"x.com:8443/alice/status/" + id19, none},
       {"https://www.twitter.com/alice/status/" + id19 + "/", id19},
       {"https://x.com/alice", none},
       {"@alice", none},

@@ -2,6 +2,7 @@
 
 #include "ModelFixture.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 #include "support/TestHttpServer.h"
 
 #include <QJsonDocument>
@@ -37,6 +38,24 @@ TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));
   EXPECT_EQ(m.block.get(), QString("Unavailable"));
+}
+
+TEST(RefreshBlock, TheBlockIsGroupedAsTheUserWritesNumbers) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  TestHttpServer server;
+  server.responder = [&](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
+    const QString method = QJsonDocument::fromJson(r.body).object().value("method").toString();
+    return TestHttpReply::json(method == "eth_chainId" ? R"({"result":"0x1237"})" : R"({"result":"0x1c9c3a7"})");
+  };
+  NetworkHttpClient client;
+  ModelFixture f;
+  f.store.set("chainEndpoint", server.url("/").toString());
+  Model m(false, ModelParts{f.store, f.clock, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(),
+                            std::make_shared<EventStore>(), DesktopServices{}, &client});
+  m.refreshBlock();
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));
+  EXPECT_EQ(m.block.get(), QString("#30.000.039"));
 }
 
 }  // namespace

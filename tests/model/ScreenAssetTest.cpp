@@ -187,7 +187,7 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
 // What the screen shows in mixed case carries its checksum; what the engine reads in one case
 // needs reads that agree, and one read of another address is enough to give it up.
 TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
-  const QString eip55 = AddressChecksum::written(address);  // 0x0bD7D308F8E1639fAB988dF18a8011F41EacaD73
+  const QString eip55 = AddressChecksum::written(address);  // 0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73
   ASSERT_EQ(eip55.left(4), "0x0B");
   const QString flipped = "0x0b" + eip55.mid(4);
   const QString digit = eip55.left(10) + (eip55[10] == u'9' ? u'8' : u'9') + eip55.mid(11);

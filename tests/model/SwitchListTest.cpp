@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "platform/AppFiles.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,38 @@ TEST_F(SwitchList, LoadListsPinsThenRunningRecentsThenOtherRunningApps) {
   EXPECT_EQ(m.apps->at(0).detail, "Launch app");  // pinned, not running
   EXPECT_EQ(m.apps->at(1).detail, "Running");     // pinned and running: listed once, at its pin
   EXPECT_EQ(m.pins.get(), (QStringList{notes, gone, web}));  // a missing pin stays pinned
+}
+
+TEST_F(SwitchList, AnAppWithoutADesktopEntryIsListedWhileItRuns) {
+  const QString term = f.entry("Term");
+  const QString clock = AppFiles::windowClassPath("XClock");
+  RunningApplication xclock;  // no pid: an Xt client names none
+  xclock.windowID = 77;
+  xclock.name = "XClock";
+  xclock.bundlePath = clock;
+  f.workspace.running = {f.running(10, term), xclock};
+  Model& m = f.make();
+  m.load();
+  ASSERT_EQ(paths(m.apps.get()), (QStringList{term, clock}));
+  EXPECT_EQ(m.apps->at(1).title, "XClock");
+  EXPECT_EQ(m.apps->at(1).detail, "Running");
+  m.query = QString("xcl");
+  ASSERT_EQ(paths(m.results()), QStringList{clock});
+
+  // Opened by activating its window; nothing is launched.
+  m.select(m.results().front());
+  EXPECT_EQ(f.workspace.activated, QStringList{clock});
+  EXPECT_TRUE(f.workspace.opened.isEmpty());
+
+  // Gone with its window, also as a pin or a recent app.
+  m.togglePin(clock);
+  m.recent = QStringList{clock};
+  f.workspace.running = {f.running(10, term)};
+  m.query = QString();
+  m.load();
+  EXPECT_EQ(paths(m.apps.get()), QStringList{term});
+  m.section = QString("Recents");
+  EXPECT_TRUE(m.results().isEmpty());
 }
 
 TEST_F(SwitchList, WindowsArriveForTheLatestLoadOnly) {

@@ -1,9 +1,11 @@
 #include "model/YouTubeClip.h"
+#include "platform/Process.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 inline std::ostream& operator<<(std::ostream& os, const YouTubeClip& c) {
   return os << c.id.toStdString() << '@' << c.start;
@@ -143,6 +145,28 @@ TEST(YouTubeClip, StartTextsAndTheAddressReadBack) {
   EXPECT_EQ(timed.address(), "https://www.youtube.com/watch?v=" + id + "&t=90s");
   EXPECT_EQ(YouTubeClip::from(timed.address()), timed);
   EXPECT_EQ(YouTubeClip::make(id, 0)->address(), "https://www.youtube.com/watch?v=" + id);
+}
+
+TEST(YouTubeClip, TheEmbedRequest) {
+  const char* const held = std::exchange(process::bundleIdentifier, "App.Veltrax.Mac");
+  const struct {
+    qint64 start;
+    const char* url;
+  } cases[] = {
+      {90, "https://www.youtube-nocookie.com/embed/M7lc1UVf-VE?playsinline=1&controls=1&start=90"},
+      {0, "https://www.youtube-nocookie.com/embed/M7lc1UVf-VE?playsinline=1&controls=1"},
+  };
+  for (const auto& c : cases) {
+    const QNetworkRequest request = YouTubeClip::make(id, c.start)->request();
+    EXPECT_EQ(request.url().toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
+    EXPECT_EQ(request.rawHeader("Referer"), "https://app.veltrax.mac/");
+    EXPECT_EQ(request.transferTimeout(), 22000);
+    EXPECT_EQ(request.attribute(QNetworkRequest::CacheLoadControlAttribute, int(QNetworkRequest::PreferNetwork)).toInt(), QNetworkRequest::PreferNetwork);
+  }
+  // A binary without an identifier sends no Referer at all.
+  process::bundleIdentifier = "";
+  EXPECT_FALSE(YouTubeClip::make(id, 90)->request().hasRawHeader("Referer"));
+  process::bundleIdentifier = held;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -154,6 +155,55 @@ TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {
   p.settle();
   EXPECT_FALSE(header->close->isVisibleTo(&d));
   EXPECT_FALSE(header->move->isVisibleTo(&d));
+}
+
+TEST(Deck, HeaderButtonsKeepTheirRingOffTheTextAndTakeClicksBesideIt) {
+  PanelFixture p;
+  p.model().page = Page::dex;
+  Deck& d = p.show();
+  auto* header = d.findChild<PageHeader*>();
+  for (PlainButton* button : {header->back, header->move}) {
+    const QString name = button->text();
+    // The text alone, without the focus ring.
+    button->clearFocus();
+    const QRect text = PanelFixture::ink(*button);
+    ASSERT_TRUE(text.isValid()) << name.toStdString();
+    // The ring is drawn 1 point inside the button and 1.5 points wide: clear of the text by 2.
+    EXPECT_GE(text.left(), 3) << name.toStdString();
+    EXPECT_LE(text.right(), button->width() - 4) << name.toStdString();
+    EXPECT_GE(text.top(), 3) << name.toStdString();
+    EXPECT_LE(text.bottom(), button->height() - 4) << name.toStdString();
+    // A click 2 points below the text, or beside its ends, still presses it.
+    const QPoint inHeader = button->mapTo(header, QPoint(0, 0));
+    for (QPoint beside : {QPoint(text.center().x(), text.bottom() + 2), QPoint(text.left() - 2, text.center().y()),
+                          QPoint(text.right() + 2, text.center().y())})
+      EXPECT_EQ(header->childAt(inHeader + beside), button) << name.toStdString();
+  }
+}
+
+TEST(Deck, OnAPageWithoutASearchFieldTheFocusRestsOnThePanelUnderThePagesName) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  Deck& d = p.show(true);
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  ASSERT_TRUE(d.searchFocused());
+  auto focusName = [] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name) : QString("(none)");
+  };
+  // The DEX card's field waits for a click: the panel holds the focus meanwhile.
+  const std::pair<Page, QString> cases[] = {
+      {Page::dex, "DEX"}, {Page::library, "Library"}, {Page::scanner, "X Scanner"}, {Page::settings, "Settings"}};
+  for (const auto& [page, name] : cases) {
+    m.page = Page::jump;
+    p.settle();
+    ASSERT_TRUE(d.searchFocused());
+    m.page = page;
+    p.settle();
+    EXPECT_EQ(QApplication::focusWidget(), &d) << name.toStdString();
+    EXPECT_EQ(focusName(), name);
+  }
 }
 
 // The names Tab stops at, once round from the first stop, and the same way back with Shift+Tab.

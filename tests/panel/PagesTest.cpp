@@ -128,6 +128,17 @@ TEST_F(Workspace, RemoveReturnsToTheListAndBackClearsTheChoice) {
   EXPECT_EQ(workspace::countText(GroupSet{}), "· 0");
 }
 
+TEST_F(Workspace, BacksFocusRingKeepsOffItsText) {
+  PlainButton* back = page()->back;
+  const QRect text = PanelFixture::ink(*back);
+  ASSERT_TRUE(text.isValid());
+  // The ring is drawn 1 point inside the button and 1.5 points wide.
+  EXPECT_GE(text.left(), 3);
+  EXPECT_LE(text.right(), back->width() - 4);
+  EXPECT_GE(text.top(), 3);
+  EXPECT_LE(text.bottom(), back->height() - 4);
+}
+
 TEST(SetsPage, EditorRowsSaveConditionAndChainTexts) {
   PanelFixture p;
   Model& m = p.model();

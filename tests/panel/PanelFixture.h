@@ -8,6 +8,7 @@
 #include "panel/Switcher.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -61,6 +62,16 @@ struct PanelFixture {
   }
 
   Switcher* switcher() const { return qobject_cast<Switcher*>(deck->pageView(Page::jump)); }
+
+  // Where `w` draws its text and symbols (its light pixels), as it draws without the focus.
+  static QRect ink(QWidget& w) {
+    const QImage image = w.grab().toImage();
+    QRect out;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (QColor(image.pixel(x, y)).lightness() > 100) out |= QRect(x, y, 1, 1);
+    return out;
+  }
 
   static void click(QWidget* w, QPoint at = {}) {
     QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);

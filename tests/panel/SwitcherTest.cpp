@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 #include "panel/Controls.h"
 #include "support/QtPrinters.h"
+#include "support/TabStops.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -162,6 +163,13 @@ struct SwitchPage : ::testing::Test {
     p.show();
   }
 };
+
+TEST_F(SwitchPage, EveryControlHasANameAlsoBeforeAnAppUnfolds) {
+  EXPECT_EQ(namelessControls(*p.switcher()), "");
+  PanelFixture::click(p.switcher()->rowAt(0)->main);
+  p.settle();
+  EXPECT_EQ(namelessControls(*p.switcher()), "");
+}
 
 TEST_F(SwitchPage, ClickingARowSelectsItsEntry) {
   Switcher* s = p.switcher();

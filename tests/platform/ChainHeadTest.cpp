@@ -16,11 +16,14 @@ struct Chain {
   NetworkHttpClient client;
   QByteArray chainID = "0x1237", block = "0x3e8";
   bool malformed = false;
+  // Sent as it stands for the block number, when set.
+  QByteArray blockReply;
 
   Chain() {
     server.responder = [this](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
       const QString method = QJsonDocument::fromJson(r.body).object().value("method").toString();
       if (malformed) return TestHttpReply::json("<html>");
+      if (method == "eth_blockNumber" && !blockReply.isEmpty()) return TestHttpReply::json(blockReply);
       const QByteArray result = method == "eth_chainId" ? chainID : block;
       if (result.isEmpty()) return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000}})");
       return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"result":")" + result + "\"}");
@@ -76,6 +79,25 @@ TEST(ChainHead, EveryFailureGivesNone) {
   NetworkHttpClient client;
   // Nothing listens on port 9 of the loopback.
   EXPECT_EQ(awaitTask(ChainHead::fetchHead(client, QUrl("http://127.0.0.1:9/"), "en")).get(), std::nullopt);
+}
+
+TEST(ChainHead, RepliesAreReadAsStrictJSON) {
+  const QByteArray good = R"({"jsonrpc":"2.0","id":1,"result":"0x3e8"})";
+  // Qt's own parser takes each of these; none is JSON.
+  const QByteArray refused[] = {
+      QByteArray(R"({"jsonrpc":"2.0","id":1,"result":"0x3e8","note":")") + '\0' + "\"}",
+      R"({"jsonrpc":"2.0","id":1,"result":"0x3e8","note":"\9"})",
+      R"({"jsonrpc":"2.0","id":1,"result":"0x3e8","n":1.})",
+  };
+  Chain accepted;
+  accepted.blockReply = good;
+  EXPECT_EQ(accepted.fetch(), "#1,000");
+  for (const QByteArray& body : refused) {
+    Chain c;
+    c.blockReply = body;
+    EXPECT_EQ(c.fetch(), std::nullopt) << body.toPercentEncoding().constData();
+    EXPECT_EQ(c.server.requests().size(), 2u);
+  }
 }
 
 TEST(ChainHead, QuantitiesReadStrictly) {

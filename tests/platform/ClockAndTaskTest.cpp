@@ -6,7 +6,25 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
+
+TEST(Clock, RepresentableDatesStopWhereTheNanosecondCountWould) {
+  const struct {
+    double seconds;
+    bool held;
+  } cases[] = {{0, true},     {20.5, true},   {-1e9, true},   {9.1e9, true},  {-9.1e9, true},
+               {9.3e9, false}, {-9.3e9, false}, {1e300, false}, {-1e300, false}, {std::nan(""), false},
+               {INFINITY, false}};
+  for (const auto& c : cases) {
+    const std::optional<Date> date = representableDate(c.seconds);
+    EXPECT_EQ(date.has_value(), c.held) << c.seconds;
+    if (date) {
+      EXPECT_DOUBLE_EQ(secondsSince1970(*date), c.seconds);
+    }
+  }
+}
 
 TEST(FakeClock, RunsDueTimersInTimeOrderAndRepeats) {
   FakeClock clock;

@@ -24,6 +24,7 @@ protected:
     QFile::link(bin + "/real-tool", bin + "/tool-link");
     makeExecutable(bin + "/My Tool");
     makeExecutable(bin + "/wrapped");
+    makeExecutable(bin + "/unset-wrapped");
 
     write(home, "override.desktop", "[Desktop Entry]\nType=Application\nName=Override Home\nHidden=true\n");
     write(system, "override.desktop",
@@ -36,6 +37,9 @@ protected:
           "[Desktop Entry]\nType=Application\nName=Quoted\nExec=\"" + bin + "/My Tool\" --open %U\n");
     write(system, "envwrap.desktop",
           "[Desktop Entry]\nType=Application\nName=Wrapped\nExec=env GDK_BACKEND=x11 " + bin + "/wrapped %F\n");
+    write(system, "envoptions.desktop",
+          "[Desktop Entry]\nType=Application\nName=Options\nExec=env -u GTK_MODULES --chdir=/tmp A=1 " + bin +
+              "/unset-wrapped %F\n");
     write(system, "nodisplay.desktop",
           "[Desktop Entry]\nType=Application\nName=Quiet\nNoDisplay=true\nStartupWMClass=QuietClass\n");
     write(system, "robust.desktop",
@@ -96,6 +100,7 @@ TEST_F(DesktopEntriesFixture, MatchesInPrecedenceOrder) {
       {"executable through a symlinked program", "x", "y", canonical(bin + "/real-tool"), "link.desktop"},
       {"quoted program with a space", "x", "y", bin + "/My Tool", "quoted.desktop"},
       {"program behind env", "x", "y", bin + "/wrapped", "envwrap.desktop"},
+      {"program behind env's options", "x", "y", bin + "/unset-wrapped", "envoptions.desktop"},
       {"unknown executable", "x", "y", bin + "/missing", ""},
       {"nothing to match on", "", "", "", ""},
   };
@@ -113,7 +118,7 @@ TEST_F(DesktopEntriesFixture, IndexesOnlyWellFormedApplicationEntries) {
   QStringList ids;
   for (const DesktopEntry& e : entries.all()) ids << e.id;
   ids.sort();
-  EXPECT_EQ(ids, QStringList({"envwrap.desktop", "link.desktop", "localized.desktop", "nodisplay.desktop",
+  EXPECT_EQ(ids, QStringList({"envoptions.desktop", "envwrap.desktop", "link.desktop", "localized.desktop", "nodisplay.desktop",
                               "override.desktop", "quoted.desktop", "robust.desktop", "toolkit.desktop",
                               "unterminated.desktop", "vendor-sub-editor.desktop", "wmclass.desktop"}));
 
@@ -140,6 +145,12 @@ TEST_F(DesktopEntriesFixture, PicksTheNameForTheLocale) {
   }
 }
 
+TEST_F(DesktopEntriesFixture, LaunchesEnvAsWritten) {
+  DesktopEntries entries({home, system}, {});
+  EXPECT_EQ(DesktopEntries::launchCommand(*entries.byID("envoptions.desktop")),
+            QStringList({"env", "-u", "GTK_MODULES", "--chdir=/tmp", "A=1", bin + "/unset-wrapped"}));
+}
+
 TEST_F(DesktopEntriesFixture, KeepsItsIndexUntilRebuilt) {
   DesktopEntries entries({home, system}, {});
   EXPECT_FALSE(entries.match("LateClass", "", ""));
@@ -158,6 +169,36 @@ TEST(DesktopEntriesExec, FindsTheProgramWord) {
       {"/opt/percent%%sign %U", "/opt/percent%sign"},
       {"env A=1 B=2 tool --flag", "tool"},
       {"env A=1", std::nullopt},
+      // env's options, with their values apart, joined, or after '='.
+      {"env -u NAME tool", "tool"},
+      {"/usr/bin/env -uNAME -i tool", "tool"},
+      {"env -iu NAME -0 -v tool", "tool"},
+      {"env -C /tmp A=1 tool", "tool"},
+      {"env --unset=NAME --chdir /tmp --ignore-environment tool", "tool"},
+      {"env --unset NAME --null --debug tool", "tool"},
+      {"env --uns=NAME --ch /tmp tool", "tool"},
+      {"env --block-signal --default-signal=INT --ignore-signal --list-signal-handling tool", "tool"},
+      {"env -- A=1 tool", "tool"},
+      {"env -u NAME -- -dash", "-dash"},
+      {"env - A=1 tool", "tool"},
+      {"env -i env -u NAME tool", "tool"},
+      {"env A=1 -u tool", "-u"},
+      {R"(env -S "A=1 tool --x")", "tool"},
+      {R"(env "-S-u NAME tool")", "tool"},
+      {R"(env --split-string="'/opt/my tool' x")", "/opt/my tool"},
+      {R"(env -S "\"/opt/a\\_b\" # comment")", "/opt/a b"},
+      {R"(env -S "# only a comment")", std::nullopt},
+      {R"(env -S "tool\c ignored")", "tool"},
+      {R"(env -S "${HOME}/tool")", qEnvironmentVariable("HOME") + "/tool"},
+      // What env refuses or runs nothing for.
+      {"env -u", std::nullopt},
+      {"env -x tool", std::nullopt},
+      {"env --i tool", std::nullopt},
+      {"env --null=1 tool", std::nullopt},
+      {"env --help tool", std::nullopt},
+      {"env -u NAME", std::nullopt},
+      {R"(env -S "'open")", std::nullopt},
+      {R"(env -S "$HOME/tool")", std::nullopt},
       {"\"/opt/unterminated --x", std::nullopt},
       {"", std::nullopt},
       {"%U", std::nullopt},

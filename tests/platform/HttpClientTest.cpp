@@ -9,7 +9,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -264,6 +273,229 @@ TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
       const std::size_t i = server.requests().size() - 1;
       ASSERT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
       EXPECT_TRUE(server.deliveries()[i].closedEarly);
+      EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
+    }
+  }
+}
+
+// Serves its first client one chunked body that does not end, as fast as the socket takes it, from
+// a thread of its own so that the client's event loop does not pace it. It stops after `limit`
+// bytes, so that a client that never stops cannot take the machine's memory.
+class EndlessChunkedServer {
+public:
+  explicit EndlessChunkedServer(qint64 limit) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port = ntohs(address.sin_port);
+    worker = std::thread([this, limit] { serve(limit); });
+  }
+  ~EndlessChunkedServer() {
+    stopping = true;
+    ::shutdown(listener, SHUT_RDWR);  // wakes accept()
+    if (const int c = connection.load(); c >= 0) ::shutdown(c, SHUT_RDWR);
+    if (worker.joinable()) worker.join();
+    if (connection >= 0) ::close(connection);
+    if (listener >= 0) ::close(listener);
+  }
+
+  quint16 port = 0;
+  std::atomic<qint64> sent{0};
+
+private:
+  static bool sendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+      const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += n;
+    }
+    return true;
+  }
+  void serve(qint64 limit) {
+    const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return;
+    connection = c;
+    QByteArray head;
+    char buffer[4096];
+    while (!head.contains("\r\n\r\n")) {
+      const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      head.append(buffer, n);
+    }
+    if (!sendAll(c, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n")) return;
+    constexpr qsizetype piece = 64 * 1024;
+    const QByteArray chunk = QByteArray::number(piece, 16) + "\r\n" + QByteArray(piece, ' ') + "\r\n";
+    while (!stopping && sent < limit && sendAll(c, chunk)) sent += piece;
+    ::shutdown(c, SHUT_RDWR);
+  }
+
+  int listener = -1;
+  std::atomic<int> connection{-1};
+  std::atomic<bool> stopping{false};
+  std::thread worker;
+};
+
+// This process's resident set in bytes: now, or at its peak since the last resetPeakMemory().
+qint64 memoryLine(std::string_view name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(name)) return std::stoll(line.substr(name.size())) * 1024;
+  return -1;
+}
+qint64 residentMemory() { return memoryLine("VmRSS:"); }
+qint64 peakMemory() { return memoryLine("VmHWM:"); }
+// The kernel sets the peak back to the present resident set.
+bool resetPeakMemory() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
+  // Under ASan the transfer still runs, but its realloc always copies, its quarantine keeps freed
+  // blocks resident and its shadow memory grows with every block, so the resident set does not show
+  // what the client holds (44 MiB for the 10 MiB cap there).
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool measured = false;
+#else
+  constexpr bool measured = true;
+#endif
+  // Qt's reading thread, left unbounded, queued the body far faster than readyRead came.
+  constexpr qint64 slack = 16 << 20;
+  for (const qint64 cap : {qint64(10) << 20, qint64(256) << 20}) {
+    SCOPED_TRACE(cap);
+    EndlessChunkedServer endless(cap + (512 << 20));
+    ASSERT_NE(endless.port, 0);
+    HttpRequest r;
+    r.url = QUrl(QStringLiteral("http://127.0.0.1:%1/endless").arg(endless.port));
+    r.maxBytes = cap;
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = residentMemory();
+    auto outcome = awaitTask(client.send(std::move(r), {}), 100s);
+    const qint64 grown = peakMemory() - before;
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(errorKind(outcome), HttpError::Kind::tooLarge);
+    // Whatever the allocator: Qt read from the socket only as fast as the body was counted.
+    EXPECT_LT(endless.sent, cap + slack) << (endless.sent >> 20) << " MiB sent";
+    if (measured) {
+      EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20) << " MiB, after "
+                                    << (endless.sent >> 20) << " MiB sent";
+    }
+  }
+}
+
+// `data` in the deflate coding, zlib-wrapped as the coding is defined (qCompress less its length).
+QByteArray zlibDeflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+// The raw deflate stream some servers send for it.
+QByteArray rawDeflate(const QByteArray& data) { return zlibDeflate(data).mid(2).chopped(4); }
+
+// `data` as a gzip member: header, raw deflate stream, CRC-32 and length.
+QByteArray gzip(const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (char c : data) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+  out += rawDeflate(data);
+  for (quint32 word : {crc, quint32(data.size())})
+    for (int i = 0; i < 4; ++i) out += char((word >> (8 * i)) & 0xFF);
+  return out;
+}
+
+TEST_F(HttpClientTest, BodiesAreDecodedToTheEndOfTheirStream) {
+  const QByteArray json = R"({"pairs": [{"price": "1.5"}, {"price": "2.5"}]})";
+  const QByteArray good = gzip(json);
+  QByteArray badCRC = good;
+  badCRC[badCRC.size() - 6] = char(badCRC[badCRC.size() - 6] ^ 0x55);
+  const QByteArray notDeflate = good.left(10) + QByteArray(400, '\xff');
+  const QByteArray zeros(16 << 20, '\0');
+  const QByteArray bomb = gzip(zeros);
+  struct Case {
+    const char* name;
+    QByteArray encoding;  // Content-Encoding; none when empty
+    QByteArray body;      // as sent
+    std::optional<QByteArray> decoded;  // none: the request fails
+    int status = 200;
+    HttpError::Kind failure = HttpError::Kind::transport;
+    qint64 cap = 1 << 20;
+    qsizetype pieceSize = 0;
+    bool chunked = false;
+    QByteArray method = "GET";
+    // The server must not have sent this much when the client hung up.
+    qsizetype sentBelow = 0;
+  };
+  const Case cases[] = {
+      {"gzip", "gzip", good, json},
+      {"gzip under a 404", "gzip", good, json, 404},
+      {"gzip's old name", "x-gzip", good, json},
+      {"gzip, chunked, byte by byte", "gzip", good, json, 200, {}, 1 << 20, 1, true},
+      {"two gzip members", "gzip", good + gzip("[1]"), json + "[1]"},
+      {"deflate", "deflate", zlibDeflate(json), json},
+      {"raw deflate", "deflate", rawDeflate(json), json},
+      {"raw deflate, byte by byte", "deflate", rawDeflate(json), json, 200, {}, 1 << 20, 1},
+      {"identity", "identity", json, json},
+      {"exactly the cap, decoded", "gzip", good, json, 200, {}, json.size()},
+      {"within a cap far above the bytes sent", "gzip", bomb, zeros, 200, {}, 32 << 20},
+      {"HEAD", "gzip", good, QByteArray(), 200, {}, 1 << 20, 0, false, "HEAD"},
+      // Framing complete, stream not.
+      {"gzip without its trailer", "gzip", good.chopped(8), std::nullopt},
+      {"gzip cut in its stream", "gzip", good.left(good.size() / 2), std::nullopt},
+      {"gzip cut, chunked", "gzip", good.left(good.size() / 2), std::nullopt, 200, HttpError::Kind::transport, 1 << 20, 7,
+       true},
+      {"gzip cut under a 404", "gzip", good.chopped(8), std::nullopt, 404},
+      {"deflate cut", "deflate", zlibDeflate(json).chopped(4), std::nullopt},
+      {"raw deflate cut", "deflate", rawDeflate(json).chopped(3), std::nullopt},
+      {"one byte of deflate", "deflate", zlibDeflate(json).left(1), std::nullopt},
+      // Corrupt.
+      {"not deflate after the header", "gzip", notDeflate, std::nullopt},
+      {"not deflate under a 404", "gzip", notDeflate, std::nullopt, 404},
+      {"a wrong check sum", "gzip", badCRC, std::nullopt},
+      {"a wrong check sum under a 404", "gzip", badCRC, std::nullopt, 404},
+      {"bytes after the gzip member", "gzip", good + "\n", std::nullopt},
+      {"bytes after the deflate stream", "deflate", zlibDeflate(json) + "x", std::nullopt},
+      {"plain text said to be gzip", "gzip", json, std::nullopt},
+      // Codings not asked for.
+      {"brotli", "br", json, std::nullopt},
+      {"brotli under a 404", "br", json, std::nullopt, 404},
+      {"gzip twice", "gzip, gzip", gzip(good), std::nullopt},
+      // A bomb ends at the cap, decoded, before the server has sent it all.
+      {"one byte over the cap, decoded", "gzip", good, std::nullopt, 200, HttpError::Kind::tooLarge, json.size() - 1},
+      {"a bomb over the cap", "gzip", bomb, std::nullopt, 200, HttpError::Kind::tooLarge, 1 << 20, 512, false, "GET",
+       bomb.size() / 2},
+      {"a bomb at once", "gzip", bomb, std::nullopt, 200, HttpError::Kind::tooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHttpReply reply{c.status, {{"Content-Type", "application/json"}}, c.body, 0ms, c.pieceSize, 1ms, c.chunked};
+    if (!c.encoding.isEmpty()) reply.headers.emplace_back("Content-Encoding", c.encoding);
+    server.serve(c.method, "/coded", reply);
+    HttpRequest r = request("/coded");
+    r.method = c.method;
+    r.maxBytes = c.cap;
+    r.headers = {{"Accept-Encoding", "br"}};
+    auto outcome = run(r, {});
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "gzip, deflate");
+    if (c.decoded) {
+      if (!outcome.value) {
+        ADD_FAILURE() << "failed: " << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+        continue;
+      }
+      EXPECT_EQ(outcome.value->status, c.status);
+      EXPECT_TRUE(outcome.value->body == *c.decoded) << outcome.value->body.size() << " bytes came back";
+      EXPECT_EQ(outcome.value->header("Content-Encoding"), c.encoding);
+      // It gave the length as sent.
+      EXPECT_EQ(outcome.value->header("Content-Length").has_value(), c.encoding == "identity");
+      continue;
+    }
+    EXPECT_FALSE(outcome.value) << (outcome.value ? outcome.value->body.size() : 0) << " bytes came back";
+    EXPECT_EQ(errorKind(outcome), c.failure) << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+    if (c.sentBelow > 0) {
+      const std::size_t i = server.requests().size() - 1;
+      ASSERT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
       EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
     }
   }

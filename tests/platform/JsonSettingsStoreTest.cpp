@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,10 +10,14 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "platform/JsonSettingsStore.h"
+#include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
+#include "support/TinyDisk.h"
 
 namespace {
 
@@ -200,6 +205,154 @@ TEST_F(JsonSettingsStoreTest, AFailedWriteIsReportedAndKeepsTheValueInMemory) {
   store.flush();
   EXPECT_FALSE(store.lastWriteSucceeded());
   EXPECT_EQ(store.rawBoolean("on"), true);
+}
+
+// An old file of about `oldSize` bytes, then a save that finds room for `room` bytes only.
+struct CutShortSave {
+  const char* name;
+  int oldSize;
+  qint64 room;
+};
+constexpr CutShortSave kCutShortSaves[] = {
+    {"a small save on a full disk", 200, 0},
+    {"an 11 KB file with 4 KB free", 11 * 1024, 4096},
+};
+
+// Saves settings of about `size` bytes at `at`; the file's bytes.
+QByteArray saveOldSettings(const QString& at, int size) {
+  JsonSettingsStore store(at);
+  store.set("on", true);
+  store.set("blob", QString(size - 40, u'o'));
+  store.flush();
+  QFile f(at);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The store's save fails, the old file is there byte for byte, no temporary file is left and
+// the change stays in memory. `cutShort` makes the disk refuse the rest while the save runs.
+void expectTheOldFileSurvives(const QString& at, const QByteArray& before,
+                              const std::function<void(JsonSettingsStore&)>& cutShort) {
+  JsonSettingsStore store(at);
+  store.set("added", QString(64, u'a'));
+  cutShort(store);
+  EXPECT_FALSE(store.lastWriteSucceeded());
+  QFile f(at);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray after = f.readAll();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after == before);
+  const QDir folder = QFileInfo(at).absoluteDir();
+  EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' '),
+            QFileInfo(at).fileName());
+  EXPECT_EQ(store.string("added"), QString(64, u'a'));
+}
+
+TEST(JsonSettingsStoreFullDisk, ASaveThatDoesNotFitLeavesTheOldFileByteForByte) {
+  for (const CutShortSave& c : kCutShortSaves) {
+    SCOPED_TRACE(c.name);
+    TinyDisk disk(16 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+    const QString at = disk.path() + "/veltrax/settings.json";
+    const QByteArray before = saveOldSettings(at, c.oldSize);
+    ASSERT_GE(before.size(), c.oldSize - 16);
+    ASSERT_TRUE(disk.leaveFree(c.room));
+    ASSERT_LT(disk.freeBytes(), c.room + 4096);
+    expectTheOldFileSurvives(at, before, [](JsonSettingsStore& store) { store.flush(); });
+  }
+}
+
+TEST(JsonSettingsStoreFullDisk, AWriteRefusedPastAFileSizeLeavesTheOldFileByteForByte) {
+  for (const CutShortSave& c : kCutShortSaves) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString at = dir.path() + "/veltrax/settings.json";
+    const QByteArray before = saveOldSettings(at, c.oldSize);
+    expectTheOldFileSurvives(at, before, [&](JsonSettingsStore& store) {
+      FileSizeLimit limit(c.room);
+      store.flush();
+    });
+  }
+}
+
+// Saving needs a folder where a file stands; removing the file mends that.
+TEST_F(JsonSettingsStoreTest, AFailedSaveStaysPendingAndIsTriedAgain) {
+  const QString blocker = dir.path() + "/blocker";
+  const QString at = blocker + "/settings.json";
+  FakeClock clock;
+  const std::pair<const char*, std::function<void(std::unique_ptr<JsonSettingsStore>&)>> retries[] = {
+      {"after a while", [&](auto&) {
+         clock.advance(JsonSettingsStore::retryDelay - Seconds(1));
+         EXPECT_FALSE(QFileInfo::exists(at));
+         clock.advance(Seconds(1));
+       }},
+      {"at the next change", [](auto& store) {
+         store->set("next", true);
+         QCoreApplication::processEvents();
+       }},
+      {"before quitting", [](auto&) {
+         ASSERT_TRUE(
+             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+       }},
+      {"when the store is destroyed", [](auto& store) { store.reset(); }},
+  };
+  for (const auto& [name, retry] : retries) {
+    SCOPED_TRACE(name);
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    auto store = std::make_unique<JsonSettingsStore>(at, JsonSettingsStore::Access::readWrite, clock);
+    store->set("on", true);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(store->lastWriteSucceeded());
+    ASSERT_TRUE(QFile::remove(blocker));
+    retry(store);
+    QFile saved(at);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value("on"), QJsonObject({{"bool", true}}));
+    if (store) {
+      EXPECT_TRUE(store->lastWriteSucceeded());
+    }
+    store.reset();
+    EXPECT_EQ(clock.pending(), 0u);  // no retry outlives a save or its store
+    QDir(blocker).removeRecursively();
+  }
+}
+
+TEST_F(JsonSettingsStoreTest, OpeningRemovesOnlyStaleTemporaryFilesOfItsOwnSaves) {
+  FakeClock clock;
+  const QString folder = QFileInfo(path).absolutePath();
+  QDir().mkpath(folder);
+  const Date old = clock.now() - std::chrono::minutes(11);
+  const Date recent = clock.now() - std::chrono::minutes(9);  // perhaps another process's save
+  auto make = [&](const QString& name, Date changed) {
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"cut");
+    f.flush();  // a later write would set the time again
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970(changed) * 1000)),
+                              QFileDevice::FileModificationTime));
+  };
+  const QStringList removed{"settings.json.AbCdEf", "settings.json.x0Y1z2"};
+  const QStringList notOurs{"settings.json.corrupt", "settings.json.corrupt.1", "settings.json.AbCdE",
+                            "settings.json.AbCdEfG", "settings.json.Ab-dEf", "other.json.AbCdEf", "aim"};
+  for (const QString& name : removed + notOurs) make(name, old);
+  make("settings.json.GhIjKl", recent);
+  ASSERT_TRUE(QFile::link(folder + "/aim", folder + "/settings.json.StUvWx"));  // not a file of ours
+  QDir().mkpath(folder + "/settings.json.MnOpQr");
+  writeFile(QJsonDocument(QJsonObject{{"on", QJsonObject{{"bool", true}}}}).toJson());
+  auto entries = [&] {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ');
+  };
+  const QString all = entries();
+
+  JsonSettingsStore readOnly(path, JsonSettingsStore::Access::readOnly, clock);
+  EXPECT_EQ(entries(), all);
+
+  JsonSettingsStore store(path, JsonSettingsStore::Access::readWrite, clock);
+  EXPECT_EQ(store.rawBoolean("on"), true);
+  QStringList left = all.split(' ');
+  for (const QString& name : removed) left.removeOne(name);
+  EXPECT_EQ(entries(), left.join(' '));
 }
 
 TEST_F(JsonSettingsStoreTest, TheChangesOfOneTurnAreSavedOnceAndEqualWritesNotAtAll) {

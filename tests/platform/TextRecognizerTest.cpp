@@ -49,7 +49,7 @@ TEST(RecognizerModule, TheFirstReadLoadsTheEngine) {
 
 TEST(RecognizerModule, AModuleThatCannotBeUsedFailsEveryRead) {
   QTemporaryDir dir;
-  QFile text(dir.filePath("libveltrax-ocr.so"));
+  QFile text(dir.filePath("veltrax-ocr.so"));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("not a library\n");
   text.close();
@@ -58,7 +58,7 @@ TEST(RecognizerModule, AModuleThatCannotBeUsedFailsEveryRead) {
   const struct {
     QString path;
     const char* what;
-  } modules[] = {{dir.filePath("absent/libveltrax-ocr.so"), "missing"},
+  } modules[] = {{dir.filePath("absent/veltrax-ocr.so"), "missing"},
                  {text.fileName(), "no library"},
                  {QFile::decodeName(qt.dli_fname), "no entry point"},
                  {QStringLiteral(VELTRAX_REFUSING_MODULE), "another version"}};

@@ -1,5 +1,6 @@
 #include "platform/Translation.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +71,22 @@ TEST(Translation, FillReplacesPlaceholdersInOrderWithoutReexpanding) {
   EXPECT_EQ(fill("%@ of %@", {"%@", "2"}), "%@ of 2");
   EXPECT_EQ(fill("%@ and %@", {"one"}), "one and %@");
   EXPECT_EQ(fill("none", {"x"}), "none");
+}
+
+// The interface language stays English while no table ships; the user's figures are their own.
+TEST(Translation, TheUsersLocaleIsTheNumericOneOfTheEnvironment) {
+  {
+    ScopedLocale german("de_DE.UTF-8");
+    if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    EXPECT_EQ(userLocale(), "de_DE");
+    EXPECT_EQ(appLanguage(), "en");
+  }
+  for (const char* plain : {"C", "POSIX", "C.UTF-8"}) {
+    ScopedLocale c(plain);
+    if (c.ok) {
+      EXPECT_EQ(userLocale(), "en") << plain;
+    }
+  }
 }
 
 TEST(Translation, PreferredLocalization) {

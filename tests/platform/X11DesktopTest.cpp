@@ -1,5 +1,6 @@
 // The Switch list's X11 sources against a private Xvfb. The test plays the window manager: it
 // writes the client lists and receives the requests a pager sends.
+#include "platform/AppFiles.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11IdleTime.h"
 #include "platform/x11/X11Workspace.h"
@@ -86,6 +87,15 @@ TEST_F(X11Desktop, RunningApplicationsOnePerProcessInClientListOrder) {
   const Window other = makeWindow(5002, "Other", "other");
   const Window editorB = makeWindow(5001, "Edit", "b.txt");
   const Window skipper = makeWindow(5004, "Tool", "tool", {atom("_NET_WM_STATE_SKIP_TASKBAR")});
+  // Its own icon in three sizes, then a size cut short: the smallest of at least 64 pixels is taken.
+  std::vector<long> icon;
+  for (long side : {16, 64, 128}) {
+    icon.insert(icon.end(), {side, side});
+    icon.insert(icon.end(), size_t(side * side), side == 64 ? 0xFF0000FFL : 0xFFFF0000L);
+  }
+  icon.insert(icon.end(), {32, 32, 0});
+  XChangeProperty(client, other, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   setList("_NET_CLIENT_LIST", {dock, editorA, other, editorB, skipper});
 
   X11Workspace workspace(DesktopEntries({data.path()}, {}), server.name);
@@ -98,8 +108,13 @@ TEST_F(X11Desktop, RunningApplicationsOnePerProcessInClientListOrder) {
   EXPECT_EQ(apps[1].bundleIdentifier, "editor.desktop");
   EXPECT_EQ(apps[1].windowID, editorA);
   EXPECT_TRUE(apps[1].regular);
+  // No entry: an app of its own, by its class, with its window's icon.
   EXPECT_EQ(apps[2].name, "Other");
-  EXPECT_TRUE(apps[2].bundlePath.isEmpty());
+  EXPECT_EQ(apps[2].bundlePath, AppFiles::windowClassPath("Other"));
+  EXPECT_EQ(AppFiles::displayName(apps[2].bundlePath), "Other");
+  const QIcon own = AppFiles::icon(apps[2].bundlePath);
+  EXPECT_EQ(own.availableSizes(), QList<QSize>{QSize(64, 64)});
+  EXPECT_EQ(own.pixmap(64).toImage().pixel(10, 10), 0xFF0000FFu);
   EXPECT_FALSE(apps[3].regular);
 }
 

@@ -194,6 +194,16 @@ TEST_F(X11Test, ScrollMonitorsInstallAndUninstallAndThePointerIsRead) {
   token.reset();
 }
 
+TEST_F(X11Test, ThePointerReadFollowsAWarpAtOnce) {
+  // A warp, as xdotool and remote desktops move the pointer, sends no raw input.
+  X11InputMonitor monitor(server.name);
+  for (const QPoint at : {QPoint(123, 45), QPoint(0, 240), QPoint(600, 240)}) {
+    XWarpPointer(client, 0, root, 0, 0, 0, 0, at.x(), at.y());
+    XSync(client, False);
+    EXPECT_EQ(monitor.pointer().location, at);
+  }
+}
+
 TEST_F(X11Test, StopsQuietlyWhenTheServerGoesAway) {
   const Window window = makeWindow(4001, "alpha", "Alpha");
   setActive(window);

@@ -108,6 +108,21 @@ TEST(PostHistory, DecodesAllOrNothingRowsIncluded) {
   }
 }
 
+// The DEX page reads more of the same replies; what only it reads fails nothing here.
+TEST(DexPair, IgnoresWhatOnlyTheDEXPageReads) {
+  const QByteArray pair = R"([{"chainId": "robinhood", "pairAddress": "p", "baseToken": {"address": "a"},
+    "marketCap": "1", "volume": {"h24": "2"}, "priceChange": "3", "info": 4}])";
+  const QList<DexPair> pairs = DexPair::decodeList(pair);
+  ASSERT_EQ(pairs.size(), 1);
+  EXPECT_FALSE(pairs[0].baseToken.symbol);
+}
+
+TEST(PostHistory, ReadsNothingOfMetaButTheBaseAddress) {
+  const PostHistory h = PostHistory::decode(R"({"data": {"attributes": {"ohlcv_list": [[1, 2, 3, 1, 2, 5]]}},
+    "meta": {"base": {"address": "0x1", "symbol": 5}}})");
+  EXPECT_EQ(h.base.address, QStringLiteral("0x1"));
+}
+
 TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
   using fixtures::PairRow;
   const QString valid = QStringLiteral("0xcccc000000000000000000000000000000000003");
@@ -235,8 +250,8 @@ class KOLPricesNetworkTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ScannerHosts hosts;
-    hosts.dexScreener = server.url(QStringLiteral("/dex"));
-    hosts.geckoTerminal = server.url(QStringLiteral("/gecko"));
+    hosts.market.dexScreener = server.url(QStringLiteral("/dex"));
+    hosts.market.geckoTerminal = server.url(QStringLiteral("/gecko"));
     ScannerHosts::set(hosts);
   }
   void TearDown() override { ScannerHosts::set({}); }

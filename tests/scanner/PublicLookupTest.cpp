@@ -368,4 +368,24 @@ TEST_F(DeletionCheck, ASwitchToAnotherAccountStopsWithoutASummaryOrALateNotice) 
   for (const auto& call : r.transport->open()) call.held->answer(reply(404, R"({"code":404})"));
 }
 
+// The refusal is news whatever account is on show by then; nothing else of the check lands.
+TEST_F(DeletionCheck, ARateLimitIsToldEvenWhenTheAccountLeftTheScreen) {
+  route(1790000000000000001, 404, tombstone());
+  r.transport->hold = true;
+  s.checkTracked();
+  r.transport->open().back().held->answer(fx.responder()(r.transport->open().back().request));
+  auto pending = r.transport->open();
+  ASSERT_EQ(pending.size(), 1u);
+  const auto saved = [&] { return XObservation::decode(*r.store.data(XObservation::storageName))->value(alice); };
+  const XObservation before = saved();
+  s.publicProfile = PublicX::Profile{"99", "bob"};  // another account, the check still running
+  pending[0].held->answer(reply(429, "{}"));
+  EXPECT_EQ(s.publicIssue.get(), QStringLiteral("Unavailable · HTTP 429"));
+  EXPECT_EQ(saved(), before);  // no verdict noted for the refused post
+  EXPECT_EQ(s.publicProfile.get()->id, "99");
+  EXPECT_EQ(s.checkedSummary.get(), QStringLiteral("Check · 1  ·  Unavailable · 0"));
+  EXPECT_FALSE(s.checkingPosts.get());
+  EXPECT_TRUE(r.transport->open().empty());
+}
+
 }  // namespace

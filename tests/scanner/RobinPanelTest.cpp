@@ -7,12 +7,15 @@
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include "ScannerDoubles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +135,8 @@ TEST(RobinPanelRows, FollowTheModelsState) {
   }
   s.twitterSecret = QStringLiteral(" key-1 \n");
   EXPECT_TRUE(look().readerActions);
+  s.robinBusy = true;  // while a record is fetched the foot is gone, actions and all
+  EXPECT_FALSE(look().readerActions);
 }
 
 TEST(RobinPanelList, TitleChipsNoteAndRows) {
@@ -275,6 +280,10 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
   s.selected = XReport::tokens;
   s.robinNotTracked = true;
   EXPECT_TRUE(ScannerView::placesSavedPreview(s));
+  // The reader actions stand at the panel's foot, never on the page beside it.
+  EXPECT_FALSE(ScannerView::placesReaderActions(s));
+  s.robinActive = false;
+  EXPECT_TRUE(ScannerView::placesReaderActions(s));
 }
 
 // A model and a scanner with a record on screen, for the widgets.
@@ -364,6 +373,46 @@ TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   EXPECT_TRUE(panel->isVisible());
 }
 
+// The reader buttons of the page, by the name a screen reader gives them.
+QList<QPushButton*> readerButtons(QWidget& root) {
+  QList<QPushButton*> out;
+  for (QPushButton* b : root.findChildren<QPushButton*>()) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    if (a && a->text(QAccessible::Name).startsWith(QStringLiteral("GetXAPI"))) out << b;
+  }
+  return out;
+}
+
+TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
+  PanelRig r;
+  r.s->getSecret = QStringLiteral("key-1");
+  r.s->selected = XReport::tokens;
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  page.resize(360, 1400);
+  page.show();
+  QTest::qWait(1);
+  RobinPanelView* panel = page.findChild<RobinPanelView*>();
+  ASSERT_TRUE(panel && panel->isVisible());
+  ASSERT_EQ(readerButtons(*panel).size(), 1);
+  EXPECT_EQ(readerButtons(page).size(), 1);  // no copy of the page's own
+  QPushButton* get = readerButtons(*panel)[0];
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(get)->text(QAccessible::Name), QString::fromUtf8("GetXAPI, ≈20 · $0.001"));
+  EXPECT_TRUE(get->isVisibleTo(panel));
+  // At the foot: below the summary card and the call list.
+  for (RobinChip* chip : all<RobinChip>(*panel))
+    EXPECT_GT(get->mapTo(panel, QPoint()).y(), chip->mapTo(panel, QPoint()).y());
+
+  r.s->robinBusy = true;
+  QTest::qWait(1);
+  EXPECT_TRUE(readerButtons(page).isEmpty());
+  r.s->robinBusy = false;
+  r.s->getSecret = QString();
+  QTest::qWait(1);
+  EXPECT_TRUE(readerButtons(page).isEmpty());
+  for (QPushButton* b : page.findChildren<QPushButton*>())  // and no key prompt in this view
+    EXPECT_NE(b->accessibleName(), QStringLiteral("Post IDs · X"));
+}
+
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
   ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
@@ -380,6 +429,22 @@ TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   zodivASwitch(page)->click();
   EXPECT_TRUE(r.s->robinEnabled.get());
   EXPECT_EQ(r.store.writes, writes + 2);
+}
+
+// The measurement's date and a pool's liquidity are the user's own formats.
+TEST(RobinPanelView, DatesAndLiquidityAreWrittenAsTheUserWritesThem) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  PanelRig r;
+  r.s->robinExpanded = QStringLiteral("1785000000000000001");
+  RobinPanelView view(*r.m, *r.s);
+  view.resize(360, 1000);
+  view.show();
+  QStringList shown;
+  for (QLabel* label : all<QLabel>(view)) shown << label->text();
+  for (QWidget* w : all<QWidget>(view)) shown << w->accessibleName();
+  for (const char* german : {"2. Mai 2024", "LP $15.234"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(german))) << german << "\n" << shown.join(" | ");
 }
 
 TEST(RobinPanelView, DEXOpensTheTokenOnTheDEXPage) {

@@ -59,6 +59,39 @@ TEST(SavedHistoryPanel, RequestRowsOfferWhatIsMissingPostsFirst) {
   EXPECT_EQ(requestMissing(XReport::addresses, "de_DE").cost, "≤ 3.615 credits");
 }
 
+TEST(SavedHistoryPanel, TimesPastWhatADateHoldsAreNoDates) {
+  // The archive's times are seconds as doubles; a Date counts nanoseconds in 64 bits and ends in 2262.
+  const struct {
+    double seconds;
+    const char* shown;  // in the date text; "—" alone for none
+  } dates[] = {{1'699'963'200, "2023"}, {1e10, "2286"},   {32e9, "2984"}, {32503680000.0, "—"},
+               {1e300, "—"},            {-1e300, "—"},    {0, "—"}};
+  for (const auto& c : dates) {
+    const QString text = date(c.seconds, "en"), shown = QString::fromUtf8(c.shown);
+    if (shown == u"—") {
+      EXPECT_EQ(text, shown) << c.seconds;
+    } else {
+      EXPECT_TRUE(text.contains(shown)) << c.seconds << " " << text.toStdString();
+    }
+  }
+
+  const struct {
+    double check;
+    std::optional<Date> last;
+  } checks[] = {{1'699'963'200, dateFromSeconds(1'699'963'200)}, {1e10, std::nullopt}, {1e300, std::nullopt},
+                {-1e300, dateFromSeconds(10)}};
+  for (const auto& c : checks) {
+    SavedXHistory h = counted({"username-history"});
+    h.checked.insert("username-history", c.check);
+    h.checked.insert("account", 10);
+    EXPECT_EQ(h.last(), c.last) << c.check;
+    PanelRig r(h, XReport::names);
+    const Panel p = panel(*r.s, "en");
+    // A check time that is no date leaves the time out; only a missing one falls back to `last`.
+    EXPECT_EQ(p.time.has_value(), c.check == 1'699'963'200) << c.check;
+  }
+}
+
 TEST(SavedHistoryPanel, StateRowsAndTheCardHeader) {
   SavedXHistory h = counted({"posts"});
   h.checked.insert("account", 1'699'963'200);

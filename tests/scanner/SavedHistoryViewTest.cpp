@@ -10,6 +10,7 @@
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 #include "support/TabStops.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +91,25 @@ TEST(SavedHistoryView, ThePickerWritesTheModelAndOutsideTextStaysPlain) {
   for (QLabel* label : view.findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text();
 }
 
+// Credits and dates are the user's own formats, in the panel and in the preview.
+TEST(SavedHistoryView, CreditsAndDatesAreWrittenAsTheUserWritesThem) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  ViewRig r;
+  r.s->selected = XReport::addresses;
+  SavedHistoryView panel(SavedHistoryView::Piece::panel, *r.m, *r.s);
+  panel.resize(360, 900);
+  panel.show();
+  const QStringList shown = texts(panel);
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("Credits · 3.615"))) << shown.join(" | ");
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& t) { return t.startsWith("14.11.2023"); }))
+      << shown.join(" | ");
+  SavedHistoryView preview(SavedHistoryView::Piece::preview, *r.m, *r.s);
+  preview.resize(360, 600);
+  preview.show();
+  EXPECT_TRUE(texts(preview).contains(QString::fromUtf8("14. Nov. 2023"))) << texts(preview).join(" | ");
+}
+
 TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   ViewRig r;
   r.s->edgeHistory = sample(5000);
@@ -135,7 +157,7 @@ TEST(SavedHistoryView, EveryTabStopHasAName) {
       SavedHistoryView view(piece, *r.m, *r.s);
       view.resize(360, 900);
       view.show();
-      EXPECT_EQ(namelessTabStops(view), "") << mentions << " " << int(piece);
+      EXPECT_EQ(namelessControls(view), "") << mentions << " " << int(piece);
     }
 }
 

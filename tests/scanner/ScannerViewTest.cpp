@@ -6,6 +6,7 @@
 #include "dex/Market.h"
 #include "model/ProfileEdge.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 #include "support/TabStops.h"
 #include "ScannerDoubles.h"
 
@@ -149,6 +150,37 @@ TEST(ScannerView, TheMentionsPanelShowsFiveEntriesAtMostWithoutMovingUp) {
   EXPECT_EQ(View::mentionsContent(p.s, "en")->empty, QStringLiteral("No matches"));
 }
 
+// The interface stays English, but the user's figures and dates are written their way.
+TEST(ScannerView, FiguresAndDatesAreWrittenAsTheUserWritesThem) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  Page p;
+  p.r.transport->hold = true;
+  p.s.freeX = true;
+  p.s.handle = QStringLiteral("alice");
+  p.s.input = QStringLiteral("@alice");
+  p.s.topEnabled = true;
+  p.s.topStats = stats(R"({"kol":{"handle":"alice","followers":{"count":1234567}}})");
+  p.s.mentionSymbol = QStringLiteral("WETH");
+  p.s.mentionsResult = TopMentions{"weth", 23456, {}};
+  p.s.publicProfile = PublicX::Profile{"12", "alice", {}, 12345, {}, {}};
+  p.s.publicAbout = PublicX::About{PublicX::Changes{4, "2025-03-02T08:00:00.000Z"}};
+  p.make();
+  QStringList shown = p.texts();
+  for (const char* german : {"1,23\u00a0Mio.", "23.456", "12.345", "02.03.2025"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(german))) << german << "\n" << shown.join(" | ");
+
+  // The past-handles tab: the paid reader's renames and the handles seen here.
+  const Date jan5 = dateFromSeconds(1767607200);  // 2026-01-05 10:00 UTC
+  p.s.paidAbout = XReader::About{"success", {"12", "alice", {1, "2025-04-03T08:00:00.000Z"}}};
+  p.s.observations = {{"12", XObservation{{{"alice", jan5}, {"al", jan5}}, {}, {}}}};
+  p.s.selected = XReport::names;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.texts().contains(QStringLiteral("05.01.2026")); }, 2000))
+      << p.texts().join(" | ").toStdString();
+  EXPECT_TRUE(p.texts().contains(QStringLiteral("03.04.2025"))) << p.texts().join(" | ").toStdString();
+  for (const auto& call : p.r.transport->open()) call.held->answer(reply(404, "{}"));
+}
+
 TEST(ScannerView, BrowserAccessNamesTheBlockedBrowser) {
   Page p;
   p.m->edges = true;
@@ -185,7 +217,7 @@ TEST(ScannerView, WrappedNoticesAreNeverCutWhenThePageScrolls) {
 
 TEST(ScannerView, EveryTabStopHasAName) {
   Page p;
-  EXPECT_EQ(namelessTabStops(p.make()), "");
+  EXPECT_EQ(namelessControls(p.make()), "");
 }
 
 TEST(ScannerView, ASwitchTurnedByKeyKeepsTheFocusThroughTheRebuild) {

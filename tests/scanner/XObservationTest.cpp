@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(XObservation, LoadKeepsValidAccountsAndRefusesBadData) {
@@ -125,6 +127,24 @@ TEST(XObservation, NoteRotatesOrMovesToDeleted) {
     EXPECT_EQ(o.postIDs, c.postIDs) << c.name;
     EXPECT_EQ(o.deleted.mid(0, c.deletedFront.size()), c.deletedFront) << c.name;
     EXPECT_EQ(o.deleted.size(), c.deletedSize) << c.name;
+  }
+}
+
+TEST(XObservation, RefusesADatePastWhatADateHolds) {
+  // Seconds from 2001; a Date ends some 8.2e9 s after it, and reaches 8.1e9 s before 1970.
+  const struct {
+    const char* date;
+    bool read;
+  } cases[] = {{"700000000.25", true}, {"8.2e9", true}, {"-9.1e9", true}, {"8.3e9", false},
+               {"-9.3e9", false},      {"1e300", false}, {"-1e300", false}};
+  for (const auto& c : cases) {
+    const QByteArray data =
+        QByteArray(R"({"12345":{"aliases":[{"name":"alice","date":)") + c.date + R"(}],"postIDs":[],"deleted":[]}})";
+    const auto read = XObservation::decode(data);
+    EXPECT_EQ(read.has_value(), c.read) << c.date;
+    if (read && c.read) {
+      EXPECT_DOUBLE_EQ(secondsSince1970(read->value("12345").aliases.front().date), 978307200 + std::stod(c.date));
+    }
   }
 }
 

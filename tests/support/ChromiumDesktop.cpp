@@ -1,9 +1,8 @@
 #include "support/ChromiumDesktop.h"
 
 #include "platform/AccessibilityTrust.h"
+#include "support/TestCertificates.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -12,15 +11,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-bool run(const QString& program, const QStringList& arguments, const QString& folder) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  p.setStandardErrorFile(QProcess::nullDevice());
-  p.start(program, arguments);
-  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 quint16 unusedPort() {
   QTcpServer probe;
@@ -38,23 +28,10 @@ QString ChromiumDesktop::missingTool() {
 }
 
 bool ChromiumDesktop::makeCertificates() {
-  const QString openssl = ChildProcess::find("openssl");
-  const QString d = dir.path();
-  const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-  if (!writeFile(d + "/leaf.ext", "subjectAltName=DNS:x.com\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"))
-    return false;
-  const bool made =
-      run(openssl, QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Veltrax test CA"}, d) &&
-      run(openssl, QStringList{"req"} + ec + QStringList{"-keyout", "leaf.key", "-out", "leaf.csr", "-subj", "/CN=x.com"}, d) &&
-      run(openssl, {"x509", "-req", "-in", "leaf.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
-                    "-extfile", "leaf.ext", "-out", "leaf.pem"}, d) &&
-      run(openssl, {"x509", "-in", "leaf.pem", "-pubkey", "-noout", "-out", "leaf.pub"}, d) &&
-      run(openssl, {"pkey", "-pubin", "-in", "leaf.pub", "-outform", "DER", "-out", "leaf.spki"}, d);
-  if (!made) return false;
-  QFile leaf(d + "/leaf.pem"), ca(d + "/ca.pem"), spki(d + "/leaf.spki");
-  if (!leaf.open(QIODevice::ReadOnly) || !ca.open(QIODevice::ReadOnly) || !spki.open(QIODevice::ReadOnly)) return false;
-  spkiHash = QString::fromLatin1(QCryptographicHash::hash(spki.readAll(), QCryptographicHash::Sha256).toBase64());
-  return writeFile(d + "/chain.pem", leaf.readAll() + ca.readAll());
+  const auto hash = TestCertificates::make(dir.path(), {QStringLiteral("x.com")});
+  if (!hash) return false;
+  spkiHash = *hash;
+  return true;
 }
 
 QStringList ChromiumDesktop::arguments(const QString& path) const {

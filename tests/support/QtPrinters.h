@@ -20,3 +20,10 @@ inline std::ostream& operator<<(std::ostream& os, const QUrl& u) { return os << 
 
 #include <QColor>
 inline std::ostream& operator<<(std::ostream& os, const QColor& c) { return os << c.name(QColor::HexArgb).toStdString(); }
+
+#include <QRect>
+#include <QRectF>
+inline std::ostream& operator<<(std::ostream& os, const QRectF& r) {
+  return os << '(' << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+inline std::ostream& operator<<(std::ostream& os, const QRect& r) { return os << QRectF(r); }

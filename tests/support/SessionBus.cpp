@@ -11,6 +11,9 @@ bool SessionBus::start(const QByteArray& display) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+  // The accessibility bus keeps its switch in the desktop settings (dconf): a folder of its own
+  // starts it off and keeps the user's settings out of reach.
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
   if (!child.start(ChildProcess::find("dbus-daemon"),
                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
                     QStringLiteral("--address=") + QString::fromUtf8(address)},

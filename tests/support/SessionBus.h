@@ -1,6 +1,7 @@
 #pragma once
 // A D-Bus session bus of a test's own, on which the accessibility bus (at-spi2-core) starts on
-// demand. This process uses it too: start it before anything here asks for the session bus.
+// demand, switched off, with settings of its own. This process uses it too: start it before
+// anything here asks for the session bus.
 
 #include "support/ChildProcess.h"
 

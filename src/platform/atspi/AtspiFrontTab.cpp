@@ -4,6 +4,7 @@
 // (Chromium: --force-renderer-accessibility).
 
 #include "platform/AccessibilityTrust.h"
+#include "platform/Background.h"
 #include "platform/Browsers.h"
 #include "platform/FrontTab.h"
 #include "platform/Workspace.h"
@@ -11,7 +12,6 @@
 #include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 #include <coroutine>
@@ -42,9 +42,9 @@ public:
     };
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
     QTimer::singleShot(ms, app, [finish, late = late] { finish(late); });
-    AtspiReader::shared().perform([app = QPointer<QCoreApplication>(app), job = job, finish] {
+    AtspiReader::shared().perform([back = Background::returnTo(app), job = job, finish] {
       T value = job();
-      if (app) QMetaObject::invokeMethod(app.data(), [finish, value] { finish(value); }, Qt::QueuedConnection);
+      back([finish, value] { finish(value); });
     });
   }
   T await_resume() { return std::move(*state->value); }

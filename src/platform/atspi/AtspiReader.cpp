@@ -90,7 +90,7 @@ AXElement wrap(AtspiAccessible* object, qint64 pid) {
   auto node = std::shared_ptr<const Node>(new Node{object, false, std::nullopt}, [](const Node* n) {
     AtspiAccessible* o = n->object;
     delete n;
-    if (o) AtspiReader::shared().perform([o] { g_object_unref(o); });
+    if (o) AtspiReader::shared().cleanUp([o] { g_object_unref(o); });
   });
   return AXElement{pid, 0, Seconds(0), node};
 }
@@ -145,12 +145,12 @@ qsizetype units(const QString& text, int points) {
 }
 
 // The application element of process `pid` on the bus, with a reference the caller drops.
-AtspiAccessible* applicationOf(qint64 pid) {
+AtspiAccessible* applicationOf(qint64 pid, AtspiReader::Budget& budget) {
   AtspiAccessible* desktop = atspi_get_desktop(0);
   if (!desktop) return nullptr;
   GError* error = nullptr;
   AtspiAccessible* app = nullptr;
-  const int apps = atspi_accessible_get_child_count(desktop, &error);
+  const int apps = budget.take(atspi_accessible_get_child_count(desktop, &error));
   clear(error);
   for (int i = 0; i < apps && !app; ++i) {
     AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
@@ -167,17 +167,16 @@ AtspiAccessible* applicationOf(qint64 pid) {
 using Held = std::shared_ptr<AtspiAccessible>;
 Held hold(AtspiAccessible* o) { return Held(o, [](AtspiAccessible* p) { if (p) g_object_unref(p); }); }
 
-std::vector<Held> childrenOf(AtspiAccessible* o) {
-  std::vector<Held> out;
+std::vector<Held> childrenOf(AtspiAccessible* o, AtspiReader::Budget& budget) {
   GError* error = nullptr;
   const int count = atspi_accessible_get_child_count(o, &error);
   clear(error);
-  for (int i = 0; i < count; ++i) {
+  return budget.children(count, [o](int i) -> Held {
+    GError* error = nullptr;
     AtspiAccessible* child = atspi_accessible_get_child_at_index(o, i, &error);
     clear(error);
-    if (child) out.push_back(hold(child));
-  }
-  return out;
+    return child ? hold(child) : Held();
+  });
 }
 
 QHash<QString, QString> documentAttributes(AtspiAccessible* o) {
@@ -205,26 +204,66 @@ AtspiReader& AtspiReader::shared() {
   return *reader;
 }
 
-AtspiReader::AtspiReader() : worker([this] { run(); }) { worker.detach(); }
+AtspiReader::AtspiReader() = default;
 
 void AtspiReader::perform(std::function<void()> job) {
   {
     std::lock_guard lock(mutex);
-    jobs.push_back(std::move(job));
+    // A job handed in while the reader stops is dropped like those waiting.
+    if (stopping) return;
+    jobs.push_back({std::move(job), false});
+    if (!worker.joinable()) worker = std::thread([this] { run(); });
   }
   wake.notify_one();
 }
 
+void AtspiReader::cleanUp(std::function<void()> release) {
+  {
+    std::lock_guard lock(mutex);
+    jobs.push_back({std::move(release), true});
+  }
+  wake.notify_one();
+}
+
+void AtspiReader::stop() {
+  std::deque<Job> dropped;
+  {
+    std::lock_guard lock(mutex);
+    if (!worker.joinable() || worker.get_id() == std::this_thread::get_id()) return;
+    stopping = true;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+      if (it->release) {
+        ++it;
+      } else {
+        dropped.push_back(std::move(*it));
+        it = jobs.erase(it);
+      }
+    }
+  }
+  wake.notify_one();
+  // While `stopping` holds, nothing else touches `worker`.
+  worker.join();
+  {
+    std::lock_guard lock(mutex);
+    stopping = false;
+  }
+  // Out of the lock: what the dropped jobs held may hand in its releases.
+  dropped.clear();
+}
+
 void AtspiReader::run() {
   for (;;) {
-    std::function<void()> job;
+    Job job;
     {
       std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return !jobs.empty(); });
+      wake.wait(lock, [this] { return !jobs.empty() || stopping; });
+      // Stopping, the releases still run: only the reader's thread may make libatspi calls.
+      if (jobs.empty()) return;
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    job();
+    budget = Budget{};
+    job.run();
   }
 }
 
@@ -243,13 +282,13 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
   if (!connect()) return std::nullopt;
   const int x = int(std::lround(point.x() / pointsPerPixel));
   const int y = int(std::lround(point.y() / pointsPerPixel));
-  AtspiAccessible* app = applicationOf(pid);
+  AtspiAccessible* app = applicationOf(pid, budget);
   if (!app) return std::nullopt;
   GError* error = nullptr;
 
   // The active frame first, then the others, each only where it holds the point.
   AtspiAccessible* frame = nullptr;
-  const int frames = atspi_accessible_get_child_count(app, &error);
+  const int frames = budget.take(atspi_accessible_get_child_count(app, &error));
   clear(error);
   for (int pass = 0; pass < 2 && !frame; ++pass)
     for (int i = 0; i < frames && !frame; ++i) {
@@ -406,7 +445,7 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
 
 bool AtspiReader::hasTree(qint64 pid) const {
   if (!connect()) return false;
-  AtspiAccessible* app = applicationOf(pid);
+  AtspiAccessible* app = applicationOf(pid, budget);
   if (!app) return false;
   GError* error = nullptr;
   const bool any = atspi_accessible_get_child_count(app, &error) > 0 && !error;
@@ -418,9 +457,9 @@ bool AtspiReader::hasTree(qint64 pid) const {
 std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
                                                      const std::optional<std::vector<FrontTab::Window>>& windows) const {
   if (!connect()) return std::nullopt;
-  AtspiAccessible* app = applicationOf(pid);
+  AtspiAccessible* app = applicationOf(pid, budget);
   if (!app) return std::nullopt;
-  const std::vector<Held> frames = childrenOf(app);
+  const std::vector<Held> frames = childrenOf(app, budget);
   g_object_unref(app);
   if (frames.empty()) return std::nullopt;
   std::vector<FrontTab::Frame> states;
@@ -441,7 +480,7 @@ std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
     return hasState(node.get(), ATSPI_STATE_SHOWING) ? FrontTab::NodeKind::showingDocument
                                                      : FrontTab::NodeKind::document;
   };
-  const auto children = [](const Held& node) { return childrenOf(node.get()); };
+  const auto children = [this](const Held& node) { return childrenOf(node.get(), budget); };
   const std::optional<Held> document = FrontTab::showingDocument(frames[*front], children, kind);
   if (!document) return QString();
   return FrontTab::documentURL(documentAttributes(document->get())).value_or(QString());

@@ -16,19 +16,28 @@
 #include "platform/Accessibility.h"
 #include "platform/FrontTab.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class AtspiReader {
 public:
-  // The one reader of the process, made on first use and never destroyed: its thread may hold
-  // elements until the very end.
+  // The one reader of the process, made on first use and never destroyed. Its thread starts with
+  // the first job and runs until `stop`.
   static AtspiReader& shared();
 
   void perform(std::function<void()> job);
+  // A release of what a job kept (an element's reference); it runs also when the reader stops.
+  // Any thread.
+  void cleanUp(std::function<void()> release);
+  // Ends the thread before the owner of what the jobs use goes: the job running ends, the jobs
+  // not yet started are dropped, and the thread is joined. A later job starts it again. Not
+  // from inside a job.
+  void stop();
 
   // Only inside a job.
   std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const;
@@ -45,17 +54,45 @@ public:
   // Points per root pixel; set on the main thread before the first job.
   double pointsPerPixel = 1;
 
+  // What one job may read of another program's tree, whose child counts that program states
+  // itself: at most `perNode` children of a node and `perJob` nodes in all.
+  struct Budget {
+    static constexpr int perNode = 500;
+    static constexpr int perJob = 4000;
+    int left = perJob;
+
+    // How many of the `count` children a node claims to read, taken from what is left.
+    int take(int count) {
+      const int n = std::clamp(count, 0, std::min(perNode, left));
+      left -= n;
+      return n;
+    }
+    // The children `at` gives for the first indices of those `count`, without the none.
+    template <class At>
+    auto children(int count, At at) {
+      std::vector<decltype(at(0))> out;
+      const int n = take(count);
+      for (int i = 0; i < n; ++i)
+        if (auto child = at(i)) out.push_back(std::move(child));
+      return out;
+    }
+  };
+
 private:
   AtspiReader();
   void run();
   // Connects on first use, on the reader's thread, once the bus is known to answer.
   bool connect() const;
   mutable bool connected = false;
+  mutable Budget budget;  // the running job's; reader's thread only
 
+  struct Job {
+    std::function<void()> run;
+    bool release = false;
+  };
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<std::function<void()>> jobs;
-  // Last: the thread starts in the constructor and takes the lock at once, so everything it
-  // touches must be made before it.
-  std::thread worker;
+  std::deque<Job> jobs;
+  bool stopping = false;
+  std::thread worker;  // started and joined under `mutex`'s rules: see perform and stop
 };

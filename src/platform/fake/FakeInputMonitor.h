@@ -45,6 +45,9 @@ public:
       if (auto handler = std::exchange(waiting, {})) handler();
   }
 
+  // A pointer moved by another program: nothing announces it.
+  void warpPointer(QPoint location) { position = location; }
+
   bool isAvailable = true;
   // False: a display without XInput2, where the pointer can be read but scrolls not watched.
   bool scrollMonitorsOffered = true;

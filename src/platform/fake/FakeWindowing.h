@@ -25,6 +25,7 @@ public:
   }
   bool isActive() const override { return active; }
   bool isKeyWindow(const QWidget& window) const override { return key == &window; }
+  bool compositing() const override { return composited; }
 
   // Another program takes the focus.
   void resignActive() {
@@ -40,4 +41,5 @@ public:
   const QWidget* key = nullptr;
   int activations = 0;
   int passiveShows = 0;
+  bool composited = true;
 };

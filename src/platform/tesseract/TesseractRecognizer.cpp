@@ -2,7 +2,7 @@
 // words, and a dictionary "corrects" them into other ones. The engine's own line confidence
 // follows each word's weakest glyph, so a line's confidence here is the mean of its glyphs'.
 // Strips are not inverted: screens mix light and dark, and the engine binarises line by line.
-// This file is the module libveltrax-ocr.so, which the app loads when it first reads text: the
+// This file is the module veltrax-ocr.so, which the app loads when it first reads text: the
 // engine and what it links (leptonica and its image formats, curl, archive) stay out of the
 // process until then.
 #include "platform/TextRecognizer.h"

@@ -40,7 +40,8 @@ X11Accessibility::X11Accessibility(const QByteArray& displayName, std::function<
     AtspiReader::shared().pointsPerPixel = 1 / screen->devicePixelRatio();
 }
 
-X11Accessibility::~X11Accessibility() = default;
+// A job may use this object until it ends.
+X11Accessibility::~X11Accessibility() { AtspiReader::shared().stop(); }
 
 bool X11Accessibility::isProcessTrusted() const { return windows && windows->alive() && trust(); }
 

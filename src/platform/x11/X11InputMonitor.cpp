@@ -10,8 +10,6 @@
 
 #include <vector>
 
-#include <time.h>
-
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -34,15 +32,9 @@ QPoint toLogical(QPoint native) {
   return native;
 }
 
-// How long a read may be reused without any raw input in between: pointer warps by other
-// programs send no raw events.
-constexpr long maximumAgeMs = 1000;
-
-long monotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+// The longest wait for input: a pointer warped by another program (xdotool, a remote desktop)
+// sends no raw events.
+constexpr int longestWaitMs = 1000;
 
 Qt::MouseButtons buttonsOf(unsigned int mask) {
   Qt::MouseButtons buttons;
@@ -73,17 +65,15 @@ struct X11InputMonitor::Private {
   Stream<> scrolls;
   bool selected = false;
   bool devicesStale = true;
-  // The last pointer read, reused until raw input arrives: a pointer at rest costs no round trip.
-  // After each read the raw events are watched until the first one comes.
-  PointerState last;
-  long lastRead = 0;
-  bool lastValid = false;
+  // Raw events are watched for one waiter until the first one comes.
   bool watchingPointer = false;
-  std::function<void()> onInput;  // one waiter for the next raw input
+  std::function<void()> onInput;
   std::unique_ptr<QTimer> inputTimeout;
 
   void inputArrived() {
     if (inputTimeout) inputTimeout->stop();
+    watchingPointer = false;
+    updateSelection();
     if (auto handler = std::exchange(onInput, {})) handler();
   }
   // Physical devices only: raw events also arrive once more for their master, which is skipped.
@@ -117,41 +107,29 @@ PointerState X11InputMonitor::pointer() const {
   return d->read();
 }
 
+// Every read asks the server: an answer kept until raw input came missed every warp for up to a
+// second, and warps are how xdotool and remote desktops move the pointer.
 PointerState X11InputMonitor::Private::read() {
-  const long now = monotonicMs();
-  if (lastValid && now - lastRead < maximumAgeMs) return last;
   int x = 0;
   int y = 0;
   unsigned int mask = 0;
   if (!queryPointer(x, y, mask)) return {QCursor::pos(), QGuiApplication::mouseButtons()};
-  last = {toLogical(QPoint(x, y)), buttonsOf(mask)};
-  lastRead = now;
-  // Without XInput2 nothing would tell us that the pointer moved.
-  lastValid = xiOpcode >= 0;
-  if (lastValid && !watchingPointer) {
-    watchingPointer = true;
-    updateSelection();
-  }
-  return last;
+  return {toLogical(QPoint(x, y)), buttonsOf(mask)};
 }
 
 bool X11InputMonitor::waitForInput(std::function<void()> handler) {
   if (!available() || d->xiOpcode < 0) return false;
-  // A read selects the raw events; one that is still fresh means they are selected now.
-  d->read();
-  if (!d->watchingPointer) return false;
   d->onInput = std::move(handler);
+  d->watchingPointer = true;
+  d->updateSelection();
   if (!d->inputTimeout) {
     d->inputTimeout = std::make_unique<QTimer>();
     d->inputTimeout->setSingleShot(true);
     d->inputTimeout->setTimerType(Qt::CoarseTimer);
     Private* p = d.get();
-    QObject::connect(d->inputTimeout.get(), &QTimer::timeout, d->inputTimeout.get(), [p] {
-      p->lastValid = false;
-      p->inputArrived();
-    });
+    QObject::connect(d->inputTimeout.get(), &QTimer::timeout, d->inputTimeout.get(), [p] { p->inputArrived(); });
   }
-  d->inputTimeout->start(int(maximumAgeMs));
+  d->inputTimeout->start(longestWaitMs);
   return true;
 }
 
@@ -237,13 +215,8 @@ void X11InputMonitor::Private::handle(XEvent& event) {
   }
   if (cookie.evtype != XI_RawButtonPress && cookie.evtype != XI_RawButtonRelease && cookie.evtype != XI_RawMotion)
     return;
-  // Any raw input makes the last read stale; until the next read nothing more needs watching.
-  if (watchingPointer) {
-    lastValid = false;
-    watchingPointer = false;
-    updateSelection();
-    inputArrived();
-  }
+  // The first raw input ends the wait; nothing more needs watching for it.
+  if (watchingPointer) inputArrived();
   if (scrolls.empty() || cookie.evtype == XI_RawButtonRelease) return;
   if (!XGetEventData(display(), &cookie)) return;
   const auto* raw = static_cast<const XIRawEvent*>(cookie.data);

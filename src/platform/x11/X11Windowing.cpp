@@ -37,6 +37,7 @@ struct X11Windowing::Private {
   std::unique_ptr<X11Connection> connection;
   Window root = 0;
   Atom atoms[AtomCount] = {};
+  Atom compositor = 0;  // the compositing manager's selection of our screen
   Window watched = 0;            // the panel, once its map notifications are selected
   Window pendingActivation = 0;  // activate once it is mapped
 
@@ -62,6 +63,8 @@ X11Windowing::X11Windowing(const QByteArray& displayName) : d(std::make_unique<P
   Display* dpy = d->connection->display();
   d->root = DefaultRootWindow(dpy);
   XInternAtoms(dpy, const_cast<char**>(atomNames), AtomCount, False, d->atoms);
+  const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(dpy));
+  d->compositor = XInternAtom(dpy, selection.constData(), False);
   Private* p = d.get();
   d->connection->setHandlers(
       [p](XEvent& event) {
@@ -74,6 +77,11 @@ X11Windowing::X11Windowing(const QByteArray& displayName) : d(std::make_unique<P
 X11Windowing::~X11Windowing() = default;
 
 bool X11Windowing::available() const { return d->connection && d->connection->alive(); }
+
+bool X11Windowing::compositing() const {
+  if (!available()) return QtWindowing::compositing();
+  return XGetSelectionOwner(d->connection->display(), d->compositor) != 0;
+}
 
 void X11Windowing::beforeMap(QWidget& panel) {
   if (!available()) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The panel's window services on X11: what Qt does, plus the EWMH hints Qt has no flag for (on
-// every desktop, outside task bars and pagers) and an activation request that the window manager
-// takes as the user's own.
+// every desktop, outside task bars and pagers), an activation request that the window manager
+// takes as the user's own, and whether a compositing manager runs.
 
 #include "platform/QtWindowing.h"
 
@@ -16,6 +16,8 @@ public:
   ~X11Windowing() override;
 
   bool available() const;
+  // A round trip: whether `_NET_WM_CM_S<screen>` has an owner.
+  bool compositing() const override;
 
 protected:
   void beforeMap(QWidget& panel) override;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,6 +18,7 @@ enum AtomIndex {
   NetActiveWindow,
   NetWmPid,
   NetWmName,
+  NetWmIcon,
   NetWmWindowType,
   NetWmWindowTypeNormal,
   NetWmWindowTypeDialog,
@@ -33,6 +35,7 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "_NET_ACTIVE_WINDOW",
                                           "_NET_WM_PID",
                                           "_NET_WM_NAME",
+                                          "_NET_WM_ICON",
                                           "_NET_WM_WINDOW_TYPE",
                                           "_NET_WM_WINDOW_TYPE_NORMAL",
                                           "_NET_WM_WINDOW_TYPE_DIALOG",
@@ -44,6 +47,9 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "UTF8_STRING"};
 
 constexpr uint32_t maximumLongs = 1024;  // titles and classes fit in 4 KiB; lists in 1024 items
+// Icons come in several sizes in one property: a 256-pixel one and its smaller copies fit.
+constexpr uint32_t maximumIconLongs = 1 << 18;
+constexpr uint32_t maximumIconSide = 1024;
 constexpr int iconicState = 3;
 
 struct Reply {
@@ -143,6 +149,34 @@ std::vector<quint32> X11Windows::frontToBack() const {
   std::vector<uint32_t> list = d->rootList(d->atoms[NetClientListStacking]);
   if (list.empty()) list = d->rootList(d->atoms[NetClientList]);
   return {list.rbegin(), list.rend()};
+}
+
+QImage X11Windows::icon(quint32 window, int size) const {
+  Reply r;
+  d->take(xcb_get_property(d->connection, 0, window, d->atoms[NetWmIcon], XCB_ATOM_CARDINAL, 0, maximumIconLongs), r);
+  const std::vector<uint32_t> data = r.longs(XCB_ATOM_CARDINAL);
+  // Each size: its width, its height, then width × height ARGB pixels, row by row.
+  size_t best = 0;
+  uint32_t bestWidth = 0, bestHeight = 0;
+  for (size_t at = 0; at + 2 <= data.size();) {
+    const uint32_t width = data[at], height = data[at + 1];
+    if (width == 0 || height == 0 || width > maximumIconSide || height > maximumIconSide ||
+        uint64_t(width) * height > data.size() - at - 2)
+      break;
+    const uint32_t side = std::min(width, height), bestSide = std::min(bestWidth, bestHeight);
+    const bool better = bestWidth == 0 || (bestSide < uint32_t(size) ? side > bestSide : side >= uint32_t(size) && side < bestSide);
+    if (better) {
+      best = at + 2;
+      bestWidth = width;
+      bestHeight = height;
+    }
+    at += 2 + size_t(width) * height;
+  }
+  if (bestWidth == 0) return {};
+  QImage image(int(bestWidth), int(bestHeight), QImage::Format_ARGB32);
+  for (uint32_t y = 0; y < bestHeight; ++y)
+    std::memcpy(image.scanLine(int(y)), data.data() + best + size_t(y) * bestWidth, bestWidth * 4);
+  return image;
 }
 
 quint32 X11Windows::activeWindow() const {

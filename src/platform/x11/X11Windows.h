@@ -4,6 +4,7 @@
 // thread-safe, so reads may come from any thread. Used only inside src/platform/x11.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -36,6 +37,9 @@ public:
   std::vector<Client> describe(const std::vector<quint32>& windows) const;
   // The pid of each window (0 when none or not local), in one batch.
   std::vector<qint64> pids(const std::vector<quint32>& windows) const;
+  // The window's own icon (_NET_WM_ICON): of the sizes it offers, the smallest of at least `size`
+  // pixels, else the largest. Null when it offers none.
+  QImage icon(quint32 window, int size) const;
   // _NET_ACTIVE_WINDOW; 0 while none is active.
   quint32 activeWindow() const;
   // None when the window is gone.

@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
@@ -26,6 +29,7 @@ enum AtomIndex { NetActiveWindow, NetWmPid, NetWmName, Utf8String, AtomCount };
 const char* const atomNames[AtomCount] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"};
 
 constexpr long maximumPropertyLongs = 1024;  // window class and title fit in 4 KiB
+constexpr int iconSize = 64;                 // pixels: a row's 24-point icon on a 2x screen, and more
 
 // The first item of a format-32 property. Xlib hands those over as longs, whatever their size.
 std::optional<unsigned long> readCardinal(Display* dpy, Window window, Atom property, Atom type) {
@@ -61,6 +65,16 @@ QByteArray readBytes(Display* dpy, Window window, Atom property, Atom type) {
   return value;
 }
 
+// A client no desktop entry describes is an application of its own, named by its class.
+void describeWithoutEntry(RunningApplication& app, const QString& instance, const QString& className,
+                          const QString& title) {
+  const QString windowClass = !className.isEmpty() ? className : instance;
+  app.name = !windowClass.isEmpty() ? windowClass : title;
+  if (windowClass.isEmpty()) return;
+  app.bundlePath = AppFiles::windowClassPath(windowClass);
+  AppFiles::rememberNames({{app.bundlePath, app.name}});
+}
+
 // Windows of one process are one application; without a pid the entry (or class) stands in.
 bool sameApplication(const RunningApplication& a, const RunningApplication& b) {
   if (a.pid > 0 || b.pid > 0) return a.pid == b.pid;
@@ -89,6 +103,7 @@ struct X11Workspace::Private {
   std::optional<RunningApplication> frontmost;
   std::optional<RunningApplication> lastSent;
   AnimationPreference animation;
+  mutable QSet<quint32> iconsRead;
 };
 
 X11Workspace::X11Workspace(DesktopEntries entries, const QByteArray& displayName)
@@ -160,7 +175,7 @@ std::optional<RunningApplication> X11Workspace::Private::readActive() {
     app.bundleIdentifier = entry->id;
     app.bundlePath = entry->path;
   } else {
-    app.name = !className.isEmpty() ? className : !instance.isEmpty() ? instance : title;
+    describeWithoutEntry(app, instance, className, title);
   }
   return app;
 }
@@ -190,8 +205,14 @@ RunningApplication X11Workspace::Private::resolve(const X11Windows::Client& clie
     app.bundleIdentifier = entry->id;
     app.bundlePath = entry->path;
     AppFiles::rememberNames({{entry->path, entry->name}});
-  } else {
-    app.name = !client.className.isEmpty() ? client.className : !client.instance.isEmpty() ? client.instance : client.title;
+    return app;
+  }
+  describeWithoutEntry(app, client.instance, client.className, client.title);
+  // Its icon is the window's own, read once per window: some send a 256-pixel one.
+  if (!app.bundlePath.isEmpty() && !iconsRead.contains(client.window)) {
+    iconsRead.insert(client.window);
+    const QImage image = windows->icon(client.window, iconSize);
+    if (!image.isNull()) AppFiles::rememberIcon(app.bundlePath, QIcon(QPixmap::fromImage(image)));
   }
   return app;
 }
@@ -200,7 +221,10 @@ std::vector<RunningApplication> X11Workspace::runningApplications() const {
   if (!available() || !d->windows) return {};
   std::vector<RunningApplication> apps;
   QHash<QString, size_t> byKey;  // one record per process; windows without one group by class
-  for (const X11Windows::Client& client : d->windows->describe(d->windows->clientList())) {
+  const std::vector<quint32> clients = d->windows->clientList();
+  // Windows that are gone take their ids with them.
+  d->iconsRead.intersect(QSet<quint32>(clients.begin(), clients.end()));
+  for (const X11Windows::Client& client : d->windows->describe(clients)) {
     const QString key = client.pid > 0 ? QString::number(client.pid) : QStringLiteral("class:") + client.className + u'/' + client.instance;
     auto it = byKey.constFind(key);
     if (it != byKey.constEnd()) {

@@ -1,0 +1,144 @@
+// The web view over Qt WebEngine, built as its own module: linking the engine into the app would
+// raise every run's memory by some 85 MB, also when no page is ever shown.
+#include "platform/WebView.h"
+
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <deque>
+#include <utility>
+
+namespace {
+
+// The engine drops a "Referer" put on the request it is asked to load: the headers of the last
+// load go out here instead, with the main frame's request of that very address and no other.
+class Headers final : public QWebEngineUrlRequestInterceptor {
+public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame || info.requestUrl() != target) return;
+    for (const auto& [name, value] : headers) info.setHttpHeader(name, value);
+  }
+  QUrl target;
+  QList<std::pair<QByteArray, QByteArray>> headers;
+};
+
+class Page final : public QWebEnginePage {
+public:
+  using QWebEnginePage::QWebEnginePage;
+  std::function<bool(const NavigationAction&)> decide;
+
+protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!decide) return true;
+    return decide(NavigationAction{url, true, isMainFrame, type == NavigationTypeLinkClicked});
+  }
+};
+
+class EngineView final : public WebView {
+public:
+  explicit EngineView(const Settings& settings) {
+    // Without a storage name the profile is off the record: cookies and site data stay in
+    // memory and go with it.
+    profile = new QWebEngineProfile;
+    profile->setUrlRequestInterceptor(&headers);
+    page = new Page(profile);
+    page->setBackgroundColor(settings.background);
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, settings.mediaNeedsUserAction);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
+    page->decide = [this](const NavigationAction& action) { return decide ? decide(action) : true; };
+    QObject::connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
+      // Left unanswered, the request opens nothing.
+      if (decide) decide(NavigationAction{request.requestedUrl(), false, false, request.isUserInitiated()});
+    });
+    QObject::connect(page, &QWebEnginePage::loadingChanged, page, [this](const QWebEngineLoadingInfo& info) { loading(info); });
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [this] {
+      if (processTerminated) processTerminated();
+    });
+    view = new QWebEngineView;
+    view->setPage(page);
+    view->resize(settings.size);
+  }
+
+  ~EngineView() override {
+    // Pages go before their profile, which the engine checks.
+    delete view.data();
+    delete page;
+    delete profile;
+  }
+
+  QWidget* widget() override { return view; }
+
+  qint64 load(const QNetworkRequest& request) override {
+    headers.target = request.url();
+    headers.headers.clear();
+    for (const QByteArray& name : request.rawHeaderList()) headers.headers.append({name, request.rawHeader(name)});
+    unstarted.push_back(++count);
+    page->load(request.url());
+    return count;
+  }
+
+  void stopLoading() override { page->triggerAction(QWebEnginePage::Stop); }
+
+  void pauseMedia() override {
+    // In a world of its own: the page's scripts neither see nor change this one.
+    page->runJavaScript(QStringLiteral("for (const m of document.querySelectorAll('video, audio')) m.pause();"),
+                        QWebEngineScript::ApplicationWorld);
+  }
+
+  void loadBlank() override {
+    headers.target = QUrl();
+    page->setHtml(QString(), QUrl());
+  }
+
+private:
+  // Navigations are numbered by the loads asked for; each start takes the oldest number not yet
+  // started, and the end reports go to the navigation that started last.
+  void loading(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+      case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (!unstarted.empty()) {
+          active = unstarted.front();
+          unstarted.pop_front();
+        }
+        return;
+      case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (didFinish) didFinish(active);
+        return;
+      case QWebEngineLoadingInfo::LoadStoppedStatus:
+        if (didFail) didFail(active, cancelled);
+        return;
+      case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A page that answered with an HTTP error still loaded: it is the site's own answer.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+          if (didFinish) didFinish(active);
+        } else if (didFail) {
+          didFail(active, info.errorCode());
+        }
+        return;
+    }
+  }
+
+  QWebEngineProfile* profile = nullptr;
+  Page* page = nullptr;
+  QPointer<QWebEngineView> view;  // a parent of the caller's may take it down first
+  Headers headers;
+  qint64 count = 0;
+  qint64 active = 0;
+  std::deque<qint64> unstarted;
+};
+
+}  // namespace
+
+// The one symbol the app looks up.
+extern "C" Q_DECL_EXPORT WebView* veltraxMakeWebView(const WebView::Settings& settings) {
+  return new EngineView(settings);
+}

@@ -1,0 +1,178 @@
+#include "video/MovieFile.h"
+
+#include "platform/Background.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QTimer>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 largestMovieBox = 64 << 20;
+constexpr int probeMs = 15000;
+
+const QList<QByteArray>& firstBoxes() {
+  static const QList<QByteArray> boxes{"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"};
+  return boxes;
+}
+
+// Boxes whose content is more boxes and that may hold a data reference.
+bool container(const QByteArray& type) {
+  static const QList<QByteArray> kinds{"moov", "trak", "mdia", "minf", "dinf", "meta"};
+  return kinds.contains(type);
+}
+
+struct Box {
+  QByteArray type;
+  qint64 header = 0;
+  qint64 size = 0;  // the whole box
+};
+
+// The box header at `at` of `bytes` (of which `end` count); none when it does not read.
+std::optional<Box> header(const char* data, qint64 at, qint64 end) {
+  if (end - at < 8) return std::nullopt;
+  Box box;
+  box.size = qFromBigEndian<quint32>(data + at);
+  box.type = QByteArray(data + at + 4, 4);
+  box.header = 8;
+  if (box.size == 1) {
+    if (end - at < 16) return std::nullopt;
+    box.size = qint64(qFromBigEndian<quint64>(data + at + 8));
+    box.header = 16;
+  } else if (box.size == 0) {
+    box.size = end - at;
+  }
+  if (box.size < box.header || box.size > end - at) return std::nullopt;
+  return box;
+}
+
+// A `dref`'s entries must each carry the self-reference flag.
+bool selfReferences(const char* data, qint64 at, qint64 end) {
+  if (end - at < 8) return false;
+  const quint32 count = qFromBigEndian<quint32>(data + at + 4);
+  qint64 p = at + 8;
+  for (quint32 i = 0; i < count; ++i) {
+    const auto entry = header(data, p, end);
+    if (!entry || entry->size < entry->header + 4) return false;
+    const quint32 flags = qFromBigEndian<quint32>(data + p + entry->header) & 0xFFFFFF;
+    if (!(flags & 1)) return false;
+    p += entry->size;
+  }
+  return true;
+}
+
+bool clean(const char* data, qint64 at, qint64 end, int depth) {
+  if (depth > 16) return false;
+  while (at < end) {
+    const auto box = header(data, at, end);
+    if (!box) return false;
+    const qint64 body = at + box->header;
+    const qint64 next = at + box->size;
+    if (box->type == "rmra") return false;
+    if (box->type == "dref" && !selfReferences(data, body, next)) return false;
+    if (container(box->type)) {
+      qint64 inner = body;
+      // ISO's `meta` opens with a version and flags (zero); QuickTime's holds boxes at once.
+      if (box->type == "meta" && next - body >= 4 && qFromBigEndian<quint32>(data + body) == 0) inner += 4;
+      if (!clean(data, inner, next, depth + 1)) return false;
+    }
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+const QStringList& MovieFile::extensions() {
+  static const QStringList list{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v")};
+  return list;
+}
+
+QStringList MovieFile::types() {
+  QStringList out;
+  const QMimeDatabase db;
+  for (const QString& extension : extensions()) {
+    const QMimeType type = db.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    if (type.isValid() && !type.isDefault()) out << type.name();
+  }
+  return out;
+}
+
+bool MovieFile::selfContained(QIODevice& file) {
+  const qint64 size = file.size();
+  qint64 at = 0;
+  bool first = true;
+  while (at < size) {
+    if (!file.seek(at)) return false;
+    const qint64 remaining = size - at;
+    const QByteArray head = file.read(16);
+    if (head.size() != std::min<qint64>(16, remaining)) return false;
+    const auto box = header(head.constData(), 0, remaining);
+    if (!box) return false;
+    if (first && !firstBoxes().contains(box->type)) return false;
+    first = false;
+    if (box->type == "moov" || box->type == "meta") {
+      if (box->size > largestMovieBox || !file.seek(at)) return false;
+      const QByteArray whole = file.read(box->size);
+      if (whole.size() != box->size || !clean(whole.constData(), 0, whole.size(), 0)) return false;
+    } else if (box->type == "rmra") {
+      return false;
+    }
+    at += box->size;
+  }
+  return !first;
+}
+
+void MovieFile::useMediaBackend() {
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+void MovieFile::validatedAsset(const QUrl& url, CancelToken token, QObject* context,
+                               std::function<void(std::optional<QUrl>)> done) {
+  QPointer<QObject> guard(context);
+  auto finish = [guard, token, done](std::optional<QUrl> result) {
+    if (guard && !token.cancelled()) done(std::move(result));
+  };
+  const QString path = url.toLocalFile();
+  if (!url.isLocalFile() || !url.host().isEmpty() || !extensions().contains(QFileInfo(path).suffix().toLower())) {
+    QTimer::singleShot(0, context, [finish] { finish(std::nullopt); });
+    return;
+  }
+  Background::run<bool>(
+      [path] {
+        QFile file(path);
+        return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && selfContained(file);
+      },
+      context,
+      [guard, token, url, finish](bool contained) {
+        if (!guard || token.cancelled()) return;
+        if (!contained) return finish(std::nullopt);
+        // The backend's own reading of the movie: any error, or no picture, fails it.
+        useMediaBackend();
+        auto* probe = new QMediaPlayer(guard.data());
+        auto settled = std::make_shared<bool>(false);
+        auto end = [probe, settled, finish, url](bool passed) {
+          if (std::exchange(*settled, true)) return;
+          probe->deleteLater();
+          finish(passed ? std::optional<QUrl>(url) : std::nullopt);
+        };
+        QObject::connect(probe, &QMediaPlayer::errorOccurred, probe, [end] { end(false); });
+        QObject::connect(probe, &QMediaPlayer::mediaStatusChanged, probe, [probe, end](QMediaPlayer::MediaStatus status) {
+          if (status == QMediaPlayer::LoadedMedia) end(probe->hasVideo());
+          if (status == QMediaPlayer::InvalidMedia) end(false);
+        });
+        QTimer::singleShot(probeMs, probe, [end] { end(false); });
+        CancelToken held = token;
+        held.onCancel([probe, settled] {
+          if (std::exchange(*settled, true)) return;
+          probe->deleteLater();
+        });
+        probe->setSource(url);
+      });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The local movie files the player takes: MP4, MOV and M4V, regular files whose content is an
+// ISO or QuickTime movie that pulls no media from other files, that the media backend can
+// play and that has a picture.
+
+#include "platform/Task.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace MovieFile {
+
+// "mp4", "mov", "m4v", in this order.
+const QStringList& extensions();
+// The content type of each extension, in the same order; one the desktop cannot map is left out.
+QStringList types();
+
+// Whether the content is an ISO or QuickTime movie that needs no other file: its first box is
+// one such a movie may begin with, every box header reads, and the movie holds no data
+// reference to another file (a `dref` entry without the self-reference flag) and no reference
+// movie (`rmra`). The decoder probes content, not names: a playlist named .mp4 would play the
+// files it lists.
+bool selfContained(QIODevice& file);
+
+// The check of a chosen file. `done` runs on `context`'s thread with the URL when the file
+// passes, none when it fails; never when `token` is cancelled first. The file's content is read
+// on another thread.
+using Check = std::function<void(const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done)>;
+void validatedAsset(const QUrl& url, CancelToken token, QObject* context, std::function<void(std::optional<QUrl>)> done);
+
+// The media backend the player uses (FFmpeg, unless the environment names one): the desktop's
+// default lacks the common movie codecs. Before the first media object.
+void useMediaBackend();
+
+}  // namespace MovieFile
