@@ -316,7 +316,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   // The line was read at the re-reads' own scale.
   if (auto settled = settles(first, 1.0)) return settled;
   const bool lineRead = !reads.empty();
-  for (const double scale : {lineRead ? 0.75 : 1.0, lineRead ? 1.0 : 0.75, 0.6, 0.85, 0.5, 1.1}) {
+  for (const double scale : {lineRead ? 1.25 : 1.0, lineRead ? 1.0 : 1.25, 1.5, 1.1, 0.85, 0.75}) {
     const QImage part = scale == 1.0 ? span
                                      : span.scaled(int(span.width() * scale), int(span.height() * scale),
                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
