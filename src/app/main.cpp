@@ -115,7 +115,6 @@ int main(int argc, char** argv) {
   auto capture = ScreenCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
                                   qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()});
-  controller = &delegate;
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
       if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
         std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-        if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
+        if (StatusItem* tray = delegate.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
       }
     }, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop; and the
@@ -136,7 +135,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s %lld\n", what, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     };
     QMetaObject::invokeMethod(&app, [mark] { mark("event-loop"); }, Qt::QueuedConnection);
-    clipMarks = delegate.movie.loading.sink([mark, was = false](const bool& loading) mutable {
+    clipMarks = delegate.sideMovie().loading.sink([mark, was = false](const bool& loading) mutable {
       if (was && !loading) mark("clip-loaded");
       was = loading;
     });
