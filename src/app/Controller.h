@@ -144,7 +144,7 @@ public:
   void dex();
   void settings();
   void openGuide();
-  void quit();
+  void quit() override;
   void aimAtToken();
   void scanAtCursor();
 
@@ -167,14 +167,6 @@ public:
   void lensVideoLink(const HoverClip& clip);
   // Gives the lens and the window picker the desktop they read.
   void startScreenReading();
-  // The deck and the feature pages the panel hosts, made before the panel first shows.
-  void buildPanelContent();
-  // The recogniser of screen reading, and loading it off the main thread before a read needs it.
-  TextRecognizer& recognizer() const;
-  void prepareRecognizer();
-  // The load under way. The controller waits for it as it goes: a recogniser handed in lives no
-  // longer than the controller's owner.
-  std::future<void> preparing;
   void edgeDropped(const std::optional<DEXInput>& input);
   void clockTick();
   void chooseFirstPage();
@@ -195,6 +187,9 @@ public:
   void stopWindowPicker() override;
   bool accessibilityTrusted() const override;
   void requestAccessibility() override;
+  bool screenCapturePermitted() const override;
+  bool requestScreenCapture() override;
+  bool windowChosen() const override;
 
 private:
   // The tests' way to the parts below (tests/app/LaunchFixture.h).
@@ -203,6 +198,11 @@ private:
   void moveBySlide(double shift);
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide();
+  // The deck and the feature pages the panel hosts, made before the panel first shows.
+  void buildPanelContent();
+  // The recogniser of screen reading, and loading it off the main thread before a read needs it.
+  TextRecognizer& recognizer() const;
+  void prepareRecognizer();
 
   AppServices services;
 
@@ -235,4 +235,7 @@ private:
   bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
+  // The recogniser's load under way. The controller waits for it as it goes: a recogniser handed
+  // in lives no longer than the controller's owner.
+  std::future<void> preparing;
 };

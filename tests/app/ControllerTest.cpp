@@ -3,7 +3,11 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
+#include "hover/AccessHelp.h"
+#include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
+#include "panel/Deck.h"
+#include "panel/Pages.h"
 #include "platform/Process.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
@@ -80,10 +84,10 @@ TEST(Controller, FirstPageRule) {
 TEST(Controller, WithoutTheRecognizerModuleTheAppStartsAndTheLensAsksForARetry) {
   const std::unique_ptr<TextRecognizer> missing =
       TextRecognizer::fromModule(QStringLiteral("/nonexistent/veltrax-ocr.so"));
-  Launch l({}, [&](Controller& c) { c.services.recognizer = missing.get(); });
+  Launch l({}, [&](Launch& launch) { launch.parts().services().recognizer = missing.get(); });
   ASSERT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::jump);
-  const auto* switcher = l.c->panel->findChild<Switcher*>();
+  const auto* switcher = l.panel().findChild<Switcher*>();
   ASSERT_TRUE(switcher);
   EXPECT_TRUE(switcher->isVisible());
 
@@ -91,19 +95,19 @@ TEST(Controller, WithoutTheRecognizerModuleTheAppStartsAndTheLensAsksForARetry) 
   l.c->scanAtCursor();
   l.run(0.2);
   // The read fails on a pool thread; its answer comes back on this one.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return l.c->lens.active(); }, 10000));
-  const auto labels = l.c->lens.panels.back()->findChildren<QLabel*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.parts().lens().active(); }, 10000));
+  const auto labels = l.parts().lens().panels.back()->findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels[0]->text(), "Retry · Alt+Shift+D");
 }
 
 TEST(Controller, AnAppStartedInTheTrayBuildsThePanelsPagesWhenItFirstShows) {
   Launch l({"--background"});
-  EXPECT_FALSE(l.c->host);
-  EXPECT_FALSE(l.c->panel->findChild<Switcher*>());
+  EXPECT_FALSE(l.parts().deckBuilt());
+  EXPECT_FALSE(l.panel().findChild<Switcher*>());
   l.c->toggle();
-  ASSERT_TRUE(l.c->host);
-  const auto* switcher = l.c->panel->findChild<Switcher*>();
+  ASSERT_TRUE(l.parts().deckBuilt());
+  const auto* switcher = l.panel().findChild<Switcher*>();
   ASSERT_TRUE(switcher);
   EXPECT_TRUE(switcher->isVisible());
 }
@@ -116,9 +120,9 @@ TEST(Controller, TheRecognizerLoadsAtStartOnlyWhenImagesAreScanned) {
   plain.c->scanAtCursor();
   EXPECT_TRUE(QTest::qWaitFor([&] { return plain.recognizer.prepared == 1; }, 10000));
 
-  Launch images({"--background"}, [](Controller& c) {
-    c.m.hoverDEX = true;
-    c.m.hoverImages = true;
+  Launch images({"--background"}, [](Launch& l) {
+    l.m().hoverDEX = true;
+    l.m().hoverImages = true;
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return images.recognizer.prepared >= 1; }, 10000));
 }
@@ -411,6 +415,36 @@ TEST(Controller, ResizesRetargetOneAnimation) {
   QCoreApplication::processEvents();
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
   EXPECT_EQ(l.panel().geometry(), l.c->frame());
+}
+
+TEST(Controller, PreferencesAskTheScreenCaptureAndQuit) {
+  Launch l;
+  Model& m = l.m();
+  m.hoverVideo = true;
+  settings::setScanImages(m, true);  // the display can be read
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(l.capture.requests, 0);
+  m.hoverImages = false;
+  l.capture.granted = false;
+  settings::setScanImages(m, true);  // asked once, refused
+  EXPECT_EQ(l.capture.requests, 1);
+  EXPECT_FALSE(m.hoverImages.get());
+  EXPECT_EQ(m.notice.get(), "Allow Screen Recording for Veltrax");
+  l.capture.grantOnRequest = true;
+  settings::setScanImages(m, true);
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(m.app.windowChosen(), HoverWindow::shared().active());
+
+  // The hover block and the accessibility card stand on the Preferences page.
+  m.page = Page::settings;
+  Deck& deck = *l.parts().panel().findChild<Deck*>();
+  deck.refresh();
+  QWidget* page = deck.pageView(Page::settings);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->findChild<HoverPreferences*>(), nullptr);
+  EXPECT_NE(page->findChild<AccessHelp*>(), nullptr);
+  m.app.quit();
+  EXPECT_EQ(l.quits, 1);
 }
 
 }  // namespace
