@@ -120,36 +120,9 @@ void Controller::applicationDidFinishLaunching() {
   appPort = Instance::listen(*this);
   if (!appPort) std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
-  // The panel's size comes from frame() alone.
+  // The panel's size comes from frame() alone. Its content is built when it first shows
+  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
   panel = std::make_unique<Panel>();
-  host = new Deck(m, panel.get());
-  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(
-      Page::scanner,
-      new ScannerView(m, ScannerView::Look{
-                             ember(), fade(), tile(), &Symbols::pixmap,
-                             [](const QString& title, bool primary) -> QAbstractButton* {
-                               return new SoftButton(title, primary);
-                             },
-                             [this] {
-                               return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
-                                                           services.capture != nullptr);
-                             },
-                             [] { return new AccessHelp; },
-                             [] { return HoverWindow::shared().active(); },
-                         }));
-  // The slide moves the window itself; shifting the content as well would move it twice.
-  host->followsShift = false;
-  // The deck's link opener as it is when a link is followed, not when the view was made.
-  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
-                      if (deck && deck->openLink) deck->openLink(url);
-                    }));
-  // The Preferences page places the hover block, with the X contract switch inside, and the
-  // accessibility card; the panel cannot see their folders.
-  const bool canPick = services.capture && services.capture->preflight();
-  host->setPreferences(new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m), canPick),
-                       new AccessHelp());
-  panel->setContent(host);
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
   }));
@@ -288,6 +261,8 @@ void Controller::resize() {
 
 void Controller::hoverSettingsChanged(HoverSwitches on) {
   startEdgeTimer();
+  // Scanning images reads text at any rest of the pointer: the engine loads now, not at the first.
+  if (on.images) prepareRecognizer();
   lens.stopHover();
   scrollMonitor.reset();
   if (!on.contracts) xPanel.stop();
@@ -329,12 +304,54 @@ void Controller::lensVideoLink(const HoverClip& clip) {
   }
 }
 
+void Controller::buildPanelContent() {
+  if (host) return;
+  host = new Deck(m, panel.get());
+  host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
+  host->setPageView(
+      Page::scanner,
+      new ScannerView(m, ScannerView::Look{
+                             ember(), fade(), tile(), &Symbols::pixmap,
+                             [](const QString& title, bool primary) -> QAbstractButton* {
+                               return new SoftButton(title, primary);
+                             },
+                             [this] {
+                               return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
+                                                           services.capture != nullptr);
+                             },
+                             [] { return new AccessHelp; },
+                             [] { return HoverWindow::shared().active(); },
+                         }));
+  // The slide moves the window itself; shifting the content as well would move it twice.
+  host->followsShift = false;
+  // The deck's link opener as it is when a link is followed, not when the view was made.
+  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
+                      if (deck && deck->openLink) deck->openLink(url);
+                    }));
+  // The Preferences page places the hover block, with the X contract switch inside, and the
+  // accessibility card; the panel cannot see their folders.
+  const bool canPick = services.capture && services.capture->preflight();
+  host->setPreferences(new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m), canPick),
+                       new AccessHelp());
+  panel->setContent(host);
+}
+
+TextRecognizer& Controller::recognizer() const {
+  return services.recognizer ? *services.recognizer : TextRecognizer::system();
+}
+
+void Controller::prepareRecognizer() {
+  if (process::testing || !services.capture) return;
+  if (preparing.valid() && preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  preparing = std::async(std::launch::async, [engine = &recognizer()] { engine->prepare(); });
+}
+
 void Controller::startScreenReading() {
   if (!services.accessibility || !services.capture) return;
   QPointer<Controller> weak(this);
   Accessibility* ax = services.accessibility;
   HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
-                  services.recognizer ? services.recognizer : &TextRecognizer::system(), &services.clock, services.ownPID, {}, {}};
+                  &recognizer(), &services.clock, services.ownPID, {}, {}};
   s.background = [weak](std::function<void()> work, std::function<void()> done) {
     Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
   };
@@ -389,6 +406,8 @@ void Controller::registerHotKeys() {
 
 void Controller::scanAtCursor() {
   if (panelVisible()) hide();
+  // The engine loads while the lens waits and captures, not after.
+  prepareRecognizer();
   lens.scan(lens.pointer(), std::nullopt, true, false);
 }
 

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -204,6 +205,11 @@ private:
   void moveBySlide(double shift);
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide();
+  // The deck and the feature pages the panel hosts, made before the panel first shows.
+  void buildPanelContent();
+  // The recogniser of screen reading, and loading it off the main thread before a read needs it.
+  TextRecognizer& recognizer() const;
+  void prepareRecognizer();
 
   AppServices services;
 
@@ -238,4 +244,7 @@ private:
   bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
+  // The recogniser's load under way. The controller waits for it as it goes: a recogniser handed
+  // in lives no longer than the controller's owner.
+  std::future<void> preparing;
 };

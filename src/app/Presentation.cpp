@@ -68,6 +68,7 @@ void Controller::show(Page page, ShowOptions how) {
   motion.stop();
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
+  buildPanelContent();
   // Asked at every show: a compositor may have started or stopped since the last one.
   panel->setOutline({.right = m.right.get(), .shaped = !services.windowing.compositing()});
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));

@@ -154,6 +154,7 @@ void Controller::quit() { services.terminate(); }
 
 void Controller::aimAtToken() {
   if (panelVisible()) hide();
+  prepareRecognizer();
   QPointer<Controller> weak(this);
   QTimer::singleShot(0, this, [weak] {
     if (weak) weak->lens.aim();

@@ -41,11 +41,13 @@ struct ScreenAsset {
   static QRectF crop(QPointF around, QRectF in);
 
   // The token (with `dex`) or video link (with `video`) recognised in `image`, which shows `area`
-  // exactly, nearest `point`; none when nothing qualifies. An address counts only when a
-  // hex-only re-read of its box agrees with the line's reading or with a re-read at another scale,
-  // so a misread rarely names another token. Blocks the calling
-  // thread for the recognition: never call it on the main thread. Throws the recogniser's
-  // failure when it cannot run.
+  // exactly, nearest `point`; none when nothing qualifies. Each region of the image is read dark on
+  // light, whatever its own colours. An address read in mixed case counts only when its checksum
+  // holds; one in a single case only when the line's reading and hex-only re-reads of its box at
+  // other scales all agree, so that a misread rarely names another token. What the recogniser
+  // reads is checked so; typed, pasted and dropped text is not. Blocks the calling thread for
+  // the recognition: never call it on the main thread. Throws the recogniser's failure when it
+  // cannot run.
   static std::optional<ScreenAsset> recognize(TextRecognizer& engine, const QImage& image, QRectF area,
                                               QPointF point, bool dex = true, bool video = false);
 };

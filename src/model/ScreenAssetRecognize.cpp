@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/AddressChecksum.h"
 #include "model/HoverVideo.h"
+#include "model/RegionLevels.h"
 #include "model/ScreenAsset.h"
 #include "platform/ScreenSpace.h"
 #include "platform/TextRecognizer.h"
@@ -38,14 +40,28 @@ Joined joinedLinks(const QString& line) {
   return out;
 }
 
+// Symbols the engine reads in place of hex digits: "O", "o", "@" and "©" for 0, "£" for f, "¢" for
+// c. The line's own reading of an address takes them for the digits they stand for.
+QChar hexLookalike(QChar c) {
+  switch (c.unicode()) {
+    case u'O':
+    case u'o':
+    case u'@':
+    case u'\u00A9': return u'0';
+    case u'\u00A3': return u'f';
+    case u'\u00A2': return u'c';
+    default: return c;
+  }
+}
+
 // Where a recognised line may hold an address the engine garbled ("1l" for "1", a space inside):
-// "0x" (or "Ox") and the run of letters and digits after it, single spaces allowed until it is
-// address-long.
+// "0x" (or "Ox") and the run of letters, digits and lookalikes after it, single spaces allowed
+// until it is address-long.
 QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
   QList<std::pair<qsizetype, qsizetype>> spans;
+  const auto glyph = [](QChar c) { return c.isLetterOrNumber() || hexLookalike(c) != c; };
   for (qsizetype at = 0; at + 1 < line.size(); ++at) {
-    // The engine reads the leading zero as a letter O as often as not.
-    const auto zero = [](QChar c) { return c == u'0' || c == u'O' || c == u'o' || c == u'\u00A9'; };
+    const auto zero = [](QChar c) { return hexLookalike(c) == u'0'; };
     if (!zero(line[at]) || line[at + 1] != u'x') continue;
     // It also splits the zero in two ("O0x"): the span then starts at the first half.
     qsizetype start = at;
@@ -55,10 +71,9 @@ QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
       continue;
     qsizetype end = at + 2, glyphs = 2;
     while (end < line.size()) {
-      if (line[end].isLetterOrNumber()) {
+      if (glyph(line[end])) {
         ++end, ++glyphs;
-      } else if (line[end] == u' ' && glyphs < 42 && end + 1 < line.size() &&
-                 line[end + 1].isLetterOrNumber()) {
+      } else if (line[end] == u' ' && glyphs < 42 && end + 1 < line.size() && glyph(line[end + 1])) {
         ++end;
       } else {
         break;
@@ -94,10 +109,50 @@ QImage spanImage(const QImage& image, const RecognizedText& line, qsizetype star
   const QRect cut = QRect(left, int(glyphs.top()) - pad, right - left, int(glyphs.height()) + 2 * pad)
                         .intersected(image.rect());
   if (cut.isEmpty()) return QImage();
-  QImage out(cut.width() + 2 * pad, cut.height(), QImage::Format_RGB32);
-  // The cut's top corners lie a line's height away from the glyphs: the background.
-  out.fill(image.pixelColor(cut.topLeft()));
+  QImage out(cut.width() + 2 * pad, cut.height(), QImage::Format_Grayscale8);
+  // The strip is levelled: its background is white everywhere.
+  out.fill(Qt::white);
   QPainter(&out).drawImage(pad, 0, image, cut.x(), cut.y(), cut.width(), cut.height());
+  // Ink in the margin that a blank gap parts from the glyphs is something else: a window's edge, a
+  // line above or below, an icon. Blanked, it cannot be read as one more glyph.
+  const auto blank = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (out.constScanLine(y)[x] < 160) return false;
+    return true;
+  };
+  const QRect inner(pad + int(glyphs.left()) - cut.x(), int(glyphs.top()) - cut.y(), int(glyphs.width()),
+                    int(glyphs.height()));
+  const int gap = std::max(3, pad / 5);
+  const auto clear = [&](int x0, int x1, int y0, int y1) {
+    for (int y = std::max(0, y0); y < std::min(out.height(), y1); ++y)
+      std::fill(out.scanLine(y) + std::max(0, x0), out.scanLine(y) + std::min(out.width(), x1), uchar(255));
+  };
+  // Gaps are looked for beside the glyphs' own rows, and above and below their own columns: a
+  // window's edge runs through the rows above, a title bar through the columns beside.
+  const int rowsFrom = std::max(0, inner.top()), rowsTo = std::min(out.height(), inner.bottom() + 1);
+  const int columnsFrom = std::max(0, inner.left()), columnsTo = std::min(out.width(), inner.right() + 1);
+  for (int x = inner.right() + 1; x + gap <= out.width(); ++x)
+    if (blank(x, x + gap, rowsFrom, rowsTo)) {
+      clear(x, out.width(), 0, out.height());
+      break;
+    }
+  for (int x = inner.left() - 1; x - gap >= 0; --x)
+    if (blank(x - gap + 1, x + 1, rowsFrom, rowsTo)) {
+      clear(0, x - gap + 1, 0, out.height());
+      break;
+    }
+  const int rows = std::max(2, pad / 10);
+  for (int y = inner.bottom() + 1; y + rows <= out.height(); ++y)
+    if (blank(columnsFrom, columnsTo, y, y + rows)) {
+      clear(0, out.width(), y, out.height());
+      break;
+    }
+  for (int y = inner.top() - 1; y - rows >= 0; --y)
+    if (blank(columnsFrom, columnsTo, y - rows + 1, y + 1)) {
+      clear(0, out.width(), 0, y - rows + 1);
+      break;
+    }
   return out;
 }
 
@@ -119,21 +174,49 @@ QList<std::pair<qsizetype, qsizetype>> dollarSpans(const QString& line) {
   return spans;
 }
 
-// Whether the first glyph of the word at `start` stands out above and below the glyphs after it,
-// as a "$" does around the S the engine read it as. An S keeps to the capitals' height.
-bool dollarShaped(const RecognizedText& line, qsizetype start, qsizetype length) {
-  if (start >= line.boxes.size() || line.boxes[start].isEmpty()) return false;
-  const QRectF first = line.boxes[start];
-  QList<double> tops, bottoms;
-  for (qsizetype i = start + 1; i < start + length && i < line.boxes.size(); ++i)
-    if (!line.boxes[i].isEmpty() && line.text[i] != u'_' && line.text[i] != u'$')
-      tops << line.boxes[i].top(), bottoms << line.boxes[i].bottom();
-  if (tops.isEmpty()) return false;
+// Whether the first glyph of the word at `start` stands out above or below the glyphs after it,
+// as a "$" does around the S the engine read it as; an S keeps to the capitals' height, but for
+// an overshoot of a fraction of a pixel. The engine's boxes are too rough for that at desktop
+// sizes: the glyphs are told apart by the blank columns between them in the image itself, and
+// measured by their ink.
+bool dollarShaped(const QImage& image, const RecognizedText& line, qsizetype start, qsizetype length) {
+  QRectF word;
+  for (qsizetype i = start; i < start + length && i < line.boxes.size(); ++i)
+    if (!line.boxes[i].isEmpty()) word = word.isNull() ? line.boxes[i] : word.united(line.boxes[i]);
+  if (word.isNull()) return false;
+  const int h = int(word.height());
+  const int x0 = std::max(0, int(word.left())), x1 = std::min(image.width() - 1, int(std::ceil(word.right())));
+  const int y0 = std::max(0, int(word.top()) - h / 2), y1 = std::min(image.height() - 1, int(word.bottom()) + h / 2);
+  // Each glyph's ink extent, top and bottom, glyphs parted by columns without ink.
+  struct Extent {
+    int top, bottom;
+  };
+  std::vector<Extent> glyphs;
+  bool inGlyph = false;
+  for (int x = x0; x <= x1; ++x) {
+    int top = -1, bottom = -1;
+    for (int y = y0; y <= y1; ++y)
+      if (qGray(image.pixel(x, y)) < 160) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    if (top < 0) {
+      inGlyph = false;
+      continue;
+    }
+    if (!inGlyph) glyphs.push_back({top, bottom});
+    inGlyph = true;
+    glyphs.back().top = std::min(glyphs.back().top, top);
+    glyphs.back().bottom = std::max(glyphs.back().bottom, bottom);
+  }
+  if (glyphs.size() < 2) return false;
+  std::vector<int> tops, bottoms;
+  for (size_t i = 1; i < glyphs.size(); ++i) tops.push_back(glyphs[i].top), bottoms.push_back(glyphs[i].bottom);
   std::sort(tops.begin(), tops.end());
   std::sort(bottoms.begin(), bottoms.end());
-  const double top = tops[tops.size() / 2], bottom = bottoms[bottoms.size() / 2];
-  const double margin = std::max(2.0, 0.08 * (bottom - top));
-  return first.top() <= top - margin && first.bottom() >= bottom + margin;
+  const int top = tops[tops.size() / 2], bottom = bottoms[bottoms.size() / 2];
+  const double beyond = std::max(1.5, 0.06 * (bottom - top));
+  return glyphs[0].top <= top - beyond || glyphs[0].bottom >= bottom + beyond;
 }
 
 const QString hexDigits = QStringLiteral("0123456789abcdefABCDEFx");
@@ -150,19 +233,90 @@ struct Candidate {
   const QString* check;
 };
 
-// The token that two reads give, letter case aside (the engine mixes up c and C, f and F, and an
-// address is the same token in either case): the line's own reading `first` and re-reads of `span`
-// at a few scales. Each read must be one whole token of the kind that `allowed` spells. None when
-// no two reads agree.
+// Hex glyphs the engine takes for one another at a given size: f and 1, b and 6, e and c, 0 and 8,
+// 3 and 8, 5 and 6, a and d. Two reads of one image at one scale make the same mistake together.
+bool confusable(QStringView address) {
+  static const QString glyphs = QStringLiteral("013568abcdefABCDEF");
+  return std::any_of(address.begin() + 2, address.end(), [](QChar c) { return glyphs.contains(c); });
+}
+
+// Fewer letters than this leave the checksum too few cases to tell a misread by.
+constexpr int checksumLetters = 8;
+
+// A read address as the checksum rules take it. The engine slips a letter's case now and then
+// (f read as F at the end of a line, c as C): a read with one or two letters in the other case
+// among many is an address in one case, not a claim of a checksum, since a checksum sets about
+// half its letters upper case. A read whose case the checksum settles but for a c or two read in
+// the other case (the two differ by their size alone) is that address: every other letter's case
+// still holds, which no read with a wrong digit does.
+struct CaseRead {
+  QString text;
+  AddressChecksum::Claim claim;
+};
+CaseRead caseOf(const QString& read) {
+  using AddressChecksum::Claim;
+  const qsizetype upper = std::count_if(read.begin() + 2, read.end(), [](QChar c) { return c >= u'A' && c <= u'F'; });
+  const qsizetype lower = std::count_if(read.begin() + 2, read.end(), [](QChar c) { return c >= u'a' && c <= u'f'; });
+  if (upper && lower && std::min(upper, lower) <= 2 && upper + lower >= checksumLetters)
+    return {lower > upper ? read.toLower() : QStringLiteral("0x") + read.mid(2).toUpper(), Claim::none};
+  const Claim claim = AddressChecksum::of(read);
+  if (claim != Claim::fails) return {read, claim};
+  const QString written = AddressChecksum::written(read);
+  int slips = 0;
+  for (qsizetype i = 2; i < read.size(); ++i)
+    if (written[i] != read[i]) slips += read[i].toLower() == u'c' ? 1 : 3;
+  if (slips <= 2) return {written, Claim::holds};
+  return {read, Claim::fails};
+}
+
+// Reads of an address in one case that must agree: the line's own reading and two re-reads.
+constexpr size_t agreeingReads = 3;
+
+// The token that the reads of `span` give: the line's own reading `first` and re-reads at a few
+// scales, each one whole token of the kind that `allowed` spells. A ticker stands once two reads
+// agree. An address read in mixed case carries its checksum: one that holds settles it, one that
+// fails is a misread and counts for nothing. An address in one case stands once three reads
+// agree, letter case aside, from two scales when it holds a glyph the engine confuses, and no
+// read gives another address: the engine repeats its mistakes at every scale, and an address it
+// reads two ways is one it cannot read. None when no read settles it.
 std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, const QString& allowed,
                                  const QString& first) {
+  using AddressChecksum::Claim;
   const bool address = &allowed == &hexDigits;
-  QStringList reads;
-  const QList<ScreenAsset::Found> firstTokens = ScreenAsset::values(first);
-  if (firstTokens.size() == 1 && firstTokens[0].length == first.size() &&
-      firstTokens[0].value.startsWith(u"0x") == address)
-    reads << first;
-  for (const double scale : {1.0, 0.75, 0.6, 0.85, 0.5, 1.1}) {
+  struct Read {
+    QString text;
+    double scale;
+  };
+  std::vector<Read> reads;
+  // Another address was read; only a checksum that holds can settle it now.
+  bool disputed = false;
+  // Whether `read` settles the token; otherwise it is kept as a vote, unless it is a misread.
+  const auto settles = [&](QString read, double scale) -> std::optional<QString> {
+    const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
+    if (tokens.size() != 1 || tokens[0].length != read.size() || tokens[0].value.startsWith(u"0x") != address)
+      return std::nullopt;
+    if (!address) {
+      for (const Read& earlier : reads)
+        if (earlier.text.compare(read, Qt::CaseInsensitive) == 0) return ScreenAsset::values(earlier.text)[0].value;
+      reads.push_back({read, scale});
+      return std::nullopt;
+    }
+    const CaseRead c = caseOf(read);
+    if (c.claim == Claim::fails) return std::nullopt;
+    const auto letters = std::count_if(c.text.begin() + 2, c.text.end(), [](QChar ch) { return ch.isLetter(); });
+    if (c.claim == Claim::holds && letters >= checksumLetters) return c.text;
+    for (const Read& earlier : reads)
+      if (earlier.text.compare(c.text, Qt::CaseInsensitive) != 0) disputed = true;
+    reads.push_back({c.text, scale});
+    if (disputed || reads.size() < agreeingReads) return std::nullopt;
+    const bool twoScales = std::any_of(reads.begin(), reads.end(), [&](const Read& r) { return r.scale != scale; });
+    if (twoScales || !confusable(c.text)) return reads.front().text;
+    return std::nullopt;
+  };
+  // The line was read at the re-reads' own scale.
+  if (auto settled = settles(first, 1.0)) return settled;
+  const bool lineRead = !reads.empty();
+  for (const double scale : {lineRead ? 1.25 : 1.0, lineRead ? 1.0 : 1.25, 1.5, 1.1, 0.85, 0.75}) {
     const QImage part = scale == 1.0 ? span
                                      : span.scaled(int(span.width() * scale), int(span.height() * scale),
                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -176,12 +330,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // A span that reads as more than an address and a stray glyph or two is part of something
     // longer, a hash most often, at any scale.
     if (address && read.size() > 44) return std::nullopt;
-    const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
-    if (tokens.size() != 1 || tokens[0].length != read.size() || tokens[0].value.startsWith(u"0x") != address)
-      continue;
-    for (const QString& earlier : reads)
-      if (earlier.compare(read, Qt::CaseInsensitive) == 0) return ScreenAsset::values(earlier)[0].value;
-    reads << read;
+    if (auto settled = settles(read, scale)) return settled;
   }
   return std::nullopt;
 }
@@ -195,6 +344,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
   if (area.width() > 0 && image.width() < 2 * area.width())
     image = captured.scaled(int(std::lround(2 * area.width())), int(std::lround(2 * area.height())),
                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image = RegionLevels::inked(image);
   const QSizeF size = image.size();
   std::optional<ScreenAsset> best;
   double bestScore = 0;
@@ -258,18 +408,17 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
       if (f.check) {
         QString first = f.value;
         if (f.check == &hexDigits) {
-          // The line's reading of an address span, its spaces out and each letter O (no hex
-          // digit) taken for the zero it stands for.
+          // The line's reading of an address span, its spaces out and each lookalike taken for
+          // the digit it stands for.
           first = line.text.mid(f.start, f.length).remove(u' ');
-          for (QChar& c : first)
-            if (c == u'O' || c == u'o' || c == u'\u00A9') c = u'0';
+          for (QChar& c : first) c = hexLookalike(c);
           if (first.startsWith(u"00x")) first.remove(0, 1);
         }
         const std::optional<QString> agreed =
             confirmed(engine, spanImage(image, line, f.start, f.length), *f.check, first);
         if (agreed)
           value = *agreed;
-        else if (value.isEmpty() && f.check == &tickerCharacters && dollarShaped(line, f.start, f.length)) {
+        else if (value.isEmpty() && f.check == &tickerCharacters && dollarShaped(image, line, f.start, f.length)) {
           const QString word = line.text.mid(f.start, f.length);
           const QString dollar = QStringLiteral("$") + word.mid(word.startsWith(u"S$") ? 2 : 1);
           const QList<Found> tokens = values(dollar);

@@ -450,9 +450,12 @@ void DesktopEntries::reindex() const {
     const QDir applications(dataDir + QStringLiteral("/applications"));
     if (!applications.exists()) continue;
     QStringList relativePaths;
-    QDirIterator it(applications.path(), {QStringLiteral("*.desktop")}, QDir::Files,
-                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-    while (it.hasNext()) relativePaths << applications.relativeFilePath(it.next());
+    // The suffix is tested here rather than by a name filter, which would compile a regular
+    // expression, and load its engine, in every process at start.
+    QDirIterator it(applications.path(), QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (it.hasNext())
+      if (const QString path = it.next(); path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+        relativePaths << applications.relativeFilePath(path);
     std::sort(relativePaths.begin(), relativePaths.end());
 
     for (const QString& relative : relativePaths) {

@@ -1,5 +1,12 @@
 #include "platform/TextRecognizer.h"
 
+#include "platform/Module.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <mutex>
+
 std::optional<QRectF> RecognizedText::boundingBox(qsizetype start, qsizetype length, QSizeF imageSize) const {
   QRectF united;
   for (qsizetype i = std::max<qsizetype>(start, 0); i < start + length && i < boxes.size(); ++i)
@@ -8,4 +15,68 @@ std::optional<QRectF> RecognizedText::boundingBox(qsizetype start, qsizetype len
   // Image boxes run from the top-left corner; the normalised box from the bottom-left.
   return QRectF(united.x() / imageSize.width(), 1 - united.bottom() / imageSize.height(),
                 united.width() / imageSize.width(), united.height() / imageSize.height());
+}
+
+namespace {
+
+using Entry = TextRecognizer* (*)(int);
+
+// A module that cannot be used is the recogniser's failure, never the app's; the loader says why
+// once, for whoever installed it.
+std::unique_ptr<TextRecognizer> load(const QString& path) {
+  const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, TextRecognizer::moduleEntry));
+  std::unique_ptr<TextRecognizer> engine(entry ? entry(TextRecognizer::moduleVersion) : nullptr);
+  if (entry && !engine)
+    std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
+  // The module stays loaded for the rest of the process: its engine and the threads the engine's
+  // libraries start live in it.
+  return engine;
+}
+
+class ModuleRecognizer final : public TextRecognizer {
+public:
+  explicit ModuleRecognizer(QString path) : path(std::move(path)) {}
+
+  QList<RecognizedText> recognize(const QImage& image) override { return loaded().recognize(image); }
+  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) override {
+    return loaded().reread(image, box, allowed);
+  }
+  void prepare() override {
+    if (TextRecognizer* e = engine()) e->prepare();
+  }
+
+private:
+  TextRecognizer* engine() {
+    std::call_once(once, [this] { inner = load(path); });
+    return inner.get();
+  }
+  TextRecognizer& loaded() {
+    if (TextRecognizer* e = engine()) return *e;
+    throw Failure{};
+  }
+
+  const QString path;
+  std::once_flag once;
+  std::unique_ptr<TextRecognizer> inner;
+};
+
+QString& chosenModule() {
+  static QString path;
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<TextRecognizer> TextRecognizer::fromModule(const QString& path) {
+  return std::make_unique<ModuleRecognizer>(path);
+}
+
+void TextRecognizer::useModule(const QString& path) { chosenModule() = path; }
+
+TextRecognizer& TextRecognizer::system() {
+  // Never destroyed: a read may still run on a background thread as the process ends.
+  static TextRecognizer* recognizer =
+      fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName)) : chosenModule())
+          .release();
+  return *recognizer;
 }

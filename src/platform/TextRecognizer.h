@@ -1,7 +1,9 @@
 #pragma once
 // On-device text recognition: the lines of text in an image, each with its confidence and the
-// box of any range of its text. Blocking: call it off the main thread. The system engine keeps
-// one recogniser per thread that uses it, made on that thread's first call and kept.
+// box of any range of its text. Blocking: call it off the main thread. The system engine lives in
+// a module of its own (veltrax-ocr.so beside the executable), loaded on its first use, so that
+// neither the engine nor the libraries it pulls in cost anything until text is read; it keeps
+// one recogniser for each read running at once, made when first needed and kept.
 
 #include <QImage>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 struct RecognizedText {
@@ -36,7 +39,20 @@ public:
   // The text of one box of the image read as a single line of `allowed` characters only; none when
   // nothing is read.
   virtual std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) = 0;
+  // Makes the engine ready, so that the next read does not wait for it to load; blocking, and
+  // silent when the engine cannot run (the next read then fails).
+  virtual void prepare() {}
 
-  // Tesseract's LSTM engine with English and no dictionaries.
+  // Tesseract's LSTM engine with English and no dictionaries, from the module beside the
+  // executable, or from the one `useModule` named before the first read.
   static TextRecognizer& system();
+  static void useModule(const QString& path);
+  // The same engine from the module file `path`, loaded on first use; a module that is missing,
+  // does not load, or makes no engine fails every read.
+  static std::unique_ptr<TextRecognizer> fromModule(const QString& path);
+  // What the module exports: `moduleEntry`, called with `moduleVersion`, gives a new engine, or
+  // none when the module was built against another version of this interface.
+  static constexpr int moduleVersion = 1;
+  static constexpr const char* moduleEntry = "veltrax_ocr_create";
+  static constexpr const char* moduleName = "veltrax-ocr.so";
 };

@@ -19,12 +19,18 @@
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 
+#include "hover/LensWindow.h"
+#include "panel/Deck.h"
+#include "panel/Switcher.h"
+#include "platform/TextRecognizer.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +79,52 @@ TEST(Controller, FirstPageRule) {
     EXPECT_EQ(l.m().market->token() == aiDemoAddress, t.lookedUp) << t.args;
     EXPECT_TRUE(l.c->statusItem());
   }
+}
+
+TEST(Controller, WithoutTheRecognizerModuleTheAppStartsAndTheLensAsksForARetry) {
+  const std::unique_ptr<TextRecognizer> missing =
+      TextRecognizer::fromModule(QStringLiteral("/nonexistent/veltrax-ocr.so"));
+  Launch l({}, [&](Launch& launch) { launch.parts().services().recognizer = missing.get(); });
+  ASSERT_TRUE(l.visible());
+  EXPECT_EQ(l.m().page.get(), Page::jump);
+  const auto* switcher = l.panel().findChild<Switcher*>();
+  ASSERT_TRUE(switcher);
+  EXPECT_TRUE(switcher->isVisible());
+
+  l.input.setPointer(QPoint(300, 200));
+  l.c->scanAtCursor();
+  l.run(0.2);
+  // The read fails on a pool thread; its answer comes back on this one.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.parts().lens().active(); }, 10000));
+  const auto labels = l.parts().lens().panels.back()->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0]->text(), "Retry · Alt+Shift+D");
+}
+
+TEST(Controller, AnAppStartedInTheTrayBuildsThePanelsPagesWhenItFirstShows) {
+  Launch l({"--background"});
+  EXPECT_FALSE(l.parts().deckBuilt());
+  EXPECT_FALSE(l.panel().findChild<Switcher*>());
+  l.c->toggle();
+  ASSERT_TRUE(l.parts().deckBuilt());
+  const auto* switcher = l.panel().findChild<Switcher*>();
+  ASSERT_TRUE(switcher);
+  EXPECT_TRUE(switcher->isVisible());
+}
+
+TEST(Controller, TheRecognizerLoadsAtStartOnlyWhenImagesAreScanned) {
+  Launch plain({"--background"});
+  QTest::qWait(100);
+  EXPECT_EQ(plain.recognizer.prepared, 0);
+  // The hot key starts loading it as the lens waits to capture.
+  plain.c->scanAtCursor();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return plain.recognizer.prepared == 1; }, 10000));
+
+  Launch images({"--background"}, [](Launch& l) {
+    l.m().hoverDEX = true;
+    l.m().hoverImages = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return images.recognizer.prepared >= 1; }, 10000));
 }
 
 TEST(Controller, StagedRequestsBeatTheFlags) {

@@ -1,8 +1,8 @@
 // The lens of the built app on a real desktop: Xvfb, openbox and a session bus with the
-// accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, also
-// over an xterm, which shows no accessible text; a resting pointer reads zenity's label through
-// accessibility, and a click on that automatic card leaves the active window where it was. Every
-// wait is bounded.
+// accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, a
+// dialog in the desktop's own font on a black and on a light desktop, and an xterm, which shows
+// no accessible text; a resting pointer reads zenity's label through accessibility, and a click on
+// that automatic card leaves the active window where it was. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChildProcess.h"
@@ -161,8 +161,32 @@ protected:
     return run.waitForFinished(10000) && run.exitCode() == 0;
   }
 
-  // The screen extents of zenity's label (top-left), read as a screen reader reads them.
-  std::optional<QRect> labelOf(const QString& needle) {
+  // The root window's colour, the desktop around the windows.
+  void paintRoot(unsigned long rgb) {
+    XSetWindowBackground(dpy, DefaultRootWindow(dpy), rgb);
+    XClearWindow(dpy, DefaultRootWindow(dpy));
+    XSync(dpy, False);
+  }
+
+  // The name a screen reader gives the app's control at `point` (root pixels), read as the
+  // screen reader reads it.
+  QString nameAt(QPoint point) {
+    X11Accessibility reader(server.name);
+    std::promise<QString> promise;
+    auto future = promise.get_future();
+    reader.perform([&] {
+      const auto e = reader.elementAtPosition(app.pid(), QPointF(point));
+      const auto title = e ? reader.attribute(*e, "AXTitle") : std::nullopt;
+      const auto* text = title ? std::get_if<QString>(&*title) : nullptr;
+      promise.set_value(text ? *text : QString());
+    });
+    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return QString();
+    return future.get();
+  }
+
+  // The screen extents of zenity's label (top-left), read as a screen reader reads them; with
+  // `textOnly` those of `needle` inside it, since a label may stand taller than its line.
+  std::optional<QRect> labelOf(const QString& needle, bool textOnly = false) {
     X11Accessibility reader(server.name);
     QElapsedTimer waited;
     waited.start();
@@ -177,6 +201,13 @@ protected:
             const auto v = reader.attribute(*e, "AXValue");
             const auto* s = v ? std::get_if<QString>(&*v) : nullptr;
             if (!s || !s->contains(needle)) continue;
+            if (textOnly) {
+              const auto b =
+                  reader.parameterizedAttribute(*e, "AXBoundsForRange", AXRange{s->indexOf(needle), needle.size()});
+              const auto* bounds = b ? std::get_if<QRectF>(&*b) : nullptr;
+              promise.set_value(bounds ? std::optional<QRect>(bounds->toRect()) : std::nullopt);
+              return;
+            }
             const auto p = reader.attribute(*e, "AXPosition");
             const auto z = reader.attribute(*e, "AXSize");
             promise.set_value(QRectF(std::get<QPointF>(*p), std::get<QSizeF>(*z)).toRect());
@@ -214,6 +245,44 @@ TEST_F(EndToEndLens, TheHotKeyShowsTheTokenUnderThePointerInsideItsLabel) {
   const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
   EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
                                                            << "x" << found.height();
+}
+
+// A GTK dialog in the desktop's default font, its light window on a black desktop and on a light
+// one: the strip under the pointer mixes both, and the hot key's card names the address, read in
+// its checksum's case on the one and in lower case on the other.
+TEST_F(EndToEndLens, TheHotKeyReadsADialogOnADarkAndOnALightDesktop) {
+  const struct {
+    const char* desktop;
+    unsigned long rgb;
+    QString shown;
+  } cases[] = {{"black", 0x000000, QStringLiteral("0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73")},
+               {"light grey", 0xd4d4d4, address}};
+  startApp("{}");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    paintRoot(c.rgb);
+    ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--no-wrap", "--text", c.shown}, env));
+    const auto label = labelOf(c.shown, true);
+    ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+    // The highlight lies on the address; a read that found nothing shows a note card alone.
+    const auto lens = scan();
+    ASSERT_FALSE(lens.empty()) << "no highlight";
+    const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
+    EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
+                                                             << "x" << found.height();
+    // The card beside it takes the keys, so the window manager holds it; its main button sits at
+    // its left end and is named for the whole address.
+    std::optional<QRect> card;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) << "no card";
+    EXPECT_EQ(nameAt(QPoint(card->left() + 30, card->center().y())), "DEX " + c.shown);
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(app.pid(), true).empty() && !clientOf(app.pid()); }, waitMs))
+        << "the lens stayed";
+    const qint64 dialog = zenity.pid();
+    zenity.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(dialog); }, waitMs)) << "the dialog stayed";
+  }
 }
 
 TEST_F(EndToEndLens, TheHotKeyReadsATerminalByItsPixels) {

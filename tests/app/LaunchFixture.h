@@ -24,6 +24,8 @@ struct ControllerProbe {
   Controller& c;
   Model& model() { return c.m; }
   Panel& panel() { return *c.panel; }
+  AppServices& services() { return c.services; }
+  bool deckBuilt() { return !c.host.isNull(); }
   SideMovie& movie() { return c.movie; }
   DEXDropEdge& dragEdge() { return c.dragEdge; }
   XContractPanel& xPanel() { return c.xPanel; }

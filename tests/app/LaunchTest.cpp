@@ -1,4 +1,5 @@
 // The built app under a real X server: demo runs write nothing, normal runs store their flags.
+#include "support/QtPrinters.h"
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -86,6 +87,28 @@ TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
   EXPECT_TRUE(complete) << QJsonDocument(stored).toJson().toStdString();
   EXPECT_FALSE(stored.contains("pins"));
   EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// Text recognition is a module loaded by the first read: an idle app maps neither it nor Tesseract
+// and the libraries Tesseract links, and a copy without the module beside it runs all the same.
+TEST_F(Launch, TheIdleAppHoldsNoRecognizer) {
+  QTemporaryDir alone;
+  const QString copy = alone.filePath("veltrax");
+  ASSERT_TRUE(QFile::copy(binary, copy));
+  for (const QString& program : {binary, copy}) {
+    app.start(program, {"--background"});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settingsFile()); }, 5000)) << program;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"veltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive"})
+      EXPECT_FALSE(mapped.contains(library)) << library << " in " << program;
+    EXPECT_EQ(app.state(), QProcess::Running) << program;
+    app.terminate();
+    EXPECT_TRUE(app.waitForFinished(5000));
+    QFile::remove(settingsFile());
+  }
 }
 
 }  // namespace

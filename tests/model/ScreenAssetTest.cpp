@@ -1,4 +1,6 @@
+#include "model/AddressChecksum.h"
 #include "model/DEXInput.h"
+#include "model/RegionLevels.h"
 #include "model/ScreenAsset.h"
 #include "model/WebHosts.h"
 #include "model/XReader.h"
@@ -10,6 +12,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,7 @@ protected:
   void line(const QString& text, QRectF pixels, double confidence = 0.9) {
     engine.lines << FakeTextRecognizer::line(text, pixels, confidence);
   }
+  void SetUp() override { image.fill(Qt::white); }
   FakeTextRecognizer engine;
   QImage image{2240, 252, QImage::Format_ARGB32_Premultiplied};
   QRectF area{0, 0, 1120, 126};
@@ -114,8 +118,8 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
   engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.5)};
   EXPECT_TRUE(read({560, 63}));
 
-  // An address comes from two hex-only re-reads of its span that agree, whatever the first read
-  // made of its glyphs.
+  // An address in one case comes from three hex-only re-reads of its span that agree, whatever
+  // the first read made of its glyphs.
   const QString garbled = address.left(30) + "l " + address.mid(30);
   engine.lines = {FakeTextRecognizer::line(garbled, {200, 100, 1840, 40})};
   int rereads = 0;
@@ -124,7 +128,7 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
     return std::optional<QString>(address);
   };
   EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, address);
-  EXPECT_EQ(rereads, 2);
+  EXPECT_EQ(rereads, 3);
   engine.rereadAs = [&](const QRect&) {  // every read another valid address
     return std::optional<QString>(address.left(41) + QString::number(++rereads % 10));
   };
@@ -153,18 +157,22 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
 
 TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
   const QString withLetterO = "Ox" + address.mid(2).replace(u'0', u'O');
+  const QStringList twice{address, address};
   const struct {
     QString line;
     QStringList rereads;
     QString found;
   } cases[] = {
-      {address, {address}, address},
-      {withLetterO, {address}, address},          // O is no hex digit: the zero it stands for
-      {"O" + address, {address}, address},        // the zero split in two
-      {address, {"x" + address.mid(2)}, address},  // a re-read that lost its zero
+      {address, twice, address},
+      {withLetterO, twice, address},                 // O is no hex digit: the zero it stands for
+      {"O" + address, twice, address},               // the zero split in two
+      {"@" + address.mid(1), twice, address},        // so is "@"
+      {address, {"x" + address.mid(2), address}, address},  // a re-read that lost its zero
+      {address.left(10) + "\u00A3" + address.mid(11), twice, address},  // "£" for the f
+      {address, {address}, ""},                      // two reads are not enough
       {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
       {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
-      {address + " 7980e74c86al9f", {address}, ""},  // a hash the engine split and garbled
+      {address + " 7980e74c86al9f", twice, ""},     // a hash the engine split and garbled
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
@@ -176,26 +184,79 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
   }
 }
 
+// What the screen shows in mixed case carries its checksum; what the engine reads in one case
+// needs reads that agree, and one read of another address is enough to give it up.
+TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
+  const QString eip55 = AddressChecksum::written(address);  // 0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73
+  ASSERT_EQ(eip55.left(4), "0x0B");
+  const QString flipped = "0x0b" + eip55.mid(4);
+  const QString digit = eip55.left(10) + (eip55[10] == u'9' ? u'8' : u'9') + eip55.mid(11);
+  const QString upper = "0x" + address.mid(2).toUpper();
+  // One letter in the other case among many is a slip of a one-case address, not a checksum.
+  const QString slipped = address.left(12) + "E" + address.mid(13);
+  // f read as 1 and e as c, the pairs the engine confuses.
+  const QString f1 = address.left(10) + "1" + address.mid(11), ec = address.left(12) + "c" + address.mid(13);
+  ASSERT_EQ(address[10], u'f');
+  ASSERT_EQ(address[12], u'e');
+  const struct {
+    const char* what;
+    QString line;
+    QStringList rereads;
+    QString found;
+    int rereadsTaken;
+  } cases[] = {
+      {"valid checksum", eip55, {}, eip55, 0},
+      {"a case flipped", flipped, {}, "", 6},
+      {"a case flipped, re-read right", flipped, {eip55}, eip55, 1},
+      {"a digit changed", digit, {digit, digit, digit}, "", 6},
+      {"all lower", address, {address, address}, address, 2},
+      {"all upper", upper, {upper, address}, upper, 2},
+      {"a slipped case", slipped, {address, address}, address, 2},
+      {"confusable, read alike twice", f1, {f1, address}, "", 6},
+      {"confusable, then right", address, {ec, address, address}, "", 6},
+  };
+  for (const auto& c : cases) {
+    engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
+    qsizetype next = 0;
+    engine.rereadBoxes.clear();
+    engine.rereadAs = [&](const QRect&) {
+      return next < c.rereads.size() ? std::optional<QString>(c.rereads[next++]) : std::nullopt;
+    };
+    EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, c.found) << c.what;
+    EXPECT_EQ(engine.rereadBoxes.size(), c.rereadsTaken) << c.what;
+  }
+}
+
 TEST_F(Recognition, ADollarReadAsAnSIsKnownByItsHeight) {
   const struct {
     QString line;
-    double firstTop, firstBottom;  // the first glyph's box, image pixels; the others span 110..130
+    double firstTop, firstBottom;  // the first glyph's ink, image pixels; the others span 110..130
     QString reread;
     QString found;
   } cases[] = {
-      {"SOYEQ", 106, 134, "", "$OYEQ"},
-      {"SOLANA", 109, 131, "", ""},  // an S keeps to the capitals' height
+      {"SOYEQ", 107, 133, "", "$OYEQ"},
+      {"SOYEQ", 110, 133, "", "$OYEQ"},  // below the line only, as in small faces
+      {"SOLANA", 110, 130, "", ""},      // an S keeps to the capitals' height
+      {"SOLANA", 109, 131, "", ""},      // but for its overshoot
       {"SOYEQ", 110, 130, "$OYEQ", "$OYEQ"},
       {"S$UHJJ", 110, 130, "$UHJJ", "$UHJJ"},
       {"S$UHJJ", 110, 130, "", ""},
-      {"Sweth", 106, 134, "", ""},
+      {"Sweth", 107, 133, "", ""},
       {"$SLKRQ", 110, 130, "$LKRQ", "$LKRQ"},
       {"$SLKRQ", 110, 130, "", "$SLKRQ"},  // no two reads agree: the line's reading stands
   };
   for (const auto& c : cases) {
-    RecognizedText text = FakeTextRecognizer::line("up " + c.line, {900, 110, 400, 20});
-    text.boxes[3].setTop(c.firstTop);
-    text.boxes[3].setBottom(c.firstBottom);
+    const RecognizedText text = FakeTextRecognizer::line("up " + c.line, {900, 110, 400, 20});
+    // Each glyph's ink a block within its box, the first one as tall as the case says.
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (qsizetype i = 0; i < text.boxes.size(); ++i) {
+      if (text.boxes[i].isEmpty()) continue;
+      QRectF ink = text.boxes[i].adjusted(3, 0, -3, 0);
+      if (i == 3) ink.setTop(c.firstTop), ink.setBottom(c.firstBottom);
+      p.fillRect(ink, Qt::black);
+    }
+    p.end();
     engine.lines = {text};
     engine.rereadAs = [&](const QRect&) {
       return c.reread.isEmpty() ? std::nullopt : std::optional<QString>(c.reread);
@@ -235,13 +296,13 @@ TEST(RecognitionOfStrips, TheEngineReadsTokensAndLinks) {
 // 1x captures of dark text on white in the desktop's fonts: the next word stays out of an
 // address's re-read, and Liberation Mono's "$", which the engine takes for an S, still counts.
 TEST(RecognitionOfStrips, OneXDesktopText) {
+  const QString eip55 = AddressChecksum::written(u"0xb2ce8879ba18ce8188cfca7c0ef59869c17a7293");
+  const QString lower = QStringLiteral("0x85359c313784b6547c2c3f01a094394ddaca18c5");
   const struct {
     QString family, text, target, found;
   } cases[] = {
-      {"Liberation Sans", "CA: 0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293 on Robinhood",
-       "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293", "0xB2CE8879ba18CE8188cFCa7C0ef59869c17a7293"},
-      {"Liberation Sans", "CA: 0x85359C313784B6547C2c3f01A094394dDaCa18c5 on Robinhood",
-       "0x85359C313784B6547C2c3f01A094394dDaCa18c5", "0x85359C313784B6547C2c3f01A094394dDaCa18c5"},
+      {"Liberation Sans", "CA: " + eip55 + " on Robinhood", eip55, eip55},
+      {"Liberation Sans", "CA: " + lower + " on Robinhood", lower, lower},
       {"Liberation Mono", "Markets · $OYEQ is up", "$OYEQ", "$OYEQ"},
       {"Liberation Mono", "Markets · SOLANA is up", "SOLANA", ""},
       {"Liberation Sans", "Markets · SPY is up", "SPY", ""},
@@ -253,14 +314,52 @@ TEST(RecognitionOfStrips, OneXDesktopText) {
     strip.paper = Qt::white;
     strip.weight = 400;
     strip.pixelSize = 15;
-    QFont font(c.family);
-    font.setPixelSize(15);
-    const QFontMetricsF metrics(font);
-    const double x = (strip.width - metrics.horizontalAdvance(c.text)) / 2 +
-                     metrics.horizontalAdvance(c.text.left(c.text.indexOf(c.target))) +
-                     metrics.horizontalAdvance(c.target) / 2;
+    const double x = strip.place(c.target).center().x();
     const auto found = ScreenAsset::recognize(TextRecognizer::system(), strip.render(), {0, 0, 1120, 126}, {x, 63});
     EXPECT_EQ(found.value_or(ScreenAsset{}).value, c.found) << c.family.toStdString() << ": " << c.text;
+  }
+}
+
+// Light windows on dark desktops, dark ones on light desktops, and light text on dark: each
+// region's text comes out dark on white, and the engine reads the address in each.
+TEST(RecognitionOfStrips, MixedBackgrounds) {
+  const QString eip55 = AddressChecksum::written(address);
+  const struct {
+    const char* what;
+    QColor ink, paper, window;
+  } cases[] = {
+      {"light window, black desktop", QColor(0x2e, 0x34, 0x36), Qt::black, QColor(0xf6, 0xf5, 0xf4)},
+      {"dark window, light desktop", Qt::white, QColor(0xe8, 0xe8, 0xe8), QColor(0x24, 0x24, 0x24)},
+      {"light window, blue desktop", QColor(0x2e, 0x34, 0x36), QColor(0x15, 0x65, 0xc0), Qt::white},
+      {"light on dark, no window", QColor(0xe8, 0xe8, 0xe8), QColor(0x1e, 0x1e, 0x1e), QColor()},
+  };
+  for (const auto& c : cases) {
+    TextStrip strip{"CA: " + eip55, QStringLiteral("DejaVu Sans")};
+    strip.scale = 1;
+    strip.weight = 400;
+    strip.pixelSize = 13;
+    strip.ink = c.ink;
+    strip.paper = c.paper;
+    // The pointer on the address; the window's edge close to the text's left.
+    const QRectF target = strip.place(eip55);
+    strip.shift = 560 - target.center().x();
+    const QRectF text = strip.place(strip.text);
+    if (c.window.isValid()) {
+      strip.window = QRectF(text.left() - 14, text.top() - 20, text.width() + 200, text.height() + 40);
+      strip.windowPaper = c.window;
+    }
+    const QImage rendered = strip.render();
+    // Ink is dark and the ground light on both sides of the window's edge.
+    const QImage levelled = RegionLevels::inked(rendered);
+    const QPoint inside(int(text.left()) - 7, 63), outside(int(text.left()) - 40, 63);
+    EXPECT_GT(qGray(levelled.pixel(inside)), 200) << c.what;
+    EXPECT_GT(qGray(levelled.pixel(outside)), 200) << c.what;
+    int darkest = 255;
+    for (int x = int(target.left()); x < int(target.right()); ++x)
+      for (int y = int(target.top()); y < int(target.bottom()); ++y) darkest = std::min(darkest, qGray(levelled.pixel(x, y)));
+    EXPECT_LT(darkest, 64) << c.what;
+    const auto found = ScreenAsset::recognize(TextRecognizer::system(), rendered, {0, 0, 1120, 126}, {560, 63});
+    EXPECT_EQ(found.value_or(ScreenAsset{}).value, eip55) << c.what;
   }
 }
 

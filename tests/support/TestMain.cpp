@@ -1,10 +1,13 @@
 // Tests run inside a QApplication so that widgets, timers and coroutines have an event loop.
+#include "platform/TextRecognizer.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  TextRecognizer::useModule(QStringLiteral(VELTRAX_OCR_MODULE));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,7 +1,19 @@
 #include "support/TextStrip.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+namespace {
+
+QFont fontOf(const TextStrip& strip) {
+  QFont font(strip.family);
+  font.setPixelSize(strip.pixelSize);
+  font.setWeight(QFont::Weight(strip.weight));
+  return font;
+}
+
+}  // namespace
 
 QImage TextStrip::render() const {
   QImage image(int(width * scale), int(height * scale), QImage::Format_ARGB32_Premultiplied);
@@ -9,11 +21,17 @@ QImage TextStrip::render() const {
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(scale, scale);
-  QFont font(family);
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Weight(weight));
-  p.setFont(font);
+  if (!window.isEmpty()) p.fillRect(window, windowPaper);
+  p.setFont(fontOf(*this));
   p.setPen(ink);
-  p.drawText(QRectF(0, 0, width, height), Qt::AlignCenter, text);
+  p.drawText(QRectF(shift, 0, width, height), Qt::AlignCenter, text);
   return image;
+}
+
+QRectF TextStrip::place(const QString& part) const {
+  const QFontMetricsF metrics(fontOf(*this));
+  const double left = shift + (width - metrics.horizontalAdvance(text)) / 2;
+  const qsizetype at = std::max<qsizetype>(text.indexOf(part), 0);
+  const double x = left + metrics.horizontalAdvance(text.left(at));
+  return QRectF(x, (height - metrics.height()) / 2, metrics.horizontalAdvance(part), metrics.height());
 }

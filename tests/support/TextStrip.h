@@ -1,8 +1,10 @@
 #pragma once
-// Synthetic screen strips for the recogniser: text drawn centred on a plain background.
+// Synthetic screen strips for the recogniser: text drawn centred on a plain background, or
+// inside a window of another colour.
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 struct TextStrip {
@@ -14,6 +16,12 @@ struct TextStrip {
   QColor paper = QColor::fromRgbF(0.098f, 0.098f, 0.098f);
   double scale = 2;  // pixels per point
   int width = 1120, height = 126;  // points
+  double shift = 0;  // points the text's centre lies right of the strip's
+  // A window behind the text (points, from the top-left), in its own colour; none when empty.
+  QRectF window{};
+  QColor windowPaper{};
 
   QImage render() const;
+  // Where `part` of the text lies in the strip, in points from the top-left.
+  QRectF place(const QString& part) const;
 };

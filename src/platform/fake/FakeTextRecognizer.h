@@ -3,6 +3,7 @@
 
 #include "platform/TextRecognizer.h"
 
+#include <atomic>
 #include <functional>
 
 class FakeTextRecognizer final : public TextRecognizer {
@@ -17,6 +18,8 @@ public:
     rereadBoxes << box;
     return rereadAs ? rereadAs(box) : std::nullopt;
   }
+
+  void prepare() override { ++prepared; }
 
   // One line whose units all lie in one box each, laid out from `box` (image pixels, top-left)
   // one equal cell per unit.
@@ -34,4 +37,5 @@ public:
   QList<QRect> rereadBoxes;
   QSize lastSize;
   int reads = 0;
+  std::atomic<int> prepared = 0;  // from any thread
 };

@@ -2,11 +2,15 @@
 // words, and a dictionary "corrects" them into other ones. The engine's own line confidence
 // follows each word's weakest glyph, so a line's confidence here is the mean of its glyphs'.
 // Strips are not inverted: screens mix light and dark, and the engine binarises line by line.
+// This file is the module veltrax-ocr.so, which the app loads when it first reads text: the
+// engine and what it links (leptonica and its image formats, curl, archive) stay out of the
+// process until then.
 #include "platform/TextRecognizer.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,25 +19,16 @@ extern "C" void omp_set_num_threads(int);
 
 namespace {
 
-// One engine per thread, made on its first use and kept: making one costs far more than a read.
-tesseract::TessBaseAPI* engine() {
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> api;
-  thread_local bool tried = false;
-  if (!tried) {
-    tried = true;
-    // One core per read: the engine's own threads would take three times the CPU for a tenth
-    // less time.
-    omp_set_num_threads(1);
-    auto fresh = std::make_unique<tesseract::TessBaseAPI>();
-    std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
-    std::vector<std::string> values{"0", "0"};
-    if (fresh->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0) {
-      fresh->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
-      fresh->SetVariable("debug_file", "/dev/null");
-      api = std::move(fresh);
-    }
-  }
-  return api.get();
+using Engine = std::unique_ptr<tesseract::TessBaseAPI>;
+
+Engine make() {
+  auto api = std::make_unique<tesseract::TessBaseAPI>();
+  std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
+  std::vector<std::string> values{"0", "0"};
+  if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) return nullptr;
+  api->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+  api->SetVariable("debug_file", "/dev/null");
+  return api;
 }
 
 void setImage(tesseract::TessBaseAPI& api, const QImage& gray) {
@@ -44,7 +39,8 @@ void setImage(tesseract::TessBaseAPI& api, const QImage& gray) {
 class TesseractRecognizer final : public TextRecognizer {
 public:
   QList<RecognizedText> recognize(const QImage& image) override {
-    tesseract::TessBaseAPI* api = engine();
+    Lease lease = take();
+    tesseract::TessBaseAPI* api = lease.api.get();
     if (!api || image.isNull()) throw Failure{};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     setImage(*api, gray);
@@ -83,7 +79,8 @@ public:
   }
 
   std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) override {
-    tesseract::TessBaseAPI* api = engine();
+    Lease lease = take();
+    tesseract::TessBaseAPI* api = lease.api.get();
     if (!api || box.isEmpty()) return std::nullopt;
     const QImage gray = image.copy(box).convertToFormat(QImage::Format_Grayscale8);
     api->SetVariable("tessedit_char_whitelist", allowed.toUtf8().constData());
@@ -98,11 +95,55 @@ public:
     if (read.isEmpty()) return std::nullopt;
     return read;
   }
+
+  void prepare() override { take(); }
+
+private:
+  // An engine for one read, given back when the read ends. Making one costs far more than a read,
+  // so engines are kept, one for each read that ran at the same time as the others.
+  struct Lease {
+    TesseractRecognizer& owner;
+    Engine api;
+    ~Lease() {
+      if (!api) return;
+      {
+        const std::lock_guard hold(owner.lock);
+        owner.idle.push_back(std::move(api));
+      }
+      owner.changed.notify_all();
+    }
+  };
+  Lease take() {
+    // One core per read: the engine's own threads would take three times the CPU for a tenth
+    // less time. The setting belongs to the calling thread.
+    omp_set_num_threads(1);
+    std::unique_lock hold(lock);
+    // A read that starts while an engine is being made (the warm-up's) waits for that one.
+    changed.wait(hold, [this] { return !idle.empty() || making == 0; });
+    if (!idle.empty()) {
+      Engine api = std::move(idle.back());
+      idle.pop_back();
+      return Lease{*this, std::move(api)};
+    }
+    ++making;
+    hold.unlock();
+    Engine api = make();
+    hold.lock();
+    --making;
+    hold.unlock();
+    changed.notify_all();
+    return Lease{*this, std::move(api)};
+  }
+
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<Engine> idle;
+  int making = 0;
 };
 
 }  // namespace
 
-TextRecognizer& TextRecognizer::system() {
-  static TesseractRecognizer recognizer;
-  return recognizer;
+extern "C" __attribute__((visibility("default"))) TextRecognizer* veltrax_ocr_create(int version) {
+  if (version != TextRecognizer::moduleVersion) return nullptr;
+  return new TesseractRecognizer;
 }
