@@ -417,7 +417,7 @@ MovieLook::State MovieSurface::state(const SideMovie& m) {
   s.controlsVisible = m.controlsVisible.get();
   s.choosing = m.choosing.get();
   s.readingFile = m.readingFile.get();
-  if (m.sourceChoice.get()) s.service = title(*m.sourceChoice.get());
+  if (m.sourceChoice.get()) s.service = m.sourceChoice.get()->title();
   s.fileTitle = m.fileTitle();
   s.hint = m.hint.get();
   return s;
