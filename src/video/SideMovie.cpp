@@ -183,7 +183,7 @@ void SideMovie::load(const YouTubeClip& given) {
     return;
   }
   if (!web) {
-    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), Qt::black, true, false});
+    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), Qt::black, true, false, nullptr});
     if (web) {
       QPointer<SideMovie> weak(this);
       web->decide = [weak](const NavigationAction& action) { return weak && weak->decide(action); };
