@@ -15,8 +15,6 @@ public:
   enum Case { netflix, apple, prime, disney, kinopoisk };
   constexpr MovieService(Case c) : value(c) {}
   constexpr operator Case() const { return value; }
-  bool operator==(const MovieService&) const = default;
-  auto operator<=>(const MovieService&) const = default;
 
   // Every case in the order of the service buttons.
   static constexpr std::array<Case, 5> allCases{netflix, apple, prime, disney, kinopoisk};
