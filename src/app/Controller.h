@@ -31,6 +31,7 @@ class IdleTime;
 class ScriptRunner;
 class LocalPort;
 class ScreenCapture;
+class WindowCapture;
 class TextRecognizer;
 struct ServicePasteboard;
 class Panel;
@@ -60,6 +61,8 @@ struct AppServices {
   // The text recogniser of screen reading; none is the system's.
   TextRecognizer* recognizer = nullptr;
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
+  // Live window streams of the player's mirror; none mirrors nothing.
+  WindowCapture* windowCapture = nullptr;
 };
 
 class Controller final : public QObject {

@@ -76,6 +76,13 @@ const QHash<QString, QStringList>& table() {
       {"macwindow.on.rectangle", {"window-stack"}},
       {"play.fill", {"play-fill"}},
       {"pause.fill", {"pause-fill"}},
+      {"rectangle.split.2x1", {"layout-split"}},
+      {"globe", {"globe"}},
+      {"gobackward.10", {"rewind"}},
+      {"goforward.10", {"fast-forward"}},
+      {"rectangle.on.rectangle", {"pip"}},
+      {"viewfinder", {"fullscreen"}},
+      {"crop", {"crop"}},
   };
   return t;
 }

@@ -1,6 +1,7 @@
 #include "video/SideMovie.h"
 
 #include "model/ProfileEdge.h"
+#include "platform/Browsers.h"
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
@@ -43,6 +44,12 @@ SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), par
     };
   if (!parts.openURL) parts.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if (!parts.running) parts.running = &processRuns;
+  if (!parts.defaultBrowser)
+    parts.defaultBrowser = []() -> std::optional<QString> {
+      const QString id = Browsers::defaultBundleIdentifier();
+      return id.isEmpty() ? std::nullopt : std::optional(id);
+    };
+  if (!parts.openStartPage) parts.openStartPage = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   // Typing in a link field removes a stale message; a failed page always shows its controls.
   link.observe([this] {
     if (!hint->isEmpty()) hint = QString();
@@ -309,6 +316,7 @@ void SideMovie::close() {
   stopWindow();
   discardPlayer();
   ++tabGeneration;
+  launchCall = 0;
   if (window) {
     window->hide();
     if (surface) surface->detach();

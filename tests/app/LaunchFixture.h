@@ -46,7 +46,7 @@ struct Launch {
     workspace.reducedMotion = true;
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
                                                  QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
-                                                 &scripts, nullptr, &capture, &recognizer, &offline});
+                                                 &scripts, nullptr, &capture, &recognizer, &offline, nullptr});
     c->terminate = [this] { ++quits; };
     c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
     if (beforeLaunch) beforeLaunch(*c);
