@@ -40,6 +40,8 @@ public:
     // The client draws its window anew, which reports the first change.
     XClearArea(dpy, window, 0, 0, 0, 0, True);
     XFlush(dpy);
+    // The round trips above may have queued events the socket will not report again.
+    owner->x->drainQueuedSoon();
     return true;
   }
 
@@ -66,6 +68,7 @@ public:
     Display* dpy = owner->x->display();
     if (!XShmGetImage(dpy, pixmap, image, 0, 0, AllPlanes)) return;
     clock.start();
+    owner->x->drainQueuedSoon();
     const QImage raw(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytes_per_line,
                      QImage::Format_RGB32);
     if (raw.size() == size) {
