@@ -99,4 +99,9 @@ public:
   // The same with the engine's own factory, for a binary that links the engine in.
   using Engine = WebView* (*)(const Settings&);
   static std::unique_ptr<WebView> make(const Settings& settings, Engine engine);
+
+  // Takes `view` out of its layout and deletes it once the loop turns, for a view the engine may
+  // still be inside a call of. The application's own teardown never deletes it: there, deleting a
+  // widget would wait on a lock the teardown holds.
+  static void dropLater(std::unique_ptr<WebView> view);
 };

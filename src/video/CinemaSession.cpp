@@ -12,16 +12,6 @@ QString hostOf(const QUrl& url) { return url.host(QUrl::FullyEncoded); }
 QString text(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 bool blank(const QUrl& url) { return text(url) == u"about:blank"; }
 
-// Views may still be inside a call of the engine when they are dropped: they go once the loop turns.
-void dropLater(std::unique_ptr<WebView> view) {
-  if (!view) return;
-  if (QWidget* w = view->widget()) {
-    w->hide();
-    w->setParent(nullptr);
-  }
-  QTimer::singleShot(0, [held = std::shared_ptr<WebView>(view.release())] {});
-}
-
 }  // namespace
 
 CinemaSession::CinemaSession(MovieService s, std::shared_ptr<CinemaStore> given, QSize size, WebView::Factory factory,
@@ -46,8 +36,8 @@ CinemaSession::CinemaSession(MovieService s, std::shared_ptr<CinemaStore> given,
 
 CinemaSession::~CinemaSession() {
   stop();
-  dropLater(std::move(popup));
-  dropLater(std::move(main));
+  WebView::dropLater(std::move(popup));
+  WebView::dropLater(std::move(main));
 }
 
 void CinemaSession::configure(WebView& view) {
@@ -123,7 +113,7 @@ void CinemaSession::dismissChild() {
   detach(*popup);
   std::unique_ptr<WebView> gone = std::move(popup);
   child = nullptr;
-  dropLater(std::move(gone));
+  WebView::dropLater(std::move(gone));
   host = pageHost();
   busy = main && main->isLoading();
   if (!stopped && main) transport.attach(main.get());

@@ -342,13 +342,8 @@ void SideMovie::discardPlayer() {
     web->pauseMedia();
     web->stopLoading();
     web->loadBlank();
-    // Out of the surface, which may go first.
-    if (QWidget* view = web->widget()) {
-      view->hide();
-      view->setParent(nullptr);
-    }
-    // The engine may still be inside a call of this page: it goes once the loop turns.
-    QTimer::singleShot(0, [dropped = std::shared_ptr<WebView>(web.release())] {});
+    // Out of the surface, which may go first; the engine may still be inside a call of this page.
+    WebView::dropLater(std::move(web));
     requestID.reset();
     requestTimer.cancel();
   }

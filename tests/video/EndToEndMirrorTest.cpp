@@ -127,6 +127,8 @@ TEST(EndToEndMirror, AWindowIsMirroredWholeAndCropped) {
   EXPECT_EQ(feed->picture().size(), feed->extent);
   EXPECT_TRUE(feed->ready.get());
 
+  // The first frame may hold the window before its client drew it again; later ones follow.
+  EXPECT_TRUE(spinUntil([&] { return near(at(feed->picture(), 0.2, 0.2), Qt::red); }, 10s)) << "the mirror never showed the picture";
   // The preview as drawn: the whole picture, then its middle quarter.
   WindowPreview preview(feed);
   preview.resize(448, 252);
