@@ -1,36 +1,38 @@
-// Features never include one another. Where one must start or stop another, the model holds a
-// callback for it, and the launch below wires that callback to the feature that does the work, as
-// it does for `openPage` and `dismiss`.
+// Features never include one another. Where one must start or stop another, it asks the app
+// through the model's AppActions, and the controller below hands the request to the feature that
+// does the work, as it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
-#include "app/Instance.h"
 #include "app/BetaGuide.h"
+#include "app/GlobalKeys.h"
+#include "app/Instance.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
-#include "app/ShiftSlide.h"
+#include "app/PanelMotion.h"
 #include "app/StatusItem.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
-#include "model/TopMentions.h"
 #include "model/market/MarketHosts.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
-#include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
-#include "panel/Symbols.h"
-#include "panel/SoftButton.h"
-#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Background.h"
-#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/TextRecognizer.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
+#include "ui/MenuLook.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -47,17 +49,21 @@
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
-        ModelParts{services.store, services.clock,
+        ModelParts{services.store, services.clock, *this,
                    std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
                                                         MarketHosts::from(services.store).geckoTerminal, {}}),
+                   // The DEX page's searches go where its market data goes: a client handed in
+                   // (tests give an offline one) serves both, so no search leaves the machine
+                   // behind it.
+                   std::make_shared<DEXLookup>(services.http),
                    std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
                                    services.ownPID}}),
       movie(MovieParts{services.store, services.clock, services.windowing,
                        [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
                        process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); },
-                       services.capture, services.windowCapture, [this] { m.stopWindowPicker(); }}),
+                       services.capture, services.windowCapture, [this] { stopWindowPicker(); }}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
                                         [] {
                                           QList<QRect> frames;
@@ -66,35 +72,10 @@ Controller::Controller(AppServices s)
                                           return frames;
                                         },
                                         &HoverWindow::permitted, {}}) {
-  m.submitReview = [scanner = m.scanner.get()](const QString& text) { scanner->submitReview(text); };
-  m.freeX = [scanner = m.scanner.get()] { return scanner->freeX.get(); };
-  // The DEX page's searches go where its market data goes: a client handed in (tests give an
-  // offline one) serves both, so no search leaves the machine behind it.
-  if (services.http) m.scannerTransport = [http = services.http]() -> HttpClient& { return *http; };
-  m.readPost = [scanner = m.scanner.get()](QString id, CancelToken token) {
-    return PublicX::entry(std::move(id), scanner->publicLink(), std::move(token));
-  };
-  m.stopWindowPicker = [] {
-    HoverWindow& picker = HoverWindow::shared();
-    if (picker.active() || picker.waiting.get()) picker.stop();
-  };
-  m.accessibilityTrusted = [] { return AccessibilityTrust::trusted(); };
-  // Linux asks no permission: what the app needs is the session's accessibility, switched on.
-  m.requestAccessibility = [] { AccessibilityTrust::enable(); };
-  // The DEX page's DorEREd shortcut: offered only while DorEREd is on, for a symbol it may be asked
-  // about, and it opens the scanner page on that symbol's mentions.
-  m.mentionSymbol = [scanner = m.scanner.get()](const QString& base) -> std::optional<QString> {
-    if (!scanner->topEnabled.get()) return std::nullopt;
-    return TopMentions::symbolOf(base);
-  };
-  m.showMentions = [scanner = m.scanner.get(), this](const QString& symbol) {
-    scanner->resetProfile();
-    m.openPage(Page::scanner);
-    scanner->lookupMentions(symbol);
-  };
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
-  terminate = [] { QCoreApplication::quit(); };
-  alert = [](const QString& message, const QString& information) { alertBox(message, information)->exec(); };
+  if (!services.terminate) services.terminate = [] { QCoreApplication::quit(); };
+  if (!services.alert)
+    services.alert = [](const QString& message, const QString& information) { alertBox(message, information)->exec(); };
 }
 
 std::unique_ptr<QMessageBox> Controller::alertBox(const QString& message, const QString& information) {
@@ -133,37 +114,19 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
-                                                                [](const QString& title, bool primary) -> QAbstractButton* {
-                                                                  return new SoftButton(title, primary);
-                                                                }}));
+  host->setPageView(
+      Page::scanner,
+      new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
+                                           [](const QString& title, bool primary) -> QAbstractButton* {
+                                             return new SoftButton(title, primary);
+                                           }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
-  host->setPageView(Page::dex, new DEXView(*host));
+  // The deck's link opener as it is when a link is followed, not when the view was made.
+  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
+                      if (deck && deck->openLink) deck->openLink(url);
+                    }));
   panel->setContent(host);
-  // The panel actions the views call.
-  m.openYouTube = [weak] {
-    if (weak) weak->openMovie(std::nullopt);
-  };
-  m.dismiss = [weak] {
-    if (weak) weak->hide();
-  };
-  m.reveal = [weak](Page p) {
-    if (weak) weak->show(p, false, false);
-  };
-  m.openPage = m.reveal;
-  m.lookupDemoToken = [weak] {
-    if (weak) lookup(weak->m, aiDemoAddress);
-  };
-  m.lookupToken = [weak](const QString& token) {
-    if (weak) lookup(weak->m, token);
-  };
-  m.loadScannerExample = [weak] {
-    if (weak) weak->m.scanner->example();
-  };
-  m.connectScanner = [weak](const QString& browser) {
-    if (weak) weak->requestScannerTab(browser);
-  };
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
   }));
@@ -178,7 +141,7 @@ void Controller::applicationDidFinishLaunching() {
     observers.push_back(combineSignal(later, m.page, m.expanded, m.selectedSet, m.track));
     observers.push_back(
         combineSignal(later, scanner.handle, scanner.setup, scanner.automationDenied, scanner.moreExamples));
-    observers.push_back(combineSignal(later, m.dexTarget, m.dexStage, m.proposedAsset));
+    observers.push_back(combineSignal(later, m.dex->target, m.dex->stage, m.proposedAsset));
   }
   // Losing the focus closes the panel.
   observers.push_back(services.windowing.didResignKey.sink([weak](const QWidget* window) {
@@ -209,7 +172,9 @@ void Controller::applicationDidFinishLaunching() {
   }));
   observers.push_back(combineLatest(
       [weak](bool dex, bool video, bool films, bool images, bool contracts) {
-        if (weak) weak->hoverSettingsChanged(dex, video, films, images, contracts);
+        if (weak)
+          weak->hoverSettingsChanged(
+              {.dex = dex, .video = video, .films = films, .images = images, .contracts = contracts});
       },
       m.hoverDEX, m.hoverVideo, m.hoverFilms, m.hoverImages, m.xContracts));
   lens.playVideo = [weak](HoverClip clip) {
@@ -250,25 +215,25 @@ void Controller::applicationDidFinishLaunching() {
 void Controller::pageChanged(Page p) {
   // The new page comes from the argument: the field still holds the old one here.
   if (p != Page::dex) {
-    if (!m.dexTarget.get()) {
-      m.dexQuery = QString();
-      m.dexError = QString();
+    if (!m.dex->target.get()) {
+      m.dex->query = QString();
+      m.dex->error = QString();
     }
-    m.dexEvidence.reset();
-    m.dexAuthor = std::nullopt;
+    m.dex->evidence.reset();
+    m.dex->author = std::nullopt;
     m.market->stop();
-    if (m.dexStage.get()) resetDEX(m);
+    if (m.dex->stage.get()) resetDEX(m);
     m.fromScanner = false;
   }
   if (p != Page::scanner && !m.fromScanner) m.scanner->stop();
 }
 
 void Controller::resize() {
-  if (!panelVisible() || closing) return;
+  if (!panelVisible() || motion.closing()) return;
   const QRect target = frame();
   // While the panel slides in, or waits at its start for the slide to begin, the slide carries it
   // to the new frame. A frame animation then would run beside the slide and undo the resize.
-  if ((slide && slide->running()) || m.shift.get() != 0) {
+  if (motion.sliding() || m.shift.get() != 0) {
     if (frameAnimation) frameAnimation->stop();
     placed = target;
     panel->setGeometry(target.translated(int(std::lround(m.shift.get())), 0));
@@ -294,13 +259,13 @@ void Controller::resize() {
   frameAnimation->start();
 }
 
-void Controller::hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool, bool xContracts) {
+void Controller::hoverSettingsChanged(HoverSwitches on) {
   startEdgeTimer();
   lens.stopHover();
   scrollMonitor.reset();
-  if (!xContracts) xPanel.stop();
+  if (!on.contracts) xPanel.stop();
   // Scanning images alone needs no scroll monitor: it reads no page that scrolls.
-  if (hoverDEX || hoverVideo || hoverFilms || xContracts) {
+  if (on.dex || on.video || on.films || on.contracts) {
     QPointer<Controller> weak(this);
     scrollMonitor = services.input.addGlobalScrollMonitor([weak] {
       if (!weak) return;
@@ -325,7 +290,7 @@ void Controller::windowPickerStopped() {
 void Controller::contractPillOpened(const DEXInput& input) {
   if (!m.xContracts.get() || panelVisible()) return;
   acceptDEX(m, input);
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::lensVideoLink(const HoverClip& clip) {
@@ -360,18 +325,33 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
   if (!m.dragDEX.get() || !input) return;
   if (auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
     m.scanner->submitReview(u'@' + profile->handle);
-    show(Page::scanner, false, true);
+    show(Page::scanner, {.passive = true});
     return;
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
     if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
       m.scanner->submitReview(QStringLiteral("https://x.com/") + post->handle + QStringLiteral("/status/") + post->id);
-      show(Page::scanner, false, true);
+      show(Page::scanner, {.passive = true});
       return;
     }
   }
   acceptDEX(m, input);
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
+}
+
+void Controller::registerHotKeys() {
+  const HotKeyStatus panelKey = globalKeys.registerKeys();
+  m.hotKeyHeld = globalKeys.panelKeyHeld();
+  // Without a desktop to grab keys on, the launch notice names every missing feature at once.
+  if (panelKey == HotKeyStatus::inUse)
+    m.info(hotKeyInUseNotice({.trayIcon = status && status->shown(), .screenEdges = m.edges.get()}));
+  if (globalKeys.lensKeyHeld() && status)
+    status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+}
+
+void Controller::scanAtCursor() {
+  if (panelVisible()) hide();
+  lens.scan(lens.pointer(), std::nullopt, true, false);
 }
 
 void Controller::clockTick() {
@@ -403,3 +383,43 @@ void Controller::chooseFirstPage() {
     show(Page::jump);
   }
 }
+
+// Before the launch there is no panel to show or hide.
+void Controller::openPage(Page page) {
+  if (panel) show(page);
+}
+void Controller::dismiss() {
+  if (panel) hide();
+}
+void Controller::openYouTube() { openMovie(std::nullopt); }
+void Controller::lookupToken(const QString& token) { lookup(m, token); }
+void Controller::lookupDemoToken() { lookup(m, aiDemoAddress); }
+void Controller::submitReview(const QString& text) { m.scanner->submitReview(text); }
+void Controller::connectScanner(const QString& browser) { requestScannerTab(browser); }
+void Controller::loadScannerExample() { m.scanner->example(); }
+bool Controller::freeX() const { return m.scanner->freeX.get(); }
+
+QCoro::Task<PublicX::Entry> Controller::readPost(QString id, CancelToken token) {
+  return PublicX::entry(std::move(id), m.scanner->publicLink(), std::move(token));
+}
+
+// Offered only while DorEREd is on, for a symbol it may be asked about.
+std::optional<QString> Controller::mentionSymbol(const QString& base) const {
+  if (!m.scanner->topEnabled.get()) return std::nullopt;
+  return TopMentions::symbolOf(base);
+}
+
+void Controller::showMentions(const QString& symbol) {
+  m.scanner->resetProfile();
+  openPage(Page::scanner);
+  m.scanner->lookupMentions(symbol);
+}
+
+void Controller::stopWindowPicker() {
+  HoverWindow& picker = HoverWindow::shared();
+  if (picker.active() || picker.waiting.get()) picker.stop();
+}
+
+bool Controller::accessibilityTrusted() const { return AccessibilityTrust::trusted(); }
+// Linux asks no permission: what the app needs is the session's accessibility, switched on.
+void Controller::requestAccessibility() { AccessibilityTrust::enable(); }

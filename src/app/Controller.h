@@ -2,8 +2,12 @@
 // The application delegate: the root of the running app. It owns every long-lived object outside
 // the model and wires them together at launch.
 
+#include "app/EdgeRule.h"
+#include "app/GlobalKeys.h"
+#include "app/PanelMotion.h"
 #include "dex/DEXDropEdge.h"
 #include "hover/VediziVIV.h"
+#include "model/AppActions.h"
 #include "model/Model.h"
 #include "platform/Clock.h"
 #include "platform/HotKeys.h"
@@ -20,6 +24,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,7 +44,6 @@ class StatusItem;
 class HoverWindow;
 class QMessageBox;
 class QPropertyAnimation;
-class ShiftSlide;
 enum class StatusClick;
 
 // What the controller runs on. Tests pass doubles.
@@ -61,52 +65,44 @@ struct AppServices {
   // The text recogniser of screen reading; none is the system's.
   TextRecognizer* recognizer = nullptr;
   HttpClient* http = nullptr;  // the market data's client; none: the app's shared one
+  // Ending the run, and the modal alert of the bridge switch; none: the event loop's quit and a
+  // message box.
+  std::function<void()> terminate = {};
+  std::function<void(const QString& message, const QString& information)> alert = {};
   // Live window streams of the player's mirror; none mirrors nothing.
   WindowCapture* windowCapture = nullptr;
 };
 
-class Controller final : public QObject {
+// How the panel is shown.
+struct ShowOptions {
+  bool atEdge = false;   // by a screen edge: it takes no focus and closes once the pointer left it
+  bool passive = false;  // for what came from outside (a drop, the pill, the bridge): it takes no
+                         // focus, and shown on that page already it keeps what is on screen
+};
+
+// The hover readers' switches and the contract pill's.
+struct HoverSwitches {
+  bool dex = false;
+  bool video = false;
+  bool films = false;
+  bool images = false;
+  bool contracts = false;
+};
+
+class Controller final : public QObject, public AppActions {
   Q_OBJECT
 public:
   explicit Controller(AppServices services);
   ~Controller() override;
 
-  AppServices services;
-
-  // Fields in declaration order; the model, player, drop edge, pill and lens are made in this order.
-  Model m;
-  SideMovie movie;
-  std::optional<RunningApplication> lastExternal;
-  std::unique_ptr<Panel> panel;
-  QRect viewport;
-  std::vector<Subscription> observers;
-  bool closing = false;
-  qint64 animationID = 0;
-  QPointer<Deck> host;
-  std::unique_ptr<StatusItem> status;
-  std::optional<QString> stagedAsset;
-  bool scannerPage = false;
-  bool servicesRegistered = false;
-  DEXDropEdge dragEdge;
-  XContractPanel xPanel;
-  std::unique_ptr<LocalPort> chromePort;
-  bool hotKey = false;   // the Alt+Space registration is held
-  bool lensKey = false;  // the Alt+Shift+D registration is held
-  VediziVIV lens;
-  std::unique_ptr<QObject> keyMonitor;
-  std::unique_ptr<InputMonitor::Token> scrollMonitor;
-  std::optional<Date> armed;
-  std::optional<bool> armedSide;
-  std::optional<Date> leave;
-  bool transient = false;
-  bool entered = false;
-  bool sampledEdge = false;
-  bool readingTab = false;  // a front-tab read for the right edge is under way
-
   void applicationDidFinishLaunching();
+  // The tray icon, once the launch has made it.
+  StatusItem* statusItem() const { return status.get(); }
+  // The side player, for the bench's clip marks.
+  SideMovie& sideMovie() { return movie; }
 
   // Presentation of the panel.
-  void show(Page page, bool edge = false, bool passive = false);
+  void show(Page page, ShowOptions how = {});
   void hide();
   void toggle();
   QRect frame() const;
@@ -153,7 +149,6 @@ public:
   void quit();
   void aimAtToken();
   void scanAtCursor();
-  void hotKeyPressed(const std::optional<HotKeyID>& id);
 
   // The right edge's X profile follow: what a front-tab read opens, the Connect request of the
   // scanner's browser-access state, and its end.
@@ -161,16 +156,13 @@ public:
   void requestScannerTab(const QString& browser);
   void finishScannerAccess(bool granted, std::function<QCoro::Task<ProfileEdge::Match>()> read);
 
-  // Replaceable by tests: ending the run, and the modal alert of the bridge switch.
-  std::function<void()> terminate;
-  std::function<void(const QString& message, const QString& information)> alert;
-  // The alert's box; both texts plain, since the information may carry outside words.
+  // The bridge switch's alert box; both texts plain, since the information may carry outside words.
   static std::unique_ptr<QMessageBox> alertBox(const QString& message, const QString& information);
 
   // Handlers installed at launch.
   void pageChanged(Page page);
   void resize();
-  void hoverSettingsChanged(bool hoverDEX, bool hoverVideo, bool hoverFilms, bool hoverImages, bool xContracts);
+  void hoverSettingsChanged(HoverSwitches on);
   void windowPickerWaiting(bool waiting);
   void windowPickerStopped();
   void contractPillOpened(const DEXInput& input);
@@ -181,23 +173,60 @@ public:
   void clockTick();
   void chooseFirstPage();
 
-  // The frame the panel was placed at; the slide moves the window away from it and back.
-  QRect placed;
+  // What the model and the features ask of the app.
+  void openPage(Page page) override;
+  void dismiss() override;
+  void openYouTube() override;
+  void lookupToken(const QString& token) override;
+  void lookupDemoToken() override;
+  void submitReview(const QString& text) override;
+  void connectScanner(const QString& browser) override;
+  void loadScannerExample() override;
+  bool freeX() const override;
+  QCoro::Task<PublicX::Entry> readPost(QString id, CancelToken token) override;
+  std::optional<QString> mentionSymbol(const QString& base) const override;
+  void showMentions(const QString& symbol) override;
+  void stopWindowPicker() override;
+  bool accessibilityTrusted() const override;
+  void requestAccessibility() override;
 
 private:
+  // The tests' way to the parts below (tests/app/LaunchFixture.h).
+  friend struct ControllerProbe;
+
   void moveBySlide(double shift);
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
-  void finishHide(qint64 generation);
+  void finishHide();
 
+  AppServices services;
+
+  // Fields in declaration order; the model, player, drop edge, pill and lens are made in this order.
+  Model m;
+  SideMovie movie;
+  std::optional<RunningApplication> lastExternal;
+  std::unique_ptr<Panel> panel;
+  QRect viewport;
+  // The frame the panel was placed at; the slide moves the window away from it and back.
+  QRect placed;
+  std::vector<Subscription> observers;
+  QPointer<Deck> host;
+  std::unique_ptr<StatusItem> status;
+  std::optional<QString> stagedAsset;
+  bool scannerPage = false;
+  bool servicesRegistered = false;
+  DEXDropEdge dragEdge;
+  XContractPanel xPanel;
+  std::unique_ptr<LocalPort> chromePort;
+  GlobalKeys globalKeys{services.hotKeys, {[this] { toggle(); }, [this] { scanAtCursor(); }}};
+  VediziVIV lens;
+  std::unique_ptr<QObject> keyMonitor;
+  std::unique_ptr<InputMonitor::Token> scrollMonitor;
+  EdgeRule edgeRule;
+  PanelMotion motion{services.clock};
   std::vector<TimerHandle> timers;
   TimerHandle dragTimer;
   TimerHandle edgeTimer;
   bool edgeTicks = false;  // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
-  std::unique_ptr<ShiftSlide> slide;
-  TimerHandle hideCompletion;
   std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
 };
-
-// The one delegate of the process; the hot-key handler reaches it through here.
-inline QPointer<Controller> controller;

@@ -66,7 +66,7 @@ std::optional<QByteArray> receive(Controller& controller, quint32 message, const
           controller.openInVeltrax(ServicePasteboard{ServicePasteboard::selection, QString::fromUtf8(payload)});
       if (!error) return taken;
       // Where the desktop has a tray, it tells the user too; the sender may have no terminal.
-      if (controller.status) controller.status->showMessage(QStringLiteral("Veltrax"), *error);
+      if (StatusItem* tray = controller.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
       return refused + error->toUtf8();
     }
     case reopen: return taken;

@@ -12,7 +12,11 @@ public:
   // The window's outline, with the straight side at the right when `right`. With `shaped` (no
   // compositor draws the see-through corners) the window itself takes that shape; without it
   // the window stays a translucent rectangle, whose edges the content antialiases.
-  void setOutline(bool right, bool shaped);
+  struct Outline {
+    bool right = false;
+    bool shaped = false;
+  };
+  void setOutline(Outline outline);
 
   // The editing shortcuts of the panel's text fields, for keys the controller left alone: Ctrl
   // alone with V, C, A or X, while an editable field has the focus. True when it handled the key.

@@ -12,7 +12,7 @@ bool isApp(const Item& item) { return !item.window && !item.tab; }
 
 bool Controller::handle(int key, Qt::KeyboardModifiers modifiers) {
   // A panel opened by the screen edge stays once the user types.
-  transient = false;
+  edgeRule.keepOpen();
   if (key == Qt::Key_Escape) {
     const Page page = m.page.get();
     if (page == Page::pulse && m.editingWidgets.get())

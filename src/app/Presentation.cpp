@@ -5,8 +5,8 @@
 // its offset content would show as black, so `Model.shift` drives the window's position instead.
 #include "app/Controller.h"
 #include "app/Panel.h"
-#include "app/ShiftSlide.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/DEXValue.h"
 #include "panel/OverviewFeeds.h"
@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr Seconds slideIn{0.31};
-constexpr Seconds slideOut{0.14};
-constexpr Seconds hideDelay{0.145};
-
 const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPoint point) {
   for (const ScreenFrames& screen : screens)
     if (screen.frame.contains(point)) return &screen;
@@ -34,35 +30,31 @@ const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPoint point) {
 
 }  // namespace
 
-void Controller::show(Page page, bool edge, bool passive) {
+void Controller::show(Page page, ShowOptions how) {
   xPanel.stop();
   lens.stopHover();
   const bool visible = panelVisible();
-  if (page == Page::dex && m.page.get() == Page::scanner && visible && !closing) m.fromScanner = true;
+  if (page == Page::dex && m.page.get() == Page::scanner && visible && !motion.closing()) m.fromScanner = true;
   const bool stayRight = m.right.get() && ((page == Page::scanner && m.fromScanner) ||
                                            (page == Page::dex && m.page.get() == Page::scanner && m.fromScanner));
   if (page == Page::dex) m.market->resume();
-  const bool quiet = visible && m.page.get() == page && passive;
+  const bool quiet = visible && m.page.get() == page && how.passive;
 
-  ++animationID;
-  closing = false;
-  transient = edge;
+  const qint64 generation = motion.show();
+  edgeRule.shown(how.atEdge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
-  entered = false;
-  leave.reset();
-  hideCompletion.cancel();
   m.now = services.clock.now();
   if (!quiet) m.editingWidgets = false;
   m.page = page;
-  m.right = stayRight || (edge && page == Page::scanner) || page == Page::pulse ||
+  m.right = stayRight || (how.atEdge && page == Page::scanner) || page == Page::pulse ||
             ((page == Page::dex || page == Page::scanner) && !m.dexLeft.get());
   m.section = QStringLiteral("All");
   m.selectedSet = std::nullopt;
   m.usingKeys = false;
   m.hovered = std::nullopt;
   m.query = QString();
-  if (page != Page::dex && page != Page::scanner && !(edge && page == Page::pulse)) m.load();
+  if (page != Page::dex && page != Page::scanner && !(how.atEdge && page == Page::pulse)) m.load();
   if (page == Page::pulse) refreshOverview(m);
 
   const ScreenFrames* screen = screenAt(services.windowing.screens(), services.input.pointer().location);
@@ -73,30 +65,27 @@ void Controller::show(Page page, bool edge, bool passive) {
   if (movie.visible() && movie.bounds().intersects(placed)) movie.dock(!m.right.get(), false);
 
   if (frameAnimation) frameAnimation->stop();
-  if (slide) slide->stop();
+  motion.stop();
   const bool animate = !process::testing && !quiet && !services.workspace.reduceMotion();
   m.shift = animate ? (m.right.get() ? placed.width() : -placed.width()) : 0;
   // Asked at every show: a compositor may have started or stopped since the last one.
-  panel->setOutline(m.right.get(), !services.windowing.compositing());
+  panel->setOutline({.right = m.right.get(), .shaped = !services.windowing.compositing()});
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
-  if (passive || edge)
+  if (how.passive || how.atEdge)
     services.windowing.orderFrontRegardless(*panel);
   else
     services.windowing.makeKeyAndOrderFront(*panel);
 
   QPointer<Controller> weak(this);
-  const qint64 generation = animationID;
-  QTimer::singleShot(0, this, [weak, generation, animate, passive, edge, page] {
-    if (!weak || weak->animationID != generation) return;
-    if (animate) {
-      if (!weak->slide) weak->slide = std::make_unique<ShiftSlide>(weak->services.clock);
-      weak->slide->run(weak->m.shift.get(), 0, slideIn, ShiftSlide::curve({0.16, 1}, {0.3, 1}),
-                       [weak](double shift) {
-                         if (weak) weak->moveBySlide(shift);
-                       });
-    }
-    if (!passive && !edge && page == Page::jump) NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
+  QTimer::singleShot(0, this, [weak, generation, animate, how, page] {
+    if (!weak || !weak->motion.current(generation)) return;
+    if (animate)
+      weak->motion.slideInFrom(weak->m.shift.get(), [weak](double shift) {
+        if (weak) weak->moveBySlide(shift);
+      });
+    if (!how.passive && !how.atEdge && page == Page::jump)
+      NotificationCenter::defaultCenter().post(QStringLiteral("focusJump"));
   });
 }
 
@@ -106,49 +95,42 @@ void Controller::moveBySlide(double shift) {
 }
 
 void Controller::hide() {
-  if (closing) return;
-  if (m.dexStage.get() || !m.dexTarget.get())
+  if (motion.closing()) return;
+  if (m.dex->stage.get() || !m.dex->target.get())
     resetDEX(m);
   else
     cancelDEX(m);
   m.market->stop();
-  m.dexEvidence.reset();
-  m.dexAuthor = std::nullopt;
+  m.dex->evidence.reset();
+  m.dex->author = std::nullopt;
   m.scanner->stop();
   m.fromScanner = false;
   m.proposedAsset = std::nullopt;
 
-  closing = true;
-  const qint64 generation = ++animationID;
-  transient = false;
+  edgeRule.keepOpen();
   const bool animate = !process::testing && services.windowing.isActive() && !services.workspace.reduceMotion();
-  if (!animate) return finishHide(generation);
-  if (frameAnimation) frameAnimation->stop();
-  if (!slide) slide = std::make_unique<ShiftSlide>(services.clock);
-  const int width = panel->width();
+  if (animate && frameAnimation) frameAnimation->stop();
+  const int width = animate ? panel->width() : 0;
   QPointer<Controller> weak(this);
-  slide->run(m.shift.get(), m.right.get() ? width : -width, slideOut, ShiftSlide::curve({0.42, 0}, {1, 1}),
-             [weak](double shift) {
-               if (weak) weak->moveBySlide(shift);
-             });
-  hideCompletion = services.clock.after(hideDelay, [weak, generation] {
-    if (weak) weak->finishHide(generation);
-  });
+  motion.hide(
+      animate, m.shift.get(), m.right.get() ? width : -width,
+      [weak](double shift) {
+        if (weak) weak->moveBySlide(shift);
+      },
+      [weak] {
+        if (weak) weak->finishHide();
+      });
 }
 
-void Controller::finishHide(qint64 generation) {
-  // A later show or hide owns the panel now.
-  if (animationID != generation) return;
-  if (slide) slide->stop();
+void Controller::finishHide() {
   panel->hide();
   ++m.version;
   m.extra = {};
   m.query = QString();
-  closing = false;
 }
 
 void Controller::toggle() {
-  if (panelVisible() && !closing)
+  if (panelVisible() && !motion.closing())
     hide();
   else
     show(Page::jump);
@@ -172,7 +154,7 @@ QRect Controller::frame() const {
     }
     case Page::dex:
       preferred = 420;
-      base = !m.dexTarget.get() && !m.dexStage.get() && !m.proposedAsset.get() ? 540 : 720;
+      base = !m.dex->target.get() && !m.dex->stage.get() && !m.proposedAsset.get() ? 540 : 720;
       break;
     case Page::sets: base = m.selectedSet.get() ? 664 : 576; break;
     case Page::pulse: base = m.track->isEmpty() ? 573 : 559; break;
@@ -194,7 +176,7 @@ QRect Controller::frame() const {
 void Controller::openSelectedAsset(const QString& text) {
   if (!dexValue(text)) return;
   acceptDEX(m, DEXInput::token(text));
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::openMovie(std::optional<YouTubeClip> clip) {

@@ -14,7 +14,7 @@ void Controller::openRight(const ProfileEdge::Match& match) {
   using Kind = ProfileEdge::Match::Kind;
   switch (match.kind) {
     case Kind::changed: return;
-    case Kind::other: show(Page::pulse, true, false); return;
+    case Kind::other: show(Page::pulse, {.atEdge = true}); return;
     case Kind::profile: {
       scanner.needsBrowserSettings = false;
       const std::optional<RunningApplication> front =
@@ -46,7 +46,7 @@ void Controller::openRight(const ProfileEdge::Match& match) {
       scanner.setup = false;
       break;
   }
-  show(Page::scanner, true, true);
+  show(Page::scanner, {.atEdge = true, .passive = true});
 }
 
 void Controller::requestScannerTab(const QString& bundle) {
@@ -61,11 +61,11 @@ void Controller::requestScannerTab(const QString& bundle) {
       break;
     }
   if (!browser) return;
-  const qint64 shown = animationID;
+  const qint64 shown = motion.generation();
   const QString typed = scanner.input.get();
   scanner.connectingBrowser = true;
   // From now on the panel no longer closes by itself when the pointer leaves it.
-  transient = false;
+  edgeRule.keepOpen();
   QPointer<Controller> weak(this);
   spawn([weak, bundle, shown, typed, app = *browser, desktop = m.desktop](CancelToken) -> QCoro::Task<> {
     const int status = co_await ProfileEdge::permission(desktop.scripts, bundle, true);
@@ -74,7 +74,7 @@ void Controller::requestScannerTab(const QString& bundle) {
     ScannerModel& s = *c.m.scanner;
     s.connectingBrowser = false;
     // The panel was shown or hidden again, or its state moved on while the answer came.
-    if (c.animationID != shown || !c.panelVisible() || c.m.page.get() != Page::scanner || !c.m.followX.get() ||
+    if (!c.motion.current(shown) || !c.panelVisible() || c.m.page.get() != Page::scanner || !c.m.followX.get() ||
         !c.m.edges.get() || !s.automationDenied.get() || !s.handle->isEmpty() || s.input.get() != typed ||
         s.setup.get() || ProfileEdge::blockedBrowser != bundle)
       co_return;

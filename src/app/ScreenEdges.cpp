@@ -1,5 +1,6 @@
-// Screen-edge detection and drag-to-edge tracking. Each tick reads the pointer once, one round
-// trip to the display, and allocates nothing.
+// The edge tick, which feeds the screen-edge rule (EdgeRule), the lens and the contract pill, and
+// drag-to-edge tracking. Each tick reads the pointer once, one round trip to the display, and
+// allocates nothing.
 //
 // Both ticks rest while they would do nothing: the drag tick runs only from a held button on until
 // the buttons are up and no drop target tracks (a drag starts with a press, which the edge tick
@@ -11,50 +12,30 @@
 #include "app/Panel.h"
 #include "scanner/ScannerModel.h"
 
-#include <cmath>
-
-namespace {
-
-constexpr double band = 1.5;            // how close to a side the pointer rests
-constexpr double rightRecheck = 4;      // how close it must still be after the front tab was read
-constexpr double middleShare = 0.36;    // half of the part of the edge that counts
-constexpr Seconds dwell{0.23};
-constexpr Seconds leaveDelay{0.45};
-
-// Pointer positions are whole pixels; measured from the pixel's centre both sides of a screen
-// get the same two pixels of band.
-QPointF centreOf(QPoint pixel) { return QPointF(pixel) + QPointF(0.5, 0.5); }
-
-bool inMiddle(const QRect& frame, double y) {
-  return std::abs(y - (frame.y() + frame.height() / 2.0)) < middleShare * frame.height();
-}
-
-}  // namespace
-
 void Controller::edge() {
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !closing && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
   if (dragEdge.active) {
     lens.stopHover();
-    armed.reset();
+    edgeRule.disarm();
     return;
   }
   const bool visible = panelVisible();
   if (movie.visible() && movie.bounds().contains(pointer.location) && !visible) {
     lens.stopHover();
-    armed.reset();
+    edgeRule.disarm();
     return;
   }
-  lens.hover(!visible && !closing, m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
+  lens.hover(!visible && !motion.closing(), m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
   if (lens.active()) return;
   evaluateEdge(
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
       [this] { return services.input.pointer(); });
 
-  const bool nothingToTime = !m.edges.get() && !panelVisible() && !closing && pointer.buttons == Qt::NoButton &&
+  const bool nothingToTime = !m.edges.get() && !panelVisible() && !motion.closing() && pointer.buttons == Qt::NoButton &&
                              !dragTimer.active() && !lens.active() && !movie.visible() && !m.xContracts.get() &&
                              !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;
@@ -73,71 +54,32 @@ void Controller::startEdgeTimer() {
 void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
                               const std::function<QCoro::Task<ProfileEdge::Match>()>& lookup,
                               const std::function<PointerState()>& recheck) {
-  if (!m.edges.get()) {
-    armed.reset();
-    armedSide.reset();
-    return;
-  }
-  const ScreenFrames* screen = nullptr;
+  EdgeSample sample{.pointer = pixel,
+                    .buttons = buttons,
+                    .edgesOn = m.edges.get(),
+                    .panelShown = panelVisible(),
+                    .panel = placed,
+                    .typing = m.draft.get().has_value() || !m.query->isEmpty(),
+                    .followX = m.followX.get()};
   for (const ScreenFrames& s : services.windowing.screens())
     if (s.frame.contains(pixel)) {
-      screen = &s;
+      sample.screen = s.frame;
       break;
     }
-  if (!screen) return;
-  const QRect& frame = screen->frame;
-  const QPointF point = centreOf(pixel);
-  const bool left = point.x() - frame.x() <= band;
-  const bool right = frame.x() + frame.width() - point.x() <= band;
-  const bool inBand = (left || right) && inMiddle(frame, point.y());
-  if (!inBand || buttons != Qt::NoButton || armedSide != left) {
-    armedSide = left;
-    sampledEdge = false;
-    armed.reset();
+  const EdgeAction action = edgeRule.step(sample, time);
+  using Kind = EdgeAction::Kind;
+  switch (action.kind) {
+    case Kind::none: return;
+    case Kind::hide: hide(); return;
+    case Kind::openLeft: show(Page::jump, {.atEdge = true}); return;
+    case Kind::openRight: openAtRightEdge(action.screen, ProfileEdge::Match{}, recheck); return;
+    case Kind::readTab: break;
   }
-
-  if (panelVisible()) {
-    // A panel opened any other way never closes itself here.
-    if (!transient) return;
-    const QRectF zone = QRectF(placed).adjusted(-18, -12, 18, 12);
-    if (zone.contains(point)) {
-      leave.reset();
-      entered = true;
-      return;
-    }
-    // Gone once it has been inside, or once it left the band it came from.
-    if (entered || !inBand) {
-      if (!leave)
-        leave = time;
-      else if (Seconds(time - *leave) > leaveDelay && !m.draft.get() && m.query->isEmpty())
-        hide();
-    }
-    return;
-  }
-
-  if (!inBand || sampledEdge || buttons != Qt::NoButton) return;
-  if (!armed) {
-    armed = time;
-    return;
-  }
-  if (Seconds(time - *armed) <= dwell) return;
-  sampledEdge = true;
-  if (left) {
-    show(Page::jump, true);
-    return;
-  }
-  if (!m.followX.get()) {
-    openAtRightEdge(frame, ProfileEdge::Match{}, recheck);
-    return;
-  }
-  // One tab read at a time; the pointer is looked at again once it is done.
-  if (readingTab) return;
-  readingTab = true;
   QPointer<Controller> weak(this);
-  spawn([weak, lookup, recheck, frame](CancelToken) -> QCoro::Task<> {
+  spawn([weak, lookup, recheck, frame = action.screen](CancelToken) -> QCoro::Task<> {
     const ProfileEdge::Match match = co_await lookup();
     if (!weak) co_return;
-    weak->readingTab = false;
+    weak->edgeRule.tabRead();
     weak->openAtRightEdge(frame, match, recheck);
   });
 }
@@ -146,10 +88,7 @@ void Controller::openAtRightEdge(QRect frame, const ProfileEdge::Match& match,
                                  const std::function<PointerState()>& recheck) {
   // The user may have moved on while the front tab was read.
   const PointerState again = recheck();
-  const QPointF now = centreOf(again.location);
-  if (frame.contains(again.location) && frame.x() + frame.width() - now.x() <= rightRecheck &&
-      inMiddle(frame, now.y()) && again.buttons == Qt::NoButton)
-    openRight(match);
+  if (EdgeRule::stillAtRight(frame, again.location, again.buttons)) openRight(match);
 }
 
 void Controller::dragTick() {

@@ -1,4 +1,4 @@
-// The tray icon, its menu and the two global hot keys.
+// The tray icon and its menu.
 #include "app/StatusItem.h"
 
 #include "app/BetaGuide.h"
@@ -16,10 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-const quint32 signature = fourCharCode("PNMR");
-constexpr HotKeyID panelKey{fourCharCode("PNMR"), 1};
-constexpr HotKeyID lensHotKey{fourCharCode("PNMR"), 2};
 
 // The glyph: one closed path in a 1024-unit square, drawn twice, the second time turned half a
 // turn about the centre; the central 596 units fill the image.
@@ -71,25 +67,20 @@ public:
 
 }  // namespace
 
-QList<StatusMenuItem> statusMenuItems(bool lensKeyHeld, bool bridgeOn) {
+QList<StatusMenuItem> statusMenuItems(StatusMenuState state) {
   QString find = ::tr(QStringLiteral("Find token on screen"));
-  if (lensKeyHeld) find += QStringLiteral("   Alt+Shift+D");
+  if (state.lensKeyHeld) find += QStringLiteral("   Alt+Shift+D");
   return {
       {::tr(QStringLiteral("Video")), StatusAction::showMovie},
       {QStringLiteral("DEX"), StatusAction::dex},
       {QStringLiteral("X Scanner"), StatusAction::scanner},
       {find, StatusAction::aimAtToken},
-      {QStringLiteral("Chrome · DEX + YouTube"), StatusAction::toggleChrome, bridgeOn},
+      {QStringLiteral("Chrome · DEX + YouTube"), StatusAction::toggleChrome, state.bridgeOn},
       {::tr(QStringLiteral("Switch")), StatusAction::toggle},
       {::tr(QStringLiteral("Preferences")), StatusAction::settings},
       {::tr(QStringLiteral("Help")), StatusAction::openGuide},
       {::tr(QStringLiteral("Quit Veltrax")), StatusAction::quit},
   };
-}
-
-QString hotKeyInUseNotice(bool trayShown, bool edges) {
-  if (trayShown) return ::tr(QStringLiteral("Alt+Space in use. Use the tray icon."));
-  return edges ? ::tr(QStringLiteral("Alt+Space in use. Use the screen edges.")) : ::tr(QStringLiteral("Alt+Space in use."));
 }
 
 StatusItem::StatusItem(std::function<void(StatusClick)> clicked)
@@ -136,7 +127,9 @@ void Controller::createStatusItem() {
 void Controller::clicked(StatusClick click) {
   if (click != StatusClick::right) return toggle();
   QPointer<Controller> weak(this);
-  status->popUp(statusMenuItems(lensKey, VedezeRUR::connected()), [weak](StatusAction action) {
+  const QList<StatusMenuItem> items =
+      statusMenuItems({.lensKeyHeld = globalKeys.lensKeyHeld(), .bridgeOn = VedezeRUR::connected()});
+  status->popUp(items, [weak](StatusAction action) {
     if (!weak) return;
     switch (action) {
       case StatusAction::showMovie: weak->showMovie(); break;
@@ -157,7 +150,7 @@ void Controller::dex() { show(Page::dex); }
 void Controller::settings() { show(Page::settings); }
 void Controller::openGuide() { QDesktopServices::openUrl(BetaGuide::guide()); }
 // Nothing to flush first: settings are stored as they change.
-void Controller::quit() { terminate(); }
+void Controller::quit() { services.terminate(); }
 
 void Controller::aimAtToken() {
   if (panelVisible()) hide();
@@ -165,36 +158,4 @@ void Controller::aimAtToken() {
   QTimer::singleShot(0, this, [weak] {
     if (weak) weak->lens.aim();
   });
-}
-
-void Controller::scanAtCursor() {
-  if (panelVisible()) hide();
-  lens.scan(lens.pointer(), std::nullopt, true, false);
-}
-
-void Controller::registerHotKeys() {
-  QPointer<Controller> weak(this);
-  // The command runs on a later turn of the loop, after the key event has been dealt with.
-  observers.push_back(services.hotKeys.pressed.sink([weak](const HotKeyID& id) {
-    QTimer::singleShot(0, weak.data(), [weak, id] {
-      if (weak) weak->hotKeyPressed(id);
-    });
-  }));
-  const HotKeyStatus panelStatus = services.hotKeys.registerHotKey(Qt::Key_Space, Qt::AltModifier, panelKey);
-  hotKey = panelStatus == HotKeyStatus::registered;
-  m.hotKeyHeld = hotKey;
-  // Without a desktop to grab keys on, the launch notice names every missing feature at once.
-  if (panelStatus == HotKeyStatus::inUse) m.info(hotKeyInUseNotice(status && status->shown(), m.edges.get()));
-  lensKey = services.hotKeys.registerHotKey(Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, lensHotKey) ==
-            HotKeyStatus::registered;
-  if (lensKey && status) status->setToolTip(QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
-}
-
-void Controller::hotKeyPressed(const std::optional<HotKeyID>& id) {
-  // Another signature, or no identifier at all, is not ours to handle.
-  if (!id || id->signature != signature) return;
-  if (id->id == lensHotKey.id)
-    scanAtCursor();
-  else
-    toggle();
 }

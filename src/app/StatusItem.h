@@ -24,13 +24,13 @@ struct StatusMenuItem {
   bool operator==(const StatusMenuItem&) const = default;
 };
 
-// The menu's items in order. `lensKeyHeld`: the Alt+Shift+D registration is held, so item 4 shows
-// it as its hint; `bridgeOn`: the browser bridge's manifest is installed (item 5's check mark).
-QList<StatusMenuItem> statusMenuItems(bool lensKeyHeld, bool bridgeOn);
+struct StatusMenuState {
+  bool lensKeyHeld = false;  // the Alt+Shift+D registration is held: item 4 shows it as its hint
+  bool bridgeOn = false;     // the browser bridge's manifest is installed: item 5's check mark
+};
 
-// What the launch says when another program holds Alt+Space: it points at what can open the panel
-// instead, the tray icon only where a tray shows one.
-QString hotKeyInUseNotice(bool trayShown, bool edges);
+// The menu's items in order.
+QList<StatusMenuItem> statusMenuItems(StatusMenuState state);
 
 class StatusItem final : public QObject {
   Q_OBJECT

@@ -52,7 +52,7 @@ std::optional<QString> Controller::openInVeltrax(const ServicePasteboard& pasteb
 
 void Controller::presentAsset(const QString& value) {
   previewAsset(m, value);
-  show(Page::dex, false, true);
+  show(Page::dex, {.passive = true});
 }
 
 void Controller::connectChrome() {
@@ -84,7 +84,7 @@ void Controller::toggleChrome() {
   }
   // The port is open only while the manifest is in place.
   if (!VedezeRUR::connected()) chromePort.reset();
-  alert(QStringLiteral("Chrome · DEX"), *error);
+  services.alert(QStringLiteral("Chrome · DEX"), *error);
 }
 
 void Controller::activated(const RunningApplication& app) {

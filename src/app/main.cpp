@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
   auto windowCapture = WindowCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
                                   qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get(), nullptr,
-                                  nullptr, windowCapture.get()});
-  controller = &delegate;
+                                  nullptr, {}, {}, windowCapture.get()});
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
       if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
         std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-        if (delegate.status) delegate.status->showMessage(QStringLiteral("Veltrax"), *error);
+        if (StatusItem* tray = delegate.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
       }
     }, Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop; and the
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s %lld\n", what, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     };
     QMetaObject::invokeMethod(&app, [mark] { mark("event-loop"); }, Qt::QueuedConnection);
-    clipMarks = delegate.movie.loading.sink([mark, was = false](const bool& loading) mutable {
+    clipMarks = delegate.sideMovie().loading.sink([mark, was = false](const bool& loading) mutable {
       if (was && !loading) mark("clip-loaded");
       was = loading;
     });

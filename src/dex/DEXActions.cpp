@@ -1,11 +1,12 @@
 #include "dex/DEXActions.h"
 
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/Theme.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -35,11 +36,8 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isDown()) p.setOpacity(0.7);
-    p.fillPath(curve(QRectF(rect())), fill);
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    paintCard(p, QRectF(rect()), fill);
+    paintFocusRing(p, curve(ringBox()));
     // Each draw reads the file again: a missing one shows the name alone.
     const std::optional<QImage> picture = DEXActions::icon(iconName);
     const double textWidth = fontMetrics().horizontalAdvance(text());
@@ -89,10 +87,10 @@ DEXActions::Look DEXActions::look(const Model& m, const Market& market, const QU
   l.address = url.path().section(u'/', -1);
   l.insightX = insightXAddress(l.address);
   const bool onView = (!market.bars->isEmpty() && market.venue.get()) || market.quote.get();
-  if (onView && m.dexAuthor.get()) {
-    l.author = *m.dexAuthor.get();
+  if (onView && m.dex->author.get()) {
+    l.author = *m.dex->author.get();
     const QString pair = market.quote.get() ? market.quote.get()->pair : market.pair.get();
-    l.mentions = m.mentionSymbol(base(pair));
+    l.mentions = m.app.mentionSymbol(base(pair));
   }
   return l;
 }
@@ -117,13 +115,13 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
     if (drawn && drawn->author) openAuthor(m, *drawn->author);
   });
   connect(mentions, &QAbstractButton::clicked, this, [this] {
-    if (drawn && drawn->mentions) m.showMentions(*drawn->mentions);
+    if (drawn && drawn->mentions) m.app.showMentions(*drawn->mentions);
   });
 
   auto* links = new QHBoxLayout;
   links->setSpacing(8);
   auto* insight = new WideLink(QStringLiteral("InsightX"), QStringLiteral("insightx"), false, tile(), paper(), this);
-  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, Qt::white, Qt::black, this);
+  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, paper(), ink(), this);
   insightX = insight;
   fomo = fomoLink;
   links->addWidget(insight, 1);
@@ -139,6 +137,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
   const auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   connect(&market, &ObservableObject::objectWillChange, this, later);
   connect(&m, &ObservableObject::objectWillChange, this, later);
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, later);
   refresh();
 }
 

@@ -2,16 +2,17 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/SymbolMark.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -58,21 +59,21 @@ DEXEntry::Look DEXEntry::look(const QString& query, bool dragDEX, bool dexLeft) 
 void DEXEntry::edit(Model& m, const QString& text) {
   // A key never stays in the field: the whole text goes, not just the edit.
   if (utf8Size(text) > maxText || denies(longHex.contains(text))) {
-    m.dexQuery = QString();
-    m.dexError = ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+    m.dex->query = QString();
+    m.dex->error = ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link."));
     return;
   }
-  m.dexQuery = text;
-  m.dexError = QString();
+  m.dex->query = text;
+  m.dex->error = QString();
 }
 
 void DEXEntry::clear(Model& m) {
-  m.dexQuery = QString();
-  m.dexError = QString();
+  m.dex->query = QString();
+  m.dex->error = QString();
 }
 
 void DEXEntry::mainAction(Model& m) {
-  if (m.dexQuery->trimmed().isEmpty())
+  if (m.dex->query->trimmed().isEmpty())
     pasteDEX(m);
   else
     submitDEX(m);
@@ -102,9 +103,8 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    p.fillPath(curve(box), tile());
+    paintCard(p, box);
     p.setPen(QPen(DEXEntry::outline(field && field->hasFocus()), 1));
     p.drawPath(curve(box.adjusted(0.5, 0.5, -0.5, -0.5)));
   }
@@ -164,12 +164,12 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
 
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(9);
-  titleRow->addWidget(new SymbolMark(QStringLiteral("chart.line.uptrend.xyaxis"), 22, chart::mint(), content));
+  titleRow->addWidget(new SymbolMark(QStringLiteral("chart.line.uptrend.xyaxis"), 22, mint(), content));
   titleRow->addWidget(plainLabel(::tr(QStringLiteral("DEX")), uiFont(26, QFont::Bold), paper(), content));
   titleRow->addStretch();
   auto* badge = new QHBoxLayout;
   badge->setSpacing(5);
-  badge->addWidget(new Dot(chart::mint(), content));
+  badge->addWidget(new Dot(mint(), content));
   badge->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(12, QFont::Medium), fade(), content));
   titleRow->addLayout(badge);
   column->addLayout(titleRow);
@@ -204,7 +204,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   fieldRow->addWidget(field, 1);
   fieldRow->addWidget(clearButton);
   entry->addWidget(frame);
-  hint = wrapping(QString(), uiFont(12), chart::orange(), content);
+  hint = wrapping(QString(), uiFont(12), orange(), content);
   entry->addWidget(hint);
   mainButton = new QPushButton(content);
   mainButton->setMinimumHeight(42);
@@ -212,7 +212,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   mainButton->setIconSize(QSize(14 + mainGap, 14));
   mainButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent;"
                                            " border-radius: 21px; }")
-                                .arg(chart::mint().name(), ink().name()));
+                                .arg(css(mint()), css(ink())));
   entry->addWidget(mainButton);
   entry->addWidget(wrapping(::tr(QStringLiteral("Paste a contract or an X post link. No browser access needed.")),
                             uiFont(12), fade(), content));
@@ -232,7 +232,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     // The transparent border holds the focus ring's place; the fill runs under it.
     chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent;"
                                        " padding: 5px 11px; border-radius: %3px; }")
-                            .arg(chart::mint().name(), tile().name())
+                            .arg(css(mint()), css(tile()))
                             .arg(chipHeight / 2));
     connect(chip, &QPushButton::clicked, this, [this, ticker] { example(m, ticker); });
     shortcuts->addWidget(chip);
@@ -241,7 +241,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* scanner = new QPushButton(::tr(QStringLiteral("X Scanner")), content);
   scanner->setFlat(true);
   scanner->setFont(uiFont(14));
-  connect(scanner, &QPushButton::clicked, this, [this] { m.openPage(Page::scanner); });
+  connect(scanner, &QPushButton::clicked, this, [this] { m.app.openPage(Page::scanner); });
   shortcuts->addWidget(scanner);
   column->addLayout(shortcuts);
   buttons << scanner;
@@ -252,7 +252,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   const auto flat = [](const QColor& colour) {
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
                           " border-radius: 6px; padding: 4px 6px; }")
-        .arg(colour.name());
+        .arg(css(colour));
   };
   for (QPushButton* button : buttons) {
     button->setFocusPolicy(Qt::TabFocus);
@@ -284,16 +284,18 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     field->setFocus();
   });
   connect(mainButton, &QPushButton::clicked, this, [this] { mainAction(m); });
-  connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
+  const auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
+  connect(&m, &ObservableObject::objectWillChange, this, later);
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, later);
   refresh();
 }
 
 void DEXEntry::refresh() {
-  const Look l = look(m.dexQuery.get(), m.dragDEX.get(), m.dexLeft.get());
-  if (field->text() != m.dexQuery.get()) field->setText(m.dexQuery.get());
+  const Look l = look(m.dex->query.get(), m.dragDEX.get(), m.dexLeft.get());
+  if (field->text() != m.dex->query.get()) field->setText(m.dex->query.get());
   clearButton->setVisible(l.clearShown);
-  hint->setText(m.dexError.get());
-  hint->setVisible(!m.dexError->isEmpty());
+  hint->setText(m.dex->error.get());
+  hint->setVisible(!m.dex->error->isEmpty());
   mainButton->setText(l.mainTitle);
   if (mainSymbol != l.mainSymbol) {
     mainSymbol = l.mainSymbol;

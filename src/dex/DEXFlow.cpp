@@ -1,5 +1,6 @@
 #include "dex/DEXFlow.h"
 
+#include "dex/DEXLookup.h"
 #include "dex/DEXSearch.h"
 #include "dex/Market.h"
 #include "model/DEXValue.h"
@@ -45,28 +46,28 @@ DEXStage failure(std::optional<DEXInput> input, QString text) {
 
 // The answer of a task belongs to the page only while nothing has replaced its work.
 bool current(const QPointer<Model>& weak, const CancelToken& token, const QUuid& id) {
-  return weak && !token.cancelled() && weak->dexLookupID == id;
+  return weak && !token.cancelled() && weak->dex->lookupID == id;
 }
 
 // Starts the page's task; it is the page's only while its start changed nothing else.
 void startTask(Model& m, std::function<QCoro::Task<>(CancelToken)> body) {
-  const QUuid id = m.dexLookupID;
+  const QUuid id = m.dex->lookupID;
   TaskHandle handle = spawn(std::move(body));
-  if (m.dexLookupID == id) m.dexTask = handle;
+  if (m.dex->lookupID == id) m.dex->task = handle;
 }
 
 void readPost(Model& m, const DEXInput& input, const QString& handle, const QString& postID, bool readOnce) {
-  m.dexAuthor = handle;
-  m.dexStage = DEXStage{DEXStage::Loading{input}};
-  const QUuid id = m.dexLookupID;
+  m.dex->author = handle;
+  m.dex->stage = DEXStage{DEXStage::Loading{input}};
+  const QUuid id = m.dex->lookupID;
   QPointer<Model> weak(&m);
-  auto reader = m.readPost;
-  startTask(m, [weak, id, input, handle, postID, readOnce, reader](CancelToken token) -> QCoro::Task<> {
+  // The app outlives the model, and the read is started before the first suspension.
+  AppActions* app = &m.app;
+  startTask(m, [weak, id, input, handle, postID, readOnce, app](CancelToken token) -> QCoro::Task<> {
     std::optional<PublicX::Entry> entry;
     std::exception_ptr error;
     try {
-      if (!reader) throw PublicX::Problem::invalid();
-      entry = co_await reader(postID, token);
+      entry = co_await app->readPost(postID, token);
     } catch (...) {
       error = std::current_exception();
     }
@@ -74,13 +75,13 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
     Model& model = *weak;
     const QString prefix = QStringLiteral("FxTwitter · ");
     if (error) {
-      model.dexStage = failure(input, prefix + PublicX::issue(error));
+      model.dex->stage = failure(input, prefix + PublicX::issue(error));
       co_return;
     }
     // The consent was withdrawn while the post was read: nothing of it is used, and the page
     // says why instead of loading for ever.
-    if (!readOnce && !model.freeX()) {
-      model.dexStage = failure(input, consentText());
+    if (!readOnce && !model.app.freeX()) {
+      model.dex->stage = failure(input, consentText());
       co_return;
     }
     std::optional<VerifiedPost> verified;
@@ -90,10 +91,10 @@ void readPost(Model& m, const DEXInput& input, const QString& handle, const QStr
       error = std::current_exception();
     }
     if (!verified) {
-      if (current(weak, token, id)) model.dexStage = failure(input, prefix + PublicX::issue(error));
+      if (current(weak, token, id)) model.dex->stage = failure(input, prefix + PublicX::issue(error));
       co_return;
     }
-    model.dexEvidence = *verified;
+    model.dex->evidence = *verified;
     presentPost(model, verified->post, handle);
   });
 }
@@ -102,7 +103,7 @@ void applyMatches(Model& m, const QString& symbol, const QList<TokenMatch>& matc
   if (matches.size() == 1)
     lookup(m, matches.first().id, matches.first().venues);
   else
-    m.dexStage = DEXStage{DEXStage::Contracts{symbol, matches}};
+    m.dex->stage = DEXStage{DEXStage::Contracts{symbol, matches}};
 }
 
 }  // namespace
@@ -122,21 +123,21 @@ std::optional<QUrl> insightXAddress(const QString& text) {
 }
 
 void cancelDEX(Model& m) {
-  m.dexLookupID = QUuid::createUuid();
-  if (m.dexTask) m.dexTask->cancel();
-  m.dexTask.reset();
-  m.dexStage = std::nullopt;
+  m.dex->lookupID = QUuid::createUuid();
+  if (m.dex->task) m.dex->task->cancel();
+  m.dex->task.reset();
+  m.dex->stage = std::nullopt;
 }
 
 void resetDEX(Model& m) {
   cancelDEX(m);
   m.market->select(QString(), {});
   m.proposedAsset = std::nullopt;
-  m.dexTarget = std::nullopt;
-  m.dexQuery = QString();
-  m.dexError = QString();
-  m.dexAuthor = std::nullopt;
-  m.dexEvidence.reset();
+  m.dex->target = std::nullopt;
+  m.dex->query = QString();
+  m.dex->error = QString();
+  m.dex->author = std::nullopt;
+  m.dex->evidence.reset();
 }
 
 void previewAsset(Model& m, const QString& token) {
@@ -148,14 +149,14 @@ void lookup(Model& m, const QString& text, const QList<Venue>& venues) {
   const std::optional<QString> t = DEXInput::tokenValue(text);
   const std::optional<QString> d = t ? dexValue(*t) : std::nullopt;
   if (!t || !d) {
-    m.dexError = ::tr(QStringLiteral("Token format"));
+    m.dex->error = ::tr(QStringLiteral("Token format"));
     return;
   }
   cancelDEX(m);
   m.proposedAsset = std::nullopt;
-  m.dexQuery = *t;
-  m.dexError = QString();
-  m.dexTarget = QUrl(dexScreenerBase(m) + QStringLiteral("/search?q=") + *d, QUrl::StrictMode);
+  m.dex->query = *t;
+  m.dex->error = QString();
+  m.dex->target = QUrl(dexScreenerBase(m) + QStringLiteral("/search?q=") + *d, QUrl::StrictMode);
   if (t->startsWith(u'$')) {
     m.market->select(QString(), {});
     findMatches(m, *d);
@@ -165,20 +166,20 @@ void lookup(Model& m, const QString& text, const QList<Venue>& venues) {
 }
 
 void findMatches(Model& m, const QString& symbol) {
-  const QUuid id = m.dexLookupID;
+  const QUuid id = m.dex->lookupID;
   const DEXInput input = DEXInput::token(u'$' + symbol);
-  m.dexStage = DEXStage{DEXStage::Loading{input}};
+  m.dex->stage = DEXStage{DEXStage::Loading{input}};
 
   const Date now = m.clock.now();
-  for (auto it = m.symbolCache.begin(); it != m.symbolCache.end();)
-    it = now - it->first >= cacheAge ? m.symbolCache.erase(it) : std::next(it);
-  if (const auto cached = m.symbolCache.constFind(symbol); cached != m.symbolCache.cend()) {
+  for (auto it = m.dex->symbolCache.begin(); it != m.dex->symbolCache.end();)
+    it = now - it->first >= cacheAge ? m.dex->symbolCache.erase(it) : std::next(it);
+  if (const auto cached = m.dex->symbolCache.constFind(symbol); cached != m.dex->symbolCache.cend()) {
     applyMatches(m, symbol, cached->second);
     return;
   }
 
   QPointer<Model> weak(&m);
-  HttpClient* transport = &m.scannerTransport();
+  HttpClient* transport = &m.dex->transport();
   const MarketHosts hosts = MarketHosts::from(m.store);
   startTask(m, [weak, id, symbol, input, transport, hosts](CancelToken token) -> QCoro::Task<> {
     std::optional<QList<TokenMatch>> found;
@@ -191,21 +192,21 @@ void findMatches(Model& m, const QString& symbol) {
     if (!current(weak, token, id)) co_return;
     Model& model = *weak;
     if (error) {
-      model.dexStage = failure(input, PublicX::issue(error));
+      model.dex->stage = failure(input, PublicX::issue(error));
       co_return;
     }
     if (found->isEmpty()) {
-      model.dexStage =
+      model.dex->stage =
           failure(input, ::tr(QStringLiteral("No pool found on Robinhood Chain. Check the network and token address.")));
       co_return;
     }
-    if (model.symbolCache.size() >= cacheSize) {
-      auto oldest = model.symbolCache.begin();
-      for (auto it = model.symbolCache.begin(); it != model.symbolCache.end(); ++it)
+    if (model.dex->symbolCache.size() >= cacheSize) {
+      auto oldest = model.dex->symbolCache.begin();
+      for (auto it = model.dex->symbolCache.begin(); it != model.dex->symbolCache.end(); ++it)
         if (it->first < oldest->first) oldest = it;
-      model.symbolCache.erase(oldest);
+      model.dex->symbolCache.erase(oldest);
     }
-    model.symbolCache.insert(symbol, {model.clock.now(), *found});
+    model.dex->symbolCache.insert(symbol, {model.clock.now(), *found});
     applyMatches(model, symbol, *found);
   });
 }
@@ -213,21 +214,21 @@ void findMatches(Model& m, const QString& symbol) {
 void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
   resetDEX(m);
   if (!input) {
-    m.dexStage = failure(std::nullopt, ::tr(QStringLiteral("Token format")) + QStringLiteral(" · ") +
+    m.dex->stage = failure(std::nullopt, ::tr(QStringLiteral("Token format")) + QStringLiteral(" · ") +
                                            WebHosts::current().x + QString::fromUtf8("/…/status/…"));
     return;
   }
   if (const auto* token = std::get_if<DEXInput::Token>(&input->value)) {
     lookup(m, token->value);
   } else if (const auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
-    m.submitReview(u'@' + profile->handle);
-    m.openPage(Page::scanner);
+    m.app.submitReview(u'@' + profile->handle);
+    m.app.openPage(Page::scanner);
   } else if (const auto* list = std::get_if<DEXInput::Addresses>(&input->value)) {
-    m.dexStage = DEXStage{DEXStage::Selection{list->mentions}};
+    m.dex->stage = DEXStage{DEXStage::Selection{list->mentions}};
   } else if (const auto* post = std::get_if<DEXInput::Post>(&input->value)) {
     if (xHandle(post->handle, true) != post->handle || !PublicX::validID(post->id)) return;
-    if (!m.freeX() && !readOnce) {
-      m.dexStage = failure(input, consentText());
+    if (!m.app.freeX() && !readOnce) {
+      m.dex->stage = failure(input, consentText());
       return;
     }
     readPost(m, *input, post->handle, post->id, readOnce);
@@ -235,9 +236,9 @@ void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
 }
 
 void submitDEX(Model& m) {
-  const std::optional<DEXInput> input = DEXInput::selection(m.dexQuery.get());
+  const std::optional<DEXInput> input = DEXInput::selection(m.dex->query.get());
   if (!input) {
-    m.dexError = refusedText();
+    m.dex->error = refusedText();
     return;
   }
   acceptDEX(m, input, false);
@@ -263,12 +264,12 @@ void pasteDEX(Model& m) {
 
 void acceptPastedDEX(Model& m, const std::optional<DEXInput>& input) {
   if (!input) {
-    m.dexError = refusedText();
+    m.dex->error = refusedText();
     return;
   }
   if (const auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
-    m.dexQuery = u'@' + profile->handle;
-    m.dexError = ::tr(QStringLiteral("Open this profile in X Scanner to check its history."));
+    m.dex->query = u'@' + profile->handle;
+    m.dex->error = ::tr(QStringLiteral("Open this profile in X Scanner to check its history."));
     return;
   }
   acceptDEX(m, input, false);
@@ -279,28 +280,28 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
   if (targets.size() == 1) {
     lookup(m, targets.first());
   } else if (targets.isEmpty()) {
-    m.dexStage = failure(std::nullopt, ::tr(QStringLiteral("No matches")) + QStringLiteral(" · ") +
+    m.dex->stage = failure(std::nullopt, ::tr(QStringLiteral("No matches")) + QStringLiteral(" · ") +
                                            ::tr(QStringLiteral("Token format")));
   } else {
-    m.dexStage = DEXStage{DEXStage::Post{from, targets}};
+    m.dex->stage = DEXStage{DEXStage::Post{from, targets}};
   }
 }
 
 void openAuthor(Model& m, const QString& handle) {
-  const std::optional<VerifiedPost>& evidence = m.dexEvidence;
-  if (m.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
+  const std::optional<VerifiedPost>& evidence = m.dex->evidence;
+  if (m.app.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
       !evidence->post.id.isEmpty())
-    m.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
+    m.app.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
                    QStringLiteral("/status/") + evidence->post.id);
   else
-    m.submitReview(u'@' + handle);
-  m.openPage(Page::scanner);
+    m.app.submitReview(u'@' + handle);
+  m.app.openPage(Page::scanner);
 }
 
 void enableXContracts(Model& m) {
   if (process::testing || m.test) return;
   if (m.hoverDEX.get()) m.hoverDEX = false;
-  m.stopWindowPicker();
+  m.app.stopWindowPicker();
   m.xContracts = true;
-  if (!m.accessibilityTrusted()) m.requestAccessibility();
+  if (!m.app.accessibilityTrusted()) m.app.requestAccessibility();
 }

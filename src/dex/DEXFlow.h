@@ -1,8 +1,9 @@
 #pragma once
-// The DEX page's state machine on the model: what an entered, pasted, dropped or picked input
-// shows, and the page's one background task (a ticker search or a post read). Main thread only.
+// The DEX page's state machine on the model's DEXLookup: what an entered, pasted, dropped or
+// picked input shows, and the page's one background task (a ticker search or a post read). Main
+// thread only.
 //
-// Every cancel gives `Model::dexLookupID` a new value; a task's answer is applied only while the
+// Every cancel gives `DEXLookup::lookupID` a new value; a task's answer is applied only while the
 // model exists, the task is not cancelled and the ID is the one it started with, so a late answer
 // of abandoned work never reaches the page.
 

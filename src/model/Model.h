@@ -2,11 +2,10 @@
 // The app's single observable state object. Every view holds it; the controller subscribes to
 // some of its fields to move, resize and re-page the panel.
 
-#include "model/DEXStage.h"
+#include "model/AppActions.h"
 #include "model/GroupSet.h"
 #include "model/Item.h"
 #include "model/Page.h"
-#include "model/VerifiedPost.h"
 #include "model/WidgetLayout.h"
 #include "platform/Clock.h"
 #include "platform/DesktopServices.h"
@@ -31,6 +30,7 @@
 #include <optional>
 #include <utility>
 
+class DEXLookup;
 class HttpClient;
 class Market;
 class ScannerModel;
@@ -40,8 +40,10 @@ class ScannerModel;
 struct ModelParts {
   SettingsStore& store;
   Clock& clock;
+  AppActions& app;  // what the model and the views ask of the running app
   std::shared_ptr<ScannerModel> scanner;
   std::shared_ptr<Market> market;
+  std::shared_ptr<DEXLookup> dex;
   std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
   // What the Switch list, the clock and the chain check read; none of it is needed elsewhere.
   DesktopServices desktop = {};
@@ -55,6 +57,7 @@ public:
 
   SettingsStore& store;
   Clock& clock;
+  AppActions& app;
   const DesktopServices desktop;
   HttpClient* const http;
 
@@ -70,15 +73,7 @@ public:
   Published<bool> dexLeft;
   const std::shared_ptr<ScannerModel> scanner;
   const std::shared_ptr<Market> market;
-  QUuid dexLookupID = QUuid::createUuid();
-  Published<QString> dexQuery{this, {}};
-  Published<std::optional<QUrl>> dexTarget{this, std::nullopt};
-  Published<QString> dexError{this, {}};
-  Published<std::optional<DEXStage>> dexStage{this, std::nullopt};
-  Published<std::optional<QString>> dexAuthor{this, std::nullopt};
-  std::optional<VerifiedPost> dexEvidence;
-  std::optional<TaskHandle> dexTask;
-  QHash<QString, std::pair<Date, QList<TokenMatch>>> symbolCache;
+  const std::shared_ptr<DEXLookup> dex;
   Published<std::optional<QString>> proposedAsset{this, std::nullopt};
   Published<QString> section{this, QStringLiteral("All")};
   Published<std::optional<QString>> expanded{this, std::nullopt};
@@ -88,43 +83,16 @@ public:
   Published<QString> eventStatus;
   Published<QString> track{this, {}};
   Published<QString> artist{this, {}};
-  Published<bool> playing{this, false};
   Published<bool> music{this, false};
   Published<std::optional<QImage>> cover{this, std::nullopt};
-  Published<double> elapsed{this, 0};
   Published<double> duration{this, 0};
   Published<std::optional<QUuid>> selectedSet{this, std::nullopt};
+  // What the Pulse page's battery, disk and player widgets read.
   Published<std::optional<qint64>> charging{this, std::nullopt};
   Published<std::optional<qint64>> disk{this, std::nullopt};
+  Published<double> elapsed{this, 0};
+  Published<bool> playing{this, false};
   const std::shared_ptr<EventStore> calendarStore;
-  std::function<void()> openYouTube = [] {};
-  std::function<void(const QString&)> connectScanner = [](const QString&) {};
-  // Starts the scanner's review of an "@" handle or a post link. The app points it at `scanner`,
-  // so that the DEX flow hands a profile over without the scanner's header.
-  std::function<void(const QString&)> submitReview = [](const QString&) {};
-  std::function<void(Page)> openPage = [](Page) {};
-  // What the DEX page asks of other features: the scanner's transport and its FxTwitter setting,
-  // the public post read, the window picker's stop, and the accessibility trust check and prompt.
-  // The app points them at the features; until then posts are not read.
-  std::function<HttpClient&()> scannerTransport = []() -> HttpClient& { return HttpClient::shared(); };
-  std::function<bool()> freeX = [] { return false; };
-  std::function<QCoro::Task<PublicX::Entry>(QString id, CancelToken token)> readPost;
-  std::function<void()> stopWindowPicker = [] {};
-  // The DEX page's DorEREd shortcut: the symbol DorEREd may be asked about (none while DorEREd is
-  // off or the symbol is refused), and the scanner page on that symbol's mentions.
-  std::function<std::optional<QString>(const QString&)> mentionSymbol = [](const QString&) -> std::optional<QString> {
-    return std::nullopt;
-  };
-  std::function<void(const QString&)> showMentions = [](const QString&) {};
-  std::function<bool()> accessibilityTrusted = [] { return true; };
-  std::function<void()> requestAccessibility = [] {};
-  // The quick start's two demonstrations belong to other features: the example token looked up
-  // for the DEX page, and the scanner's example profile. The app wires them at launch.
-  std::function<void()> lookupDemoToken = [] {};
-  // The DEX page's look-up of a token text, for the features that open a token there; like the
-  // DEX flow's own, it leaves the page as it is.
-  std::function<void(const QString&)> lookupToken = [](const QString&) {};
-  std::function<void()> loadScannerExample = [] {};
   bool fromScanner = false;
   Published<double> slide{this, 0};
   Published<std::optional<QString>> dragID{this, std::nullopt};
@@ -157,11 +125,10 @@ public:
   // The launch took Alt+Space: false while another program holds it, or without an X display.
   Published<bool> hotKeyHeld{this, false};
   Published<std::optional<QString>> hovered{this, std::nullopt};
-  std::function<void()> dismiss = [] {};
-  std::function<void(Page)> reveal = [](Page) {};
-  std::optional<std::function<void(const Item&)>> testOpen;
   QStringList recent;
   const bool test;
+  // Tests catch the Switch list's opens here, before anything is hidden or launched.
+  std::optional<std::function<void(const Item&)>> testOpen;
   qint64 version = 0;
   Date lastTick;
   qint64 messageID = 0;

@@ -49,12 +49,12 @@ void Model::storeSets() {
 }
 
 void Model::restore(const GroupSet& set) {
-  dismiss();
+  app.dismiss();
   QPointer<Model> self(this);
   for (const QString& path : set.paths)
     Item::application(path, false).open(desktop, [self](const QString& text) {
       if (!self) return;
-      self->reveal(Page::sets);
+      self->app.openPage(Page::sets);
       self->info(text);
     });
 }

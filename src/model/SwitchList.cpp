@@ -222,11 +222,11 @@ void Model::select(const Item& item) {
     (*testOpen)(item);
     return;
   }
-  dismiss();
+  app.dismiss();
   QPointer<Model> self(this);
   item.open(desktop, [self](const QString& text) {
     if (!self) return;
-    self->reveal(Page::jump);
+    self->app.openPage(Page::jump);
     self->info(text);
   });
 }

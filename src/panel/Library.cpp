@@ -2,12 +2,12 @@
 
 #include "model/Model.h"
 #include "panel/Deck.h"
-#include "panel/ScrollPage.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/ScrollPage.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QAbstractButton>
@@ -18,10 +18,10 @@
 namespace library {
 
 const QList<Row>& rows() {
-  auto openPage = [](Page page) { return [page](Model& m) { m.openPage(page); }; };
+  auto openPage = [](Page page) { return [page](Model& m) { m.app.openPage(page); }; };
   auto openSwitch = [](const char* section) {
     return [section](Model& m) {
-      m.openPage(Page::jump);
+      m.app.openPage(Page::jump);
       // After the show, so that this filter wins over whatever the show left.
       m.section = QString::fromLatin1(section);
     };

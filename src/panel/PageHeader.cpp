@@ -1,9 +1,9 @@
 #include "panel/PageHeader.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 
 #include <QHBoxLayout>
 
@@ -32,7 +32,7 @@ PageHeader::PageHeader(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
 
   connect(back, &QAbstractButton::clicked, this, [this] { deck::back(deck.m); });
   connect(move, &QAbstractButton::clicked, this, [this] { deck::movePanel(deck.m); });
-  connect(close, &QAbstractButton::clicked, this, [this] { deck.m.dismiss(); });
+  connect(close, &QAbstractButton::clicked, this, [this] { deck.m.app.dismiss(); });
 }
 
 void PageHeader::render() {

@@ -57,7 +57,7 @@ private:
   std::shared_ptr<State> state;
 };
 
-// The handle a state object keeps for its current task (`dexTask` and the like).
+// The handle a state object keeps for its current task (`DEXLookup::task` and the like).
 class TaskHandle {
 public:
   TaskHandle() = default;

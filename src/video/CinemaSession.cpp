@@ -1,5 +1,7 @@
 #include "video/CinemaSession.h"
 
+#include "ui/Theme.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <QTimer>
@@ -24,7 +26,7 @@ CinemaSession::CinemaSession(MovieService s, std::shared_ptr<CinemaStore> given,
       clock(c),
       landing(QUrl(s.url())) {
   if (!store) store = std::make_shared<CinemaStore>();
-  if (makeWeb) main = makeWeb(WebView::Settings{size, Qt::black, true, false, store->web});
+  if (makeWeb) main = makeWeb(WebView::Settings{size, playerGround(), true, false, store->web});
   if (!main) {
     busy = false;
     failed = true;
@@ -91,7 +93,7 @@ bool CinemaSession::decide(WebView* view, const NavigationAction& action) {
 WebView* CinemaSession::openWindow(const NavigationAction& action) {
   if (stopped || popup || !main || action.targetFrame || action.url.isEmpty()) return nullptr;
   if (!service.accepts(text(action.url)) && !blank(action.url)) return nullptr;
-  popup = makeWeb ? makeWeb(WebView::Settings{main->widget() ? main->widget()->size() : QSize(), Qt::black, true, false,
+  popup = makeWeb ? makeWeb(WebView::Settings{main->widget() ? main->widget()->size() : QSize(), playerGround(), true, false,
                                               main->store()})
                   : nullptr;
   if (!popup) return nullptr;

@@ -1,9 +1,9 @@
 #include "video/CinemaViews.h"
 
-#include "panel/Controls.h"
-#include "panel/SoftButton.h"
-#include "panel/Spinner.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
+#include "ui/Spinner.h"
+#include "ui/Theme.h"
 #include "platform/Translation.h"
 #include "platform/WebView.h"
 #include "video/CinemaLook.h"
@@ -155,7 +155,7 @@ CinemaContent::CinemaContent(std::shared_ptr<CinemaSession> s, QWidget* parent) 
   setLayoutDirection(Qt::LeftToRight);
   setAutoFillBackground(true);
   QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
+  black.setColor(QPalette::Window, playerGround());
   setPalette(black);
   viewport = new CinemaViewport(*held, this);
   popupLayer = new QWidget(this);

@@ -1,8 +1,8 @@
 #include "video/MirrorViews.h"
 
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 #include "platform/ScreenSpace.h"
 #include "platform/Translation.h"
 #include "video/MovieCrop.h"
@@ -25,7 +25,7 @@ WindowPreview::WindowPreview(std::shared_ptr<WindowFeed> f, QWidget* parent) : Q
 
 void WindowPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
+  p.fillRect(rect(), playerGround());
   const WindowFeed& f = *held;
   const QSizeF view(size());
   const QImage& picture = f.picture();

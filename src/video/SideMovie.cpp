@@ -5,6 +5,7 @@
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 #include "video/EmbedPolicy.h"
 #include "video/MovieSurface.h"
 #include "video/MovieWindow.h"
@@ -190,7 +191,7 @@ void SideMovie::load(const YouTubeClip& given) {
     return;
   }
   if (!web) {
-    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), Qt::black, true, false, nullptr});
+    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false, nullptr});
     if (web) {
       QPointer<SideMovie> weak(this);
       web->decide = [weak](const NavigationAction& action) { return weak && weak->decide(action); };

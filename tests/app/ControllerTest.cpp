@@ -1,6 +1,7 @@
 #include "app/LaunchFixture.h"
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "hover/HoverWindow.h"
 #include "platform/Process.h"
@@ -66,34 +67,32 @@ TEST(Controller, FirstPageRule) {
     EXPECT_EQ(l.visible(), t.shown) << t.args;
     EXPECT_EQ(l.m().page.get(), t.page) << t.args;
     EXPECT_EQ(l.m().market->token() == aiDemoAddress, t.lookedUp) << t.args;
-    EXPECT_TRUE(l.c->status);
+    EXPECT_TRUE(l.c->statusItem());
   }
 }
 
 TEST(Controller, StagedRequestsBeatTheFlags) {
-  Launch scanner({"--background"}, [](Controller& c) {
-    c.scannerPage = true;
-    c.stagedAsset = QStringLiteral("$WETH");
+  Launch scanner({"--background"}, [](Launch& l) {
+    l.parts().scannerPage() = true;
+    l.parts().stagedAsset() = QStringLiteral("$WETH");
   });
   EXPECT_TRUE(scanner.visible());
   EXPECT_EQ(scanner.m().page.get(), Page::scanner);
-  EXPECT_EQ(scanner.c->stagedAsset, QStringLiteral("$WETH"));  // staged and never used
+  EXPECT_EQ(scanner.parts().stagedAsset(), QStringLiteral("$WETH"));  // staged and never used
 
-  Launch token({"--background"}, [](Controller& c) { c.stagedAsset = QStringLiteral("$WETH"); });
+  Launch token({"--background"}, [](Launch& l) { l.parts().stagedAsset() = QStringLiteral("$WETH"); });
   EXPECT_TRUE(token.visible());
   EXPECT_EQ(token.m().page.get(), Page::dex);
   EXPECT_EQ(token.m().proposedAsset.get(), QStringLiteral("$WETH"));
-  EXPECT_FALSE(token.c->stagedAsset);
+  EXPECT_FALSE(token.parts().stagedAsset());
 }
 
 TEST(Controller, RecentsStartWithTheFrontmostApp) {
   Launch none;
   EXPECT_TRUE(none.m().recent.isEmpty());
-  Launch with({}, [](Controller& c) {
-    static_cast<FakeWorkspace&>(c.services.workspace).frontmost = app(7, "/usr/share/applications/a.desktop");
-  });
+  Launch with({}, [](Launch& l) { l.workspace.frontmost = app(7, "/usr/share/applications/a.desktop"); });
   EXPECT_EQ(with.m().recent, QStringList{"/usr/share/applications/a.desktop"});
-  EXPECT_EQ(with.c->lastExternal->pid, 7);
+  EXPECT_EQ(with.parts().lastExternal()->pid, 7);
 }
 
 TEST(Controller, ThreeTimersAtTheirIntervals) {
@@ -109,7 +108,7 @@ TEST(Controller, ThreeTimersAtTheirIntervals) {
   // The drag timer ticks the drop edge, which shows nothing without a drag.
   l.m().dexLeft = true;
   l.clock.advance(Seconds(0.05));
-  EXPECT_FALSE(l.c->dragEdge.active);
+  EXPECT_FALSE(l.parts().dragEdge().active);
 }
 
 TEST(Controller, ClockMovesTheTimeOnlyOnVisibleOverviewPages) {
@@ -131,19 +130,19 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 0);
   l.m().hoverImages = true;  // alone it needs no monitor
   EXPECT_EQ(l.input.installed(), 0);
-  const qint64 generation = l.c->lens.hoverGeneration;
+  const qint64 generation = l.parts().lens().hoverGeneration;
   l.m().hoverVideo = true;
   EXPECT_EQ(l.input.installed(), 1);
-  EXPECT_GT(l.c->lens.hoverGeneration, generation);  // any change cancels a hover read
+  EXPECT_GT(l.parts().lens().hoverGeneration, generation);  // any change cancels a hover read
 
-  const int scrolls = l.c->xPanel.scrolls;
+  const int scrolls = l.parts().xPanel().scrolls;
   l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
+  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
 
-  const int stops = l.c->xPanel.stops;
+  const int stops = l.parts().xPanel().stops;
   l.m().xContracts = true;
   l.m().xContracts = false;
-  EXPECT_GT(l.c->xPanel.stops, stops);
+  EXPECT_GT(l.parts().xPanel().stops, stops);
   l.m().hoverVideo = false;
   EXPECT_EQ(l.input.installed(), 0);
 }
@@ -152,39 +151,39 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   Launch l;  // the panel shows the Switch page
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
-  const int scrolls = l.c->xPanel.scrolls;
-  const qint64 generation = l.c->lens.hoverGeneration;
-  l.input.setPointer(l.c->panel->geometry().center());
+  const int scrolls = l.parts().xPanel().scrolls;
+  const qint64 generation = l.parts().lens().hoverGeneration;
+  l.input.setPointer(l.panel().geometry().center());
   l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls);
-  EXPECT_EQ(l.c->lens.hoverGeneration, generation);  // the hover read goes on
+  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls);
+  EXPECT_EQ(l.parts().lens().hoverGeneration, generation);  // the hover read goes on
 
-  l.input.setPointer(l.c->panel->geometry().topRight() + QPoint(40, 0));
+  l.input.setPointer(l.panel().geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
-  EXPECT_EQ(l.c->xPanel.scrolls, scrolls + 1);
-  EXPECT_GT(l.c->lens.hoverGeneration, generation);
+  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
+  EXPECT_GT(l.parts().lens().hoverGeneration, generation);
 }
 
 TEST(Controller, LeavingTheDEXPageDropsItsState) {
   Launch l;
   Model& m = l.m();
   l.c->show(Page::dex);
-  m.dexQuery = "$WETH";
-  m.dexError = "x";
-  m.dexAuthor = QStringLiteral("someone");
-  m.dexEvidence = VerifiedPost{};
-  m.dexStage = DEXStage{DEXStage::Selection{}};
+  m.dex->query = "$WETH";
+  m.dex->error = "x";
+  m.dex->author = QStringLiteral("someone");
+  m.dex->evidence = VerifiedPost{};
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
   m.page = Page::jump;
-  EXPECT_EQ(m.dexQuery.get(), QString());
-  EXPECT_FALSE(m.dexAuthor.get());
-  EXPECT_FALSE(m.dexEvidence);
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dex->query.get(), QString());
+  EXPECT_FALSE(m.dex->author.get());
+  EXPECT_FALSE(m.dex->evidence);
+  EXPECT_FALSE(m.dex->stage.get());
 
   lookup(m, "0x2e8c31162b855a2ffa90f6f8634643ad6f111e18");  // sets a target
   m.page = Page::dex;
-  m.dexError = "kept";
+  m.dex->error = "kept";
   m.page = Page::pulse;
-  EXPECT_EQ(m.dexError.get(), QStringLiteral("kept"));
+  EXPECT_EQ(m.dex->error.get(), QStringLiteral("kept"));
 }
 
 TEST(Controller, TheScanStopsUnlessTheScannersDEXPageIsShowing) {
@@ -236,10 +235,10 @@ TEST(Controller, EdgeDrops) {
     l.m().dragDEX = t.dragDEX;
     l.m().scanner->freeX = t.freeX;
     if (t.scannerShowing) l.c->show(Page::scanner);
-    l.c->dragEdge.receive(t.input);
+    l.parts().dragEdge().receive(t.input);
     if (!t.page) {
       EXPECT_EQ(l.visible(), t.scannerShowing) << t.name;
-      EXPECT_FALSE(l.m().dexStage.get()) << t.name;
+      EXPECT_FALSE(l.m().dex->stage.get()) << t.name;
       continue;
     }
     EXPECT_TRUE(l.visible()) << t.name;
@@ -250,26 +249,26 @@ TEST(Controller, EdgeDrops) {
 
 TEST(Controller, ContractPillOpensOnlyWhileThePanelIsHidden) {
   Launch l({"--background"});
-  l.c->xPanel.open(DEXInput::token("$WETH"));
+  l.parts().xPanel().open(DEXInput::token("$WETH"));
   EXPECT_FALSE(l.visible());  // contract detection is off
   l.m().xContracts = true;
   l.c->show(Page::pulse);
-  l.c->xPanel.open(DEXInput::token("$WETH"));
+  l.parts().xPanel().open(DEXInput::token("$WETH"));
   EXPECT_EQ(l.m().page.get(), Page::pulse);
   l.c->hide();
-  l.c->xPanel.open(DEXInput::token("$WETH"));
+  l.parts().xPanel().open(DEXInput::token("$WETH"));
   EXPECT_EQ(l.m().page.get(), Page::dex);
-  EXPECT_EQ(l.m().dexQuery.get(), QStringLiteral("$WETH"));
+  EXPECT_EQ(l.m().dex->query.get(), QStringLiteral("$WETH"));
 }
 
-// The DEX flow reaches the scanner only through the model's callback, which the app wires.
+// The DEX flow reaches the scanner only through the model's AppActions, which the app answers.
 TEST(Controller, AProfileForTheDEXPageGoesToTheScannerPage) {
   Launch l({"--background"});
   acceptDEX(l.m(), DEXInput::profile("alice"));
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_TRUE(l.visible());
-  EXPECT_FALSE(l.m().dexStage.get());
+  EXPECT_FALSE(l.m().dex->stage.get());
 }
 
 TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
@@ -280,11 +279,11 @@ TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
   ScannerHosts::set(local);
   Launch l({"--background"});
   l.m().scanner->topEnabled = false;
-  EXPECT_FALSE(l.m().mentionSymbol(QStringLiteral("WETH")));
+  EXPECT_FALSE(l.m().app.mentionSymbol(QStringLiteral("WETH")));
   l.m().scanner->topEnabled = true;
-  EXPECT_EQ(l.m().mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
-  l.m().openPage(Page::dex);
-  l.m().showMentions(QStringLiteral("WETH"));
+  EXPECT_EQ(l.m().app.mentionSymbol(QStringLiteral("WETH")), QStringLiteral("WETH"));
+  l.m().app.openPage(Page::dex);
+  l.m().app.showMentions(QStringLiteral("WETH"));
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_EQ(l.m().scanner->mentionSymbol.get(), QStringLiteral("WETH"));
   ScannerHosts::set(before);
@@ -292,11 +291,10 @@ TEST(Controller, TheDEXPagesMentionsShortcutFollowsTheDorEREdSwitch) {
 
 TEST(Controller, PanelActionsShowAndHideThePanel) {
   Launch l({"--background"});
-  auto reveal = l.m().reveal;
-  reveal(Page::sets);
+  l.m().app.openPage(Page::sets);
   EXPECT_EQ(l.m().page.get(), Page::sets);
   EXPECT_TRUE(l.visible());
-  l.m().dismiss();
+  l.m().app.dismiss();
   EXPECT_FALSE(l.visible());
 }
 
@@ -310,11 +308,11 @@ TEST(Controller, ResizeTriggerRefitsOnlyAVisiblePanel) {
   const QRect target = l.c->frame();
   const QRect elsewhere = target.translated(40, 0);
   auto refits = [&](auto assign) {
-    l.c->panel->setGeometry(elsewhere);
+    l.panel().setGeometry(elsewhere);
     assign();
-    EXPECT_EQ(l.c->panel->geometry(), elsewhere);  // delivered on the next turn of the loop
+    EXPECT_EQ(l.panel().geometry(), elsewhere);  // delivered on the next turn of the loop
     QCoreApplication::processEvents();
-    return l.c->panel->geometry() == target;
+    return l.panel().geometry() == target;
   };
   EXPECT_TRUE(refits([&] { l.m().track = "song"; }));
   EXPECT_TRUE(refits([&] { l.m().scanner->moreExamples = true; }));
@@ -322,28 +320,28 @@ TEST(Controller, ResizeTriggerRefitsOnlyAVisiblePanel) {
   EXPECT_FALSE(refits([&] { l.m().cursor = 3; }));  // not a trigger
 
   l.workspace.setReduceMotion(false);
-  l.c->panel->setGeometry(elsewhere);
+  l.panel().setGeometry(elsewhere);
   l.m().expanded = QStringLiteral("/a");
   QCoreApplication::processEvents();
-  EXPECT_EQ(l.c->panel->findChildren<QPropertyAnimation*>().size(), 1);  // slides over 0.18 s
+  EXPECT_EQ(l.panel().findChildren<QPropertyAnimation*>().size(), 1);  // slides over 0.18 s
 
   l.c->hide();
-  l.c->panel->setGeometry(elsewhere);
+  l.panel().setGeometry(elsewhere);
   l.m().track = "other";
   QCoreApplication::processEvents();
-  EXPECT_EQ(l.c->panel->geometry(), elsewhere);
+  EXPECT_EQ(l.panel().geometry(), elsewhere);
 }
 
 TEST(Controller, ResizesRetargetOneAnimation) {
   Launch l;
   l.workspace.setReduceMotion(false);
-  l.c->panel->setGeometry(l.c->frame().translated(40, 0));
+  l.panel().setGeometry(l.c->frame().translated(40, 0));
   // Three triggers in one turn, as at launch or when the DEX page resets.
   l.m().expanded = QStringLiteral("/a");
   l.m().scanner->moreExamples = true;
   l.m().proposedAsset = QStringLiteral("$AI");
   QCoreApplication::processEvents();
-  auto animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  auto animations = l.panel().findChildren<QPropertyAnimation*>();
   ASSERT_EQ(animations.size(), 1);
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
   EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
@@ -351,7 +349,7 @@ TEST(Controller, ResizesRetargetOneAnimation) {
   l.m().right = true;  // a new target while the first slide runs
   l.m().expanded = QStringLiteral("/b");
   QCoreApplication::processEvents();
-  animations = l.c->panel->findChildren<QPropertyAnimation*>();
+  animations = l.panel().findChildren<QPropertyAnimation*>();
   ASSERT_EQ(animations.size(), 1);
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Running);
   EXPECT_EQ(animations[0]->endValue().toRect(), l.c->frame());
@@ -360,7 +358,7 @@ TEST(Controller, ResizesRetargetOneAnimation) {
   l.m().expanded = QStringLiteral("/c");
   QCoreApplication::processEvents();
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
-  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
+  EXPECT_EQ(l.panel().geometry(), l.c->frame());
 }
 
 }  // namespace

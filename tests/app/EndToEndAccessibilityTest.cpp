@@ -2,9 +2,9 @@
 // at-spi2-core: the launched app's button switches the accessibility bus on. Every wait is bounded.
 #include "app/LaunchFixture.h"
 #include "dex/XContractControl.h"
-#include "model/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
 #include "support/SessionBus.h"
 #include "support/XvfbServer.h"
 
@@ -41,7 +41,7 @@ TEST(EndToEndAccessibility, TheXContractsButtonSwitchesTheBusOn) {
   l.m().xContracts = true;
   QPushButton* button = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (QPushButton* b : l.c->panel->findChildren<QPushButton*>())
+    for (QPushButton* b : l.parts().panel().findChildren<QPushButton*>())
       if (dynamic_cast<XContractControl*>(b->parentWidget()) && b->isVisibleTo(b->parentWidget()) &&
           b->text() == QStringLiteral("Turn on Accessibility"))
         button = b;

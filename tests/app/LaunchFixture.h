@@ -19,6 +19,26 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+// The controller's own parts, which its tests read and script.
+struct ControllerProbe {
+  Controller& c;
+  Model& model() { return c.m; }
+  Panel& panel() { return *c.panel; }
+  SideMovie& movie() { return c.movie; }
+  DEXDropEdge& dragEdge() { return c.dragEdge; }
+  XContractPanel& xPanel() { return c.xPanel; }
+  VediziVIV& lens() { return c.lens; }
+  const EdgeRule& edgeRule() { return c.edgeRule; }
+  const PanelMotion& motion() { return c.motion; }
+  const GlobalKeys& globalKeys() { return c.globalKeys; }
+  const std::unique_ptr<LocalPort>& chromePort() { return c.chromePort; }
+  const std::optional<RunningApplication>& lastExternal() { return c.lastExternal; }
+  QRect placed() { return c.placed; }
+  // What a URL or a selection handed over before the launch left for it.
+  std::optional<QString>& stagedAsset() { return c.stagedAsset; }
+  bool& scannerPage() { return c.scannerPage; }
+};
+
 struct Launch {
   QTemporaryDir config;
   ScopedEnv noManifest{"XDG_CONFIG_HOME", config.path().toUtf8()};
@@ -40,21 +60,26 @@ struct Launch {
   int quits = 0;
   QStringList alerts;
 
-  explicit Launch(QStringList args = {}, std::function<void(Controller&)> beforeLaunch = {}) {
+  // `beforeLaunch` sets the doubles and the controller up between its making and its launch.
+  explicit Launch(QStringList args = {}, std::function<void(Launch&)> beforeLaunch = {}) {
     process::testing = false;
     // Most cases look at where the panel ends up; the slides have their own.
     workspace.reducedMotion = true;
+    auto alert = [this](const QString& message, const QString& information) {
+      alerts << message + " / " + information;
+    };
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
                                                  QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
-                                                 &scripts, nullptr, &capture, &recognizer, &offline, nullptr});
-    c->terminate = [this] { ++quits; };
-    c->alert = [this](const QString& message, const QString& information) { alerts << message + " / " + information; };
-    if (beforeLaunch) beforeLaunch(*c);
+                                                 &scripts, nullptr, &capture, &recognizer, &offline,
+                                                 [this] { ++quits; }, alert, nullptr});
+    if (beforeLaunch) beforeLaunch(*this);
     c->applicationDidFinishLaunching();
     QCoreApplication::processEvents();
   }
-  Model& m() { return c->m; }
-  bool visible() const { return c->panel->isVisible(); }
+  ControllerProbe parts() { return {*c}; }
+  Model& m() { return parts().model(); }
+  Panel& panel() { return parts().panel(); }
+  bool visible() { return panel().isVisible(); }
   // Runs the timer ticks of `seconds`, in steps, with the event loop turning in between.
   void run(double seconds) {
     using namespace std::chrono;
@@ -65,4 +90,3 @@ struct Launch {
     }
   }
 };
-

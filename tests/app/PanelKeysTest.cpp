@@ -69,11 +69,11 @@ TEST(PanelKeys, CtrlShortcuts) {
   }
   Keys l;
   l.c->show(Page::pulse);
-  const QRect before = l.c->panel->geometry();
+  const QRect before = l.panel().geometry();
   EXPECT_TRUE(l.press(Qt::Key_Comma, Qt::ControlModifier));
   EXPECT_EQ(l.m().page.get(), Page::settings);
   EXPECT_TRUE(l.m().right.get());  // set directly: the panel keeps its edge
-  EXPECT_EQ(l.c->panel->geometry().right(), before.right());
+  EXPECT_EQ(l.panel().geometry().right(), before.right());
   EXPECT_TRUE(l.press(Qt::Key_Q, Qt::ControlModifier));
   EXPECT_EQ(l.quits, 1);
   EXPECT_FALSE(l.press(Qt::Key_V, Qt::ControlModifier));  // left to the panel's editing shortcuts
@@ -123,10 +123,10 @@ TEST(PanelKeys, TheFirstDownOnAFreshlyShownListLightsItsSecondRow) {
 
 TEST(PanelKeys, EveryKeyKeepsAnEdgePanel) {
   Keys l;
-  l.c->show(Page::jump, true);
-  ASSERT_TRUE(l.c->transient);
+  l.c->show(Page::jump, {.atEdge = true});
+  ASSERT_TRUE(l.parts().edgeRule().closesByItself());
   l.press(Qt::Key_A);
-  EXPECT_FALSE(l.c->transient);
+  EXPECT_FALSE(l.parts().edgeRule().closesByItself());
 }
 
 TEST(PanelKeys, EditingShortcutsNeedCtrlAlone) {

@@ -1,6 +1,7 @@
 // Showing, placing, sliding and hiding the panel, on doubles.
 #include "app/LaunchFixture.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "platform/NotificationCenter.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -63,9 +64,9 @@ TEST(Presentation, SmallScreensClampTheFrame) {
   l.windowing.frames = {ScreenFrames{QRect(0, 0, 400, 540), QRect(0, 20, 400, 500)}};
   l.c->show(Page::jump);
   // min(522 + 92, 500 + 50), centred on the visible frame's middle
-  EXPECT_EQ(l.c->panel->geometry(), QRect(0, 20 + 250 - 275, 317, 550));
+  EXPECT_EQ(l.panel().geometry(), QRect(0, 20 + 250 - 275, 317, 550));
   l.c->show(Page::dex);
-  EXPECT_EQ(l.c->panel->geometry().width(), 400);  // exactly as wide as the viewport
+  EXPECT_EQ(l.panel().geometry().width(), 400);  // exactly as wide as the viewport
 }
 
 TEST(Presentation, ThePanelOpensOnTheScreenUnderThePointer) {
@@ -74,10 +75,10 @@ TEST(Presentation, ThePanelOpensOnTheScreenUnderThePointer) {
                         ScreenFrames{QRect(1440, -200, 1280, 1024), QRect(1440, -200, 1280, 1000)}};
   l.input.setPointer(QPoint(2000, 100));
   l.c->show(Page::pulse);
-  EXPECT_EQ(l.c->panel->geometry().right(), 1440 + 1280 - 1);
+  EXPECT_EQ(l.panel().geometry().right(), 1440 + 1280 - 1);
   l.input.setPointer(QPoint(-50, -50));  // between screens: the main screen
   l.c->show(Page::jump);
-  EXPECT_EQ(l.c->panel->geometry().left(), 0);
+  EXPECT_EQ(l.panel().geometry().left(), 0);
 }
 
 TEST(Presentation, WhichEdgeEachPageOpensAt) {
@@ -100,7 +101,7 @@ TEST(Presentation, WhichEdgeEachPageOpensAt) {
   l.c->show(Page::scanner);
   l.m().dexLeft = true;
   l.m().right = true;
-  l.c->show(Page::dex, false, true);
+  l.c->show(Page::dex, {.passive = true});
   EXPECT_TRUE(l.m().fromScanner);
   EXPECT_TRUE(l.m().right.get());
 }
@@ -109,8 +110,8 @@ TEST(Presentation, WithoutACompositorTheWindowTakesTheOutline) {
   Shown l;
   l.windowing.composited = false;
   l.c->show(Page::jump);
-  const QRegion left = l.c->panel->mask();
-  const QSize size = l.c->panel->size();
+  const QRegion left = l.panel().mask();
+  const QSize size = l.panel().size();
   ASSERT_FALSE(left.isEmpty());
   // Inside the body along the straight side; outside in the fillet above it and in the far
   // side's rounded corner.
@@ -124,11 +125,11 @@ TEST(Presentation, WithoutACompositorTheWindowTakesTheOutline) {
   // At the right edge the outline is mirrored; a resize reshapes it.
   l.c->show(Page::pulse);
   ASSERT_TRUE(l.m().right.get());
-  const QRegion right = l.c->panel->mask();
-  const int w = l.c->panel->width();
+  const QRegion right = l.panel().mask();
+  const int w = l.panel().width();
   EXPECT_EQ(right.boundingRect().width(), w);
   EXPECT_TRUE(right.contains(QPoint(w - 2, 30)));
-  EXPECT_TRUE(right.contains(QPoint(w - 2, l.c->panel->height() - 30)));
+  EXPECT_TRUE(right.contains(QPoint(w - 2, l.panel().height() - 30)));
   EXPECT_FALSE(right.contains(QPoint(w - 41, 5)));
   EXPECT_FALSE(right.contains(QPoint(2, 49)));
 
@@ -137,13 +138,13 @@ TEST(Presentation, WithoutACompositorTheWindowTakesTheOutline) {
   l.c->hide();
   l.windowing.composited = true;
   l.c->show(Page::jump);
-  EXPECT_TRUE(l.c->panel->mask().isEmpty());
-  EXPECT_TRUE(l.c->panel->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(l.panel().mask().isEmpty());
+  EXPECT_TRUE(l.panel().testAttribute(Qt::WA_TranslucentBackground));
 }
 
 TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
   Shown l;
-  l.c->show(Page::jump, true);
+  l.c->show(Page::jump, {.atEdge = true});
   QCoreApplication::processEvents();
   EXPECT_EQ(l.windowing.activations, 0);
   EXPECT_EQ(l.focusJumps, 0);
@@ -152,7 +153,7 @@ TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
   QCoreApplication::processEvents();
   EXPECT_EQ(l.windowing.activations, 1);
   EXPECT_EQ(l.focusJumps, 1);  // posted on the next turn of the loop
-  l.c->show(Page::dex, false, true);
+  l.c->show(Page::dex, {.passive = true});
   QCoreApplication::processEvents();
   EXPECT_EQ(l.windowing.activations, 1);
   EXPECT_EQ(l.focusJumps, 1);
@@ -164,26 +165,26 @@ TEST(Presentation, TheSlideRunsOnTheClockAndMovesTheWindow) {
   l.c->show(Page::jump);
   const QRect placed = l.c->frame();
   EXPECT_EQ(l.m().shift.get(), -317);  // just outside the left edge
-  EXPECT_EQ(l.c->panel->geometry(), placed.translated(-317, 0));
+  EXPECT_EQ(l.panel().geometry(), placed.translated(-317, 0));
   QCoreApplication::processEvents();
   l.run(0.1);
   EXPECT_GT(l.m().shift.get(), -317);
   EXPECT_LT(l.m().shift.get(), 0);
   l.run(0.25);
   EXPECT_EQ(l.m().shift.get(), 0);
-  EXPECT_EQ(l.c->panel->geometry(), placed);
+  EXPECT_EQ(l.panel().geometry(), placed);
 
   // Sliding out towards the right edge, ordered out only 0.145 s later.
   l.c->show(Page::pulse);
   l.run(0.4);
   l.c->hide();
-  EXPECT_TRUE(l.c->closing);
+  EXPECT_TRUE(l.parts().motion().closing());
   l.run(0.142);
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().shift.get(), 317);
   l.run(0.005);
   EXPECT_FALSE(l.visible());
-  EXPECT_FALSE(l.c->closing);
+  EXPECT_FALSE(l.parts().motion().closing());
 }
 
 TEST(Presentation, ReducedMotionSkipsBothSlides) {
@@ -205,7 +206,7 @@ TEST(Presentation, AShowDuringTheSlideOutKeepsThePanel) {
   l.c->hide();
   l.run(0.05);
   l.c->toggle();  // while closing: shows again
-  EXPECT_FALSE(l.c->closing);
+  EXPECT_FALSE(l.parts().motion().closing());
   l.run(0.5);  // the stale completion does nothing
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().shift.get(), 0);
@@ -217,7 +218,7 @@ TEST(Presentation, AQuietShowKeepsWhatIsOnScreen) {
   l.c->show(Page::dex);
   l.run(0.4);
   l.m().editingWidgets = true;
-  l.c->show(Page::dex, false, true);
+  l.c->show(Page::dex, {.passive = true});
   EXPECT_EQ(l.m().shift.get(), 0);  // no slide replayed
   EXPECT_TRUE(l.m().editingWidgets.get());
   EXPECT_EQ(l.windowing.activations, 1);
@@ -231,14 +232,14 @@ TEST(Presentation, HidingDropsTheDEXAndScannerWork) {
   // A stop ends a projects lookup under way ("…") as unavailable.
   l.m().scanner->status = QStringLiteral("…");
   l.c->hide();
-  EXPECT_TRUE(l.m().dexTarget.get());  // a shown token stays for the next show
+  EXPECT_TRUE(l.m().dex->target.get());  // a shown token stays for the next show
   EXPECT_FALSE(l.m().fromScanner);
   EXPECT_NE(l.m().scanner->status.get(), QStringLiteral("…"));
   l.c->show(Page::dex);
   l.m().proposedAsset = QStringLiteral("$AI");
-  l.m().dexStage = DEXStage{DEXStage::Selection{}};
+  l.m().dex->stage = DEXStage{DEXStage::Selection{}};
   l.c->hide();
-  EXPECT_FALSE(l.m().dexTarget.get());
+  EXPECT_FALSE(l.m().dex->target.get());
   EXPECT_FALSE(l.m().proposedAsset.get());
 }
 
@@ -260,7 +261,7 @@ TEST(Presentation, OnlyTokenTextOpensTheDEXPage) {
   Shown l;
   l.c->openSelectedAsset(QStringLiteral("not a token"));
   EXPECT_FALSE(l.visible());
-  EXPECT_EQ(l.m().dexQuery.get(), QString());
+  EXPECT_EQ(l.m().dex->query.get(), QString());
   l.c->openSelectedAsset(QStringLiteral("$weth"));
   EXPECT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::dex);
@@ -280,11 +281,11 @@ TEST(Presentation, TheVideoPlayerPlaysBesideTheAppBeforeUs) {
   l.c->show(Page::pulse);
   l.c->showMovie();
   EXPECT_FALSE(l.visible());
-  EXPECT_TRUE(l.c->movie.visible());
+  EXPECT_TRUE(l.parts().movie().visible());
   // Opened from the browser before us, the player reads that browser's front tab.
-  ASSERT_TRUE(l.c->movie.tabBrowser());
-  EXPECT_EQ(l.c->movie.tabBrowser()->pid, 77);
-  l.c->movie.close();
+  ASSERT_TRUE(l.parts().movie().tabBrowser());
+  EXPECT_EQ(l.parts().movie().tabBrowser()->pid, 77);
+  l.parts().movie().close();
 }
 
 }  // namespace
@@ -298,14 +299,14 @@ TEST(Presentation, AResizeDuringTheSlideInLandsOnTheNewFrame) {
   QCoreApplication::processEvents();
   // The resizes of the show itself leave the frame to the slide: an animation of its own would
   // pull the panel to its end at once and then fight the slide over it.
-  for (const QPropertyAnimation* a : l.c->panel->findChildren<QPropertyAnimation*>())
+  for (const QPropertyAnimation* a : l.panel().findChildren<QPropertyAnimation*>())
     EXPECT_NE(a->state(), QAbstractAnimation::Running);
   l.run(0.1);
   l.m().expanded = QStringLiteral("/a");  // a taller Switch page
   QCoreApplication::processEvents();
   l.run(0.3);
-  EXPECT_EQ(l.c->panel->geometry(), l.c->frame());
-  EXPECT_EQ(l.c->placed, l.c->frame());
+  EXPECT_EQ(l.panel().geometry(), l.c->frame());
+  EXPECT_EQ(l.parts().placed(), l.c->frame());
 }
 
 }  // namespace

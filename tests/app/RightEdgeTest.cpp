@@ -107,10 +107,10 @@ TEST(RightEdge, RestingReadsTheFrontTabThenLooksAtThePointerAgain) {
     slow.scripts.delay = std::chrono::milliseconds(400);
     slow.scripts.answer = [](const FakeScriptRunner::Call&) { return url("https://x.com/alice"); };
     slow.rest(rightMiddle, 4);
-    ASSERT_TRUE(slow.c->readingTab);
+    ASSERT_TRUE(slow.parts().edgeRule().readingFrontTab());
     slow.rest(QPoint(700, 450), 1);
     if (back) slow.rest(rightMiddle, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.c->readingTab; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.parts().edgeRule().readingFrontTab(); }, 5000));
     EXPECT_EQ(slow.scripts.calls.size(), 1u) << back;
     EXPECT_EQ(slow.visible(), back) << back;
   }
@@ -138,7 +138,7 @@ TEST(RightEdge, TheConnectRequestAsksThenReadsExplicitly) {
     f.denied();
     f.scripts.allowing = [&c](const QString&, bool ask) { return ask ? c.prompt : 0; };
     f.scripts.answer = [&c](const FakeScriptRunner::Call&) { return c.read; };
-    f.m().connectScanner(chrome);
+    f.m().app.connectScanner(chrome);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.s().connectingBrowser.get(); }, 5000)) << c.name;
     const auto asked = std::find(f.scripts.permissions.begin(), f.scripts.permissions.end(), std::pair<QString, bool>{chrome, true});
     EXPECT_NE(asked, f.scripts.permissions.end()) << c.name;
@@ -180,14 +180,14 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
     f.scripts.answer = [](const FakeScriptRunner::Call&) { return url("https://x.com/alice"); };
     const std::size_t asked = f.scripts.permissions.size();
     if (c.before) c.before(f);
-    f.m().connectScanner(chrome);
+    f.m().app.connectScanner(chrome);
     if (c.before) {
       EXPECT_EQ(f.scripts.permissions.size(), asked) << c.name;
       EXPECT_FALSE(f.s().connectingBrowser.get()) << c.name;
       continue;
     }
     EXPECT_TRUE(f.s().connectingBrowser.get()) << c.name;
-    EXPECT_FALSE(f.c->transient) << c.name;  // the panel no longer closes by itself
+    EXPECT_FALSE(f.parts().edgeRule().closesByItself()) << c.name;  // the panel no longer closes by itself
     c.during(f);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.s().connectingBrowser.get(); }, 5000)) << c.name;
     QTest::qWait(100);
@@ -206,7 +206,7 @@ TEST(PostReader, TheDEXPageReadsPostsWithTheScannersFxTwitterClient) {
   ScannerHosts hosts;
   hosts.fxTwitter = server.url("/");
   ScannerHosts::set(hosts);
-  auto outcome = awaitTask(l.m().readPost(id19, CancelToken()), std::chrono::seconds(10));
+  auto outcome = awaitTask(l.m().app.readPost(id19, CancelToken()), std::chrono::seconds(10));
   ScannerHosts::set({});
   ASSERT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.get().id, id19);

@@ -106,7 +106,7 @@ TEST(ScreenEdges, AnEdgePanelClosesHalfASecondAfterThePointerLeaves) {
   l.rest(QPoint(0, 300), 20);
   EXPECT_TRUE(l.visible());
   // Inside, then just beyond the 18 pt margin.
-  const QRect frame = l.c->panel->geometry();
+  const QRect frame = l.panel().geometry();
   l.rest(frame.center(), 2);
   l.rest(QPoint(frame.right() + 10, frame.center().y()), 10);
   EXPECT_TRUE(l.visible());  // within the margin
@@ -127,7 +127,7 @@ TEST(ScreenEdges, AnEdgePanelStaysWhileTypingOrAfterAKey) {
     Edges l;
     l.rest(leftMiddle, 4);
     ASSERT_TRUE(l.visible()) << t.name;
-    l.rest(l.c->panel->geometry().center(), 1);
+    l.rest(l.panel().geometry().center(), 1);
     t.act(l);
     l.rest(away + QPoint(400, 0), 12);
     EXPECT_TRUE(l.visible()) << t.name;
@@ -137,7 +137,7 @@ TEST(ScreenEdges, AnEdgePanelStaysWhileTypingOrAfterAKey) {
 TEST(ScreenEdges, APanelOpenedAnyOtherWayNeverClosesOnPointerMoves) {
   Edges l;
   l.c->toggle();
-  l.rest(l.c->panel->geometry().center(), 1);
+  l.rest(l.panel().geometry().center(), 1);
   l.rest(away + QPoint(400, 0), 20);
   EXPECT_TRUE(l.visible());
 }
@@ -160,10 +160,10 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   l.rest(leftMiddle, 6);
   EXPECT_FALSE(l.visible());
   l.m().scanner->connectingBrowser = false;
-  l.c->dragEdge.active = true;  // a drag is tracked at the edge
+  l.parts().dragEdge().active = true;  // a drag is tracked at the edge
   l.rest(leftMiddle, 6);
   EXPECT_FALSE(l.visible());
-  EXPECT_FALSE(l.c->armed);
+  EXPECT_FALSE(l.parts().edgeRule().armed());
 }
 
 TEST(ScreenEdges, TheEdgeTickRestsOnlyWhileTheEdgesAreOff) {
@@ -214,12 +214,12 @@ TEST(ScreenEdges, TheDropEdgePausesOverTheScannerStart) {
   Edges l;
   l.m().dragDEX = true;
   l.c->show(Page::scanner);
-  l.input.setPointer(l.c->panel->geometry().center(), Qt::LeftButton);  // a drag over the panel
+  l.input.setPointer(l.panel().geometry().center(), Qt::LeftButton);  // a drag over the panel
   l.run(tick * 2);
-  EXPECT_FALSE(l.c->dragEdge.tracking);
+  EXPECT_FALSE(l.parts().dragEdge().tracking);
   l.input.setPointer(away - QPoint(400, 0), Qt::LeftButton);
   l.run(0.05);
-  EXPECT_TRUE(l.c->dragEdge.tracking);
+  EXPECT_TRUE(l.parts().dragEdge().tracking);
 }
 
 TEST(ScreenEdges, TheDragTickRunsFromAPressUntilTheButtonsAreUp) {

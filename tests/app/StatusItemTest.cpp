@@ -1,11 +1,12 @@
 // The tray icon's clicks and menu, and the two global hot keys.
 #include "app/LaunchFixture.h"
 #include "panel/QuickStart.h"
+#include "app/GlobalKeys.h"
 #include "app/StatusItem.h"
-#include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
-#include "panel/MenuLook.h"
+#include "hover/LensWindow.h"
 #include "support/QtPrinters.h"
+#include "ui/MenuLook.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -22,12 +23,12 @@ TEST(StatusItem, TheMenuInOrder) {
     for (const auto& item : items) out << item.title;
     return out;
   };
-  EXPECT_EQ(titles(statusMenuItems(true, false)),
+  EXPECT_EQ(titles(statusMenuItems({.lensKeyHeld = true})),
             (QStringList{"Video", "DEX", "X Scanner", "Find token on screen   Alt+Shift+D", "Chrome · DEX + YouTube",
                          "Switch", "Preferences", "Help", "Quit Veltrax"}));
-  EXPECT_EQ(statusMenuItems(false, false)[3].title, QStringLiteral("Find token on screen"));
+  EXPECT_EQ(statusMenuItems({})[3].title, QStringLiteral("Find token on screen"));
   for (bool bridge : {false, true}) {
-    const auto items = statusMenuItems(false, bridge);
+    const auto items = statusMenuItems({.bridgeOn = bridge});
     for (qsizetype i = 0; i < items.size(); ++i) {
       EXPECT_EQ(items[i].checked, bridge && i == 4) << i;
       EXPECT_TRUE(items[i].enabled);
@@ -42,12 +43,12 @@ TEST(StatusItem, LeftClickTogglesRightClickOpensTheMenu) {
   EXPECT_EQ(l.m().page.get(), Page::jump);
   l.c->clicked(StatusClick::right);
   EXPECT_TRUE(l.visible());  // never toggles
-  ASSERT_TRUE(l.c->status->menu);
-  const QList<QAction*> actions = l.c->status->menu->actions();
+  ASSERT_TRUE(l.c->statusItem()->menu);
+  const QList<QAction*> actions = l.c->statusItem()->menu->actions();
   ASSERT_EQ(actions.size(), 9);
   EXPECT_EQ(actions[4]->isChecked(), VedezeRUR::connected());
   // The launch gave every menu the panel's dark look.
-  EXPECT_EQ(l.c->status->menu->styleSheet(), MenuLook::styleSheet());
+  EXPECT_EQ(l.c->statusItem()->menu->styleSheet(), MenuLook::styleSheet());
   actions[2]->trigger();  // "X Scanner"
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   l.c->clicked(StatusClick::left);
@@ -58,10 +59,10 @@ TEST(StatusItem, TheBridgeCheckMarkFollowsTheSwitch) {
   Launch l({"--background"});
   l.c->toggleChrome();
   l.c->clicked(StatusClick::right);
-  EXPECT_TRUE(l.c->status->menu->actions()[4]->isChecked());
+  EXPECT_TRUE(l.c->statusItem()->menu->actions()[4]->isChecked());
   l.c->toggleChrome();
   l.c->clicked(StatusClick::right);
-  EXPECT_FALSE(l.c->status->menu->actions()[4]->isChecked());
+  EXPECT_FALSE(l.c->statusItem()->menu->actions()[4]->isChecked());
 }
 
 // Without a tray host (a bare window manager) there is no tray icon to point at.
@@ -73,34 +74,33 @@ TEST(StatusItem, TheInUseNoticeNamesOnlyWhatCanOpenThePanel) {
   for (const Case& c : {Case{true, true, "Alt+Space in use. Use the tray icon."},
                         Case{true, false, "Alt+Space in use. Use the tray icon."},
                         Case{false, true, "Alt+Space in use. Use the screen edges."}, Case{false, false, "Alt+Space in use."}})
-    EXPECT_EQ(hotKeyInUseNotice(c.tray, c.edges), QString::fromUtf8(c.text)) << c.tray << c.edges;
+    EXPECT_EQ(hotKeyInUseNotice({.trayIcon = c.tray, .screenEdges = c.edges}), QString::fromUtf8(c.text))
+        << c.tray << c.edges;
 }
 
 TEST(StatusItem, HotKeyRegistrations) {
   Launch held({"--background"});
-  EXPECT_TRUE(held.c->hotKey);
-  EXPECT_TRUE(held.c->lensKey);
-  EXPECT_EQ(held.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+  EXPECT_TRUE(held.parts().globalKeys().panelKeyHeld());
+  EXPECT_TRUE(held.parts().globalKeys().lensKeyHeld());
+  EXPECT_EQ(held.c->statusItem()->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
   ASSERT_EQ(held.hotKeys.registrations.size(), 2);
   EXPECT_EQ(held.hotKeys.registrations[0].key, Qt::Key_Space);
   EXPECT_EQ(held.hotKeys.registrations[0].modifiers, Qt::AltModifier);
   EXPECT_EQ(held.hotKeys.registrations[1].modifiers, Qt::AltModifier | Qt::ShiftModifier);
 
-  Launch taken({"--background"}, [](Controller& c) {
-    static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_Space, Qt::AltModifier}};
-  });
-  EXPECT_FALSE(taken.c->hotKey);
-  EXPECT_EQ(taken.m().notice.get(), hotKeyInUseNotice(taken.c->status->shown(), taken.m().edges.get()));
+  Launch taken({"--background"}, [](Launch& l) { l.hotKeys.taken = {{Qt::Key_Space, Qt::AltModifier}}; });
+  EXPECT_FALSE(taken.parts().globalKeys().panelKeyHeld());
+  EXPECT_EQ(taken.m().notice.get(),
+            hotKeyInUseNotice({.trayIcon = taken.c->statusItem()->shown(), .screenEdges = taken.m().edges.get()}));
   // The lens key still holds, so the tooltip is the long form.
-  EXPECT_EQ(taken.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
+  EXPECT_EQ(taken.c->statusItem()->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
 
-  Launch lens({"--background"}, [](Controller& c) {
-    static_cast<FakeHotKeys&>(c.services.hotKeys).taken = {{Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}};
-  });
+  Launch lens({"--background"},
+              [](Launch& l) { l.hotKeys.taken = {{Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}}; });
   EXPECT_EQ(lens.m().notice.get(), QString());  // no message
-  EXPECT_EQ(lens.c->status->toolTip(), QStringLiteral("Veltrax · Alt+Space"));
+  EXPECT_EQ(lens.c->statusItem()->toolTip(), QStringLiteral("Veltrax · Alt+Space"));
   lens.c->clicked(StatusClick::right);
-  EXPECT_EQ(lens.c->status->menu->actions()[3]->text(), QStringLiteral("Find token on screen"));
+  EXPECT_EQ(lens.c->statusItem()->menu->actions()[3]->text(), QStringLiteral("Find token on screen"));
 }
 
 TEST(StatusItem, TheQuickStartNamesAltSpaceOnlyWhileTheAppHoldsIt) {
@@ -114,10 +114,10 @@ TEST(StatusItem, TheQuickStartNamesAltSpaceOnlyWhileTheAppHoldsIt) {
                         Case{"another program holds it",
                              [](FakeHotKeys& keys) { keys.taken = {{Qt::Key_Space, Qt::AltModifier}}; }, edges},
                         Case{"no X display", [](FakeHotKeys& keys) { keys.isAvailable = false; }, edges}}) {
-    Launch l({"--background"}, [&](Controller& c) { t.desktop(static_cast<FakeHotKeys&>(c.services.hotKeys)); });
+    Launch l({"--background"}, [&](Launch& launch) { t.desktop(launch.hotKeys); });
     l.c->show(Page::settings);
     QCoreApplication::processEvents();
-    const auto* start = l.c->panel->findChild<QuickStart*>();
+    const auto* start = l.panel().findChild<QuickStart*>();
     ASSERT_TRUE(start) << t.name;
     EXPECT_EQ(start->intro->text(), t.intro) << t.name;
   }
@@ -154,25 +154,25 @@ TEST(StatusItem, TheLensKeyReadsAtThePointerAndTheMenuAims) {
   // The strip captured is centred on the pointer.
   ASSERT_EQ(l.capture.captured.size(), 1);
   EXPECT_EQ(l.capture.captured[0], QRect(0, 137, 1160, 126));  // pushed inside the screen's left edge
-  EXPECT_EQ(l.c->lens.panels.size(), 1u);  // "No matches"
+  EXPECT_EQ(l.parts().lens().panels.size(), 1u);  // "No matches"
 
   l.c->toggle();
   l.c->aimAtToken();
   EXPECT_FALSE(l.visible());
-  EXPECT_NE(l.c->lens.panels[0]->geometry(), QRect(0, 0, 1440, 900));  // after the menu action has returned
+  EXPECT_NE(l.parts().lens().panels[0]->geometry(), QRect(0, 0, 1440, 900));  // after the menu action has returned
   QCoreApplication::processEvents();
-  ASSERT_EQ(l.c->lens.panels.size(), 1u);
-  EXPECT_EQ(l.c->lens.panels[0]->geometry(), QRect(0, 0, 1440, 900));  // the aim overlay
+  ASSERT_EQ(l.parts().lens().panels.size(), 1u);
+  EXPECT_EQ(l.parts().lens().panels[0]->geometry(), QRect(0, 0, 1440, 900));  // the aim overlay
 }
 
 TEST(StatusItem, WithoutADesktopTheLaunchSaysWhatIsMissing) {
-  Launch l({}, [](Controller& c) {
-    static_cast<FakeHotKeys&>(c.services.hotKeys).isAvailable = false;
-    static_cast<FakeInputMonitor&>(c.services.input).isAvailable = false;
+  Launch l({}, [](Launch& launch) {
+    launch.hotKeys.isAvailable = false;
+    launch.input.isAvailable = false;
   });
   EXPECT_TRUE(l.visible());
   EXPECT_TRUE(l.m().notice->startsWith(QStringLiteral("No X11 display")));
-  EXPECT_FALSE(l.c->hotKey);
+  EXPECT_FALSE(l.parts().globalKeys().panelKeyHeld());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/Instance.h"
 #include "app/LaunchFixture.h"
 #include "dex/BrowserAsset.h"
+#include "dex/DEXLookup.h"
 #include "dex/VedezeRUR.h"
 #include "platform/ServicePasteboard.h"
 #include "scanner/ScannerModel.h"
@@ -52,16 +53,16 @@ TEST(UrlScheme, WhileRunning) {
 }
 
 TEST(UrlScheme, BeforeLaunchingFinished) {
-  Launch both({"--background"}, [](Controller& c) {
-    c.openURLs({"veltrax://dex/ticker/ONE"});
-    c.openURLs({"veltrax://dex/ticker/TWO"});
-    c.openURLs({"veltrax://scanner"});
+  Launch both({"--background"}, [](Launch& l) {
+    l.c->openURLs({"veltrax://dex/ticker/ONE"});
+    l.c->openURLs({"veltrax://dex/ticker/TWO"});
+    l.c->openURLs({"veltrax://scanner"});
   });
   EXPECT_TRUE(both.visible());
   EXPECT_EQ(both.m().page.get(), Page::scanner);
-  EXPECT_EQ(both.c->stagedAsset, QStringLiteral("$TWO"));  // only the later one, and not used
+  EXPECT_EQ(both.parts().stagedAsset(), QStringLiteral("$TWO"));  // only the later one, and not used
 
-  Launch token({"--background"}, [](Controller& c) { c.openURLs({"veltrax://dex/token/" + address}); });
+  Launch token({"--background"}, [](Launch& l) { l.c->openURLs({"veltrax://dex/token/" + address}); });
   EXPECT_EQ(token.m().page.get(), Page::dex);
   EXPECT_EQ(token.m().proposedAsset.get(), address);
 }
@@ -94,11 +95,11 @@ TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
   l.c->openInVeltrax({ServicePasteboard::selection, "@alice"});
   EXPECT_EQ(l.m().scanner->input.get(), QStringLiteral("@alice"));
   l.c->openInVeltrax({ServicePasteboard::selection, address});
-  EXPECT_EQ(l.m().dexQuery.get(), address);
+  EXPECT_EQ(l.m().dex->query.get(), address);
 }
 
 TEST(UrlScheme, DemoRunsOfferNoServicesEntry) {
-  Launch l({"--background"}, [](Controller&) { process::testing = true; });
+  Launch l({"--background"}, [](Launch&) { process::testing = true; });
   EXPECT_EQ(l.c->openInVeltrax({ServicePasteboard::selection, address}), QStringLiteral("Token format"));
   process::testing = false;
 }
@@ -160,10 +161,10 @@ TEST(UrlScheme, TheBridgeSwitch) {
   ASSERT_FALSE(VedezeRUR::connected());
   l.c->toggleChrome();
   EXPECT_TRUE(VedezeRUR::connected());
-  EXPECT_TRUE(l.c->chromePort);
+  EXPECT_TRUE(l.parts().chromePort());
   l.c->toggleChrome();
   EXPECT_FALSE(VedezeRUR::connected());
-  EXPECT_FALSE(l.c->chromePort);
+  EXPECT_FALSE(l.parts().chromePort());
   EXPECT_TRUE(l.alerts.isEmpty());
 
   // Another copy holds the bridge's port: the switch fails and leaves no manifest.
@@ -171,7 +172,7 @@ TEST(UrlScheme, TheBridgeSwitch) {
   ASSERT_TRUE(other);
   l.c->toggleChrome();
   EXPECT_FALSE(VedezeRUR::connected());
-  EXPECT_FALSE(l.c->chromePort);
+  EXPECT_FALSE(l.parts().chromePort());
   ASSERT_EQ(l.alerts.size(), 1);
   EXPECT_TRUE(l.alerts[0].startsWith(QStringLiteral("Chrome · DEX / ")));
   other.reset();
@@ -183,7 +184,7 @@ TEST(UrlScheme, TheBridgeSwitch) {
   foreign.close();
   l.c->toggleChrome();
   EXPECT_EQ(l.alerts.size(), 2);
-  EXPECT_FALSE(l.c->chromePort);  // the port closes when the manifest is not ours
+  EXPECT_FALSE(l.parts().chromePort());  // the port closes when the manifest is not ours
   ASSERT_TRUE(foreign.open(QIODevice::ReadOnly));
   EXPECT_EQ(foreign.readAll(), QByteArray(R"({"name":"other.host","allowed_origins":[]})"));
 }
@@ -206,7 +207,7 @@ TEST(UrlScheme, ActivationsFeedTheRecents) {
   l.workspace.activate(app(4242, QStringLiteral("/apps/self.desktop")));  // ourselves
   l.workspace.activate(app(300, QString()));                              // no desktop entry
   EXPECT_EQ(l.m().recent.front(), QStringLiteral("/apps/5.desktop"));
-  EXPECT_EQ(l.c->lastExternal->pid, 105);
+  EXPECT_EQ(l.parts().lastExternal()->pid, 105);
 }
 
 }  // namespace

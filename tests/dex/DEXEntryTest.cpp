@@ -1,15 +1,17 @@
 // The DEX entry card and the X contracts control: their decisions, and one look at each widget.
 #include "dex/DEXEntry.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/XContractControl.h"
 #include "model/Model.h"
-#include "panel/SoftButton.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/Process.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
+#include "ui/SoftButton.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -26,15 +28,12 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>()}) {
-    m.openPage = [this](Page p) { pages << p; };
-    m.submitReview = [this](const QString& s) { reviews << s; };
-  }
+      : m(test, ModelParts{store, clock, app, testScanner(store, true), std::make_shared<Market>(),
+                           std::make_shared<DEXLookup>()}) {}
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;
   Model m;
-  QList<Page> pages;
-  QStringList reviews;
 };
 
 const QString refused = QStringLiteral("Enter a full 0x address, $ticker or supported link.");
@@ -82,28 +81,28 @@ TEST(DEXEntry, TheEditRuleRefusesLongTextsAndKeys) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    f.m.dexError = QStringLiteral("old hint");
+    f.m.dex->error = QStringLiteral("old hint");
     DEXEntry::edit(f.m, c.text);
-    EXPECT_EQ(f.m.dexQuery.get(), c.accepted ? c.text : QString()) << c.text.left(80);
-    EXPECT_EQ(f.m.dexError.get(), c.accepted ? QString() : refused) << c.text.left(80);
+    EXPECT_EQ(f.m.dex->query.get(), c.accepted ? c.text : QString()) << c.text.left(80);
+    EXPECT_EQ(f.m.dex->error.get(), c.accepted ? QString() : refused) << c.text.left(80);
   }
 }
 
 TEST(DEXEntry, ButtonsAndChipsCallTheFlow) {
   Fixture f;
   DEXEntry::example(f.m, "$AI");
-  EXPECT_EQ(f.m.dexQuery.get(), QStringLiteral("$AI"));
-  EXPECT_TRUE(f.m.dexStage.get());
-  f.m.dexQuery = QStringLiteral("  ");
-  f.m.dexError = QString();
+  EXPECT_EQ(f.m.dex->query.get(), QStringLiteral("$AI"));
+  EXPECT_TRUE(f.m.dex->stage.get());
+  f.m.dex->query = QStringLiteral("  ");
+  f.m.dex->error = QString();
   DEXEntry::mainAction(f.m);  // pastes: nothing usable here
-  EXPECT_EQ(f.m.dexError.get(), refused);
-  f.m.dexQuery = QStringLiteral("@alice");
+  EXPECT_EQ(f.m.dex->error.get(), refused);
+  f.m.dex->query = QStringLiteral("@alice");
   DEXEntry::mainAction(f.m);
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   DEXEntry::clear(f.m);
-  EXPECT_EQ(f.m.dexQuery.get(), QString());
-  EXPECT_EQ(f.m.dexError.get(), QString());
+  EXPECT_EQ(f.m.dex->query.get(), QString());
+  EXPECT_EQ(f.m.dex->error.get(), QString());
 }
 
 TEST(XContractControl, LookByFeatureAccessAndExplanation) {
@@ -157,9 +156,7 @@ TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {
 // Linux has no permission list to open: the paused notice's button switches accessibility on.
 TEST(XContractControl, ThePausedNoticeTurnsAccessibilityOn) {
   Fixture f(false);
-  int requests = 0;
-  f.m.accessibilityTrusted = [] { return false; };
-  f.m.requestAccessibility = [&requests] { ++requests; };
+  f.app.trusted = false;
   f.m.xContracts = true;
   XContractControl control(f.m);
   control.show();
@@ -168,12 +165,12 @@ TEST(XContractControl, ThePausedNoticeTurnsAccessibilityOn) {
     if (b->isVisibleTo(&control) && b->text() == QStringLiteral("Turn on Accessibility")) button = b;
   ASSERT_TRUE(button);
   button->click();
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
 
   process::testing = true;
   button->click();
   process::testing = false;
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
 }
 
 TEST(XContractControl, TheSwitchShowsOnTheDarkPanelAndAnswersAScreenReader) {
@@ -215,7 +212,7 @@ TEST(DEXEntry, EveryTabStopHasAName) {
   DEXEntry card(f.m);
   card.resize(360, 640);
   card.show();
-  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  f.m.dex->query = QStringLiteral("$AI");  // the clear button shows
   QTest::qWait(1);
   EXPECT_EQ(namelessControls(card), "");
   const QList<QCheckBox*> switches = card.findChildren<QCheckBox*>();
@@ -229,7 +226,7 @@ TEST(DEXEntry, EveryButtonShowsTheKeyboardFocus) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexQuery = QStringLiteral("$AI");  // the clear button shows
+  f.m.dex->query = QStringLiteral("$AI");  // the clear button shows
   card.show();
   card.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
@@ -258,7 +255,7 @@ TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexQuery = QStringLiteral("$AI");
+  f.m.dex->query = QStringLiteral("$AI");
   card.show();
   card.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
@@ -280,7 +277,7 @@ TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
   clear->click();
   QTest::qWait(1);
   EXPECT_TRUE(field->hasFocus());
-  EXPECT_EQ(f.m.dexQuery.get(), QString());
+  EXPECT_EQ(f.m.dex->query.get(), QString());
   EXPECT_TRUE(near(edge(), QColor(80, 148, 210))) << edge().name().toStdString();
 }
 
@@ -288,7 +285,7 @@ TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
   Fixture f;
   DEXEntry card(f.m);
   card.resize(360, 640);
-  f.m.dexError = QStringLiteral("<b>not bold</b>");
+  f.m.dex->error = QStringLiteral("<b>not bold</b>");
   QTest::qWait(1);
   bool found = false;
   for (QLabel* l : card.findChildren<QLabel*>())

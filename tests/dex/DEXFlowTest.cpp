@@ -1,12 +1,14 @@
 // The DEX page's flow on the model and the lookup state it keeps.
 #include "dex/BrowserAsset.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/SearchFixtures.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -30,17 +32,13 @@ struct Fixture {
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
     // The market data has no network here and reads no quote: the server sees the searches alone.
     m = std::make_unique<Model>(
-        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, true),
+        test, ModelParts{store, clock, app, testScanner(store, true),
                          std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
-                                                              }})});
-    m->scannerTransport = [this]() -> HttpClient& { return client; };
-    m->freeX = [this] { return freeX; };
-    m->submitReview = [this](const QString& s) { reviews << s; };
-    m->openPage = [this](Page p) { pages << p; };
-    m->readPost = [this](QString id, CancelToken) -> QCoro::Task<PublicX::Entry> {
-      reads << id;
+                                                              }}),
+                         std::make_shared<DEXLookup>(&client)});
+    app.postReader = [this](QString, CancelToken) -> QCoro::Task<PublicX::Entry> {
       auto promise = std::make_shared<QPromise<PublicX::Entry>>();
       promise->start();
       pending.push_back(promise);
@@ -66,25 +64,23 @@ struct Fixture {
   void gecko(TestHttpReply r, const QByteArray& path = "/gt/api/v2/search/pools") { server.serve("GET", path, std::move(r)); }
   void screener(TestHttpReply r) { server.serve("GET", "/ds/latest/dex/search", std::move(r)); }
   bool settled() {
-    return QTest::qWaitFor([this] { return !m->dexStage.get() || !std::holds_alternative<DEXStage::Loading>(m->dexStage.get()->value); }, 5000);
+    return QTest::qWaitFor([this] { return !m->dex->stage.get() || !std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value); }, 5000);
   }
   std::optional<QString> failureText() const {
-    const auto& s = m->dexStage.get();
+    const auto& s = m->dex->stage.get();
     if (!s) return std::nullopt;
     const auto* f = std::get_if<DEXStage::Failure>(&s->value);
     return f ? std::optional(f->text) : std::nullopt;
   }
-  bool loading() const { return m->dexStage.get() && std::holds_alternative<DEXStage::Loading>(m->dexStage.get()->value); }
+  bool loading() const { return m->dex->stage.get() && std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value); }
 
   MemorySettingsStore store;
   FakeClock clock;
   TestHttpServer server;
   NetworkHttpClient client{clock};
   OfflineHttpClient offline;
+  FakeAppActions app;
   std::unique_ptr<Model> m;
-  bool freeX = false;
-  QStringList reviews, reads;
-  QList<Page> pages;
   std::vector<std::shared_ptr<QPromise<PublicX::Entry>>> pending;
 };
 
@@ -99,44 +95,44 @@ TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
   f.screener(TestHttpReply::json("{}"));
   Model& m = *f.m;
   m.proposedAsset = QStringLiteral("old");
-  m.dexError = "old";
+  m.dex->error = "old";
   lookup(m, " $weth ");
-  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$WETH"));
-  EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=WETH"));
+  EXPECT_EQ(m.dex->query.get(), QStringLiteral("$WETH"));
+  EXPECT_EQ(m.dex->target.get(), QUrl("https://dexscreener.com/search?q=WETH"));
   EXPECT_TRUE(f.loading());
   EXPECT_EQ(m.market->token(), QString());
   EXPECT_FALSE(m.proposedAsset.get());
-  EXPECT_EQ(m.dexError.get(), QString());
+  EXPECT_EQ(m.dex->error.get(), QString());
 
   const QString mixed = QStringLiteral("0x2E8c31162b855a2ffa90f6f8634643ad6f111e18");
   const QList<Venue> venues{{pool1, "base", "Uniswap V3", 1, 2, 3, 4}};
   lookup(m, mixed, venues);
-  EXPECT_EQ(m.dexQuery.get(), mixed);
-  EXPECT_EQ(m.dexTarget.get(), QUrl("https://dexscreener.com/search?q=" + mixed));
+  EXPECT_EQ(m.dex->query.get(), mixed);
+  EXPECT_EQ(m.dex->target.get(), QUrl("https://dexscreener.com/search?q=" + mixed));
   EXPECT_EQ(m.market->token(), mixed.toLower());
   EXPECT_EQ(m.market->venues(), venues);
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_FALSE(m.dex->stage.get());
 }
 
 TEST(DEXFlow, RefusedTokensOnlySetTheError) {
   Fixture f;
   Model& m = *f.m;
   lookup(m, aiDemoAddress);
-  const QUuid id = m.dexLookupID;
+  const QUuid id = m.dex->lookupID;
   for (const QString& bad : {QString("WETH"), QString("0x") + QString(40, u'0'), QString("$_"), QString("0x123")}) {
     lookup(m, bad);
-    EXPECT_EQ(m.dexError.get(), QStringLiteral("Token format")) << bad;
+    EXPECT_EQ(m.dex->error.get(), QStringLiteral("Token format")) << bad;
   }
-  EXPECT_EQ(m.dexQuery.get(), aiDemoAddress);
-  EXPECT_TRUE(m.dexTarget.get());
-  EXPECT_EQ(m.dexLookupID, id);
+  EXPECT_EQ(m.dex->query.get(), aiDemoAddress);
+  EXPECT_TRUE(m.dex->target.get());
+  EXPECT_EQ(m.dex->lookupID, id);
 }
 
 TEST(DEXFlow, TheSearchHostIsASetting) {
   Fixture f;
   f.store.set("dexScreenerHost", QStringLiteral("http://127.0.0.1:8080/"));
   lookup(*f.m, aiDemoAddress);
-  EXPECT_EQ(f.m->dexTarget.get(), QUrl("http://127.0.0.1:8080/search?q=" + aiDemoAddress));
+  EXPECT_EQ(f.m->dex->target.get(), QUrl("http://127.0.0.1:8080/search?q=" + aiDemoAddress));
 }
 
 TEST(DEXFlow, CancelDropsTheTaskAndStageButKeepsTheShownToken) {
@@ -146,23 +142,23 @@ TEST(DEXFlow, CancelDropsTheTaskAndStageButKeepsTheShownToken) {
   bool cancelled = false;
   CancelToken token;
   token.onCancel([&] { cancelled = true; });
-  m.dexTask = TaskHandle(token);
-  m.dexStage = DEXStage{DEXStage::Selection{}};
-  const QUuid before = m.dexLookupID;
+  m.dex->task = TaskHandle(token);
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
+  const QUuid before = m.dex->lookupID;
   cancelDEX(m);
   EXPECT_TRUE(cancelled);
-  EXPECT_FALSE(m.dexTask);
-  EXPECT_FALSE(m.dexStage.get());
-  EXPECT_NE(m.dexLookupID, before);
-  EXPECT_EQ(m.dexQuery.get(), aiDemoAddress);
-  EXPECT_TRUE(m.dexTarget.get());
-  m.dexAuthor = QStringLiteral("alice");
+  EXPECT_FALSE(m.dex->task);
+  EXPECT_FALSE(m.dex->stage.get());
+  EXPECT_NE(m.dex->lookupID, before);
+  EXPECT_EQ(m.dex->query.get(), aiDemoAddress);
+  EXPECT_TRUE(m.dex->target.get());
+  m.dex->author = QStringLiteral("alice");
   m.proposedAsset = QStringLiteral("$AI");
   resetDEX(m);
-  EXPECT_FALSE(m.dexTarget.get());
-  EXPECT_FALSE(m.dexAuthor.get());
+  EXPECT_FALSE(m.dex->target.get());
+  EXPECT_FALSE(m.dex->author.get());
   EXPECT_FALSE(m.proposedAsset.get());
-  EXPECT_EQ(m.dexQuery.get(), QString());
+  EXPECT_EQ(m.dex->query.get(), QString());
   EXPECT_EQ(m.market->token(), QString());
 }
 
@@ -171,22 +167,22 @@ TEST(DEXFlow, ASearchWithOneMatchLoadsItAndTheCacheAnswersFor60Seconds) {
   Model& m = *f.m;
   f.gecko(TestHttpReply::json(geckoTerminalSearch()));
   submitDEX(m);  // an empty entry is refused
-  EXPECT_EQ(m.dexError.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
-  m.dexQuery = QStringLiteral("$weth");
+  EXPECT_EQ(m.dex->error.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+  m.dex->query = QStringLiteral("$weth");
   submitDEX(m);
-  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$WETH"));
+  EXPECT_EQ(m.dex->query.get(), QStringLiteral("$WETH"));
   ASSERT_TRUE(f.loading());
-  EXPECT_EQ(std::get<DEXStage::Loading>(m.dexStage.get()->value).input, DEXInput::token("$WETH"));
+  EXPECT_EQ(std::get<DEXStage::Loading>(m.dex->stage.get()->value).input, DEXInput::token("$WETH"));
   ASSERT_TRUE(f.settled());
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_FALSE(m.dex->stage.get());
   EXPECT_EQ(m.market->token(), weth);
   EXPECT_EQ(m.market->venues().size(), 2);
-  EXPECT_EQ(m.dexQuery.get(), weth);
+  EXPECT_EQ(m.dex->query.get(), weth);
   EXPECT_EQ(f.server.requests().size(), 1u);
 
   f.clock.advance(Seconds(59));
   lookup(m, "$WETH");
-  EXPECT_FALSE(m.dexStage.get());  // answered at once, no request
+  EXPECT_FALSE(m.dex->stage.get());  // answered at once, no request
   EXPECT_EQ(m.market->token(), weth);
   EXPECT_EQ(f.server.requests().size(), 1u);
   f.clock.advance(Seconds(1));
@@ -203,16 +199,16 @@ TEST(DEXFlow, SeveralMatchesAreOfferedAndNoneIsNotCached) {
   f.screener(TestHttpReply::json(dexScreenerSearch()));
   lookup(m, "$WETH");
   ASSERT_TRUE(f.settled());
-  ASSERT_TRUE(m.dexStage.get());
-  const auto& contracts = std::get<DEXStage::Contracts>(m.dexStage.get()->value);
+  ASSERT_TRUE(m.dex->stage.get());
+  const auto& contracts = std::get<DEXStage::Contracts>(m.dex->stage.get()->value);
   EXPECT_EQ(contracts.symbol, QStringLiteral("WETH"));
   EXPECT_EQ(contracts.matches.size(), 2);
-  EXPECT_TRUE(m.symbolCache.contains("WETH"));
+  EXPECT_TRUE(m.dex->symbolCache.contains("WETH"));
 
   lookup(m, "$NONE");
   ASSERT_TRUE(f.settled());
   EXPECT_EQ(f.failureText(), QStringLiteral("No pool found on Robinhood Chain. Check the network and token address."));
-  EXPECT_FALSE(m.symbolCache.contains("NONE"));
+  EXPECT_FALSE(m.dex->symbolCache.contains("NONE"));
   const auto before = f.server.requests().size();
   lookup(m, "$NONE");
   ASSERT_TRUE(f.settled());
@@ -223,7 +219,7 @@ TEST(DEXFlow, SeveralMatchesAreOfferedAndNoneIsNotCached) {
   lookup(m, "$FAIL");
   ASSERT_TRUE(f.settled());
   EXPECT_EQ(f.failureText(), QString::fromUtf8("Unavailable · HTTP 429"));
-  EXPECT_EQ(std::get<DEXStage::Failure>(m.dexStage.get()->value).input, DEXInput::token("$FAIL"));
+  EXPECT_EQ(std::get<DEXStage::Failure>(m.dex->stage.get()->value).input, DEXInput::token("$FAIL"));
 }
 
 TEST(DEXFlow, TheCacheKeeps48SymbolsEvictingTheOldest) {
@@ -231,18 +227,18 @@ TEST(DEXFlow, TheCacheKeeps48SymbolsEvictingTheOldest) {
   Model& m = *f.m;
   const TokenMatch one{weth, "Wrapped Ether", 1, {}, {}};
   for (int i = 0; i < 48; ++i)
-    m.symbolCache.insert(QStringLiteral("S%1").arg(i), {f.clock.now() - std::chrono::seconds(i + 1), {one}});
+    m.dex->symbolCache.insert(QStringLiteral("S%1").arg(i), {f.clock.now() - std::chrono::seconds(i + 1), {one}});
   f.gecko(TestHttpReply::json(geckoTerminalSearch()));
   lookup(m, "$WETH");
   ASSERT_TRUE(f.settled());
-  EXPECT_EQ(m.symbolCache.size(), 48);
-  EXPECT_FALSE(m.symbolCache.contains("S47"));
-  EXPECT_TRUE(m.symbolCache.contains("WETH"));
+  EXPECT_EQ(m.dex->symbolCache.size(), 48);
+  EXPECT_FALSE(m.dex->symbolCache.contains("S47"));
+  EXPECT_TRUE(m.dex->symbolCache.contains("WETH"));
   // Entries 60 s old go at the next search.
   f.clock.advance(Seconds(20));
   lookup(m, "$S5");
-  EXPECT_FALSE(m.symbolCache.contains("S40"));
-  EXPECT_TRUE(m.symbolCache.contains("S38"));
+  EXPECT_FALSE(m.dex->symbolCache.contains("S40"));
+  EXPECT_TRUE(m.dex->symbolCache.contains("S38"));
 }
 
 TEST(DEXFlow, OnlyTheLatestSearchChangesThePage) {
@@ -258,8 +254,8 @@ TEST(DEXFlow, OnlyTheLatestSearchChangesThePage) {
   EXPECT_GE(f.server.requests().size(), 2u);
   QTest::qWait(400);  // past the first reply's delay
   EXPECT_EQ(f.failureText(), QStringLiteral("No pool found on Robinhood Chain. Check the network and token address."));
-  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("$OTHER"));
-  EXPECT_FALSE(m.symbolCache.contains("WETH"));  // the abandoned answer stored nothing
+  EXPECT_EQ(m.dex->query.get(), QStringLiteral("$OTHER"));
+  EXPECT_FALSE(m.dex->symbolCache.contains("WETH"));  // the abandoned answer stored nothing
 }
 
 TEST(DEXFlow, AcceptBranchesOnTheInput) {
@@ -269,18 +265,18 @@ TEST(DEXFlow, AcceptBranchesOnTheInput) {
   EXPECT_EQ(f.failureText(), QString::fromUtf8("Token format · x.com/…/status/…"));
   const QList<DEXInput::Mention> mentions{{weth, "$WETH"}, {aiDemoAddress, "$AI"}};
   acceptDEX(m, DEXInput::addresses(mentions));
-  EXPECT_EQ(std::get<DEXStage::Selection>(m.dexStage.get()->value).mentions, mentions);
-  m.dexQuery = "typed";
+  EXPECT_EQ(std::get<DEXStage::Selection>(m.dex->stage.get()->value).mentions, mentions);
+  m.dex->query = "typed";
   acceptDEX(m, DEXInput::profile("alice"));
-  EXPECT_FALSE(m.dexStage.get());
-  EXPECT_EQ(m.dexQuery.get(), QString());
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
-  EXPECT_EQ(f.pages, QList<Page>{Page::scanner});
+  EXPECT_FALSE(m.dex->stage.get());
+  EXPECT_EQ(m.dex->query.get(), QString());
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.pages, QList<Page>{Page::scanner});
   for (const DEXInput& refused : {DEXInput::post("i", id19), DEXInput::post("alice", "1"), DEXInput::post("@alice", id19)}) {
     acceptDEX(m, refused, true);
-    EXPECT_FALSE(m.dexStage.get());
+    EXPECT_FALSE(m.dex->stage.get());
   }
-  EXPECT_TRUE(f.reads.isEmpty());
+  EXPECT_TRUE(f.app.postsRead.isEmpty());
 }
 
 TEST(DEXFlow, APostIsReadOnlyWithConsent) {
@@ -290,16 +286,16 @@ TEST(DEXFlow, APostIsReadOnlyWithConsent) {
   acceptDEX(m, post);
   EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
                                             "This leaves the scanner setting off."));
-  EXPECT_TRUE(f.reads.isEmpty());
+  EXPECT_TRUE(f.app.postsRead.isEmpty());
   acceptDEX(m, post, true);
   EXPECT_TRUE(f.loading());
-  EXPECT_EQ(m.dexAuthor.get(), QStringLiteral("alice"));
-  EXPECT_EQ(f.reads, QStringList{id19});
+  EXPECT_EQ(m.dex->author.get(), QStringLiteral("alice"));
+  EXPECT_EQ(f.app.postsRead, QStringList{id19});
   f.answer(postBy("Alice", "new: CA: " + aiDemoAddress + " $AI"));
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_FALSE(m.dex->stage.get());
   EXPECT_EQ(m.market->token(), aiDemoAddress);
-  ASSERT_TRUE(m.dexEvidence);
-  EXPECT_EQ(m.dexEvidence->author.screen_name, QStringLiteral("Alice"));
+  ASSERT_TRUE(m.dex->evidence);
+  EXPECT_EQ(m.dex->evidence->author.screen_name, QStringLiteral("Alice"));
 }
 
 TEST(DEXFlow, ReadPostsEndInTheirStages) {
@@ -319,13 +315,13 @@ TEST(DEXFlow, ReadPostsEndInTheirStages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
-    f.freeX = true;
+    f.app.freeXOn = true;
     acceptDEX(*f.m, DEXInput::post("alice", id19));
     ASSERT_TRUE(f.loading());
     c.entry ? f.answer(*c.entry) : f.fail(c.error);
     EXPECT_EQ(f.failureText(), c.failure);
     if (c.postStage) {
-      const auto& p = std::get<DEXStage::Post>(f.m->dexStage.get()->value);
+      const auto& p = std::get<DEXStage::Post>(f.m->dex->stage.get()->value);
       EXPECT_EQ(p.handle, QStringLiteral("alice"));
       EXPECT_EQ(p.values, (QStringList{"$AI", "$WETH"}));
     }
@@ -334,27 +330,27 @@ TEST(DEXFlow, ReadPostsEndInTheirStages) {
 
 TEST(DEXFlow, APostReadAfterTheConsentWasWithdrawnEndsWithTheConsentText) {
   Fixture f;
-  f.freeX = true;
+  f.app.freeXOn = true;
   acceptDEX(*f.m, DEXInput::post("alice", id19));
-  f.freeX = false;
+  f.app.freeXOn = false;
   f.answer(postBy("alice", "$AI"));
   EXPECT_EQ(f.failureText(), QStringLiteral("Send this public post ID to FxTwitter once to look for token addresses. "
                                             "This leaves the scanner setting off."));
-  EXPECT_FALSE(f.m->dexEvidence);
+  EXPECT_FALSE(f.m->dex->evidence);
 }
 
 TEST(DEXFlow, LateAnswersOfAbandonedWorkChangeNothing) {
   Fixture f;
-  f.freeX = true;
+  f.app.freeXOn = true;
   acceptDEX(*f.m, DEXInput::post("alice", id19));
   acceptDEX(*f.m, DEXInput::addresses({{weth, "$WETH"}, {aiDemoAddress, "$AI"}}));
   f.answer(postBy("alice", "$AI"));
-  EXPECT_TRUE(std::holds_alternative<DEXStage::Selection>(f.m->dexStage.get()->value));
-  EXPECT_FALSE(f.m->dexEvidence);
+  EXPECT_TRUE(std::holds_alternative<DEXStage::Selection>(f.m->dex->stage.get()->value));
+  EXPECT_FALSE(f.m->dex->evidence);
 
   // A cancelled task whose answer is already in: the identity check drops it too.
   acceptDEX(*f.m, DEXInput::post("alice", id19));
-  f.m->dexLookupID = QUuid::createUuid();
+  f.m->dex->lookupID = QUuid::createUuid();
   f.answer(postBy("alice", "$AI"));
   EXPECT_TRUE(f.loading());
 
@@ -368,15 +364,15 @@ TEST(DEXFlow, PastesFillTheEntryOrAccept) {
   Fixture f;
   Model& m = *f.m;
   acceptPastedDEX(m, std::nullopt);
-  EXPECT_EQ(m.dexError.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dex->error.get(), QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+  EXPECT_FALSE(m.dex->stage.get());
   acceptPastedDEX(m, DEXInput::selection(u"https://x.com/alice"));
-  EXPECT_EQ(m.dexQuery.get(), QStringLiteral("@alice"));
-  EXPECT_EQ(m.dexError.get(), QStringLiteral("Open this profile in X Scanner to check its history."));
-  EXPECT_TRUE(f.reviews.isEmpty());
-  m.dexQuery = QStringLiteral("https://x.com/alice");
+  EXPECT_EQ(m.dex->query.get(), QStringLiteral("@alice"));
+  EXPECT_EQ(m.dex->error.get(), QStringLiteral("Open this profile in X Scanner to check its history."));
+  EXPECT_TRUE(f.app.reviews.isEmpty());
+  m.dex->query = QStringLiteral("https://x.com/alice");
   submitDEX(m);
-  EXPECT_EQ(f.reviews, QStringList{"@alice"});
+  EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   acceptPastedDEX(m, DEXInput::token(aiDemoAddress));
   EXPECT_EQ(m.market->token(), aiDemoAddress);
 }
@@ -384,20 +380,16 @@ TEST(DEXFlow, PastesFillTheEntryOrAccept) {
 TEST(DEXFlow, EnableXContractsTurnsHoverOffAndAsksForAccess) {
   Fixture f(false);
   Model& m = *f.m;
-  int stops = 0, prompts = 0;
-  bool trusted = false;
-  m.stopWindowPicker = [&] { ++stops; };
-  m.accessibilityTrusted = [&] { return trusted; };
-  m.requestAccessibility = [&] { ++prompts; };
+  f.app.trusted = false;
   m.hoverDEX = true;
   enableXContracts(m);
   EXPECT_FALSE(m.hoverDEX.get());
   EXPECT_TRUE(m.xContracts.get());
-  EXPECT_EQ(stops, 1);
-  EXPECT_EQ(prompts, 1);
-  trusted = true;
+  EXPECT_EQ(f.app.pickerStops, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
+  f.app.trusted = true;
   enableXContracts(m);
-  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(f.app.accessibilityRequests, 1);
 
   Fixture test;
   test.m->hoverDEX = true;
@@ -411,7 +403,7 @@ TEST(DEXFlow, PreviewProposesWithoutLoading) {
   lookup(*f.m, aiDemoAddress);
   previewAsset(*f.m, "$AI");
   EXPECT_EQ(f.m->proposedAsset.get(), QStringLiteral("$AI"));
-  EXPECT_FALSE(f.m->dexTarget.get());
+  EXPECT_FALSE(f.m->dex->target.get());
   EXPECT_EQ(f.m->market->token(), QString());
   EXPECT_TRUE(f.server.requests().empty());
 }

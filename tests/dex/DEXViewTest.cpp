@@ -4,16 +4,20 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXEntry.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXResults.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
-#include "panel/PanelFixture.h"
+#include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -33,20 +37,40 @@ QStringList visibleTexts(QWidget& root) {
   return out;
 }
 
+// A model of doubles whose opened pages are recorded, and the DEX page on it at the width the
+// panel gives it, its links recorded. The panel draws its page after each change; `settle` does.
+struct DEXFixture {
+  ModelFixture f;
+  Model* m = nullptr;
+  QList<::Page>& opened = f.app.pages;  // every page the app was asked for
+  QList<QUrl> links;
+  std::unique_ptr<DEXView> view;
+
+  Model& model() {
+    m = &f.make();
+    f.app.onOpenPage = [this](::Page p) { m->page = p; };
+    return *m;
+  }
+  void settle() {
+    QCoreApplication::processEvents();
+    if (view) view->render();
+    // Widgets added to a shown page show on the next turn of the loop.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
 struct Page : ::testing::Test {
-  PanelFixture p;
+  DEXFixture p;
   OfflineHttpClient offline;
   DEXArtworkCache cache{offline, p.f.clock};
   DEXView* view = nullptr;
-  QStringList reviews;
 
   Model& show() {
     Model& m = p.model();
-    m.submitReview = [this](const QString& s) { reviews << s; };
-    p.show();
-    view = new DEXView(*p.deck, cache);
-    p.deck->setPageView(::Page::dex, view);
-    p.deck->resize(420, 860);
+    p.view = std::make_unique<DEXView>(m, [this](const QUrl& url) { p.links << url; }, cache);
+    view = p.view.get();
+    view->resize(388, 640);
+    view->show();
     m.page = ::Page::dex;
     p.settle();
     return m;
@@ -54,14 +78,14 @@ struct Page : ::testing::Test {
 };
 
 TEST(DEXView, StatesInOrderOfPrecedence) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   EXPECT_EQ(DEXView::state(m), DEXView::State::entry);
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
   EXPECT_EQ(DEXView::state(m), DEXView::State::token);
   m.proposedAsset = QStringLiteral("$WETH");
   EXPECT_EQ(DEXView::state(m), DEXView::State::offer);
-  m.dexStage = DEXStage{DEXStage::Selection{}};
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
   EXPECT_EQ(DEXView::state(m), DEXView::State::results);
 
   EXPECT_EQ(DEXView::offer(weth).text, weth.left(22) + u'\n' + weth.right(20));
@@ -69,9 +93,9 @@ TEST(DEXView, StatesInOrderOfPrecedence) {
   EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).text, QStringLiteral("$WETH"));
   EXPECT_EQ(DEXView::offer(QStringLiteral("$WETH")).size, 22);
 
-  m.dexQuery = mixed;
+  m.dex->query = mixed;
   EXPECT_EQ(DEXView::address(m), weth);
-  m.dexQuery = QStringLiteral("$WETH");
+  m.dex->query = QStringLiteral("$WETH");
   EXPECT_EQ(DEXView::address(m), std::nullopt);
 }
 
@@ -90,7 +114,7 @@ TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {
   EXPECT_FALSE(view->findChild<DEXEntry*>()->isVisible());
 
   // An error shows without a new card; another address brings a fresh card.
-  m.dexError = QStringLiteral("Token format");
+  m.dex->error = QStringLiteral("Token format");
   p.settle();
   EXPECT_EQ(view->findChild<TokenChart*>(), card);
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Token format")));
@@ -105,18 +129,18 @@ TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {
 
   // "DEX Screener" opens the lookup's search page; "New search" resets.
   button(*view, QStringLiteral("DEX Screener"))->click();
-  EXPECT_EQ(p.links, QList<QUrl>{m.dexTarget.get().value()});
+  EXPECT_EQ(p.links, QList<QUrl>{m.dex->target.get().value()});
   button(*view, QStringLiteral("New search"))->click();
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::entry);
-  EXPECT_FALSE(m.dexTarget.get());
+  EXPECT_FALSE(m.dex->target.get());
   EXPECT_EQ(m.market->token(), QString());
 }
 
 TEST_F(Page, ATickerQueryShowsNoCard) {
   Model& m = show();
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
-  m.dexQuery = QStringLiteral("$WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->query = QStringLiteral("$WETH");
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::token);
   EXPECT_FALSE(view->findChild<TokenChart*>());
@@ -144,12 +168,12 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
   button(*view, QStringLiteral("Search · GeckoTerminal"))->click();
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::token);
-  EXPECT_EQ(m.dexQuery.get(), mixed);
+  EXPECT_EQ(m.dex->query.get(), mixed);
   EXPECT_EQ(m.market->token(), weth);
 }
 
 TEST(DEXResults, LooksOfEachStage) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   using Look = DEXResults::Look;
   EXPECT_EQ(DEXResults::mentionTitle({QStringLiteral("0xabcdef0000000000000000000000000000001234"), "CA"}),
@@ -182,25 +206,24 @@ TEST(DEXResults, LooksOfEachStage) {
   l = DEXResults::look(m, {DEXStage::Loading{DEXInput::profile("alice")}});
   EXPECT_FALSE(l.subject);
 
-  bool freeX = false;
-  m.freeX = [&freeX] { return freeX; };
+  p.f.app.freeXOn = false;
   l = DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}});
   EXPECT_EQ(l.way, Look::Way::readOnce);
   EXPECT_EQ(l.title, QStringLiteral("@alice"));
-  freeX = true;
+  p.f.app.freeXOn = true;
   EXPECT_EQ(DEXResults::look(m, {DEXStage::Failure{DEXInput::post("alice", "123"), "gone"}}).way, Look::Way::retry);
   l = DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}});
   EXPECT_EQ(l.way, Look::Way::none);
   EXPECT_EQ(l.title, QStringLiteral("DEX"));
   EXPECT_FALSE(l.search);
-  m.dexTarget = QUrl("https://dexscreener.com/search?q=WETH");
+  m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
   EXPECT_TRUE(DEXResults::look(m, {DEXStage::Failure{std::nullopt, "gone"}}).search);
 }
 
 TEST_F(Page, ResultRowsHandTheirChoiceBack) {
   Model& m = show();
   const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
-  m.dexStage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};
+  m.dex->stage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};
   p.settle();
   EXPECT_EQ(view->shown(), DEXView::State::results);
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("Liquidity · $1.23M")));
@@ -212,13 +235,13 @@ TEST_F(Page, ResultRowsHandTheirChoiceBack) {
   EXPECT_EQ(m.market->venues(), QList<Venue>{v});
   EXPECT_EQ(view->shown(), DEXView::State::token);
 
-  m.dexStage = DEXStage{DEXStage::Failure{DEXInput::token(weth), QStringLiteral("No matches")}};
+  m.dex->stage = DEXStage{DEXStage::Failure{DEXInput::token(weth), QStringLiteral("No matches")}};
   p.settle();
   EXPECT_TRUE(visibleTexts(*view).contains(QStringLiteral("No matches")));
   button(*view, QStringLiteral("Retry"))->click();
   p.settle();
-  EXPECT_EQ(m.dexQuery.get(), weth);
-  EXPECT_FALSE(m.dexStage.get());
+  EXPECT_EQ(m.dex->query.get(), weth);
+  EXPECT_FALSE(m.dex->stage.get());
 }
 
 TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
@@ -231,23 +254,20 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
   EXPECT_TRUE(l.insightX);
   EXPECT_FALSE(l.author);
 
-  m.dexAuthor = QStringLiteral("alice");
+  m.dex->author = QStringLiteral("alice");
   EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // nothing on view yet
   market.bars = QList<Candle>{*Candle::from({1'800'000'000, 1, 1, 1, 1, 0})};
   EXPECT_FALSE(DEXActions::look(m, market, fomo).author);  // candles without their pool
   market.venue = Venue{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "X", {}, {}, {}, {}};
   market.pair = QStringLiteral("weth / USDC");
-  QStringList asked;
-  m.mentionSymbol = [&asked](const QString& base) -> std::optional<QString> {
-    asked << base;
-    return base.toUpper();
-  };
+  p.f.app.mentionsAsked.clear();
+  p.f.app.mentionAnswer = [](const QString& base) -> std::optional<QString> { return base.toUpper(); };
   l = DEXActions::look(m, market, fomo);
   EXPECT_EQ(l.author, QStringLiteral("alice"));
   EXPECT_EQ(l.mentions, QStringLiteral("WETH"));
   market.quote = DEXQuote{QStringLiteral("PONS / WETH"), {}, {}, {}, {}, 1, {}};
   EXPECT_EQ(DEXActions::look(m, market, fomo).mentions, QStringLiteral("PONS"));
-  EXPECT_EQ(asked, (QStringList{"weth", "PONS"}));
+  EXPECT_EQ(p.f.app.mentionsAsked, (QStringList{"weth", "PONS"}));
   EXPECT_EQ(DEXActions::base(QStringLiteral("NOSLASH")), QStringLiteral("NOSLASH"));
 
   // Both icons ship with the app.
@@ -257,19 +277,16 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 }
 
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
-  QStringList reviews;
-  m.submitReview = [&reviews](const QString& s) { reviews << s; };
-  bool freeX = true;
-  m.freeX = [&freeX] { return freeX; };
-  m.dexEvidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
+  p.f.app.freeXOn = true;
+  m.dex->evidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
   openAuthor(m, QStringLiteral("alice"));
   openAuthor(m, QStringLiteral("bob"));
-  freeX = false;
+  p.f.app.freeXOn = false;
   openAuthor(m, QStringLiteral("alice"));
-  EXPECT_EQ(reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
-  EXPECT_EQ(p.opened, (std::vector<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
+  EXPECT_EQ(p.f.app.reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
+  EXPECT_EQ(p.opened, (QList<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
 }
 
 }  // namespace

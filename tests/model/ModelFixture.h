@@ -1,14 +1,15 @@
 #pragma once
-// A model over doubles of the settings store, the clock and the desktop, for the model's tests.
+// A model over doubles of the settings store, the clock, the desktop and the app, for the model's
+// tests.
 
-#include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeIdleTime.h"
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/OfflineHttpClient.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ struct ModelFixture {
   FakeAccessibility accessibility;
   FakeScriptRunner scripts;
   FakeIdleTime idle;
+  FakeAppActions app;
   // The market data's network: none, and no quotes.
   OfflineHttpClient offline;
   QTemporaryDir dir;
@@ -41,11 +43,7 @@ struct ModelFixture {
 
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
-        test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
-                         std::make_shared<Market>(MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
-                                                              [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
-                                                                co_return std::nullopt;
-                                                              }}),
+        test, ModelParts{store, clock, app, testScanner(store, test), offlineMarket(offline, clock), idleLookup(),
                          std::make_shared<EventStore>(),
                          DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
     store.writes = 0;

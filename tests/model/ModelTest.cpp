@@ -1,9 +1,9 @@
-#include "dex/Market.h"
 #include "model/Model.h"
-#include "platform/JsonSettingsStore.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "platform/JsonSettingsStore.h"
 
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -15,12 +15,13 @@ namespace {
 struct Fixture {
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;
   std::unique_ptr<Model> model;
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, std::make_shared<ScannerModel>(store, test),
-                                                     std::make_shared<Market>()});
+    model = std::make_unique<Model>(test, ModelParts{store, clock, app, testScanner(store, test),
+                                                     idleMarket(), idleLookup()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -136,10 +137,11 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   FakeClock clock;
+  FakeAppActions app;
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>()});
+            ModelParts{store, clock, app, testScanner(store, false), idleMarket(), idleLookup()});
     QCoreApplication::processEvents();
     return store.saves();
   };

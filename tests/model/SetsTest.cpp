@@ -108,14 +108,14 @@ TEST(Sets, RemovalKeepsTwentyAndUndoRestoresNewestFirst) {
 TEST(Sets, RestoreOpensEveryAppAndReportsEachFailureOnTheSetsPage) {
   ModelFixture f;
   Model& m = f.make();
-  std::vector<QString> actions;
-  m.dismiss = [&] { actions.push_back("dismiss"); };
-  m.reveal = [&](Page p) { actions.push_back(p == Page::sets ? "reveal sets" : "reveal other"); };
   f.workspace.failingOpens = {"/b.desktop"};
   m.restore(GroupSet{QUuid::createUuid(), "Three", {"/a.desktop", "/b.desktop", "/c.desktop"}});
   EXPECT_EQ(f.workspace.opened, (QStringList{"/a.desktop", "/b.desktop", "/c.desktop"}));
+  EXPECT_EQ(f.app.dismissals, 1);
+  EXPECT_TRUE(f.app.pages.isEmpty());
   f.workspace.finishOpens();
-  EXPECT_EQ(actions, (std::vector<QString>{"dismiss", "reveal sets"}));
+  EXPECT_EQ(f.app.dismissals, 1);
+  EXPECT_EQ(f.app.pages, QList<Page>{Page::sets});
   EXPECT_EQ(m.notice.get(), "Couldn’t open this app.");
 }
 

@@ -251,14 +251,13 @@ TEST_F(SwitchList, ObserversResetTheCursor) {
 
 TEST_F(SwitchList, SelectHidesThePanelAndShowsItAgainWithTheFailure) {
   Model& m = f.make();
-  std::vector<QString> actions;
-  m.dismiss = [&] { actions.push_back("dismiss"); };
-  m.reveal = [&](Page p) { actions.push_back(p == Page::jump ? "reveal jump" : "reveal other"); };
   f.workspace.failingOpens = {"/a/A"};
   m.select(app("A"));
-  EXPECT_EQ(actions, std::vector<QString>{"dismiss"});
+  EXPECT_EQ(f.app.dismissals, 1);
+  EXPECT_TRUE(f.app.pages.isEmpty());  // shown again only once the open failed
   f.workspace.finishOpens();
-  EXPECT_EQ(actions, (std::vector<QString>{"dismiss", "reveal jump"}));
+  EXPECT_EQ(f.app.dismissals, 1);
+  EXPECT_EQ(f.app.pages, QList<Page>{Page::jump});
   EXPECT_EQ(m.notice.get(), "Couldn’t open this app.");
 }
 

@@ -1,9 +1,9 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Library.h"
 #include "panel/PageHeader.h"
 #include "platform/NotificationCenter.h"
 #include "support/QtPrinters.h"
+#include "ui/Controls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -63,7 +63,7 @@ TEST(Deck, BackGoesHomeForTheEdgeOrShowsTheScannerAgain) {
   m.page = Page::dex;
   m.fromScanner = true;
   deck::back(m);
-  EXPECT_EQ(p.opened, std::vector<Page>{Page::scanner});
+  EXPECT_EQ(p.opened, QList<Page>{Page::scanner});
 }
 
 TEST(Deck, MovePanelTwiceEndsWhereItBegan) {
@@ -73,16 +73,13 @@ TEST(Deck, MovePanelTwiceEndsWhereItBegan) {
   m.dexLeft = false;
   m.right = true;
   // The app shell puts the page at the side `dexLeft` names.
-  m.openPage = [&](Page page) {
-    p.opened.push_back(page);
-    m.right = !m.dexLeft.get();
-  };
+  p.f.app.onOpenPage = [&](Page) { m.right = !m.dexLeft.get(); };
   deck::movePanel(m);
   EXPECT_TRUE(m.dexLeft.get());
   EXPECT_FALSE(m.right.get());
   deck::movePanel(m);
   EXPECT_FALSE(m.dexLeft.get());
-  EXPECT_EQ(p.opened, (std::vector<Page>{Page::dex, Page::dex}));
+  EXPECT_EQ(p.opened, (QList<Page>{Page::dex, Page::dex}));
 }
 
 TEST(Deck, SelectedSetNeedsAStoredIdAndNoDraft) {

@@ -1,13 +1,14 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Library.h"
 #include "panel/Pages.h"
 #include "panel/QuickStart.h"
-#include "panel/SoftButton.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -26,8 +27,7 @@ TEST(Library, RowsInOrderAndWhereTheyLead) {
   PanelFixture p;
   Model& m = p.model();
   // The show leaves the filter at "All"; the row's filter wins because it is set afterwards.
-  m.openPage = [&](Page page) {
-    p.opened.push_back(page);
+  p.f.app.onOpenPage = [&](Page page) {
     m.page = page;
     m.section = "All";
   };
@@ -51,8 +51,8 @@ TEST(Library, RobinhoodChainAlsoChecksTheChain) {
   NetworkHttpClient client;
   PanelFixture p;
   p.f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{p.f.store, p.f.clock, std::make_shared<ScannerModel>(p.f.store, false),
-                            std::make_shared<Market>(), std::make_shared<EventStore>(), DesktopServices{}, &client});
+  Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, testScanner(p.f.store, false),
+                            idleMarket(), idleLookup(), std::make_shared<EventStore>(), DesktopServices{}, &client});
   library::rows()[7].action(m);
   EXPECT_EQ(m.page.get(), Page::tools);
   EXPECT_TRUE(m.fetching.get());
@@ -73,7 +73,7 @@ TEST(Library, PageDrawsTheRowsAndTheWholeRowClicks) {
   QAbstractButton* row = page->links[2];
   // Between the title and the chevron.
   PanelFixture::click(row, QPoint(row->width() - 40, row->height() / 2));
-  EXPECT_EQ(p.opened, std::vector<Page>{Page::sets});
+  EXPECT_EQ(p.opened, QList<Page>{Page::sets});
 }
 
 struct Workspace : ::testing::Test {
@@ -194,12 +194,6 @@ TEST(SetsPage, EditorRowsAnswerClicksAndScreenReaders) {
 TEST(QuickStart, DemonstrationsAndLinks) {
   PanelFixture p;
   Model& m = p.model();
-  int lookups = 0, examples = 0;
-  m.lookupDemoToken = [&] {
-    ++lookups;
-    EXPECT_FALSE(m.fromScanner);
-  };
-  m.loadScannerExample = [&] { ++examples; };
   m.fromScanner = true;
   m.page = Page::settings;
   Deck& d = p.show();
@@ -211,12 +205,13 @@ TEST(QuickStart, DemonstrationsAndLinks) {
   EXPECT_EQ(start->help->accessibleName(), "Help");
 
   PanelFixture::click(start->tokenTile);
-  EXPECT_EQ(lookups, 1);
+  EXPECT_EQ(p.f.app.demoLookups, 1);
+  EXPECT_FALSE(m.fromScanner);  // the example token is the DEX page's own
   EXPECT_EQ(p.opened.back(), Page::dex);
   p.m->page = Page::settings;
   p.settle();
   PanelFixture::click(start->scannerTile);
-  EXPECT_EQ(examples, 1);
+  EXPECT_EQ(p.f.app.examples, 1);
   EXPECT_EQ(p.opened.back(), Page::scanner);
   p.m->page = Page::settings;
   p.settle();

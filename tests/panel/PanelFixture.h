@@ -1,6 +1,7 @@
 #pragma once
-// The root view over a model of doubles: the panel actions are recorded, the demo hook catches
-// every opened entry, and the deck shows offscreen at the panel's size.
+// The root view over a model of doubles: the app records the panel actions and moves the page as
+// its show does, the test hook catches every opened entry, and the deck shows offscreen at the
+// panel's size.
 
 #include "model/ModelFixture.h"
 #include "panel/Deck.h"
@@ -19,18 +20,14 @@ struct PanelFixture {
   ModelFixture f;
   Model* m = nullptr;
   std::unique_ptr<Deck> deck;
-  std::vector<Page> opened;  // every Model.openPage
-  QList<Item> selected;      // every Model.select
-  int dismissed = 0;
+  QList<Page>& opened = f.app.pages;  // every page the app was asked for
+  QList<Item> selected;               // every Model.select
+  int& dismissed = f.app.dismissals;
   QList<QUrl> links;
 
   Model& model(bool test = false) {
     m = &f.make(test);
-    m->openPage = [this](Page p) {
-      opened.push_back(p);
-      m->page = p;
-    };
-    m->dismiss = [this] { ++dismissed; };
+    f.app.onOpenPage = [this](Page p) { m->page = p; };
     m->testOpen = [this](const Item& item) { selected << item; };
     return *m;
   }

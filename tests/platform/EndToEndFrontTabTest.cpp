@@ -1,10 +1,10 @@
 // The front tab of Debian's Chromium, read over a real accessibility bus: Xvfb, openbox and a
 // session bus with at-spi2-core, the page served on 127.0.0.1. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
-#include "platform/FrontTab.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "model/EndToEnd.h"
+#include "platform/FrontTab.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
 #include "support/SessionBus.h"
@@ -25,13 +25,15 @@ ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
 }
 
 // A loaded machine can keep the bus from answering within a read's time-out (-1712), or the
-// trust check's own question to it (-1743 until its next answer); only those are retried.
+// trust check's own question to it (-1743 until its next answer), and a fresh machine's first
+// browser was once read while its window showed no active frame (an empty page address); only
+// those are retried.
 ScriptResult readAnswered(FrontTab& tab, const FrontTabScript& script) {
   ScriptResult result;
   // On a deadline the last failure is what the caller's check reports.
   (void)QTest::qWaitFor([&] {
     result = waitForRead(tab, script);
-    return result.errorNumber != -1712 && result.errorNumber != -1743;
+    return result.errorNumber != -1712 && result.errorNumber != -1743 && result.value != ScriptValue::text({});
   }, 15000);
   return result;
 }

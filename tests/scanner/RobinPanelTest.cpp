@@ -1,13 +1,13 @@
 // The ZodivA panel's decisions, and its widgets offscreen.
 #include "scanner/RobinPanel.h"
 
-#include "dex/Market.h"
-#include "panel/Controls.h"
 #include "model/Model.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "ui/Controls.h"
 
 #include "ScannerDoubles.h"
 
@@ -289,9 +289,7 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
 // A model and a scanner with a record on screen, for the widgets.
 struct PanelRig : ScannerRig {
   PanelRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
-    m->lookupToken = [this](const QString& t) { looked << t; };
-    m->openPage = [this](Page p) { pages << p; };
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, idleMarket(), idleLookup()});
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
     s->robinRecord = RobinRecord{measured(8, 3, 0.1234, QStringLiteral("2024-05-02T08:00:00Z")),
@@ -302,8 +300,6 @@ struct PanelRig : ScannerRig {
     s->robinQuotes = {{token(1), quote(0.004, 15234, 12000)}, {token(2), quote(0.0004, 210)}};
   }
   std::unique_ptr<Model> m;
-  QStringList looked;
-  QList<Page> pages;
 };
 
 template <class W>
@@ -351,7 +347,7 @@ QCheckBox* zodivASwitch(QWidget& page) {
 
 TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
@@ -387,7 +383,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   PanelRig r;
   r.s->getSecret = QStringLiteral("key-1");
   r.s->selected = XReport::tokens;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.resize(360, 1400);
   page.show();
   QTest::qWait(1);
@@ -415,7 +411,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.show();
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));
@@ -458,8 +454,8 @@ TEST(RobinPanelView, DEXOpensTheTokenOnTheDEXPage) {
     if (b->text() == QStringLiteral("DEX →")) dex = b;
   ASSERT_TRUE(dex);
   QTest::mouseClick(dex, Qt::LeftButton);
-  EXPECT_EQ(r.looked, QStringList{token(2).address()});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{token(2).address()});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 
   // Outside texts stay plain.
   for (QLabel* label : all<QLabel>(view)) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text();

@@ -2,16 +2,16 @@
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
-#include "dex/Market.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,9 +44,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, s, std::make_shared<Market>()});
-    m->lookupToken = [this](const QString& t) { looked << t; };
-    m->openPage = [this](Page p) { pages << p; };
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, idleMarket(), idleLookup()});
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
@@ -54,8 +52,6 @@ struct ViewRig : ScannerRig {
     s->edgeSpent = 3615;
   }
   std::unique_ptr<Model> m;
-  QStringList looked;
-  QList<Page> pages;
 };
 
 QStringList texts(QWidget& root) {
@@ -130,8 +126,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }
-  EXPECT_EQ(r.looked, QStringList{kAddress});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{kAddress});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
@@ -145,8 +141,8 @@ TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {
     if (b->accessibleName() == QStringLiteral("$ABC")) ticker = b;
   ASSERT_TRUE(ticker);
   QTest::mouseClick(ticker, Qt::LeftButton);
-  EXPECT_EQ(r.looked, QStringList{"$ABC"});
-  EXPECT_EQ(r.pages, QList<Page>{Page::dex});
+  EXPECT_EQ(r.app.lookups, QStringList{"$ABC"});
+  EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
 }
 
 TEST(SavedHistoryView, EveryTabStopHasAName) {
@@ -196,7 +192,8 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
-  auto* page = new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap, {}}, &frame);
+  auto* page =
+      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);

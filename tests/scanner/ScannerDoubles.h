@@ -4,6 +4,7 @@
 // Both answer at once from a script by default; with `hold` on, calls wait until the test answers
 // them, so it can act while a request is in flight.
 
+#include "model/fake/FakeAppActions.h"
 #include "platform/HttpClient.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
@@ -127,6 +128,7 @@ public:
 struct ScannerRig {
   MemorySettingsStore store;
   FakeClock clock;
+  FakeAppActions app;  // for the models made over the rig
   std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
   std::shared_ptr<ScriptedPrices> prices = std::make_shared<ScriptedPrices>();
   std::shared_ptr<ScriptedTransport> projectsTransport = std::make_shared<ScriptedTransport>();

@@ -4,8 +4,10 @@
 // - `CallSummary` alone, as every redraw of the scanner page pays it;
 // - regrading 100 ZodivA calls against their quotes and rebuilding their list, as plain values and
 //   as the panel's widgets.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/CallSummary.h"
 #include "scanner/Promotion.h"
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
   MemorySettingsStore store;
   FakeClock clock(now);
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
-  Model m(true, ModelParts{store, clock, scanner, std::make_shared<Market>()});
+  FakeAppActions actions;
+  Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("alice");
   scanner->robinRecord = record;

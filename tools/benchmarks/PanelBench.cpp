@@ -1,7 +1,9 @@
 // Building and drawing the Switch page with 300 entries, and one frame of the panel's slide:
 // medians of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "panel/Deck.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -36,8 +38,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MemorySettingsStore store;
-  Model m(false, ModelParts{store, Clock::system(), std::make_shared<ScannerModel>(store, true),
-                            std::make_shared<Market>()});
+  FakeAppActions actions;
+  Model m(false, ModelParts{store, Clock::system(), actions, std::make_shared<ScannerModel>(store, true),
+                            std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   QList<Item> apps;
   for (int i = 0; i < 300; ++i) {
     Item item = Item::application(QStringLiteral("/opt/bench/App %1.desktop").arg(i), i % 3 == 0);

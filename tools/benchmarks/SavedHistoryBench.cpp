@@ -4,8 +4,10 @@
 // - `finish` over the whole record, with its address hits and tickers;
 // - the saved-history panel with the 5,000 mentions expanded: built and drawn once, which must fit
 //   in one 60 Hz frame.
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/Translation.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/SavedHistoryView.h"
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
   MemorySettingsStore store;
   FakeClock clock;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
-  Model model(true, ModelParts{store, clock, scanner, std::make_shared<Market>()});
+  FakeAppActions actions;
+  Model model(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("Heavy");
   scanner->edgeHistory = done;

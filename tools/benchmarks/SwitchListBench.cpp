@@ -1,8 +1,10 @@
 // Loading the Switch list with 200 desktop entries and 50 windows of 25 applications, on the
 // display in $DISPLAY (tools/bench gives it an Xvfb with openbox). Prints the median of 20 loads:
 // the part the panel's first frame would wait for (apps listed) and the whole load (windows in).
+#include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Workspace.h"
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
   MemorySettingsStore store;
   store.set(QStringLiteral("windows"), true);
   FakeClock clock;
-  Model m(false, ModelParts{store, clock, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>(),
+  FakeAppActions actions;
+  Model m(false, ModelParts{store, clock, actions, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
                             std::make_shared<EventStore>(),
                             DesktopServices{&workspace, &accessibility, nullptr, nullptr, QCoreApplication::applicationPid()}});
 
