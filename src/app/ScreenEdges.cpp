@@ -13,6 +13,8 @@
 #include "scanner/ScannerModel.h"
 
 void Controller::edge() {
+  const std::optional<RunningApplication> front = services.workspace.frontmostApplication();
+  frontPID->store(front ? front->pid : 0);
   if (m.xContracts.get())
     xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
@@ -29,7 +31,11 @@ void Controller::edge() {
     edgeRule.disarm();
     return;
   }
-  lens.hover(!visible && !motion.closing(), m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
+  lens.hover({.enabled = !visible && !motion.closing(),
+              .images = m.hoverImages.get(),
+              .dex = m.hoverDEX.get(),
+              .video = m.hoverVideo.get(),
+              .films = m.hoverFilms.get()});
   if (lens.active()) return;
   evaluateEdge(
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },

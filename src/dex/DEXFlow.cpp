@@ -108,20 +108,6 @@ void applyMatches(Model& m, const QString& symbol, const QList<TokenMatch>& matc
 
 }  // namespace
 
-std::optional<QUrl> fomoAddress(const QString& text) {
-  const auto v = dexValue(text);
-  if (!v || v->size() != 42 || !v->startsWith(u"0x")) return std::nullopt;
-  return QUrl(QStringLiteral("https://") + WebHosts::current().fomo + QStringLiteral("/tokens/robinhood/") + v->toLower());
-}
-
-std::optional<QUrl> insightXAddress(const QString& text) {
-  if (!text.startsWith(u"0x") || utf8Size(text) != 42) return std::nullopt;
-  const auto v = DEXInput::tokenValue(text);
-  if (!v) return std::nullopt;
-  return QUrl(QStringLiteral("https://") + WebHosts::current().insightX + QStringLiteral("/atlas/robinhood/") +
-              v->toLower());
-}
-
 void cancelDEX(Model& m) {
   m.dex->lookupID = QUuid::createUuid();
   if (m.dex->task) m.dex->task->cancel();
@@ -289,12 +275,10 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
 
 void openAuthor(Model& m, const QString& handle) {
   const std::optional<VerifiedPost>& evidence = m.dex->evidence;
-  if (m.app.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
-      !evidence->post.id.isEmpty())
-    m.app.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
-                   QStringLiteral("/status/") + evidence->post.id);
+  if (m.app.freeX() && evidence && evidence->author.screen_name.compare(handle, Qt::CaseInsensitive) == 0)
+    m.app.reviewPost(*evidence);
   else
-    m.app.submitReview(u'@' + handle);
+    m.app.scanHandle(handle);
   m.app.openPage(Page::scanner);
 }
 

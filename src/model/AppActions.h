@@ -5,6 +5,7 @@
 
 #include "model/Page.h"
 #include "model/PublicX.h"
+#include "model/VerifiedPost.h"
 #include "platform/Task.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ public:
   // The scanner: the review of an "@" handle or a post link, its Connect request for the
   // browser named, and the quick start's example profile.
   virtual void submitReview(const QString& text) = 0;
+  // Its review of a post the DEX page verified, and its scan of a handle.
+  virtual void reviewPost(const VerifiedPost& post) = 0;
+  virtual void scanHandle(const QString& handle) = 0;
   virtual void connectScanner(const QString& browser) = 0;
   virtual void loadScannerExample() = 0;
   // The scanner's FxTwitter setting, and one public post read under it.
@@ -43,4 +47,11 @@ public:
   virtual void stopWindowPicker() = 0;
   virtual bool accessibilityTrusted() const = 0;
   virtual void requestAccessibility() = 0;
+  // The Screen Recording check of "Scan images on hover": the silent preflight and the request.
+  virtual bool screenCapturePermitted() const = 0;
+  virtual bool requestScreenCapture() = 0;
+  // Whether the hover window picker holds a chosen window.
+  virtual bool windowChosen() const = 0;
+  // Ends the app, as its menu's Quit does.
+  virtual void quit() = 0;
 };

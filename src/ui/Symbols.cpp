@@ -83,6 +83,18 @@ const QHash<QString, QStringList>& table() {
       {"rectangle.on.rectangle", {"pip"}},
       {"viewfinder", {"fullscreen"}},
       {"crop", {"crop"}},
+      {"arrow.counterclockwise", {"arrow-counterclockwise"}},
+      {"bolt.fill", {"lightning-charge-fill"}},
+      {"cube.fill", {"box-fill"}},
+      {"cube.transparent", {"box"}},
+      {"slider.horizontal.3", {"sliders"}},
+      {"checkmark", {"check-lg"}},
+      {"gauge.with.dots.needle.33percent", {"speedometer2"}},
+      {"square.grid.3x3", {"grid-3x3"}},
+      {"calendar", {"calendar3"}},
+      {"music.note", {"music-note"}},
+      {"backward.fill", {"skip-backward-fill"}},
+      {"forward.fill", {"skip-forward-fill"}},
   };
   return t;
 }

@@ -144,6 +144,14 @@ const QColor& lensFill() {
   static const QColor c = QColor::fromRgbF(0.075f, 0.075f, 0.075f);
   return c;
 }
+const QColor& pillFill() {
+  static const QColor c = QColor::fromRgbF(0.075f, 0.075f, 0.075f);
+  return c;
+}
+const QColor& pillHotFill() {
+  static const QColor c = QColor::fromRgbF(0.16f, 0.16f, 0.16f);
+  return c;
+}
 const QColor& playerGround() {
   static const QColor c = hexColor(0x000000);
   return c;
@@ -155,6 +163,42 @@ const QColor& playerBar() {
 const QColor& playerGroove() {
   static const QColor c = withAlpha(hexColor(0xFFFFFF), 60 / 255.0);
   return c;
+}
+const QColor& focusRing() {
+  static const QColor c = hexColor(0xED733E);
+  return c;
+}
+const QColor& batteryRing() {
+  static const QColor c = hexColor(0xEAE946);
+  return c;
+}
+const QColor& cardGround() {
+  static const QColor c = hexColor(0x151515);
+  return c;
+}
+const QColor& cardOutline() {
+  static const QColor c = withAlpha(hexColor(0xFFFFFF), 0.08);
+  return c;
+}
+const QColor& heatmapText() {
+  static const QColor c = hexColor(0x888888);
+  return c;
+}
+const QColor& dateTileTop() {
+  static const QColor c = hexColor(0x974769);
+  return c;
+}
+const QColor& dateTileBottom() {
+  static const QColor c = hexColor(0x301A33);
+  return c;
+}
+const PreviewColours& previewColours(bool right) {
+  static const PreviewColours left{{hexColor(0x004394), hexColor(0x3145B7), hexColor(0x9574EF), hexColor(0xBD59ED)},
+                                   withAlpha(hexColor(0xB4A0FF), 0.83), withAlpha(hexColor(0xBAA6FF), 0)};
+  static const PreviewColours rightSide{
+      {hexColor(0xCD296A), hexColor(0xEB48A6), hexColor(0xFF8AC3), hexColor(0xFF6D84)},
+      withAlpha(hexColor(0xFFB6D0), 0.83), withAlpha(hexColor(0xFF9EC8), 0)};
+  return right ? rightSide : left;
 }
 
 QColor withAlpha(QColor c, double opacity) {

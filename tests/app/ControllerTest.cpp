@@ -3,7 +3,11 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
+#include "hover/AccessHelp.h"
+#include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
+#include "panel/Deck.h"
+#include "panel/Pages.h"
 #include "platform/Process.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
@@ -135,14 +139,20 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 1);
   EXPECT_GT(l.parts().lens().hoverGeneration, generation);  // any change cancels a hover read
 
-  const int scrolls = l.parts().xPanel().scrolls;
-  l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
-
-  const int stops = l.parts().xPanel().stops;
+  // The contract pill watching a browser in front: a scroll elsewhere reaches it, and switching
+  // it off stops it.
+  RunningApplication browser;
+  browser.pid = 77;
+  browser.bundleIdentifier = QStringLiteral("chromium.desktop");
+  l.workspace.frontmost = browser;
   l.m().xContracts = true;
+  l.run(0.1);
+  ASSERT_EQ(l.parts().xPanel().source, 77);
+  const qint64 watching = l.parts().xPanel().generation;
+  l.input.scroll();
+  EXPECT_GT(l.parts().xPanel().generation, watching);
   l.m().xContracts = false;
-  EXPECT_GT(l.parts().xPanel().stops, stops);
+  EXPECT_FALSE(l.parts().xPanel().source);
   l.m().hoverVideo = false;
   EXPECT_EQ(l.input.installed(), 0);
 }
@@ -151,16 +161,13 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   Launch l;  // the panel shows the Switch page
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
-  const int scrolls = l.parts().xPanel().scrolls;
   const qint64 generation = l.parts().lens().hoverGeneration;
   l.input.setPointer(l.panel().geometry().center());
   l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls);
   EXPECT_EQ(l.parts().lens().hoverGeneration, generation);  // the hover read goes on
 
   l.input.setPointer(l.panel().geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
   EXPECT_GT(l.parts().lens().hoverGeneration, generation);
 }
 
@@ -359,6 +366,36 @@ TEST(Controller, ResizesRetargetOneAnimation) {
   QCoreApplication::processEvents();
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
   EXPECT_EQ(l.panel().geometry(), l.c->frame());
+}
+
+TEST(Controller, PreferencesAskTheScreenCaptureAndQuit) {
+  Launch l;
+  Model& m = l.m();
+  m.hoverVideo = true;
+  settings::setScanImages(m, true);  // the display can be read
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(l.capture.requests, 0);
+  m.hoverImages = false;
+  l.capture.granted = false;
+  settings::setScanImages(m, true);  // asked once, refused
+  EXPECT_EQ(l.capture.requests, 1);
+  EXPECT_FALSE(m.hoverImages.get());
+  EXPECT_EQ(m.notice.get(), "Allow Screen Recording for Veltrax");
+  l.capture.grantOnRequest = true;
+  settings::setScanImages(m, true);
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(m.app.windowChosen(), HoverWindow::shared().active());
+
+  // The hover block and the accessibility card stand on the Preferences page.
+  m.page = Page::settings;
+  Deck& deck = *l.parts().panel().findChild<Deck*>();
+  deck.refresh();
+  QWidget* page = deck.pageView(Page::settings);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->findChild<HoverPreferences*>(), nullptr);
+  EXPECT_NE(page->findChild<AccessHelp*>(), nullptr);
+  m.app.quit();
+  EXPECT_EQ(l.quits, 1);
 }
 
 }  // namespace

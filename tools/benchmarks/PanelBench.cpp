@@ -1,7 +1,9 @@
-// Building and drawing the Switch page with 300 entries, and one frame of the panel's slide:
-// medians of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
+// Building and drawing the Switch page with 300 entries, one frame of the panel's slide, the demo
+// Pulse page built, laid out and drawn, and its redraw once the model's clock advanced: medians
+// of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
+#include "model/DayKey.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "panel/Deck.h"
@@ -81,7 +83,43 @@ int main(int argc, char** argv) {
       deck.render(&frame, {}, {}, QWidget::DrawChildren);
     }));
   }
+  MemorySettingsStore demoStore;
+  Model demo(true, ModelParts{demoStore, Clock::system(), actions, std::make_shared<ScannerModel>(demoStore, true),
+                              std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  demo.page = Page::pulse;
+  demo.tracking = true;
+  QHash<QString, qint64> days;
+  for (int d = 0; d < 154; ++d)
+    days.insert(dayKey(Clock::system().now() - std::chrono::hours(24 * d)), d * 120);
+  demo.today = days;
+  std::vector<double> pulse;
+  for (int i = 0; i < runs + 1; ++i) {
+    const double ms = timed([&] {
+      Deck deck(demo);
+      deck.resize(317, 614);
+      deck.refresh();
+      frame.fill(Qt::transparent);
+      deck.render(&frame, {}, {}, QWidget::DrawChildren);
+    });
+    if (i > 0) pulse.push_back(ms);
+  }
+  Deck pulseDeck(demo);
+  pulseDeck.resize(317, 614);
+  pulseDeck.refresh();
+  pulseDeck.render(&frame, {}, {}, QWidget::DrawChildren);
+  std::vector<double> tick;
+  for (int i = 0; i < runs; ++i) {
+    tick.push_back(timed([&] {
+      demo.now = demo.now.get() + std::chrono::seconds(1);
+      pulseDeck.refresh();
+      frame.fill(Qt::transparent);
+      pulseDeck.render(&frame, {}, {}, QWidget::DrawChildren);
+    }));
+  }
+
   std::printf("switch page, 300 entries, build and draw: median %.2f ms of %d\n", median(page), runs);
   std::printf("slide frame: median %.2f ms of %d\n", median(slide), runs);
+  std::printf("demo Pulse page, build, lay out and draw: median %.2f ms of %d\n", median(pulse), runs);
+  std::printf("demo Pulse page, redraw after the clock advanced: median %.2f ms of %d\n", median(tick), runs);
   return 0;
 }

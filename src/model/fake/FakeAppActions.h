@@ -20,6 +20,8 @@ public:
   void lookupToken(const QString& token) override { lookups << token; }
   void lookupDemoToken() override { ++demoLookups; }
   void submitReview(const QString& text) override { reviews << text; }
+  void reviewPost(const VerifiedPost& post) override { reviewedPosts << post.post.id; }
+  void scanHandle(const QString& handle) override { scans << handle; }
   void connectScanner(const QString& browser) override { connects << browser; }
   void loadScannerExample() override { ++examples; }
   bool freeX() const override { return freeXOn; }
@@ -37,6 +39,16 @@ public:
   void stopWindowPicker() override { ++pickerStops; }
   bool accessibilityTrusted() const override { return trusted; }
   void requestAccessibility() override { ++accessibilityRequests; }
+  bool screenCapturePermitted() const override {
+    ++captureChecks;
+    return capturePermitted;
+  }
+  bool requestScreenCapture() override {
+    ++captureRequests;
+    return captureGranted;
+  }
+  bool windowChosen() const override { return chosenWindow; }
+  void quit() override { ++quits; }
 
   // The requests, each in the order made.
   QList<Page> pages;
@@ -45,6 +57,8 @@ public:
   QStringList lookups;
   int demoLookups = 0;
   QStringList reviews;
+  QStringList reviewedPosts;  // by post id
+  QStringList scans;
   QStringList connects;
   int examples = 0;
   QStringList postsRead;
@@ -52,10 +66,16 @@ public:
   QStringList mentionsShown;
   int pickerStops = 0;
   int accessibilityRequests = 0;
+  mutable int captureChecks = 0;
+  int captureRequests = 0;
+  int quits = 0;
 
   // The answers.
   bool freeXOn = false;
   bool trusted = true;
+  bool capturePermitted = true;
+  bool captureGranted = true;
+  bool chosenWindow = false;
   std::function<std::optional<QString>(const QString& base)> mentionAnswer;  // none: no symbol
   std::function<QCoro::Task<PublicX::Entry>(QString id, CancelToken token)> postReader;
   // What the app's show does once a page is asked for; none: nothing.
