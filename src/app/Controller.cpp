@@ -73,7 +73,8 @@ Controller::Controller(AppServices s)
                                    services.ownPID}}),
       movie(MovieParts{services.store, services.clock, services.windowing,
                        [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
-                       process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); }}),
+                       process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); },
+                       services.capture, services.windowCapture, [this] { stopWindowPicker(); }}),
       dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
                                         [] {
                                           QList<QRect> frames;

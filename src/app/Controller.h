@@ -39,6 +39,7 @@ class IdleTime;
 class ScriptRunner;
 class LocalPort;
 class ScreenCapture;
+class WindowCapture;
 class TextRecognizer;
 struct ServicePasteboard;
 class Panel;
@@ -71,6 +72,8 @@ struct AppServices {
   // message box.
   std::function<void()> terminate = {};
   std::function<void(const QString& message, const QString& information)> alert = {};
+  // Live window streams of the player's mirror; none mirrors nothing.
+  WindowCapture* windowCapture = nullptr;
 };
 
 // How the panel is shown.

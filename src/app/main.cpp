@@ -14,6 +14,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/ScreenCapture.h"
+#include "platform/WindowCapture.h"
 #include "platform/Translation.h"
 #include "platform/Windowing.h"
 
@@ -113,8 +114,10 @@ int main(int argc, char** argv) {
   auto scripts = ScriptRunner::createSystem(HttpClient::shared(), *workspace);
   auto idle = IdleTime::createSystem();
   auto capture = ScreenCapture::createSystem();
+  auto windowCapture = WindowCapture::createSystem();
   Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
-                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()});
+                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get(), nullptr,
+                                  nullptr, {}, {}, windowCapture.get()});
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);

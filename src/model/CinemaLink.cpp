@@ -16,15 +16,6 @@ const Regex queryValue(uR"re(^[A-Za-z0-9._-]{1,128}$)re");
 const QStringList appleKinds{"movie", "episode", "show", "clip", "sporting-event"};
 const QStringList appleKeys{"playableId", "showId", "targetId", "targetType", "l", "episodeId", "seasonId"};
 
-// The service's own rule for an address it may show: https, no user or password, the default
-// port at most, one of its hosts.
-bool accepted(const UrlParts& parts, const QStringList& hosts) {
-  if (!parts.scheme || parts.scheme->toLower() != u"https") return false;
-  if (parts.user || parts.password) return false;
-  if (parts.port && *parts.port != u"443") return false;
-  return parts.host && hosts.contains(parts.host->toLower());
-}
-
 std::optional<CinemaLink> netflix(QStringList segments) {
   const QString base = QStringLiteral("https://www.") + WebHosts::current().netflix;
   if (segments.size() == 3 && allows(locale.matches(segments[0]))) segments.removeFirst();
@@ -73,7 +64,10 @@ std::optional<CinemaLink> CinemaLink::from(const QString& input) {
 
   const WebHosts& hosts = WebHosts::current();
   const QStringList netflixHosts{QStringLiteral("www.") + hosts.netflix, hosts.netflix};
-  if (netflixHosts.contains(host)) return accepted(*parts, netflixHosts) ? netflix(segments) : std::nullopt;
-  if (host == hosts.appleTV) return accepted(*parts, {hosts.appleTV}) ? apple(*parts, segments) : std::nullopt;
+  // The service's own rule of the pages it may show holds first: https, no user, password or port.
+  const QString text = parts->text();
+  if (netflixHosts.contains(host))
+    return MovieService(MovieService::netflix).accepts(text) ? netflix(segments) : std::nullopt;
+  if (host == hosts.appleTV) return MovieService(MovieService::apple).accepts(text) ? apple(*parts, segments) : std::nullopt;
   return std::nullopt;
 }

@@ -68,6 +68,17 @@ void WebHosts::load(const SettingsStore& store) {
   take(store, "youtubeEmbedHost", value.youtubeEmbed);
   take(store, "netflixHost", value.netflix);
   take(store, "appleTVHost", value.appleTV);
+  take(store, "netflixHelpHost", value.netflixHelp);
+  take(store, "primeVideoHost", value.primeVideo);
+  take(store, "disneyPlusHost", value.disneyPlus);
+  take(store, "kinopoiskHost", value.kinopoisk);
+  // The sign-in hosts are taken as a whole list or not at all.
+  if (const std::optional<QStringList> stored = store.stringList(QStringLiteral("appleSignInHosts"))) {
+    QStringList lowered;
+    for (const QString& h : *stored)
+      if (plainHost(h.trimmed().toLower())) lowered << h.trimmed().toLower();
+    if (lowered.size() == stored->size() && !lowered.isEmpty()) value.appleSignIn = lowered;
+  }
   take(store, "dexScreenerImageHost", value.dexScreenerImages);
   take(store, "coinGeckoImageHost", value.coinGeckoImages);
   take(store, "coinGeckoAssetHost", value.coinGeckoAssets);

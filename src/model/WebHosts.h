@@ -30,6 +30,15 @@ struct WebHosts {
   QString youtubeEmbed = QStringLiteral("youtube-nocookie.com");  // "youtubeEmbedHost"
   QString netflix = QStringLiteral("netflix.com");                // "netflixHost"
   QString appleTV = QStringLiteral("tv.apple.com");               // "appleTVHost", exact
+  // The streaming pages' other hosts, each exact: Netflix's help pages and Apple's account
+  // sign-in pages open inside the player; the other three services' start pages in a browser.
+  QString netflixHelp = QStringLiteral("help.netflix.com");  // "netflixHelpHost"
+  QStringList appleSignIn{QStringLiteral("idmsa.apple.com"),      QStringLiteral("appleid.apple.com"),
+                          QStringLiteral("account.apple.com"),    QStringLiteral("iforgot.apple.com"),
+                          QStringLiteral("appleid.cdn-apple.com"), QStringLiteral("gsa.apple.com")};  // "appleSignInHosts"
+  QString primeVideo = QStringLiteral("www.primevideo.com");  // "primeVideoHost"
+  QString disneyPlus = QStringLiteral("www.disneyplus.com");  // "disneyPlusHost"
+  QString kinopoisk = QStringLiteral("hd.kinopoisk.ru");      // "kinopoiskHost"
   // The only hosts token artwork is fetched from, each compared exactly.
   QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
   QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"

@@ -61,3 +61,29 @@ QString frontTabURL(const QString& bundleIdentifier, bool explicitly) {
 }
 
 }  // namespace BrowserScripts
+
+namespace BrowserScripts {
+
+QString newWindow(const QString& bundleIdentifier, const QString& startPage, const QString& bounds) {
+  QStringList body;
+  if (bundleIdentifier == u"com.apple.Safari") {
+    body = {QStringLiteral("    set priorWindowCount to count windows"),
+            QStringLiteral("set movieDocument to make new document with properties {URL:\"") + startPage + QStringLiteral("\"}"),
+            QStringLiteral("if (count windows) ≤ priorWindowCount then"), QStringLiteral("  activate"),
+            QStringLiteral("  return \"opened\""), QStringLiteral("end if"), QStringLiteral("set movieWindow to window 1")};
+  } else if (bundleIdentifier == u"com.google.Chrome") {
+    body = {QStringLiteral("    set movieWindow to make new window"),
+            QStringLiteral("set URL of active tab of movieWindow to \"") + startPage + u'"'};
+  } else {
+    return {};
+  }
+  QStringList lines{QStringLiteral("with timeout of 4 seconds"),
+                    QStringLiteral("  tell application id \"") + bundleIdentifier + u'"'};
+  lines << body;
+  lines << QStringLiteral("    try") << QStringLiteral("      set bounds of movieWindow to {") + bounds + u'}'
+        << QStringLiteral("      activate") << QStringLiteral("    end try") << QStringLiteral("    return \"opened\"")
+        << QStringLiteral("  end tell") << QStringLiteral("end timeout");
+  return lines.join(u'\n');
+}
+
+}  // namespace BrowserScripts

@@ -14,3 +14,10 @@ QString jump(const QString& browser, qint64 window, qint64 index);
 // it has no window, its front window is minimised or, unless `explicitly`, it is not frontmost.
 QString frontTabURL(const QString& bundleIdentifier, bool explicitly);
 }  // namespace BrowserScripts
+
+namespace BrowserScripts {
+// The start page of a streaming service in a new window of Safari or Chrome at `bounds` (left,
+// top, right, bottom, in top-left screen points); empty for any other browser. The page and the
+// browser go in unescaped: callers pass plain host names only.
+QString newWindow(const QString& bundleIdentifier, const QString& startPage, const QString& bounds);
+}  // namespace BrowserScripts

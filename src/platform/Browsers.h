@@ -22,4 +22,7 @@ const KnownBrowser* byBundleIdentifier(const QString& bundleIdentifier);
 const KnownBrowser* byApplicationName(const QString& applicationName);
 // The identifier of the browser a desktop-file id belongs to; empty when it is no known browser.
 QString bundleIdentifierOfDesktopID(const QString& desktopID);
+// The identifier of the desktop's https handler (GIO's default for the scheme); empty when none is
+// set or it is no known browser.
+QString defaultBundleIdentifier();
 }  // namespace Browsers

@@ -3,6 +3,7 @@
 #include "platform/Module.h"
 
 #include <QOpenGLContext>
+#include <QWidget>
 
 // QtGui's own, not in its public headers: the engine's widgets share their GL resources through
 // it, and an engine started after the application object finds none unless it is set first.
@@ -35,4 +36,21 @@ std::unique_ptr<WebView> WebView::make(const Settings& settings) {
 std::unique_ptr<WebView> WebView::make(const Settings& settings, Engine engine) {
   shareContext();
   return std::unique_ptr<WebView>(engine(settings));
+}
+
+namespace {
+class DroppedView final : public QObject {
+public:
+  explicit DroppedView(std::unique_ptr<WebView> v) : view(std::move(v)) {}
+  std::unique_ptr<WebView> view;
+};
+}  // namespace
+
+void WebView::dropLater(std::unique_ptr<WebView> view) {
+  if (!view) return;
+  if (QWidget* w = view->widget()) {
+    w->hide();
+    w->setParent(nullptr);
+  }
+  (new DroppedView(std::move(view)))->deleteLater();
 }

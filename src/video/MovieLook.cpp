@@ -1,5 +1,7 @@
 #include "video/MovieLook.h"
 
+#include "model/MovieService.h"
+#include "model/WebHosts.h"
 #include "platform/Translation.h"
 
 MovieLook MovieLook::of(const State& s) {
@@ -44,7 +46,25 @@ MovieLook MovieLook::of(const State& s) {
   l.fileControls = s.file && s.controlsVisible;
   l.listEnabled = !busy;
   l.fileBusy = s.readingFile;
+  l.mirrorBusy = s.choosing;
+  const WebHosts& hosts = WebHosts::current();
+  if (s.service)
+    l.servicePlaceholder = s.netflixChosen ? QStringLiteral("www.") + hosts.netflix + QStringLiteral("/watch/…")
+                                           : hosts.appleTV + QStringLiteral("/…");
+  l.fullWindowButton = s.feed && s.mirrorRegion;
   l.message = !s.hint.isEmpty();
   l.listHint = l.message ? s.hint : ::tr(QStringLiteral("Use a separate window. Tab changes will be visible."));
   return l;
+}
+
+MovieLook::ServiceColumn MovieLook::services(bool inPanel) {
+  ServiceColumn column;
+  column.symbol = inPanel ? QStringLiteral("rectangle.split.2x1") : QStringLiteral("globe");
+  column.heading = inPanel ? ::tr(QStringLiteral("Open at the side")) : ::tr(QStringLiteral("Open in app or browser"));
+  for (MovieService::Case c : MovieService::allCases) {
+    const MovieService service(c);
+    if (service.inPanel() != inPanel) continue;
+    column.buttons.push_back({int(c), service.title(), column.heading + QStringLiteral(" · ") + service.title()});
+  }
+  return column;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct MovieLook {
   // The player's state as the surface reads it.
@@ -14,6 +15,8 @@ struct MovieLook {
     bool feed = false, cinema = false, file = false, clip = false, web = false;
     bool controlsVisible = true, choosing = false, readingFile = false;
     std::optional<QString> service;    // the chosen service's title
+    bool netflixChosen = false;        // the chosen service is Netflix (else Apple TV)
+    bool mirrorRegion = false;         // the mirror shows a crop
     std::optional<QString> fileTitle;  // the playing file's name
     QString hint;
   };
@@ -38,8 +41,24 @@ struct MovieLook {
   // The source list.
   bool listEnabled = true;
   bool fileBusy = false;
+  bool mirrorBusy = false;
   QString listHint;    // the explanation in grey, or the player's message in orange
   bool message = false;
+  // The service page: its link field's placeholder.
+  QString servicePlaceholder;
+  // The mirror tools: the hint while the whole window shows, "Full window" while a crop does.
+  bool fullWindowButton = false;
+
+  // The two columns of service buttons: the heading and, per service, its title and tooltip.
+  struct ServiceButton {
+    int service;  // MovieService::Case
+    QString title, tooltip;
+  };
+  struct ServiceColumn {
+    QString symbol, heading;
+    std::vector<ServiceButton> buttons;
+  };
+  static ServiceColumn services(bool inPanel);
 
   static MovieLook of(const State& s);
 };

@@ -9,10 +9,15 @@
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "video/CinemaSession.h"
+#include "video/CinemaViews.h"
 #include "video/FilePlayback.h"
+#include "video/MirrorViews.h"
+#include "video/WindowFeed.h"
 #include "video/MovieWeb.h"
 #include "video/SideMovie.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -199,6 +204,49 @@ private:
   Spinner* spinner = nullptr;
 };
 
+// A service button: its title on a capsule of `ember` at 0.2 (in the player) or `tile` (in a
+// browser), at least 30 points high, shrinking to 0.76 before it is cut.
+class ServiceButton final : public PanelButton {
+public:
+  ServiceButton(const QString& title, bool inPanel, QWidget* parent) : PanelButton(parent), text(title), inPanel(inPanel) {
+    setAccessibleName(title);
+    setMinimumHeight(30);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {60, 30}; }
+  QSize minimumSizeHint() const override { return {30, 30}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.68);
+    if (!isEnabled()) p.setOpacity(0.4);
+    QColor fill = inPanel ? ember() : tile();
+    if (inPanel) fill.setAlphaF(0.2f);
+    p.fillPath(capsule(QRectF(rect())), fill);
+    QFont font = uiFont(12, QFont::DemiBold);
+    const double room = width() - 6;
+    for (double size = 12; size >= 12 * 0.76; size -= 0.5) {
+      font.setPixelSize(int(size));
+      if (QFontMetricsF(font).horizontalAdvance(text) <= room) break;
+    }
+    p.setFont(font);
+    p.setPen(paper());
+    p.drawText(QRectF(3, 0, room, height()), Qt::AlignCenter | Qt::TextSingleLine,
+               QFontMetrics(font).elidedText(text, Qt::ElideRight, int(room)));
+    if (keyboardFocus()) {
+      p.setPen(QPen(ember(), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
+    }
+  }
+
+private:
+  QString text;
+  bool inPanel;
+};
+
 }  // namespace
 
 struct MovieSurface::Parts {
@@ -214,8 +262,17 @@ struct MovieSurface::Parts {
   IconButton* right = nullptr;
   IconButton* close = nullptr;
 
-  QWidget* editor = nullptr;
+  QWidget* toolsHolder = nullptr;  // the inline page's or the mirror's tools, in the title slot
+  CinemaTools* cinemaTools = nullptr;
+  WindowTools* mirrorTools = nullptr;
+
+  QStackedWidget* editor = nullptr;
+  QWidget* sourceList = nullptr;
+  SourceTile* mirrorTile = nullptr;
   SourceTile* fileTile = nullptr;
+  QWidget* servicePage = nullptr;
+  QLineEdit* serviceField = nullptr;
+  ClampedText* serviceHint = nullptr;
   ClampedText* hint = nullptr;
   QLineEdit* field = nullptr;
   PlainButton* open = nullptr;
@@ -226,9 +283,14 @@ struct MovieSurface::Parts {
   MovieWeb* web = nullptr;
   FilePlayback* file = nullptr;
   QWidget* retry = nullptr;
+  QWidget* cinemaArea = nullptr;
+  CinemaContent* cinema = nullptr;
+  QWidget* mirrorArea = nullptr;
+  WindowPreview* mirror = nullptr;
 
   bool shownBar = true;
   bool wasEditing = false;
+  bool wasService = false;
 };
 
 MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), movie(&m), parts(new Parts) {
@@ -264,7 +326,12 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   pair->addWidget(parts->right);
   parts->close = new IconButton(QStringLiteral("xmark"), ::tr(QStringLiteral("Close video")), parts->row);
   parts->close->ground = chip();
+  parts->toolsHolder = new QWidget(parts->row);
+  auto* toolsBox = new QHBoxLayout(parts->toolsHolder);
+  toolsBox->setContentsMargins(0, 0, 0, 0);
+  parts->toolsHolder->hide();
   row->addWidget(parts->title, 1);
+  row->addWidget(parts->toolsHolder, 1);
   row->addWidget(parts->spinner);
   row->addSpacing(3);
   row->addWidget(parts->sources);
@@ -281,21 +348,29 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   });
   column->addWidget(parts->bar);
 
-  // The source list.
-  parts->editor = new QWidget(this);
+  // The editing panel: the source list, or a chosen service's page.
+  parts->editor = new QStackedWidget(this);
   parts->editor->setMinimumHeight(249);
-  auto* list = new QVBoxLayout(parts->editor);
+  parts->sourceList = new QWidget(parts->editor);
+  auto* list = new QVBoxLayout(parts->sourceList);
   list->setContentsMargins(0, 0, 0, 0);
   list->setSpacing(7);
+  auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(8);
+  // The mirror's detail names players of this desktop.
+  parts->mirrorTile = new SourceTile(QStringLiteral("macwindow.on.rectangle"), ::tr(QStringLiteral("Mirror window")),
+                                     QStringLiteral("VLC · mpv · Totem"), parts->sourceList);
   parts->fileTile = new SourceTile(QStringLiteral("folder"), ::tr(QStringLiteral("Open video file")),
-                                   QStringLiteral("MP4 · MOV · M4V"), parts->editor);
-  list->addWidget(parts->fileTile);
-  parts->hint = new ClampedText(2, parts->editor);
+                                   QStringLiteral("MP4 · MOV · M4V"), parts->sourceList);
+  tiles->addWidget(parts->mirrorTile);
+  tiles->addWidget(parts->fileTile);
+  list->addLayout(tiles);
+  parts->hint = new ClampedText(2, parts->sourceList);
   parts->hint->setFixedHeight(25);
   parts->hint->setContentsMargins(3, 0, 3, 0);
   parts->hint->setFont(uiFont(11));
   list->addWidget(parts->hint);
-  auto* linkRow = new CurveBox(tile(), parts->editor);
+  auto* linkRow = new CurveBox(tile(), parts->sourceList);
   linkRow->setFixedHeight(43);
   auto* linkBox = new QHBoxLayout(linkRow);
   linkBox->setContentsMargins(12, 0, 12, 0);
@@ -316,7 +391,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   linkBox->addWidget(parts->field, 1);
   linkBox->addWidget(parts->open);
   list->addWidget(linkRow);
-  auto* tabRow = new QWidget(parts->editor);
+  auto* tabRow = new QWidget(parts->sourceList);
   tabRow->setFixedHeight(24);
   auto* tabBox = new QHBoxLayout(tabRow);
   tabBox->setContentsMargins(3, 0, 3, 0);
@@ -327,7 +402,99 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   tabBox->addStretch(1);
   tabBox->addWidget(forms);
   list->addWidget(tabRow);
+  auto* divider = new QFrame(parts->sourceList);
+  divider->setFixedHeight(1);
+  divider->setAutoFillBackground(true);
+  QPalette line = divider->palette();
+  line.setColor(QPalette::Window, chip());
+  divider->setPalette(line);
+  list->addWidget(divider);
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(12);
+  for (const bool inPanel : {true, false}) {
+    const MovieLook::ServiceColumn c = MovieLook::services(inPanel);
+    auto* group = new QWidget(parts->sourceList);
+    group->setObjectName(inPanel ? QStringLiteral("inPanelServices") : QStringLiteral("browserServices"));
+    auto* box = new QVBoxLayout(group);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(6);
+    auto* heading = new PlainButton(group);
+    heading->symbol(c.symbol, 11).label(c.heading, uiFont(11, QFont::Medium)).tint(inPanel ? ember() : fade());
+    heading->alignLeading = true;
+    heading->setFocusPolicy(Qt::NoFocus);
+    heading->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->addWidget(heading);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    for (const MovieLook::ServiceButton& b : c.buttons) {
+      auto* button = new ServiceButton(b.title, inPanel, group);
+      setPlainToolTip(button, b.tooltip);
+      button->setAccessibleDescription(c.heading);
+      const auto service = MovieService::Case(b.service);
+      connect(button, &QAbstractButton::clicked, this, [this, service] { movie->selectService(MovieService(service)); });
+      buttons->addWidget(button, 1);
+    }
+    box->addLayout(buttons);
+    if (inPanel) group->setFixedWidth(int(std::lround(0.39 * m.playerWidth())));
+    columns->addWidget(group, inPanel ? 0 : 1);
+  }
+  list->addLayout(columns);
   list->addStretch(1);
+  parts->editor->addWidget(parts->sourceList);
+
+  // A chosen in-panel service's page: its link field, the current tab and its library.
+  parts->servicePage = new QWidget(parts->editor);
+  auto* page = new QVBoxLayout(parts->servicePage);
+  page->setContentsMargins(4, 0, 4, 0);
+  page->setSpacing(15);
+  page->addStretch(1);
+  auto* videoLink = new PlainButton(parts->servicePage);
+  videoLink->symbol(QStringLiteral("link"), 13).label(::tr(QStringLiteral("Video link")), uiFont(13, QFont::Medium)).tint(fade());
+  videoLink->alignLeading = true;
+  videoLink->setFocusPolicy(Qt::NoFocus);
+  videoLink->setAttribute(Qt::WA_TransparentForMouseEvents);
+  page->addWidget(videoLink, 0, Qt::AlignLeading);
+  auto* serviceRow = new CurveBox(tile(), parts->servicePage);
+  serviceRow->setFixedHeight(50);
+  auto* serviceBox = new QHBoxLayout(serviceRow);
+  serviceBox->setContentsMargins(12, 0, 12, 0);
+  serviceBox->setSpacing(9);
+  parts->serviceField = new QLineEdit(serviceRow);
+  parts->serviceField->setFrame(false);
+  parts->serviceField->setFont(uiFont(13));
+  parts->serviceField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
+  auto* serviceOpen = new PlainButton(serviceRow);
+  serviceOpen->symbol(QStringLiteral("play.circle.fill"), 31).tint(ember());
+  serviceOpen->setAccessibleName(::tr(QStringLiteral("Open")));
+  setPlainToolTip(serviceOpen, ::tr(QStringLiteral("Open")));
+  serviceBox->addWidget(parts->serviceField, 1);
+  serviceBox->addWidget(serviceOpen);
+  page->addWidget(serviceRow);
+  auto* serviceActions = new QHBoxLayout;
+  auto* serviceTab = new PlainButton(parts->servicePage);
+  serviceTab->symbol(QStringLiteral("macwindow"), 13).label(::tr(QStringLiteral("Current browser tab")), uiFont(13, QFont::Medium)).tint(ember());
+  auto* library = new PlainButton(parts->servicePage);
+  library->symbol(QStringLiteral("rectangle.stack"), 13).label(::tr(QStringLiteral("Library")), uiFont(13, QFont::Medium)).tint(ember());
+  serviceActions->addWidget(serviceTab);
+  serviceActions->addSpacing(6);
+  serviceActions->addStretch(1);
+  serviceActions->addWidget(library);
+  page->addLayout(serviceActions);
+  parts->serviceHint = new ClampedText(2, parts->servicePage);
+  parts->serviceHint->setFont(uiFont(12));
+  QPalette hintOrange = parts->serviceHint->palette();
+  hintOrange.setColor(QPalette::WindowText, orange());
+  parts->serviceHint->setPalette(hintOrange);
+  page->addWidget(parts->serviceHint);
+  page->addStretch(1);
+  parts->editor->addWidget(parts->servicePage);
+  connect(parts->serviceField, &QLineEdit::textEdited, this, [this](const QString& text) { movie->link = text; });
+  connect(parts->serviceField, &QLineEdit::returnPressed, this, [this] { movie->submit(); });
+  connect(serviceOpen, &QAbstractButton::clicked, this, [this] { movie->submit(); });
+  connect(serviceTab, &QAbstractButton::clicked, this, [this] { movie->useTab(); });
+  connect(library, &QAbstractButton::clicked, this, [this] {
+    if (movie->sourceChoice.get()) movie->launch(*movie->sourceChoice.get(), std::nullopt);
+  });
   column->addWidget(parts->editor);
 
   // The player area.
@@ -345,7 +512,14 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   retryBox->addWidget(retry, 0, Qt::AlignHCenter);
   retryBox->addWidget(watch, 0, Qt::AlignHCenter);
   retryBox->addStretch(1);
-  for (QWidget* page : {parts->empty, static_cast<QWidget*>(parts->web), static_cast<QWidget*>(parts->file), parts->retry})
+  parts->cinemaArea = new QWidget(parts->area);
+  parts->mirrorArea = new QWidget(parts->area);
+  for (QWidget* holder : {parts->cinemaArea, parts->mirrorArea}) {
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+  }
+  for (QWidget* page : {parts->empty, static_cast<QWidget*>(parts->web), static_cast<QWidget*>(parts->file), parts->retry,
+                        parts->cinemaArea, parts->mirrorArea})
     parts->area->addWidget(page);
   column->addWidget(parts->area, 0, Qt::AlignHCenter);
   column->addStretch(1);
@@ -357,6 +531,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   connect(parts->right, &QAbstractButton::clicked, this, [this] { movie->dock(true, true); });
   connect(parts->close, &QAbstractButton::clicked, this, [this] { movie->close(); });
   connect(parts->fileTile, &QAbstractButton::clicked, this, [this] { movie->chooseFile(); });
+  connect(parts->mirrorTile, &QAbstractButton::clicked, this, [this] { movie->chooseWindow(); });
   connect(parts->field, &QLineEdit::textEdited, this, [this](const QString& text) { movie->link = text; });
   connect(parts->field, &QLineEdit::returnPressed, this, [this] { movie->submit(); });
   connect(parts->open, &QAbstractButton::clicked, this, [this] { movie->submit(); });
@@ -371,6 +546,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
 
 MovieSurface::~MovieSurface() {
   // The web view belongs to the player, the file's player too: neither goes with this surface.
+  if (parts->cinema) parts->cinema->release();
   parts->web->setView(nullptr);
   parts->file->update(nullptr, false);
   delete parts;
@@ -379,6 +555,7 @@ MovieSurface::~MovieSurface() {
 void MovieSurface::detach() {
   if (!movie) return;
   disconnect(movie, nullptr, this, nullptr);
+  if (parts->cinema) parts->cinema->release();
   parts->web->setView(nullptr);
   parts->file->update(nullptr, false);
   movie = nullptr;
@@ -408,7 +585,11 @@ MovieLook::State MovieSurface::state(const SideMovie& m) {
   s.controlsVisible = m.controlsVisible.get();
   s.choosing = m.choosing.get();
   s.readingFile = m.readingFile.get();
-  if (m.sourceChoice.get()) s.service = title(*m.sourceChoice.get());
+  if (m.sourceChoice.get()) {
+    s.service = m.sourceChoice.get()->title();
+    s.netflixChosen = *m.sourceChoice.get() == MovieService::netflix;
+  }
+  s.mirrorRegion = m.feed.get() && m.feed.get()->region.get();
   s.fileTitle = m.fileTitle();
   s.hint = m.hint.get();
   return s;
@@ -424,10 +605,32 @@ void MovieSurface::apply() {
     case MovieLook::Title::youtube: p.title->set(l.titleSymbol, l.titleText, true); break;
     case MovieLook::Title::video: p.title->set(l.titleSymbol, l.titleText, false); break;
     case MovieLook::Title::service: p.title->set(QStringLiteral("chevron.left"), l.titleText, false); break;
-    // The mirror's and the inline page's tools stand here once they exist.
     case MovieLook::Title::mirrorTools:
     case MovieLook::Title::cinemaTools: p.title->set(QString(), QString(), false); break;
   }
+  // The tools belong to one page or one mirror: a new one gets new tools.
+  const std::shared_ptr<CinemaSession> session = l.title == MovieLook::Title::cinemaTools ? movie->cinema.get() : nullptr;
+  const std::shared_ptr<WindowFeed> mirrored = l.title == MovieLook::Title::mirrorTools ? movie->feed.get() : nullptr;
+  if (p.cinemaTools && p.cinemaTools->session() != session.get()) {
+    delete p.cinemaTools;
+    p.cinemaTools = nullptr;
+  }
+  if (p.mirrorTools && p.mirrorTools->feed() != mirrored.get()) {
+    delete p.mirrorTools;
+    p.mirrorTools = nullptr;
+  }
+  if (session && !p.cinemaTools) {
+    p.cinemaTools = new CinemaTools(session, [this] { if (movie) movie->changeLink(); }, p.toolsHolder);
+    p.toolsHolder->layout()->addWidget(p.cinemaTools);
+  }
+  if (mirrored && !p.mirrorTools) {
+    p.mirrorTools = new WindowTools(mirrored, p.toolsHolder);
+    p.toolsHolder->layout()->addWidget(p.mirrorTools);
+  }
+  if (p.mirrorTools) p.mirrorTools->refresh();
+  const bool tools = session || mirrored;
+  p.toolsHolder->setVisible(tools);
+  p.title->setVisible(!tools);
   p.spinner->setVisible(l.spinner);
   p.sources->setVisible(l.sources);
   p.sources->setSymbol(l.sourcesSymbol);
@@ -454,10 +657,18 @@ void MovieSurface::apply() {
     }
   }
 
-  const bool editing = l.editor == MovieLook::Editor::sourceList;
+  const bool editing = l.editor != MovieLook::Editor::none;
+  const bool servicePage = l.editor == MovieLook::Editor::servicePage;
   p.editor->setVisible(editing);
-  p.editor->setEnabled(l.listEnabled);
+  p.editor->setCurrentWidget(servicePage ? p.servicePage : p.sourceList);
+  p.sourceList->setEnabled(l.listEnabled);
   p.fileTile->setBusy(l.fileBusy);
+  p.mirrorTile->setBusy(l.mirrorBusy);
+  if (auto* inPanel = p.sourceList->findChild<QWidget*>(QStringLiteral("inPanelServices")))
+    inPanel->setFixedWidth(int(std::lround(0.39 * movie->playerWidth())));
+  p.serviceField->setPlaceholderText(l.servicePlaceholder);
+  p.serviceHint->setText(movie->hint.get());
+  if (p.serviceField->text() != movie->link.get()) p.serviceField->setText(movie->link.get());
   p.hint->setText(l.listHint);
   p.hint->setAccessibleName(l.listHint);
   QPalette hintColours = p.hint->palette();
@@ -465,8 +676,9 @@ void MovieSurface::apply() {
   p.hint->setPalette(hintColours);
   if (p.field->text() != movie->link.get()) p.field->setText(movie->link.get());
   // The field takes the keyboard as the editor opens, so a paste needs no click.
-  if (editing && !p.wasEditing) p.field->setFocus(Qt::OtherFocusReason);
+  if (editing && (!p.wasEditing || servicePage != p.wasService)) (servicePage ? p.serviceField : p.field)->setFocus(Qt::OtherFocusReason);
   p.wasEditing = editing;
+  p.wasService = servicePage;
 
   const QSize video(int(std::lround(movie->playerWidth())), int(std::lround(movie->playerHeight())));
   p.area->setVisible(movie->hasVideo());
@@ -480,10 +692,31 @@ void MovieSurface::apply() {
       p.area->setCurrentWidget(p.file);
       break;
     case MovieLook::Area::retry: p.area->setCurrentWidget(p.retry); break;
-    case MovieLook::Area::empty:
-    case MovieLook::Area::mirror:
-    case MovieLook::Area::cinema: p.area->setCurrentWidget(p.empty); break;
+    case MovieLook::Area::mirror: p.area->setCurrentWidget(p.mirrorArea); break;
+    case MovieLook::Area::cinema: p.area->setCurrentWidget(p.cinemaArea); break;
+    case MovieLook::Area::empty: p.area->setCurrentWidget(p.empty); break;
   }
+  // A new page or mirror replaces the view that showed the last one.
+  const std::shared_ptr<CinemaSession> page = l.area == MovieLook::Area::cinema ? movie->cinema.get() : nullptr;
+  if (p.cinema && p.cinema->session() != page.get()) {
+    p.cinema->release();
+    delete p.cinema;
+    p.cinema = nullptr;
+  }
+  if (page && !p.cinema) {
+    p.cinema = new CinemaContent(page, p.cinemaArea);
+    p.cinemaArea->layout()->addWidget(p.cinema);
+  }
+  const std::shared_ptr<WindowFeed> shown = l.area == MovieLook::Area::mirror ? movie->feed.get() : nullptr;
+  if (p.mirror && p.mirror->feed() != shown.get()) {
+    delete p.mirror;
+    p.mirror = nullptr;
+  }
+  if (shown && !p.mirror) {
+    p.mirror = new WindowPreview(shown, p.mirrorArea);
+    p.mirrorArea->layout()->addWidget(p.mirror);
+  }
+  if (p.cinema) p.cinema->refresh();
   if (l.area != MovieLook::Area::web && !movie->webView()) p.web->setView(nullptr);
   p.file->update(movie->filePlayer.get().get(), l.fileControls);
   update();

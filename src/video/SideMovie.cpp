@@ -1,6 +1,7 @@
 #include "video/SideMovie.h"
 
 #include "model/ProfileEdge.h"
+#include "platform/Browsers.h"
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
@@ -44,6 +45,12 @@ SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), par
     };
   if (!parts.openURL) parts.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if (!parts.running) parts.running = &processRuns;
+  if (!parts.defaultBrowser)
+    parts.defaultBrowser = []() -> std::optional<QString> {
+      const QString id = Browsers::defaultBundleIdentifier();
+      return id.isEmpty() ? std::nullopt : std::optional(id);
+    };
+  if (!parts.openStartPage) parts.openStartPage = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   // Typing in a link field removes a stale message; a failed page always shows its controls.
   link.observe([this] {
     if (!hint->isEmpty()) hint = QString();
@@ -184,7 +191,7 @@ void SideMovie::load(const YouTubeClip& given) {
     return;
   }
   if (!web) {
-    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false});
+    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false, nullptr});
     if (web) {
       QPointer<SideMovie> weak(this);
       web->decide = [weak](const NavigationAction& action) { return weak && weak->decide(action); };
@@ -310,6 +317,7 @@ void SideMovie::close() {
   stopWindow();
   discardPlayer();
   ++tabGeneration;
+  launchCall = 0;
   if (window) {
     window->hide();
     if (surface) surface->detach();
@@ -335,13 +343,8 @@ void SideMovie::discardPlayer() {
     web->pauseMedia();
     web->stopLoading();
     web->loadBlank();
-    // Out of the surface, which may go first.
-    if (QWidget* view = web->widget()) {
-      view->hide();
-      view->setParent(nullptr);
-    }
-    // The engine may still be inside a call of this page: it goes once the loop turns.
-    QTimer::singleShot(0, [dropped = std::shared_ptr<WebView>(web.release())] {});
+    // Out of the surface, which may go first; the engine may still be inside a call of this page.
+    WebView::dropLater(std::move(web));
     requestID.reset();
     requestTimer.cancel();
   }

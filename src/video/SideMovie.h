@@ -36,7 +36,9 @@ class MovieWindow;
 class MovieSurface;
 class QFileDialog;
 class QMediaPlayer;
+class ScreenCapture;
 class ScriptRunner;
+class WindowCapture;
 
 // What the player runs on. Unset functions take the desktop's own.
 struct MovieParts {
@@ -52,6 +54,15 @@ struct MovieParts {
   std::function<void(const QUrl&)> openURL{};     // the default browser
   std::function<bool(qint64 pid)> running{};      // whether a process still runs
   std::function<bool()> reduceMotion{};
+  // The window mirror: the desktop's window picker and window streams, and the stop of the hover
+  // reader's own use of that picker.
+  ScreenCapture* picker = nullptr;
+  WindowCapture* windowCapture = nullptr;
+  std::function<void()> stopWindowPicker{};
+  // The desktop's https handler as a browser identifier ("com.google.Chrome"); none when it is
+  // no known browser. And the start page opened with that handler: false when nothing opened.
+  std::function<std::optional<QString>()> defaultBrowser{};
+  std::function<bool(const QUrl&)> openStartPage{};
 };
 
 class SideMovie final : public ObservableObject {
@@ -105,10 +116,14 @@ public:
   std::optional<QString> fileTitle() const;
 
   // Streaming pages and window mirrors.
+  void selectService(std::optional<MovieService> service);
   void launch(MovieService service, std::optional<CinemaLink> link);
   void stopWindow();
   void stopCinema();
   void chooseWindow();
+  void prepare(const std::shared_ptr<WindowFeed>& feed);
+  // Whether a browser service is being opened (its script still runs).
+  bool launching() const { return launchCall != 0; }
 
   // Read by the surface, the window and tests.
   MovieWindow* playerWindow() const { return window.get(); }
@@ -122,6 +137,7 @@ public:
 
 private:
   void openVideo(const QString& text);
+  QCoro::Task<bool> launchExternally(MovieService service, std::optional<QString> browser, QRectF side, QRectF screen);
   void resetControls();
   void cancelFileRequest();
   void fileDidFail(QMediaPlayer* item);
@@ -142,6 +158,8 @@ private:
   QMetaObject::Connection fileFailure;
   TimerHandle idleTimer;
   std::shared_ptr<WindowFeed> selection;
+  qint64 launchCall = 0;  // the browser service being opened; 0 for none
+  qint64 launchCounter = 0;
   std::optional<RunningApplication> browser;
   std::unique_ptr<MovieWindow> window;
   QRectF frameArea;

@@ -106,8 +106,9 @@ protected:
     const QRect frame = player().frame;
     xdotool({"mousemove", QString::number(frame.x() + at.x()), QString::number(frame.y() + at.y()), "click", "1"});
   }
+  // "Open video file", the right one of the two source tiles.
   void chooseFile(const QString& path) {
-    click({232, 141});
+    click({354, 141});
     QTest::qWait(1500);
     xdotool({"type", "--delay", "10", path});
     xdotool({"key", "Return"});

@@ -73,7 +73,7 @@ struct Launch {
     c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
                                                  QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
                                                  &scripts, nullptr, &capture, &recognizer, &offline,
-                                                 [this] { ++quits; }, alert});
+                                                 [this] { ++quits; }, alert, nullptr});
     if (beforeLaunch) beforeLaunch(*this);
     c->applicationDidFinishLaunching();
     QCoreApplication::processEvents();

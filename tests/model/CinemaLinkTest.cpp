@@ -51,10 +51,10 @@ TEST(CinemaLink, CanonicalPagesOrNothing) {
 }
 
 TEST(CinemaLink, ServiceTitles) {
-  EXPECT_EQ(title(MovieService::netflix), "Netflix");
-  EXPECT_EQ(title(MovieService::apple), "Apple TV");
-  EXPECT_EQ(title(MovieService::prime), "Prime Video");
-  EXPECT_EQ(title(MovieService::disney), "Disney+");
+  EXPECT_EQ(MovieService(MovieService::netflix).title(), "Netflix");
+  EXPECT_EQ(MovieService(MovieService::apple).title(), "Apple TV");
+  EXPECT_EQ(MovieService(MovieService::prime).title(), "Prime Video");
+  EXPECT_EQ(MovieService(MovieService::disney).title(), "Disney+");
 }
 
 }  // namespace

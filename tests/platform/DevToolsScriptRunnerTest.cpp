@@ -1,7 +1,11 @@
 #include "platform/devtools/DevToolsScriptRunner.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
 #include "support/TestHttpServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -145,3 +149,85 @@ TEST(DevToolsScriptRunner, ReadsArgumentsAlsoFromARewrittenProcessTitle) {
 }
 
 }  // namespace
+
+// The streaming services' new-window text for Chrome: a launch of the browser's program, and its
+// first new window placed.
+class Desktop final : public BrowserWindows {
+public:
+  std::vector<Window> windows() const override { return shown; }
+  bool place(quint64 window, QRect frame) override {
+    placed.emplace_back(window, frame);
+    return true;
+  }
+  std::vector<Window> shown;
+  std::vector<std::pair<quint64, QRect>> placed;
+};
+
+QString newWindow(const QString& page, const QString& bounds) {
+  return "with timeout of 4 seconds\n"
+         "  tell application id \"com.google.Chrome\"\n"
+         "    set movieWindow to make new window\n"
+         "set URL of active tab of movieWindow to \"" + page + "\"\n"
+         "    try\n"
+         "      set bounds of movieWindow to {" + bounds + "}\n"
+         "      activate\n"
+         "    end try\n"
+         "    return \"opened\"\n"
+         "  end tell\n"
+         "end timeout";
+}
+
+TEST(DevToolsScriptRunner, ReadsTheNewWindowTextOfChromeOnly) {
+  const auto read = DevToolsScriptRunner::readNewWindow(newWindow("https://www.primevideo.com/", "-1440, 320, -960, 740"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->startPage, "https://www.primevideo.com/");
+  EXPECT_EQ(read->bounds, QRect(-1440, 320, 480, 420));
+  for (const QString& bad : {newWindow("http://www.primevideo.com/", "0, 0, 480, 420"),
+                             newWindow("https://a.test/\" & (do shell script \"x\") & \"", "0, 0, 480, 420"),
+                             newWindow("https://a.test/", "0, 0, 480"), newWindow("https://a.test/", "0, 0, +480, 420"),
+                             newWindow("https://a.test/", "480, 0, 0, 420"),
+                             QString(newWindow("https://a.test/", "0, 0, 1, 1")).replace("com.google.Chrome", "com.apple.Safari"),
+                             newWindow("https://a.test/", "0, 0, 1, 1") + "\n"})
+    EXPECT_FALSE(DevToolsScriptRunner::readNewWindow(bad)) << bad;
+}
+
+TEST(DevToolsScriptRunner, OpensAndPlacesANewChromeWindow) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  QFile program(bin.filePath("chromium"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("#!/bin/sh\n");
+  program.close();
+  program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  ScopedEnv path("PATH", bin.path().toLocal8Bit());
+  auto desktop = std::make_unique<Desktop>();
+  Desktop* windows = desktop.get();
+  windows->shown = {{5, "chromium"}, {6, "xterm"}};
+  QStringList launched;
+  NetworkHttpClient client;
+  DevToolsScriptRunner runner(client, {}, nullptr, std::move(desktop), [&](const QString& p, const QStringList& args) {
+    launched << p << args;
+    // The running browser opens the window; another program's new window is not the one.
+    windows->shown.push_back({8, "xclock"});
+    windows->shown.push_back({7, "chromium"});
+    return true;
+  });
+  const QString script = newWindow("https://www.primevideo.com/", "960, 240, 1440, 660");
+  ASSERT_TRUE(runner.makes(script));
+  auto result = awaitTask(runner.run(script));
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.get().value, ScriptValue::text("opened"));
+  EXPECT_EQ(launched, (QStringList{bin.filePath("chromium"), "--new-window", "https://www.primevideo.com/"}));
+  ASSERT_EQ(windows->placed.size(), 1u);
+  EXPECT_EQ(windows->placed[0], std::pair(quint64(7), QRect(960, 240, 480, 420)));
+  // Without the browser on PATH, or when it does not start, the script fails at once, unanswered
+  // by no window: the caller falls back to the desktop's handler.
+  ScopedEnv empty("PATH", QByteArray("/nonexistent"));
+  auto missing = awaitTask(runner.run(script));
+  ASSERT_TRUE(missing.finished);
+  EXPECT_EQ(missing.get().status, ScriptResult::Status::failed);
+  EXPECT_NE(missing.get().errorNumber, -1712);
+  // A runner without the desktop's windows does not carry the text out.
+  DevToolsScriptRunner bare(client);
+  EXPECT_FALSE(bare.makes(script));
+}

@@ -2,7 +2,12 @@
 
 #include "platform/BrowserScripts.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -53,11 +58,17 @@ struct Page {
 
 }  // namespace
 
-DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder, std::unique_ptr<FrontTab> reader)
-    : http(client), findPorts(std::move(finder)), frontTab(std::move(reader)) {}
+DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder, std::unique_ptr<FrontTab> reader,
+                                           std::unique_ptr<BrowserWindows> desktop, Launcher launcher)
+    : http(client), findPorts(std::move(finder)), frontTab(std::move(reader)), windows(std::move(desktop)),
+      launch(std::move(launcher)) {
+  if (!launch)
+    launch = [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); };
+}
 
 bool DevToolsScriptRunner::makes(const QString& source) const {
   if (readTabList(source) || readJump(source)) return true;
+  if (readNewWindow(source)) return windows != nullptr;
   const std::optional<FrontTabScript> script = FrontTab::readScript(source);
   return script && frontTab && frontTab->readable(script->bundleIdentifier);
 }
@@ -86,6 +97,60 @@ std::optional<DevToolsScriptRunner::Jump> DevToolsScriptRunner::readJump(const Q
                       u" of w) is not expectedTitle then error \"Changed\""));
   if (!window || !index || source != BrowserScripts::jump(*browser, *window, *index)) return std::nullopt;
   return Jump{*browser, *timeoutOf(lines[1]), *window, *index};
+}
+
+std::optional<DevToolsScriptRunner::NewWindow> DevToolsScriptRunner::readNewWindow(const QString& source) {
+  const QStringList lines = source.split(u'\n');
+  if (lines.size() != 11) return std::nullopt;
+  const std::optional<QString> id = between(lines[1], u"  tell application id \"", u"\"");
+  const std::optional<QString> page = between(lines[3], u"set URL of active tab of movieWindow to \"", u"\"");
+  const std::optional<QString> bounds = between(lines[5], u"      set bounds of movieWindow to {", u"}");
+  // Safari has no Linux form: only Chrome's text is carried out.
+  if (!id || *id != u"com.google.Chrome" || !page || !bounds) return std::nullopt;
+  const QStringList edges = bounds->split(QStringLiteral(", "));
+  if (edges.size() != 4) return std::nullopt;
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    const QString& e = edges[i];
+    v[i] = e.toInt(&ok);
+    if (!ok || e.isEmpty() || e.startsWith(u'+') || QString::number(v[i]) != e) return std::nullopt;
+  }
+  // The page is a plain https address; the text around it must be the script exactly.
+  const QUrl url(*page, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme() != u"https" || page->contains(u'"') || page->contains(u'\\')) return std::nullopt;
+  if (source != BrowserScripts::newWindow(*id, *page, *bounds)) return std::nullopt;
+  if (v[2] < v[0] || v[3] < v[1]) return std::nullopt;
+  return NewWindow{*id, *page, QRect(v[0], v[1], v[2] - v[0], v[3] - v[1])};
+}
+
+QCoro::Task<ScriptResult> DevToolsScriptRunner::openWindow(NewWindow script) {
+  const KnownBrowser* browser = Browsers::byBundleIdentifier(script.bundleIdentifier);
+  if (!browser || !windows) co_return ScriptResult{};
+  QStringList names;
+  for (const QString& id : browser->desktopIDs) names << id.chopped(int(sizeof(".desktop") - 1));
+  names << browser->programs;
+  QString program;
+  for (const QString& name : names)
+    if (program = QStandardPaths::findExecutable(name); !program.isEmpty()) break;
+  if (program.isEmpty()) co_return ScriptResult{};
+  std::vector<quint64> before;
+  for (const BrowserWindows::Window& w : windows->windows()) before.push_back(w.id);
+  if (!launch(program, {QStringLiteral("--new-window"), script.startPage})) co_return ScriptResult{};
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 4000) {
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.start(100);
+    co_await tick;
+    for (const BrowserWindows::Window& w : windows->windows()) {
+      if (std::find(before.begin(), before.end(), w.id) != before.end() || !browser->programs.contains(w.program)) continue;
+      windows->place(w.id, script.bounds);
+      co_return ScriptResult::of(ScriptValue::text(QStringLiteral("opened")));
+    }
+  }
+  co_return ScriptResult{ScriptResult::Status::failed, std::nullopt, -1712};
 }
 
 namespace {
@@ -121,6 +186,10 @@ QCoro::Task<ScriptResult> DevToolsScriptRunner::run(QString source) {
     if (!frontTab || !frontTab->readable(front->bundleIdentifier))
       co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
     co_return co_await frontTab->read(*front);
+  }
+  if (const std::optional<NewWindow> window = readNewWindow(source)) {
+    if (!windows) co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
+    co_return co_await openWindow(*window);
   }
   const std::optional<TabList> script = readTabList(source);
   if (!script) co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
@@ -265,5 +334,6 @@ std::vector<quint16> DevToolsScriptRunner::runningPorts(const KnownBrowser& brow
 
 std::unique_ptr<ScriptRunner> ScriptRunner::createSystem(HttpClient& http, Workspace& workspace) {
   return std::make_unique<DevToolsScriptRunner>(http, &DevToolsScriptRunner::runningPorts,
-                                                FrontTab::createSystem(workspace, FrontTab::systemWindows()));
+                                                FrontTab::createSystem(workspace, FrontTab::systemWindows()),
+                                                BrowserWindows::createSystem());
 }

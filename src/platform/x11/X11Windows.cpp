@@ -28,6 +28,7 @@ enum AtomIndex {
   WmState,
   WmChangeState,
   Utf8String,
+  NetMoveResizeWindow,
   AtomCount
 };
 const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
@@ -44,7 +45,8 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "_NET_WM_STATE_SKIP_TASKBAR",
                                           "WM_STATE",
                                           "WM_CHANGE_STATE",
-                                          "UTF8_STRING"};
+                                          "UTF8_STRING",
+                                          "_NET_MOVERESIZE_WINDOW"};
 
 constexpr uint32_t maximumLongs = 1024;  // titles and classes fit in 4 KiB; lists in 1024 items
 // Icons come in several sizes in one property: a 256-pixel one and its smaller copies fit.
@@ -91,7 +93,8 @@ struct X11Windows::Private {
     take(ask(root, property, XCB_ATOM_WINDOW), r);
     return r.longs(XCB_ATOM_WINDOW);
   }
-  bool send(xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0) const {
+  bool send(xcb_window_t window, xcb_atom_t type, uint32_t d0, uint32_t d1 = 0, uint32_t d2 = 0, uint32_t d3 = 0,
+            uint32_t d4 = 0) const {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -101,6 +104,8 @@ struct X11Windows::Private {
     event.data.data32[0] = d0;
     event.data.data32[1] = d1;
     event.data.data32[2] = d2;
+    event.data.data32[3] = d3;
+    event.data.data32[4] = d4;
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
@@ -259,6 +264,14 @@ std::optional<X11Windows::Client> X11Windows::client(quint32 window) const {
 bool X11Windows::requestActivation(quint32 window) const {
   // Source 2: a pager acting for the user, which managers do not treat as focus stealing.
   return d->send(window, d->atoms[NetActiveWindow], 2, XCB_CURRENT_TIME, 0);
+}
+
+bool X11Windows::requestMoveResize(quint32 window, QRect frame) const {
+  // Static gravity: the position is the client window's own, not its frame's; x, y, width and
+  // height given; source 2, a pager acting for the user.
+  const uint32_t flags = 10u | (0xFu << 8) | (2u << 12);
+  return d->send(window, d->atoms[NetMoveResizeWindow], flags, uint32_t(frame.x()), uint32_t(frame.y()),
+                 uint32_t(frame.width()), uint32_t(frame.height()));
 }
 
 bool X11Windows::requestMinimize(quint32 window) const {

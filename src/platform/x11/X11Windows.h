@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -47,6 +48,8 @@ public:
 
   // _NET_ACTIVE_WINDOW as a pager asks for it: the manager un-minimises, raises and focuses.
   bool requestActivation(quint32 window) const;
+  // _NET_MOVERESIZE_WINDOW: the client window at `frame` (root pixels, top-left origin).
+  bool requestMoveResize(quint32 window, QRect frame) const;
   // ICCCM WM_CHANGE_STATE to IconicState.
   bool requestMinimize(quint32 window) const;
 
