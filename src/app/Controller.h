@@ -33,6 +33,8 @@ class Accessibility;
 class HttpClient;
 class Deck;
 class IdleTime;
+class MediaPlayers;
+class PowerSources;
 class ScriptRunner;
 class LocalPort;
 class ScreenCapture;
@@ -68,6 +70,10 @@ struct AppServices {
   // message box.
   std::function<void()> terminate = {};
   std::function<void(const QString& message, const QString& information)> alert = {};
+  // The overview's battery, calendars and music players; none reads as a machine without them.
+  PowerSources* power = nullptr;
+  std::shared_ptr<EventStore> calendar = {};
+  MediaPlayers* music = nullptr;
 };
 
 // How the panel is shown.

@@ -36,6 +36,10 @@ struct ModelFixture {
   // The market data's network: none, and no quotes.
   OfflineHttpClient offline;
   QTemporaryDir dir;
+  // The overview's sources, set before make: by default no calendars, battery or player.
+  std::shared_ptr<EventStore> calendar = std::make_shared<EventStore>();
+  PowerSources* power = nullptr;
+  MediaPlayers* music = nullptr;
   std::unique_ptr<Model> model;
 
   ~ModelFixture() {
@@ -50,8 +54,8 @@ struct ModelFixture {
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;
                                                               }}),
-                         std::make_shared<DEXLookup>(), std::make_shared<EventStore>(),
-                         DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
+                         std::make_shared<DEXLookup>(), calendar,
+                         DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID, power, music}});
     store.writes = 0;
     return *model;
   }
