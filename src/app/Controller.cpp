@@ -3,9 +3,9 @@
 // does the work, as it does for `openPage` and `dismiss`.
 #include "app/Controller.h"
 
+#include "app/BetaGuide.h"
 #include "app/GlobalKeys.h"
 #include "app/Instance.h"
-#include "app/BetaGuide.h"
 #include "app/KeyMonitor.h"
 #include "app/Panel.h"
 #include "app/PanelMotion.h"
@@ -17,22 +17,22 @@
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
 #include "hover/HoverWindow.h"
-#include "model/TopMentions.h"
 #include "model/market/MarketHosts.h"
+#include "model/TopMentions.h"
 #include "panel/Deck.h"
-#include "panel/MenuLook.h"
 #include "panel/OverviewFeeds.h"
-#include "panel/Symbols.h"
-#include "panel/SoftButton.h"
-#include "panel/Theme.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/Background.h"
-#include "platform/TextRecognizer.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/TextRecognizer.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
+#include "ui/MenuLook.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -113,13 +113,18 @@ void Controller::applicationDidFinishLaunching() {
   panel = std::make_unique<Panel>();
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap,
-                                                                [](const QString& title, bool primary) -> QAbstractButton* {
-                                                                  return new SoftButton(title, primary);
-                                                                }}));
+  host->setPageView(
+      Page::scanner,
+      new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
+                                           [](const QString& title, bool primary) -> QAbstractButton* {
+                                             return new SoftButton(title, primary);
+                                           }}));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
-  host->setPageView(Page::dex, new DEXView(*host));
+  // The deck's link opener as it is when a link is followed, not when the view was made.
+  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
+                      if (deck && deck->openLink) deck->openLink(url);
+                    }));
   panel->setContent(host);
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);

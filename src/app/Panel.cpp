@@ -1,10 +1,9 @@
 #include "app/Panel.h"
 
-#include "panel/EdgeShape.h"
+#include "ui/EdgeShape.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegion>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -37,13 +36,7 @@ void Panel::resizeEvent(QResizeEvent* event) {
   applyShape();
 }
 
-void Panel::applyShape() {
-  if (!shaped) {
-    if (!mask().isEmpty()) clearMask();
-    return;
-  }
-  setMask(QRegion(EdgeShape{right}.path(QRectF(rect())).toFillPolygon().toPolygon()));
-}
+void Panel::applyShape() { EdgeShape{right}.shape(*this, shaped); }
 
 bool Panel::performKeyEquivalent(int key, Qt::KeyboardModifiers modifiers) {
   if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;

@@ -2,7 +2,7 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/Market.h"
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QFontDatabase>
@@ -13,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor& gridColor() {
-  static const QColor c = hexColor(0x262629);
-  return c;
-}
 
 QColor faded(QColor c, double alpha) {
   c.setAlphaF(float(c.alphaF() * alpha));
@@ -110,7 +105,7 @@ void CandlePlot::draw(QPainter& p, QSizeF size, const QList<Candle>& bars, Inter
 
   if (hover && (*hover < 0 || *hover >= n)) hover.reset();
   const Candle& focus = hover ? bars[*hover] : bars.last();
-  const QColor focusColour = focus.close >= focus.open ? chart::gain() : chart::loss();
+  const QColor focusColour = focus.close >= focus.open ? gain() : loss();
   const double yFocus = y(focus.close);
 
   p.save();
@@ -118,7 +113,7 @@ void CandlePlot::draw(QPainter& p, QSizeF size, const QList<Candle>& bars, Inter
   for (int i = 0; i < 5; ++i) {
     const double yi = 6 + i * s.plotHeight / 4;
     const double pi = s.top - 1.16 * s.range * i / 4;
-    line(p, {0, yi}, {s.w, yi}, gridColor());
+    line(p, {0, yi}, {s.w, yi}, chartGrid());
     if (std::fabs(yi - yFocus) > 14 && pi > 0) label(p, chart::price(pi, s.range), W, yi, Anchor::trailing);
   }
 
@@ -126,7 +121,7 @@ void CandlePlot::draw(QPainter& p, QSizeF size, const QList<Candle>& bars, Inter
     const Candle& c = bars[i];
     const double x = s.step * (double(i) + 0.5);
     const double bw = std::max(1.0, std::min(15.0, 0.68 * s.step));
-    const QColor colour = c.close >= c.open ? chart::gain() : chart::loss();
+    const QColor colour = c.close >= c.open ? gain() : loss();
     const double alpha = !hover || i == *hover ? 1.0 : 0.54;
     line(p, {x, y(c.high)}, {x, y(c.low)}, faded(colour, alpha));
     const double bodyHeight = std::max(1.3, std::fabs(y(c.open) - y(c.close)));

@@ -1,6 +1,5 @@
 #include "dex/ChartFormats.h"
 
-#include "panel/Theme.h"
 #include "platform/Numbers.h"
 #include "platform/Translation.h"
 
@@ -11,26 +10,6 @@
 #include <cmath>
 
 namespace chart {
-
-const QColor& gain() {
-  static const QColor c = hexColor(0x47DEB2);
-  return c;
-}
-
-const QColor& loss() {
-  static const QColor c = hexColor(0xFF647E);
-  return c;
-}
-
-const QColor& mint() {
-  static const QColor c = hexColor(0x63E6E2);
-  return c;
-}
-
-const QColor& orange() {
-  static const QColor c = hexColor(0xFF9F0A);
-  return c;
-}
 
 QString price(double value, std::optional<double> scale) {
   if (value < 0.00000001) return formatGeneral(value, 3);

@@ -1,22 +1,15 @@
 #pragma once
-// The chart views' two colours and three formatters. Numbers are written like C's printf in the
+// The chart views' formatters. Numbers are written like C's printf in the
 // C locale (a "." and no grouping, whatever the user's locale); dates use the app locale and the
 // user's time zone.
 
 #include "platform/Clock.h"
 
-#include <QColor>
 #include <QString>
 
 #include <optional>
 
 namespace chart {
-
-const QColor& gain();  // a candle that closed at or above its open; a positive change
-const QColor& loss();  // a candle that closed below its open; a negative change
-// The desktop's mint and orange as the dark scheme shows them: placeholders, captions, warnings.
-const QColor& mint();
-const QColor& orange();
 
 // "%.3g" below 1e-8 (zero and negatives too); else "%.*f" with 3 decimals past the leading
 // digit of `scale` (the value itself without one), from 2 to 12.

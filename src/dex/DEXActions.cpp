@@ -4,9 +4,9 @@
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/Theme.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -36,11 +36,8 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isDown()) p.setOpacity(0.7);
-    p.fillPath(curve(QRectF(rect())), fill);
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(curve(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    paintCard(p, QRectF(rect()), fill);
+    paintFocusRing(p, curve(ringBox()));
     // Each draw reads the file again: a missing one shows the name alone.
     const std::optional<QImage> picture = DEXActions::icon(iconName);
     const double textWidth = fontMetrics().horizontalAdvance(text());
@@ -124,7 +121,7 @@ DEXActions::DEXActions(Model& model, Market& mk, QUrl u, std::function<void(cons
   auto* links = new QHBoxLayout;
   links->setSpacing(8);
   auto* insight = new WideLink(QStringLiteral("InsightX"), QStringLiteral("insightx"), false, tile(), paper(), this);
-  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, Qt::white, Qt::black, this);
+  auto* fomoLink = new WideLink(QStringLiteral("FOMO"), QStringLiteral("fomo"), true, paper(), ink(), this);
   insightX = insight;
   fomo = fomoLink;
   links->addWidget(insight, 1);

@@ -7,12 +7,12 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -103,9 +103,8 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    p.fillPath(curve(box), tile());
+    paintCard(p, box);
     p.setPen(QPen(DEXEntry::outline(field && field->hasFocus()), 1));
     p.drawPath(curve(box.adjusted(0.5, 0.5, -0.5, -0.5)));
   }
@@ -165,12 +164,12 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
 
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(9);
-  titleRow->addWidget(new SymbolMark(QStringLiteral("chart.line.uptrend.xyaxis"), 22, chart::mint(), content));
+  titleRow->addWidget(new SymbolMark(QStringLiteral("chart.line.uptrend.xyaxis"), 22, mint(), content));
   titleRow->addWidget(plainLabel(::tr(QStringLiteral("DEX")), uiFont(26, QFont::Bold), paper(), content));
   titleRow->addStretch();
   auto* badge = new QHBoxLayout;
   badge->setSpacing(5);
-  badge->addWidget(new Dot(chart::mint(), content));
+  badge->addWidget(new Dot(mint(), content));
   badge->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(12, QFont::Medium), fade(), content));
   titleRow->addLayout(badge);
   column->addLayout(titleRow);
@@ -205,7 +204,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   fieldRow->addWidget(field, 1);
   fieldRow->addWidget(clearButton);
   entry->addWidget(frame);
-  hint = wrapping(QString(), uiFont(12), chart::orange(), content);
+  hint = wrapping(QString(), uiFont(12), orange(), content);
   entry->addWidget(hint);
   mainButton = new QPushButton(content);
   mainButton->setMinimumHeight(42);
@@ -213,7 +212,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   mainButton->setIconSize(QSize(14 + mainGap, 14));
   mainButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent;"
                                            " border-radius: 21px; }")
-                                .arg(chart::mint().name(), ink().name()));
+                                .arg(css(mint()), css(ink())));
   entry->addWidget(mainButton);
   entry->addWidget(wrapping(::tr(QStringLiteral("Paste a contract or an X post link. No browser access needed.")),
                             uiFont(12), fade(), content));
@@ -233,7 +232,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
     // The transparent border holds the focus ring's place; the fill runs under it.
     chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid transparent;"
                                        " padding: 5px 11px; border-radius: %3px; }")
-                            .arg(chart::mint().name(), tile().name())
+                            .arg(css(mint()), css(tile()))
                             .arg(chipHeight / 2));
     connect(chip, &QPushButton::clicked, this, [this, ticker] { example(m, ticker); });
     shortcuts->addWidget(chip);
@@ -253,7 +252,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   const auto flat = [](const QColor& colour) {
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
                           " border-radius: 6px; padding: 4px 6px; }")
-        .arg(colour.name());
+        .arg(css(colour));
   };
   for (QPushButton* button : buttons) {
     button->setFocusPolicy(Qt::TabFocus);

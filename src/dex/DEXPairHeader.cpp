@@ -3,9 +3,9 @@
 #include "dex/DEXArtwork.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXTokenImage.h"
-#include "dex/FitLabel.h"
-#include "panel/Controls.h"
-#include "panel/Theme.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,11 +208,8 @@ void DEXPairHeader::toggle() {
       if (event->type() == QEvent::Paint) {
         auto* w = static_cast<QWidget*>(watched);
         QPainter p(w);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(curve(QRectF(w->rect())), tile());
-        QColor edge = paper();
-        edge.setAlphaF(0.12f);
-        p.setPen(QPen(edge, 1));
+        paintCard(p, QRectF(w->rect()));
+        p.setPen(QPen(withAlpha(paper(), 0.12), 1));
         p.drawPath(curve(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
       }
       return false;

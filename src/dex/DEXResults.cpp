@@ -4,18 +4,18 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/DEXSearchIcon.h"
-#include "dex/FitLabel.h"
-#include "panel/Spinner.h"
 #include "dex/SymbolMark.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/ScrollPage.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Numbers.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/PanelButton.h"
+#include "ui/ScrollPage.h"
+#include "ui/SoftButton.h"
+#include "ui/Spinner.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,7 +182,7 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
         address->setLayoutDirection(Qt::LeftToRight);
         address->setLine(row.detail);
         inner->addWidget(address);
-        if (row.liquidity) inner->addWidget(plainLabel(*row.liquidity, uiFont(11), chart::mint(), card));
+        if (row.liquidity) inner->addWidget(plainLabel(*row.liquidity, uiFont(11), mint(), card));
         addRow(rows, row, card);
       }
       rows->addStretch(1);
@@ -235,7 +235,7 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
     }
     case Look::Kind::failure: {
       column->addStretch(1);
-      column->addWidget(new SymbolMark(l.symbol, 22, chart::mint(), this));
+      column->addWidget(new SymbolMark(l.symbol, 22, mint(), this));
       column->addWidget(heading(l.title, 22, this));
       QLabel* message = plainLabel(l.message, uiFont(14), fade(), this);
       message->setWordWrap(true);

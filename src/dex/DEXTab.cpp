@@ -1,9 +1,9 @@
 #include "dex/DEXTab.h"
 
 #include "dex/ChartFormats.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 
@@ -35,9 +35,9 @@ QPainterPath DEXTab::shape(const QRectF& area) const {
   return path;
 }
 
-QColor DEXTab::ink() const { return hexColor(hot ? 0x0F2923 : 0x85F4D0); }
-QColor DEXTab::fill() const { return hexColor(hot ? 0x80F5CF : 0x142B28); }
-QColor DEXTab::border() { return hexColor(0x70E8C7); }
+QColor DEXTab::ink() const { return hot ? dropTabHotInk() : dropTabInk(); }
+QColor DEXTab::fill() const { return hot ? dropTabHotFill() : dropTabFill(); }
+QColor DEXTab::border() { return dropTabBorder(); }
 
 void DEXTab::paint(QPainter& p, const QRectF& area) const {
   p.save();
@@ -46,7 +46,7 @@ void DEXTab::paint(QPainter& p, const QRectF& area) const {
   // The glow: the outline stroked ever wider and fainter, standing in for a blur.
   const double blur = hot ? 15 : 10, opacity = hot ? 0.38 : 0.16;
   for (int step = int(blur); step > 0; step -= 2) {
-    QColor glow = chart::mint();
+    QColor glow = mint();
     glow.setAlphaF(float(opacity * 2 / blur * (1 - double(step) / (blur + 1))));
     p.setPen(QPen(glow, 2 * step, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(outline);

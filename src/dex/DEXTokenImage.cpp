@@ -1,8 +1,8 @@
 #include "dex/DEXTokenImage.h"
 
 #include "dex/ChartFormats.h"
-#include "panel/Theme.h"
 #include "platform/Text.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -49,13 +49,13 @@ void DEXTokenImage::paint(QPainter& p, const QRectF& box, const std::optional<QI
                         drawn.height());
     p.drawImage(target, *bitmap);
   } else {
-    QColor disc = chart::mint();
+    QColor disc = mint();
     disc.setAlphaF(0.15f);
     p.fillPath(circle, disc);
     const QString shown = letters(label);
     if (!shown.isEmpty()) {
       p.setFont(uiFont(letterSize(box.width()), QFont::Bold));
-      p.setPen(chart::mint());
+      p.setPen(mint());
       p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
   }

@@ -10,18 +10,20 @@
 #include "dex/SymbolMark.h"
 #include "dex/TokenChart.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Deck.h"
-#include "panel/PanelButton.h"
-#include "panel/ScrollPage.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/PanelButton.h"
+#include "ui/ScrollPage.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -41,11 +43,9 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(isDown() ? 0.68 : 1.0);
-    p.fillPath(capsule(QRectF(rect())), hexColor(0x007BFE));
-    if (keyboardFocus()) {
-      p.setPen(QPen(paper(), 2));
-      p.drawPath(capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    p.fillPath(capsule(QRectF(rect())), primaryFill());
+    // On the blue fill the ring is white.
+    paintFocusRing(p, capsule(ringBox()), paper(), 2);
     const double textWidth = fontMetrics().horizontalAdvance(text());
     const double x = (width() - textWidth - 18) / 2;
     Symbols::draw(p, QStringLiteral("chart.xyaxis.line"), QRectF(x, (height() - 12) / 2.0, 12, 12), 12, paper());
@@ -62,8 +62,7 @@ public:
 protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(curve(QRectF(rect())), tile());
+    paintCard(p, QRectF(rect()));
     p.end();
     QLabel::paintEvent(e);
   }
@@ -96,24 +95,25 @@ std::optional<QString> DEXView::address(const Model& m) {
   return page->path().section(u'/', -1);
 }
 
-DEXView::DEXView(Deck& d) : DEXView(d, DEXArtworkCache::shared()) {}
+DEXView::DEXView(Model& model, std::function<void(const QUrl&)> open)
+    : DEXView(model, std::move(open), DEXArtworkCache::shared()) {}
 
-std::function<void(const QUrl&)> DEXView::opener() {
-  // The deck's link opener as it is when a link is followed, not when the view was made.
-  QPointer<Deck> d(&deck);
-  return [d](const QUrl& url) {
-    if (d && d->openLink) d->openLink(url);
-  };
-}
-
-DEXView::DEXView(Deck& d, DEXArtworkCache& c, QWidget* parent) : PageView(parent), deck(d), m(d.m), cache(c) {
+DEXView::DEXView(Model& model, std::function<void(const QUrl&)> open, DEXArtworkCache& c, QWidget* parent)
+    : PageView(parent), m(model), openLink(std::move(open)), cache(c) {
   column = new QVBoxLayout(this);
   column->setContentsMargins(12, 0, 12, 0);
   column->setSpacing(14);
   entry = new DEXEntry(m, this);
   column->addWidget(entry, 1);
-  // The deck redraws its page on the model's changes; the look-up announces its own.
-  connect(m.dex.get(), &ObservableObject::objectWillChange, this, [this] { deck.scheduleRefresh(); });
+  // The deck redraws its page on the model's changes; the look-up announces its own, and the page
+  // redraws itself once that change is made, while it is the page the deck shows.
+  connect(m.dex.get(), &ObservableObject::objectWillChange, this, [this] {
+    if (std::exchange(renderQueued, true)) return;
+    QTimer::singleShot(0, this, [this] {
+      renderQueued = false;
+      if (m.page.get() == Page::dex) render();
+    });
+  });
 }
 
 void DEXView::replace(QWidget* next, bool scrolls) {
@@ -146,7 +146,7 @@ void DEXView::render() {
       key = m.dex->query.get() + u'|' + m.dex->target.get().value_or(QUrl()).toString() + u'|' +
             (m.dex->evidence ? m.dex->evidence->author.screen_name : QString()) + u'|' + (m.app.freeX() ? u'1' : u'0');
       if (drawnState != s || !shownResults || !(shownResults->stage() == stage) || key != drawnKey)
-        replace(new DEXResults(m, stage, cache, opener(), this));
+        replace(new DEXResults(m, stage, cache, openLink, this));
       break;
     }
     case State::offer:
@@ -181,7 +181,7 @@ QWidget* DEXView::makeOffer(const QString& asset) {
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(14);
   stack->addStretch(1);
-  stack->addWidget(new SymbolMark(QStringLiteral("chart.xyaxis.line"), 30, chart::mint(), page));
+  stack->addWidget(new SymbolMark(QStringLiteral("chart.xyaxis.line"), 30, mint(), page));
   stack->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(24, QFont::Bold), paper(), page));
   const Offer o = offer(asset);
   auto* box = new AssetBox(page);
@@ -223,7 +223,7 @@ QWidget* DEXView::makeToken(const std::optional<QString>& a) {
   auto* screener = textButton(QStringLiteral("DEX Screener"), ember(), page);
   const std::optional<QUrl> target = m.dex->target.get();
   connect(screener, &QAbstractButton::clicked, this, [this, target] {
-    if (target) opener()(*target);
+    if (target) openLink(*target);
   });
   header->addWidget(screener);
   stack->addLayout(header);
@@ -231,8 +231,8 @@ QWidget* DEXView::makeToken(const std::optional<QString>& a) {
   errorLine->setWordWrap(true);
   stack->addWidget(errorLine);
   if (a) {
-    stack->addWidget(new TokenChart(*m.market, *a, cache, opener(), page), 1);
-    stack->addWidget(new DEXActions(m, *m.market, *fomoAddress(*a), opener(), page));
+    stack->addWidget(new TokenChart(*m.market, *a, cache, openLink, page), 1);
+    stack->addWidget(new DEXActions(m, *m.market, *fomoAddress(*a), openLink, page));
   } else {
     stack->addStretch(1);
   }

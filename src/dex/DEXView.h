@@ -4,19 +4,17 @@
 // while a stage is set, the offer of a token that came from outside, the chosen token (header
 // row, error line, token card and action rows), or the entry card.
 
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
 #include <optional>
 
 class DEXArtworkCache;
 class DEXEntry;
-class Deck;
 class Model;
 class QLabel;
 class QVBoxLayout;
@@ -36,8 +34,9 @@ public:
   // The token state's address: the FOMO page's last path component, or none for a ticker.
   static std::optional<QString> address(const Model& m);
 
-  explicit DEXView(Deck& deck, DEXArtworkCache& cache, QWidget* parent = nullptr);
-  explicit DEXView(Deck& deck);
+  // `openLink` opens a link in the user's browser.
+  DEXView(Model& m, std::function<void(const QUrl&)> openLink, DEXArtworkCache& cache, QWidget* parent = nullptr);
+  DEXView(Model& m, std::function<void(const QUrl&)> openLink);
   void render() override;
 
   State shown() const { return drawnState; }
@@ -45,12 +44,11 @@ public:
 
 private:
   void replace(QWidget* next, bool scrolls = false);
-  std::function<void(const QUrl&)> opener();
   QWidget* makeOffer(const QString& asset);
   QWidget* makeToken(const std::optional<QString>& address);
 
-  Deck& deck;
   Model& m;
+  std::function<void(const QUrl&)> openLink;
   DEXArtworkCache& cache;
   QVBoxLayout* column;
   DEXEntry* entry;
@@ -59,4 +57,5 @@ private:
   // What the current content was made for.
   QString drawnKey;
   QPointer<QLabel> errorLine;
+  bool renderQueued = false;
 };

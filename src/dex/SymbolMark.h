@@ -2,7 +2,7 @@
 // A symbol of the panel's table standing alone in the DEX views: the headings' chart and post
 // marks, the rows' chevrons.
 
-#include "panel/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -3,15 +3,15 @@
 #include "dex/CandlePlot.h"
 #include "dex/ChartFormats.h"
 #include "dex/DEXPairHeader.h"
-#include "dex/FitLabel.h"
 #include "dex/Market.h"
-#include "panel/Spinner.h"
-#include "panel/Controls.h"
-#include "panel/PanelButton.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/PanelButton.h"
+#include "ui/SoftButton.h"
+#include "ui/Spinner.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -48,10 +48,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
     if (isChecked()) p.fillPath(capsule(QRectF(rect())), chip());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    paintFocusRing(p, capsule(ringBox()));
     p.setPen(isChecked() ? paper() : fade());
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
@@ -79,7 +76,7 @@ QWidget* statCell(QWidget* parent, QLabel*& title, QLabel*& value) {
 }
 
 QLabel* changeLabel(QWidget* parent) {
-  QLabel* l = plainLabel(QString(), uiFont(12), chart::gain(), parent);
+  QLabel* l = plainLabel(QString(), uiFont(12), gain(), parent);
   l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return l;
 }
@@ -180,7 +177,7 @@ TokenChart::TokenChart(Market& mk, QString address, DEXArtworkCache& cache, std:
   picker->addWidget(refreshSlot);
   card->addLayout(picker);
 
-  issueLine = plainLabel(QString(), uiFont(12), chart::orange(), this);
+  issueLine = plainLabel(QString(), uiFont(12), orange(), this);
   issueLine->setWordWrap(true);
   card->addWidget(issueLine);
 
@@ -272,9 +269,10 @@ TokenChart::TokenChart(Market& mk, QString address, DEXArtworkCache& cache, std:
   quoteProgress->setRange(0, 0);
   quoteProgress->setTextVisible(false);
   quoteProgress->setFixedHeight(4);
-  quoteProgress->setStyleSheet(QStringLiteral(
-      "QProgressBar { background: rgba(255, 255, 255, 0.12); border: none; border-radius: 2px; }"
-      "QProgressBar::chunk { background: #5EB2FF; border-radius: 2px; }"));
+  quoteProgress->setStyleSheet(
+      QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
+                     "QProgressBar::chunk { background: %2; border-radius: 2px; }")
+          .arg(css(paper(), 0.12), css(ember())));
   boxColumn->addWidget(quoteProgress);
   auto* quoteRetryButton = linkButton(::tr(QStringLiteral("Retry")), 14, box);
   quoteRetryButton->alignLeading = true;
@@ -334,7 +332,7 @@ void TokenChart::refresh() {
     label->setVisible(l.change.has_value());
     if (!l.change) return;
     label->setText(*l.change);
-    tint(label, l.changeLoss ? chart::loss() : chart::gain());
+    tint(label, l.changeLoss ? loss() : gain());
   };
   const auto showStats = [&l](const QList<QLabel*>& titles, const QList<QLabel*>& values) {
     for (qsizetype i = 0; i < titles.size() && i < l.stats.size(); ++i) {

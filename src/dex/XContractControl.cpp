@@ -2,13 +2,13 @@
 
 #include "dex/ChartFormats.h"
 #include "dex/DEXFlow.h"
-#include "dex/PlainLabel.h"
 #include "dex/SymbolMark.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/SoftButton.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,7 +95,7 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
   text = plainLabel(QString(), 13, this);
   warning = plainLabel(QString(), 11, this);
   warning->setText(::tr(QStringLiteral("This replaces DEX hover across apps.")));
-  setTextColour(*warning, chart::orange());
+  setTextColour(*warning, orange());
   settingsButton = new QPushButton(::tr(QStringLiteral("Turn on Accessibility")), this);
   settingsButton->setFlat(true);
   setTextColour(*settingsButton, ember());
@@ -138,10 +138,10 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
 
 void XContractControl::refresh() {
   const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
-  symbol->setTint(l.mintSymbol ? chart::mint() : paper());
+  symbol->setTint(l.mintSymbol ? mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);
-  setTextColour(*text, l.body == Body::paused ? chart::orange() : fade());
+  setTextColour(*text, l.body == Body::paused ? orange() : fade());
   warning->setVisible(l.body == Body::explanation && l.replacesHover);
   settingsButton->setVisible(l.body == Body::paused);
   confirmButton->setVisible(l.body == Body::explanation);

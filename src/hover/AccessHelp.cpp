@@ -3,6 +3,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -38,7 +39,9 @@ AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(
   button->setFlat(true);
   button->setFont(caption);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: #5EB2FF; border: none; text-align: left; padding: 0; }"));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }")
+          .arg(css(ember())));
   column->addWidget(text);
   column->addWidget(button, 0, Qt::AlignLeft);
   connect(button, &QPushButton::clicked, this, [] { openSettings(); });
@@ -62,6 +65,6 @@ void AccessHelp::show(bool trusted) {
   const Look l = look(trusted);
   text->setText(l.text);
   text->setAccessibleName(l.spoken);
-  text->setStyleSheet(l.granted ? QStringLiteral("color: #00C7BE") : QStringLiteral("color: #ABABAF"));
+  text->setStyleSheet(QStringLiteral("color: %1").arg(css(l.granted ? mint() : fade())));
   button->setVisible(!l.granted);
 }

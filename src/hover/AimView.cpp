@@ -1,6 +1,7 @@
 #include "hover/AimView.h"
 
 #include "hover/LensWindow.h"
+#include "ui/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,5 +20,5 @@ void AimView::mousePressEvent(QMouseEvent* event) {
 void AimView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!backdrop.isNull()) p.drawImage(rect(), backdrop);
-  p.fillRect(rect(), QColor(0, 0, 0, 13));
+  p.fillRect(rect(), withAlpha(ink(), 13 / 255.0));
 }

@@ -4,6 +4,7 @@
 #include "hover/HoverWindow.h"
 #include "model/Model.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -31,14 +32,14 @@ struct HoverPreferences::Parts {
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent, const char* color) {
+QLabel* caption(const QString& text, QWidget* parent, const QColor& color) {
   auto* l = new QLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   QFont f = l->font();
   f.setPixelSize(11);
   l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(color)));
+  l->setStyleSheet(QStringLiteral("color: %1").arg(css(color)));
   return l;
 }
 
@@ -85,7 +86,7 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   dragRow->addWidget(p.drag, 1);
   dragRow->addWidget(p.dragSwitch);
   column->addLayout(dragRow);
-  p.dropHint = caption(::tr(QStringLiteral("DEX drop hint")), this, "#ABABAF");
+  p.dropHint = caption(::tr(QStringLiteral("DEX drop hint")), this, fade());
   column->addWidget(p.dropHint);
   column->addWidget(divider(this));
   if (contracts) {
@@ -103,31 +104,32 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   hoverRow->addWidget(hoverTitle, 1);
   hoverRow->addWidget(p.hoverSwitch);
   column->addLayout(hoverRow);
-  p.privacy = caption(::tr(QStringLiteral("Hover privacy")), this, "#ABABAF");
+  p.privacy = caption(::tr(QStringLiteral("Hover privacy")), this, fade());
   column->addWidget(p.privacy);
 
   p.chosenRow = new QWidget(this);
   auto* chosenLayout = new QHBoxLayout(p.chosenRow);
   chosenLayout->setContentsMargins(0, 0, 0, 0);
-  p.chosen = caption(QString(), p.chosenRow, "#00C7BE");
+  p.chosen = caption(QString(), p.chosenRow, mint());
   p.chosen->setWordWrap(false);
   auto* cancel = new QPushButton(::tr(QStringLiteral("Cancel")), p.chosenRow);
   cancel->setFlat(true);
-  cancel->setStyleSheet(QStringLiteral("color: #5EB2FF"));
+  cancel->setStyleSheet(QStringLiteral("color: %1").arg(css(ember())));
   chosenLayout->addWidget(p.chosen, 1);
   chosenLayout->addWidget(cancel);
   column->addWidget(p.chosenRow);
   p.pick = new QPushButton(this);
   p.pick->setFlat(true);
-  p.pick->setStyleSheet(QStringLiteral("QPushButton { color: #5EB2FF; font-weight: 600; text-align: left; }"));
+  p.pick->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; font-weight: 600; text-align: left; }").arg(css(ember())));
   column->addWidget(p.pick, 0, Qt::AlignLeft);
-  p.windowPrivacy = caption(::tr(QStringLiteral("Window privacy")), this, "#ABABAF");
+  p.windowPrivacy = caption(::tr(QStringLiteral("Window privacy")), this, fade());
   column->addWidget(p.windowPrivacy);
-  p.checking = caption(QStringLiteral("OCR · ") + ::tr(QStringLiteral("Checking…")), this, "#ABABAF");
+  p.checking = caption(QStringLiteral("OCR · ") + ::tr(QStringLiteral("Checking…")), this, fade());
   column->addWidget(p.checking);
   p.access = new AccessHelp(&AccessibilityTrust::refresh, this);
   column->addWidget(p.access);
-  p.unavailable = caption(::tr(QStringLiteral("Window unavailable")), this, "#FF9F0A");
+  p.unavailable = caption(::tr(QStringLiteral("Window unavailable")), this, orange());
   column->addWidget(p.unavailable);
 
   connect(p.dragSwitch, &QCheckBox::clicked, this, [this](bool on) { m.dragDEX = on; });

@@ -2,6 +2,7 @@
 
 #include "model/HoverClip.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,8 @@
 
 namespace {
 
-const QColor mint(0x00, 0xC7, 0xBE);
-const QColor ember(0x5E, 0xB2, 0xFF);
-const QColor secondary(255, 255, 255, 140);
+// Secondary symbols and the close button: white at 55 %.
+QColor secondary() { return withAlpha(paper(), 140 / 255.0); }
 
 QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool semibold = false, int px = 13) {
   auto* l = new QLabel(text, parent);
@@ -23,11 +23,7 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool se
   if (semibold) f.setWeight(QFont::DemiBold);
   l->setFont(f);
   // A style sheet, not the palette: the button's own sheet would override a palette colour.
-  l->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4); background: transparent;")
-                       .arg(color.red())
-                       .arg(color.green())
-                       .arg(color.blue())
-                       .arg(color.alpha()));
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
 }
@@ -100,15 +96,15 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(9);
     if (l.video) {
-      inside->addWidget(new Glyph(QStringLiteral("▶"), button, QColor(0xFF, 0x23, 0x36), 17));
-      if (l.provider) inside->addWidget(label(*l.provider, button, ember, true));
-      inside->addWidget(label(l.label, button, Qt::white, true));
-      inside->addWidget(new Glyph(QStringLiteral("◫"), button, secondary, 13));
+      inside->addWidget(new Glyph(QStringLiteral("▶"), button, videoRed(), 17));
+      if (l.provider) inside->addWidget(label(*l.provider, button, ember(), true));
+      inside->addWidget(label(l.label, button, paper(), true));
+      inside->addWidget(new Glyph(QStringLiteral("◫"), button, secondary(), 13));
       button->setAccessibleName(l.provider ? *l.provider + u' ' + l.label : l.label);
     } else {
-      inside->addWidget(new Glyph(QStringLiteral("↗"), button, mint, 13));
-      inside->addWidget(label(l.label, button, Qt::white, true));
-      QLabel* value = label(l.value, button, QColor(255, 255, 255, 219), false, 12);
+      inside->addWidget(new Glyph(QStringLiteral("↗"), button, mint(), 13));
+      inside->addWidget(label(l.label, button, paper(), true));
+      QLabel* value = label(l.value, button, withAlpha(paper(), 219 / 255.0), false, 12);
       QFont mono(QStringLiteral("monospace"));
       mono.setStyleHint(QFont::Monospace);
       mono.setPixelSize(12);
@@ -126,8 +122,8 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
     row->addWidget(button);
     setFocusProxy(button);
   } else {
-    row->addWidget(new Glyph(QStringLiteral("◎"), this, mint, 13));
-    QLabel* text = label(l.label, this, Qt::white);
+    row->addWidget(new Glyph(QStringLiteral("◎"), this, mint(), 13));
+    QLabel* text = label(l.label, this, paper());
     text->setWordWrap(true);
     text->setMinimumHeight(36);
     text->setMaximumHeight(std::max(36, 2 * text->fontMetrics().lineSpacing() + 4));
@@ -141,7 +137,9 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
   close->setAutoDefault(true);
   close->setAccessibleName(::tr(QStringLiteral("Cancel")));
   close->setToolTip(::tr(QStringLiteral("Cancel")));
-  close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgba(255,255,255,140); font-size: 15px; }"));
+  close->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 15px; }")
+          .arg(css(secondary())));
   connect(close, &QPushButton::clicked, this, [dismiss] {
     if (dismiss) dismiss();
   });
@@ -150,7 +148,7 @@ LensButton::LensButton(const std::optional<QString>& asset, const QString& note,
   // presses; the capsule itself has nothing to say.
   if (!l.main) setFocusProxy(close);
   QPalette p = palette();
-  p.setColor(QPalette::WindowText, Qt::white);
+  p.setColor(QPalette::WindowText, paper());
   setPalette(p);
 }
 
@@ -159,8 +157,8 @@ void LensButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = r.height() / 2;
-  p.setPen(QPen(QColor(255, 255, 255, 41), 1));
-  p.setBrush(QColor::fromRgbF(0.075f, 0.075f, 0.075f));
+  p.setPen(QPen(withAlpha(paper(), 41 / 255.0), 1));
+  p.setBrush(lensFill());
   p.drawRoundedRect(r, radius, radius);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ScreenSpace.h"
 #include "platform/SecureInput.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,12 +29,9 @@ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue(0x0A, 0x84, 0xFF);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    QColor fill = blue;
-    fill.setAlphaF(0.13f);
-    p.setBrush(fill);
-    p.setPen(QPen(blue, 1.5));
+    p.setBrush(withAlpha(blue(), 0.13));
+    p.setPen(QPen(blue(), 1.5));
     p.drawRoundedRect(r, 5, 5);
   }
   void resizeEvent(QResizeEvent*) override {
@@ -376,7 +374,8 @@ void VediziVIV::aim() {
   f.setPixelSize(14);
   f.setWeight(QFont::Medium);
   label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: white; background: black; padding: 10px 18px; border-radius: 19px;"));
+  label->setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 10px 18px; border-radius: 19px;")
+                           .arg(css(paper()), css(ink())));
   label->adjustSize();
   label->move(int((overlay.width() - label->width()) * 0.5), 106 - label->height());
   overlay.show();

@@ -1,8 +1,6 @@
 #include "panel/Deck.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/EdgeShape.h"
 #include "panel/Footer.h"
 #include "panel/Library.h"
 #include "panel/PageHeader.h"
@@ -13,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Translation.h"
 #include "platform/Workspace.h"
+#include "ui/Controls.h"
+#include "ui/EdgeShape.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -125,8 +125,8 @@ QPalette panelPalette() {
     p.setColor(group, QPalette::Button, chip());
     p.setColor(group, QPalette::Base, Qt::transparent);
     p.setColor(group, QPalette::AlternateBase, tile());
-    p.setColor(group, QPalette::PlaceholderText, hexColor(0xA2A2A2));
-    p.setColor(group, QPalette::Highlight, hexColor(0x007BFE));
+    p.setColor(group, QPalette::PlaceholderText, placeholder());
+    p.setColor(group, QPalette::Highlight, blue());
     p.setColor(group, QPalette::HighlightedText, paper());
     p.setColor(group, QPalette::Link, ember());
     p.setColor(group, QPalette::ToolTipBase, chip());

@@ -1,10 +1,10 @@
 #include "panel/Footer.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
-#include "panel/SoftButton.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QHBoxLayout>
 
@@ -47,7 +47,7 @@ void trailing(Model& m) {
 namespace {
 PlainButton* circleButton(const QString& symbol, QWidget* parent) {
   auto* button = new PlainButton(parent);
-  button->symbol(symbol, 16).tint(hexColor(0xC4C4C4));
+  button->symbol(symbol, 16).tint(footerSymbol());
   button->circle = true;
   button->setFixedSize(34, 34);
   return button;

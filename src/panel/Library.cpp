@@ -2,12 +2,12 @@
 
 #include "model/Model.h"
 #include "panel/Deck.h"
-#include "panel/ScrollPage.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/ScrollPage.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QAbstractButton>

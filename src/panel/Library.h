@@ -1,7 +1,7 @@
 #pragma once
 // The Library page: the panel's table of contents, one row for each place the panel can go.
 
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "panel/PageHeader.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 
 #include <QHBoxLayout>
 

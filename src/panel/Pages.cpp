@@ -1,16 +1,16 @@
 #include "panel/Pages.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "panel/QuickStart.h"
-#include "panel/ScrollPage.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
 #include "panel/WorkspacePage.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/ScrollPage.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QGraphicsOpacityEffect>
@@ -172,7 +172,8 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   name->setFrame(false);
   // The style sheet drops the panel's palette: without a colour of its own the name is typed in black.
   name->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #1A1A1C; border-radius: 12px; padding: 10px; color: %1; }").arg(paper().name()));
+      QStringLiteral("QLineEdit { background: %1; border-radius: 12px; padding: 10px; color: %2; }")
+          .arg(css(tile()), css(paper())));
   auto* cancel = new PlainButton(editorMode);
   cancel->label(::tr(QStringLiteral("Cancel")), uiFont(14)).tint(fade());
   nameRow->addWidget(name, 1);

@@ -3,7 +3,7 @@
 // they are built out, and the frame's stand-in for pages other features supply (DEX, scanner).
 
 #include "model/Page.h"
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,15 @@
 #include "panel/QuickStart.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
-#include "panel/ScrollPage.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/ScrollPage.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QAbstractButton>
@@ -55,8 +56,8 @@ protected:
       return;
     }
     QLinearGradient fill(0, 0, 0, 48);
-    fill.setColorAt(0, hexColor(0x3A3A3E));
-    fill.setColorAt(1, hexColor(0x1A1A1C));
+    fill.setColorAt(0, ownIconTop());
+    fill.setColorAt(1, tile());
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(0, 0, 48, 48), 11, 11);
@@ -95,16 +96,9 @@ protected:
                QFontMetricsF(titleFont).elidedText(text(), Qt::ElideRight, inner));
     y += titleHeight + 5;
     // The detail keeps to one line: it shrinks down to 80 % before it is cut.
-    QFont detailFont = uiFont(11);
-    for (double size = 11; size >= 11 * 0.8 - 0.01; size -= 0.25) {
-      detailFont = uiFont(size);
-      if (QFontMetricsF(detailFont).horizontalAdvance(detail) <= inner) break;
-    }
-    p.setFont(detailFont);
     p.setPen(fade());
-    p.drawText(visual(QRectF(11, y, inner, QFontMetricsF(uiFont(11)).height())),
-               int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine,
-               QFontMetricsF(detailFont).elidedText(detail, Qt::ElideRight, inner));
+    drawFitted(p, visual(QRectF(11, y, inner, QFontMetricsF(uiFont(11)).height())), detail, uiFont(11), 0.8,
+               int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine);
   }
 
 private:
@@ -145,9 +139,9 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   auto* tiles = new QHBoxLayout();
   tiles->setSpacing(8);
   tokenTile = shortcut(QStringLiteral("chart.xyaxis.line"), QStringLiteral("DEX · $AI"),
-                       ::tr(QStringLiteral("Robinhood Chain")), hexColor(0x66D4CF), this);
+                       ::tr(QStringLiteral("Robinhood Chain")), mint(), this);
   scannerTile = shortcut(QStringLiteral("person.text.rectangle"), QStringLiteral("X Scanner"),
-                         ::tr(QStringLiteral("Demo")) + QStringLiteral(" · KOL"), hexColor(0xC4A4FF), this);
+                         ::tr(QStringLiteral("Demo")) + QStringLiteral(" · KOL"), scannerShortcut(), this);
   tiles->addWidget(tokenTile);
   tiles->addWidget(scannerTile);
   column->addLayout(tiles);

@@ -3,8 +3,8 @@
 // the DEX page and an example profile in the scanner), a button to the Switch page, and links to
 // the help, privacy and terms pages.
 
-#include "panel/PageView.h"
 #include "platform/Observable.h"
+#include "ui/PageView.h"
 
 #include <QColor>
 #include <QString>

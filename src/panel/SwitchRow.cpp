@@ -1,13 +1,13 @@
 #include "panel/SwitchRow.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "panel/Switcher.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QContextMenuEvent>
@@ -22,11 +22,7 @@
 
 namespace switchrow {
 
-qint64 badgeColor(qint64 i) {
-  static constexpr std::array<qint64, 8> palette{0x25344B, 0x135ABA, 0xDA632F, 0x222224,
-                                                 0x8640CD, 0x6742DF, 0xAB3518, 0x037071};
-  return palette[std::size_t(((i % 8) + 8) % 8)];
-}
+qint64 badgeColor(qint64 i) { return tabLetters[((i % 8) + 8) % 8]; }
 
 QString badgeLetter(const QString& title) {
   if (title.isEmpty()) return {};
@@ -48,7 +44,7 @@ Look look(const Model& m, const Item& item, qint64 i, qint64 count) {
   if (app) {
     out.showPin = (out.highlighted || out.pinned) && (out.count == 0 || !out.pinned);
     out.pinSymbol = out.pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin");
-    out.pinColor = out.pinned ? (out.highlighted ? 0x000000 : 0x525252) : 0x969696;
+    out.pinColor = out.pinned ? (out.highlighted ? pinHighlighted : pinPinned) : pinLoose;
     out.showExpand = out.count >= 1;
     out.showCount = out.showExpand && out.highlighted;
     out.menu = true;
@@ -165,7 +161,7 @@ protected:
     if (twoLines) {
       y += titleMetrics.height() + 1;
       p.setFont(detailFont);
-      p.setPen(hexColor(0x919190));
+      p.setPen(rowDetail());
       p.drawText(flip(QRectF(left, y, textWidth, detailMetrics.height())), int(align) | Qt::TextSingleLine,
                  detailMetrics.elidedText(item.detail, Qt::ElideRight, textWidth));
     }

@@ -1,13 +1,13 @@
 #include "panel/Switcher.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "panel/SwitchRow.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QHBoxLayout>

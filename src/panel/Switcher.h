@@ -5,7 +5,7 @@
 // a screenful does.
 
 #include "model/Item.h"
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "panel/Tabs.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QHBoxLayout>
@@ -74,9 +74,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     p.fillPath(capsule(box), chip());
-    QColor border(255, 255, 255);
-    border.setAlphaF(0.22f);
-    p.setPen(QPen(border, 1));
+    p.setPen(QPen(withAlpha(paper(), 0.22), 1));
     p.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
   }
 };
@@ -104,10 +102,7 @@ protected:
     if (isDown()) p.setOpacity(0.8);
     const QRectF box = QRectF(rect());
     p.fillPath(capsule(box), chosen ? paper() : chip());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
-    }
+    paintFocusRing(p, capsule(box.adjusted(1, 1, -1, -1)));
     p.setPen(chosen ? ink() : paper());
     p.setFont(uiFont(11.5 * scale));
     const QRectF inner = box.adjusted(padding, 0, -padding, 0);
@@ -135,7 +130,8 @@ Tabs::Tabs(Deck& d, QWidget* parent) : QWidget(parent), deck(d) {
   search->setAttribute(Qt::WA_MacShowFocusRect, false);
   // A style sheet replaces the panel's palette with the application's dark-on-light one, so the
   // text colour is named here; the placeholder follows it at half strength.
-  search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(paper().name()));
+  search->setStyleSheet(
+      QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(css(paper())));
   clear = new PlainButton(capsuleBox);
   clear->symbol(QStringLiteral("xmark.circle.fill"), 14).tint(fade());
   clear->setAccessibleName(::tr(QStringLiteral("Clear")));

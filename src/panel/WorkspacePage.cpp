@@ -1,13 +1,13 @@
 #include "panel/WorkspacePage.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
 #include "panel/Deck.h"
-#include "panel/ScrollPage.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/ScrollPage.h"
+#include "ui/Symbols.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QStyle>
 #include <QHBoxLayout>
@@ -49,10 +49,9 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.7);
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 1.5));
-      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    QPainterPath ring;
+    ring.addRoundedRect(ringBox(), 8, 8);
+    paintFocusRing(p, ring);
     const QRectF iconBox(0, (height() - 24) / 2.0, 24, 24);
     paintAppIcon(p, visual(iconBox), item.icon(), item.title);
     const QFont font = uiFont(15, QFont::Medium);
@@ -101,7 +100,7 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   stack->addSpacing(spacing);
 
   // "Apps & Windows" on the darker strip above the rows.
-  auto* strip = new CurveBox(hexColor(0x141516), this);
+  auto* strip = new CurveBox(stripFill(), this);
   strip->setFixedHeight(35);
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(10, 0, 10, 0);

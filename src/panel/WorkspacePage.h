@@ -4,7 +4,7 @@
 
 #include "model/GroupSet.h"
 #include "model/Item.h"
-#include "panel/PageView.h"
+#include "ui/PageView.h"
 
 #include <QList>
 

@@ -209,23 +209,23 @@ QWidget* ScannerView::publicPanel() {
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
     // A display name can be far wider than the panel: it wraps rather than widening the page.
-    names->addWidget(text(c.title, pixels(14, QFont::DemiBold), Qt::white, true, inner));
+    names->addWidget(text(c.title, pixels(14, QFont::DemiBold), paper(), true, inner));
     names->addWidget(text(c.id, caption(), look.fade, true, inner));
     header->addLayout(names, 1);
     if (c.followers) {
       if (look.symbol) {
         QLabel* people = picture(inner);
-        people->setPixmap(look.symbol(QStringLiteral("person.2"), 11, Qt::white, devicePixelRatioF()));
+        people->setPixmap(look.symbol(QStringLiteral("person.2"), 11, paper(), devicePixelRatioF()));
         header->addWidget(people, 0, Qt::AlignTop);
       }
-      header->addWidget(text(*c.followers, caption(), Qt::white, false, inner), 0, Qt::AlignTop);
+      header->addWidget(text(*c.followers, caption(), paper(), false, inner), 0, Qt::AlignTop);
     }
     col->addLayout(header);
     if (c.renames) col->addWidget(renamesButton(*c.renames, 8, inner));
     if (c.lower) {
       auto* divider = new QFrame(inner);
       divider->setFrameShape(QFrame::HLine);
-      divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
+      divider->setStyleSheet(QStringLiteral("color: %1;").arg(css(look.fade)));
       col->addWidget(divider);
       QHBoxLayout* source = row();
       source->addWidget(text(QStringLiteral("FxTwitter"), caption(), look.fade, false, inner));
@@ -275,8 +275,8 @@ QWidget* ScannerView::publicPanel() {
   if (p.progress) layout->addWidget(indeterminate(box));
   if (p.issue) {
     if (p.issue->trackedCheck) {
-      QPushButton* check = flat(*p.issue->trackedCheck, caption(), mint, box);
-      check->setIcon(icon(QStringLiteral("arrow.clockwise"), mint));
+      QPushButton* check = flat(*p.issue->trackedCheck, caption(), mint(), box);
+      check->setIcon(icon(QStringLiteral("arrow.clockwise"), mint()));
       check->setEnabled(p.issue->trackedCheckEnabled);
       connect(check, &QPushButton::clicked, box, [scanner] {
         if (scanner) scanner->checkTracked();
@@ -338,12 +338,12 @@ QWidget* ScannerView::publicNames() {
   auto* box = new QWidget;
   QVBoxLayout* layout = column(box, 8);
   if (n.summary) layout->addWidget(text(*n.summary, pixels(13), look.ember, false, box));
-  if (n.summaryDate) layout->addWidget(text(*n.summaryDate, pixels(13), Qt::white, false, box));
+  if (n.summaryDate) layout->addWidget(text(*n.summaryDate, pixels(13), paper(), false, box));
   if (n.hint) layout->addWidget(text(*n.hint, caption(), look.fade, true, box));
   if (n.header) layout->addWidget(text(*n.header, caption(), look.fade, false, box));
   for (const PastHandle& h : n.rows) {
     QHBoxLayout* entry = row();
-    entry->addWidget(text(h.title, pixels(13), Qt::white, false, box));
+    entry->addWidget(text(h.title, pixels(13), paper(), false, box));
     entry->addStretch();
     entry->addWidget(text(h.date, pixels(13), look.fade, false, box));
     layout->addLayout(entry);
@@ -371,10 +371,10 @@ QWidget* ScannerView::publicDeleted() {
     QHBoxLayout* entry = row();
     if (look.symbol) {
       QLabel* trash = picture(box);
-      trash->setPixmap(look.symbol(QStringLiteral("trash"), 11, Qt::white, devicePixelRatioF()));
+      trash->setPixmap(look.symbol(QStringLiteral("trash"), 11, paper(), devicePixelRatioF()));
       entry->addWidget(trash);
     }
-    entry->addWidget(text(id, caption(), Qt::white, false, box));
+    entry->addWidget(text(id, caption(), paper(), false, box));
     entry->addStretch();
     layout->addLayout(entry);
   }

@@ -99,10 +99,10 @@ QWidget* ScannerView::readerSetup() {
   layout->addWidget(topControl());
   auto* divider = new QFrame(box);
   divider->setFrameShape(QFrame::HLine);
-  divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
+  divider->setStyleSheet(QStringLiteral("color: %1;").arg(css(look.fade)));
   layout->addWidget(divider);
   layout->addWidget(text(::tr(QStringLiteral("Post IDs")) + QStringLiteral(" · X"), pixels(13, QFont::DemiBold),
-                         Qt::white, false, box));
+                         paper(), false, box));
   layout->addWidget(text(::tr(QStringLiteral("Provider notice")), caption(), look.fade, true, box));
   for (const KeyRow& k : readerSetupRows(s)) {
     auto* block = new QWidget(box);
@@ -122,7 +122,8 @@ QWidget* ScannerView::readerSetup() {
     field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     field->setLayoutDirection(Qt::LeftToRight);
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white; }"));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(css(paper())));
     field->setPlaceholderText(k.placeholder);
     field->setAccessibleName(k.placeholder);
     field->setText(k.reader == XReader::get ? s.getSecret.get() : s.twitterSecret.get());
@@ -157,7 +158,8 @@ QWidget* ScannerView::readerSetup() {
   const QString backTitle = ::tr(QStringLiteral("X Scanner"));
   QAbstractButton* back = look.button ? look.button(backTitle, true) : new QPushButton(backTitle);
   back->setParent(box);
-  if (look.symbol) back->setIcon(QIcon(look.symbol(QStringLiteral("arrow.backward"), 13, Qt::white, devicePixelRatioF())));
+  if (look.symbol)
+    back->setIcon(QIcon(look.symbol(QStringLiteral("arrow.backward"), 13, paper(), devicePixelRatioF())));
   back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(back, &QAbstractButton::clicked, box, [this, scanner] {
     typingKey.reset();
@@ -206,7 +208,7 @@ QWidget* ScannerView::readerActions() {
       button->setAccessibleName(b.name + QStringLiteral(", ") + b.status);
       auto* inner = new QWidget(button);
       QVBoxLayout* lines = column(inner, 4);
-      const QColor tint = b.active ? mint : look.ember;
+      const QColor tint = b.active ? mint() : look.ember;
       for (QLabel* l : {text(b.name, pixels(11, QFont::Bold), tint, false, inner), text(b.status, caption(), tint, false, inner)}) {
         l->setAlignment(Qt::AlignCenter);
         lines->addWidget(l);
@@ -249,7 +251,7 @@ QWidget* ScannerView::readerActions() {
     QHBoxLayout* line = row();
     line->addWidget(text(*a.renames, caption(), look.ember, false, box));
     line->addStretch();
-    if (a.renamesDate) line->addWidget(text(*a.renamesDate, caption(), Qt::white, false, box));
+    if (a.renamesDate) line->addWidget(text(*a.renamesDate, caption(), paper(), false, box));
     layout->addLayout(line);
   }
   if (a.renamesButton) {
@@ -268,7 +270,7 @@ QWidget* ScannerView::readerActions() {
     });
     layout->addLayout(line);
   }
-  if (a.issue) layout->addWidget(text(*a.issue, caption(), orange, true, box));
+  if (a.issue) layout->addWidget(text(*a.issue, caption(), orange(), true, box));
   if (layout->isEmpty()) {
     delete box;
     return nullptr;

@@ -1,11 +1,12 @@
 #include "scanner/RobinPanelView.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/Symbols.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -59,21 +60,6 @@ protected:
 private:
   double share;
 };
-
-// Draws `text` in `box`, shrinking the font down to `minScale` of its size before cutting the text.
-// Returns the width drawn.
-double drawFitted(QPainter& p, const QRectF& box, const QString& text, QFont font, double minScale, int align) {
-  const double natural = QFontMetricsF(font).horizontalAdvance(text);
-  if (natural > box.width() && natural > 0) {
-    const double scale = std::max(minScale, box.width() / natural);
-    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
-  }
-  const QFontMetricsF metrics(font);
-  const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
-  p.setFont(font);
-  p.drawText(box, align, shown);
-  return metrics.horizontalAdvance(shown);
-}
 
 // A call's line under its divider, painted in one piece: symbol and date, the three figures in
 // their columns and the chevron. The whole line takes the click.
@@ -143,9 +129,9 @@ private:
 QColor robinColor(Tint tint) {
   switch (tint) {
     case Tint::white: return paper();
-    case Tint::mint: return hexColor(0x00C7BE);
-    case Tint::pink: return hexColor(0xFF375F);
-    case Tint::orange: return hexColor(0xFF9F0A);
+    case Tint::mint: return mint();
+    case Tint::pink: return pink();
+    case Tint::orange: return orange();
     case Tint::fade: return fade();
     case Tint::ember: return ember();
   }
@@ -193,10 +179,7 @@ void RobinChip::paintEvent(QPaintEvent*) {
   } else {
     p.fillPath(capsule(box), tile());
   }
-  if (keyboardFocus()) {
-    p.setPen(QPen(ember(), 1.5));
-    p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
-  }
+  paintFocusRing(p, capsule(box.adjusted(1, 1, -1, -1)));
   p.setPen(color);
   QRectF inner = box.adjusted(9, 0, -9, 0);
   p.setFont(font());

@@ -3,9 +3,9 @@
 // its chips and rows. They lay out what RobinPanel decides
 // and forward clicks to it; outside texts are shown plain.
 
-#include "panel/PanelButton.h"
 #include "scanner/RobinPanel.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/PanelButton.h"
 
 #include <QWidget>
 

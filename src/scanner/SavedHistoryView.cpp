@@ -1,13 +1,13 @@
 #include "scanner/SavedHistoryView.h"
 
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Spinner.h"
 #include "platform/Translation.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryPanel.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/Spinner.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -287,11 +287,12 @@ QWidget* SavedHistoryView::panel() {
       picker->setLayout(row);
       // Segments on a card, the chosen one lit.
       picker->setAttribute(Qt::WA_StyledBackground);
-      picker->setStyleSheet(QStringLiteral("#postPicker { background: %1; border-radius: 8px; }"
-                                           "QToolButton { background: transparent; color: %2; border: none; border-radius: 6px;"
-                                           " padding: 4px; font-size: 12px; }"
-                                           "QToolButton:checked { background: rgba(255, 255, 255, 40); color: %3; }")
-                                .arg(tile().name(), fade().name(), paper().name()));
+      picker->setStyleSheet(
+          QStringLiteral("#postPicker { background: %1; border-radius: 8px; }"
+                         "QToolButton { background: transparent; color: %2; border: none; border-radius: 6px;"
+                         " padding: 4px; font-size: 12px; }"
+                         "QToolButton:checked { background: %4; color: %3; }")
+              .arg(css(tile()), css(fade()), css(paper()), css(withAlpha(paper(), 40 / 255.0))));
       auto* group = new QButtonGroup(picker);
       group->setExclusive(true);
       for (const auto& [label, value] : {std::pair{*d.postsSegment, true}, std::pair{*d.addressesSegment, false}}) {

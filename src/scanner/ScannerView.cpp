@@ -2,8 +2,6 @@
 
 #include "model/ProfileEdge.h"
 #include "model/XHandle.h"
-#include "panel/Controls.h"
-#include "panel/FocusMark.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"
@@ -12,6 +10,9 @@
 #include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerWidgets.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/FocusMark.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -37,55 +38,6 @@ QUrl kolPage(const QString& handle) {
   return ScannerHosts::current().dorEREdPage(QStringLiteral("/kol/") + handle.toLower());
 }
 QUrl dorEREdHome() { return ScannerHosts::current().dorEREdPage(QString()); }
-
-// One line that shrinks its font down to `minimum` of its size before it is cut.
-class FitLabel final : public QWidget {
-public:
-  FitLabel(QString value, QFont font, QColor color, double minimum, QWidget* parent)
-      : QWidget(parent), value(std::move(value)), base(std::move(font)), color(std::move(color)), minimum(minimum) {
-    setAccessibleName(this->value);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    const QFontMetricsF metrics(base);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(value))), int(std::ceil(metrics.height())));
-  }
-  QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    QFont font = base;
-    const double full = QFontMetricsF(base).horizontalAdvance(value);
-    if (full > width() && full > 0) font.setPixelSize(std::max(1, int(base.pixelSize() * std::max(minimum, width() / full))));
-    p.setFont(font);
-    p.setPen(color);
-    const QFontMetricsF metrics(font);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(value, Qt::ElideRight, width()));
-  }
-
-private:
-  QString value;
-  QFont base;
-  QColor color;
-  double minimum;
-};
-
-// The card fill: `tile` in the card outline.
-class Card final : public QWidget {
-public:
-  Card(const ScannerView::Look& look, QWidget* parent) : QWidget(parent), look(look) {}
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(look.curve ? look.curve(QRectF(rect())) : QPainterPath(), look.tile);
-  }
-
-private:
-  const ScannerView::Look& look;
-};
 
 }  // namespace
 
@@ -216,7 +168,7 @@ QWidget* ScannerView::controlRow(const QString& title, bool state, std::function
     symbol->setAccessibleName(QString());
     layout->addWidget(symbol);
   }
-  layout->addWidget(text(title, pixels(13), Qt::white, true, row), 1);
+  layout->addWidget(text(title, pixels(13), paper(), true, row), 1);
   QColor track = look.fade;
   track.setAlphaF(0.45);
   auto* toggle = new Toggle(look.ember, track, row);
@@ -259,7 +211,9 @@ QWidget* ScannerView::metric(const QString& label, const QString& value, const Q
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  column->addWidget(new FitLabel(value, pixels(16, QFont::DemiBold), color, 0.7, box));
+  auto* figure = new FitLabel(pixels(16, QFont::DemiBold), 0.7, color, box);
+  figure->setLine(value);
+  column->addWidget(figure);
   QLabel* name = text(label, caption(), look.fade, true, box);
   name->setMaximumHeight(2 * QFontMetrics(caption()).lineSpacing());
   column->addWidget(name);
@@ -269,7 +223,7 @@ QWidget* ScannerView::metric(const QString& label, const QString& value, const Q
 }
 
 QWidget* ScannerView::card(QWidget* inner) {
-  auto* frame = new Card(look, nullptr);
+  auto* frame = new CurveBox(look.tile);
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->addWidget(inner);
@@ -316,10 +270,10 @@ QWidget* ScannerView::topCard() {
   if (stats.change) {
     if (look.symbol) {
       auto* people = new QLabel(inner);
-      people->setPixmap(look.symbol(QStringLiteral("person.2"), 11, Qt::white, devicePixelRatioF()));
+      people->setPixmap(look.symbol(QStringLiteral("person.2"), 11, paper(), devicePixelRatioF()));
       footer->addWidget(people);
     }
-    footer->addWidget(text(*stats.change, caption(), stats.falling ? orange : mint, false, inner));
+    footer->addWidget(text(*stats.change, caption(), stats.falling ? orange() : mint(), false, inner));
   }
   footer->addStretch();
   QPushButton* source = flat(::tr(QStringLiteral("Data: DorEREd")), caption(), look.fade, inner);
@@ -340,7 +294,7 @@ QWidget* ScannerView::topMentions() {
   column->setSpacing(10);
 
   auto* header = new QHBoxLayout;
-  header->addWidget(text(panel->header, pixels(13, QFont::Bold), Qt::white, false, inner));
+  header->addWidget(text(panel->header, pixels(13, QFont::Bold), paper(), false, inner));
   if (panel->total) header->addWidget(text(*panel->total, pixels(13), look.fade, false, inner));
   header->addStretch();
   auto* clear = new QPushButton(inner);
@@ -391,7 +345,7 @@ QWidget* ScannerView::browserAccess() {
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  column->addWidget(text(access->text, pixels(13), Qt::white, true, inner));
+  column->addWidget(text(access->text, pixels(13), paper(), true, inner));
   if (access->connect) {
     auto* connectButton = new QPushButton(::tr(QStringLiteral("Connect")), inner);
     connect(connectButton, &QPushButton::clicked, inner, [this] {
@@ -424,13 +378,14 @@ void ScannerView::refresh() {
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(12);
   if (QWidget* access = browserAccess()) column->addWidget(access);
-  if (!s.input->isEmpty()) column->addWidget(text(s.input.get(), pixels(14, QFont::DemiBold), Qt::white, true, page));
+  if (!s.input->isEmpty())
+    column->addWidget(text(s.input.get(), pixels(14, QFont::DemiBold), paper(), true, page));
   if (!s.status->isEmpty()) column->addWidget(text(s.status.get(), caption(), look.fade, true, page));
   if (!s.automaticReports.get() && !s.setup.get()) {
     for (QWidget* row : {robinControl(), topControl()}) {
       auto* divider = new QFrame(page);
       divider->setFrameShape(QFrame::HLine);
-      divider->setStyleSheet(QStringLiteral("color: %1;").arg(look.fade.name()));
+      divider->setStyleSheet(QStringLiteral("color: %1;").arg(css(look.fade)));
       column->addWidget(divider);
       column->addWidget(row);
     }

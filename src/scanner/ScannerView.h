@@ -11,10 +11,10 @@
 
 #include "model/Model.h"
 #include "scanner/ScannerModel.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QFont>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QUrl>
@@ -34,11 +34,10 @@ class SavedHistoryView;
 class ScannerView final : public QWidget {
   Q_OBJECT
 public:
-  // The panel's theme, handed in by the app: the accent, secondary text and card colours, the
-  // card outline and the symbols.
+  // The panel's theme, handed in by the app: the accent, secondary text and card colours and the
+  // symbols.
   struct Look {
     QColor ember, fade, tile;
-    std::function<QPainterPath(const QRectF&)> curve;
     std::function<QPixmap(const QString& symbol, double size, const QColor& tint, qreal ratio)> symbol;
     // The theme's button, primary or not; a plain push button without it.
     std::function<QAbstractButton*(const QString& title, bool primary)> button;
@@ -264,7 +263,7 @@ public:
   QWidget* topCard();
   QWidget* topMentions();
   QWidget* browserAccess();
-  QWidget* metric(const QString& label, const QString& value, const QColor& color = Qt::white);
+  QWidget* metric(const QString& label, const QString& value, const QColor& color = paper());
   // A switch row: an optional symbol, the title filling the width, and the switch.
   QWidget* controlRow(const QString& title, bool state, std::function<void(bool)> set, const QString& icon = {});
 

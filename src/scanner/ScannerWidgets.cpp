@@ -1,10 +1,10 @@
 #include "scanner/ScannerWidgets.h"
 
-#include "panel/Controls.h"
-#include "panel/FocusMark.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Observable.h"
+#include "ui/Controls.h"
+#include "ui/FocusMark.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +84,7 @@ QPushButton* flat(const QString& title, const QFont& font, const QColor& color, 
   button->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 4px; padding: 0;"
                                        " text-align: left; color: %1; }"
                                        "QPushButton:disabled { color: %2; }")
-                            .arg(color.name(), QColor(0x6E, 0x6E, 0x73).name()) +
+                            .arg(css(color), css(textDisabled())) +
                         focusRingRule());
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   return button;

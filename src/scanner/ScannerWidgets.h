@@ -4,7 +4,7 @@
 // dividers, buttons that hold a row of their own and a column that makes its rows
 // as they scroll in.
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,10 +22,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace ScannerWidgets {
-
-// The platform's standard orange and mint.
-inline const QColor orange{0xFF, 0x9F, 0x0A};
-inline const QColor mint{0x66, 0xD4, 0xCF};
 
 QFont pixels(double size, QFont::Weight weight = QFont::Normal);
 QFont caption();

@@ -1,8 +1,8 @@
 #include "video/FilePlayback.h"
 
-#include "panel/Controls.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
+#include "ui/Theme.h"
 #include "video/MovieFile.h"
 
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   MovieFile::useMediaBackend();
   row = new QWidget(this);
   row->setAttribute(Qt::WA_StyledBackground);
-  row->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 150); border-radius: 10px;"));
+  row->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(css(playerBar())));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(8, 4, 10, 4);
   layout->setSpacing(8);
@@ -29,10 +29,10 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   scrubber->setRange(0, 0);
   // The style's own groove is lost on the dark ground.
   scrubber->setStyleSheet(QStringLiteral(
-      "QSlider::groove:horizontal { height: 4px; background: rgba(255, 255, 255, 60); border-radius: 2px; }"
-      "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
-      "QSlider::handle:horizontal { width: 12px; margin: -4px 0; border-radius: 6px; background: white; }")
-                              .arg(ember().name()));
+      "QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }"
+      "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
+      "QSlider::handle:horizontal { width: 12px; margin: -4px 0; border-radius: 6px; background: %3; }")
+                              .arg(css(playerGroove()), css(ember()), css(paper())));
   layout->addWidget(play);
   layout->addWidget(scrubber, 1);
   connect(play, &QAbstractButton::clicked, this, [this] {
@@ -96,7 +96,7 @@ void FilePlayback::layoutControls() {
 
 void FilePlayback::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
+  p.fillRect(rect(), playerGround());
   if (frame.isNull()) return;
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   QSizeF fitted = QSizeF(frame.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);

@@ -1,14 +1,14 @@
 #include "video/MovieSurface.h"
 
 #include "model/WebHosts.h"
-#include "panel/Controls.h"
-#include "panel/EdgeShape.h"
-#include "panel/SoftButton.h"
-#include "panel/Spinner.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "platform/Translation.h"
 #include "platform/WebView.h"
+#include "ui/Controls.h"
+#include "ui/EdgeShape.h"
+#include "ui/SoftButton.h"
+#include "ui/Spinner.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 #include "video/FilePlayback.h"
 #include "video/MovieWeb.h"
 #include "video/SideMovie.h"
@@ -25,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor& orange() {
-  static const QColor c = hexColor(0xFF9F0A);
-  return c;
-}
 
 // The bar's glyph button: a symbol on a white capsule when selected, or on nothing (or a disc of
 // `ground`); the label is its accessible name and its tooltip.
@@ -69,11 +64,7 @@ protected:
     }
     if (selected) p.fillPath(capsule(QRectF(rect())), paper());
     Symbols::draw(p, name, QRectF(rect()), 14, selected ? ink() : paper());
-    if (keyboardFocus()) {
-      p.setPen(QPen(ember(), 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(capsule(QRectF(rect()).adjusted(1, 1, -1, -1)));
-    }
+    paintFocusRing(p, capsule(ringBox()), ember(), 2);
   }
 
 private:
@@ -129,7 +120,7 @@ protected:
       if (youtube) {
         // The symbol's cut-out play mark shows the white under it.
         p.fillRect(box.adjusted(size * 0.3, size * 0.3, -size * 0.3, -size * 0.3), paper());
-        Symbols::draw(p, glyph, box, size, hexColor(0xFF2336));
+        Symbols::draw(p, glyph, box, size, videoRed());
       } else {
         Symbols::draw(p, glyph, box, size, ember());
       }
@@ -316,7 +307,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   parts->field->setPlaceholderText(::tr(QStringLiteral("YouTube · Netflix · Apple TV")));
   parts->field->setAccessibleName(::tr(QStringLiteral("Video link")));
   parts->field->setFont(uiFont(13));
-  parts->field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
+  parts->field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(css(paper())));
   parts->open = new PlainButton(linkRow);
   parts->open->symbol(QStringLiteral("arrow.right.circle.fill"), 26).tint(ember());
   parts->open->setAccessibleName(::tr(QStringLiteral("Open")));
@@ -501,5 +492,5 @@ void MovieSurface::apply() {
 void MovieSurface::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillPath(EdgeShape{movie ? movie->right.get() : true}.path(QRectF(rect())), Qt::black);
+  p.fillPath(EdgeShape{movie ? movie->right.get() : true}.path(QRectF(rect())), playerGround());
 }

@@ -1,6 +1,6 @@
 #include "video/MovieWindow.h"
 
-#include "panel/EdgeShape.h"
+#include "ui/EdgeShape.h"
 #include "video/MovieInput.h"
 
 #include <QApplication>
@@ -49,13 +49,7 @@ void MovieWindow::resizeEvent(QResizeEvent* event) {
   applyShape();
 }
 
-void MovieWindow::applyShape() {
-  if (!shaped) {
-    if (!mask().isEmpty()) clearMask();
-    return;
-  }
-  setMask(QRegion(EdgeShape{right}.path(QRectF(rect())).toFillPolygon().toPolygon()));
-}
+void MovieWindow::applyShape() { EdgeShape{right}.shape(*this, shaped); }
 
 bool MovieWindow::eventFilter(QObject* watched, QEvent* event) {
   // Every event of the window passes its QWindow first, whichever child it is for.

@@ -4,6 +4,7 @@
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
+#include "ui/Theme.h"
 #include "video/EmbedPolicy.h"
 #include "video/MovieSurface.h"
 #include "video/MovieWindow.h"
@@ -183,7 +184,7 @@ void SideMovie::load(const YouTubeClip& given) {
     return;
   }
   if (!web) {
-    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), Qt::black, true, false});
+    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false});
     if (web) {
       QPointer<SideMovie> weak(this);
       web->decide = [weak](const NavigationAction& action) { return weak && weak->decide(action); };

@@ -2,9 +2,9 @@
 // at-spi2-core: the launched app's button switches the accessibility bus on. Every wait is bounded.
 #include "app/LaunchFixture.h"
 #include "dex/XContractControl.h"
-#include "model/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
 #include "support/SessionBus.h"
 #include "support/XvfbServer.h"
 

@@ -2,8 +2,8 @@
 // opens without taking the activation from the browser. Every wait is bounded.
 #include "platform/x11/X11Windows.h"
 
-#include "model/EndToEnd.h"
 #include "support/ChromiumDesktop.h"
+#include "support/EndToEnd.h"
 #include "support/Nginx.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "panel/QuickStart.h"
 #include "app/GlobalKeys.h"
 #include "app/StatusItem.h"
-#include "hover/LensWindow.h"
 #include "dex/VedezeRUR.h"
-#include "panel/MenuLook.h"
+#include "hover/LensWindow.h"
 #include "support/QtPrinters.h"
+#include "ui/MenuLook.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -3,9 +3,9 @@
 #include "dex/CandlePlot.h"
 #include "dex/ChartFormats.h"
 #include "dex/Market.h"
-#include "panel/Theme.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
+#include "ui/Theme.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -68,7 +68,7 @@ TEST(CandlePlot, DrawsGridBodiesAndVolumeWhereItsScalePutsThem) {
   for (int i : {0, 1, 5, 11}) {
     const Candle& c = bars[i];
     const double x = s.step * (i + 0.5);
-    const QColor colour = c.close >= c.open ? chart::gain() : chart::loss();
+    const QColor colour = c.close >= c.open ? gain() : loss();
     EXPECT_EQ(at(image, x, (s.y(c.open) + s.y(c.close)) / 2), colour) << "body " << i;
     EXPECT_EQ(at(image, x + 6, (s.y(c.open) + s.y(c.close)) / 2), colour) << "body " << i;
     EXPECT_EQ(at(image, x + 9, (s.y(c.open) + s.y(c.close)) / 2), QColor(Qt::black)) << "body " << i;
@@ -83,7 +83,7 @@ TEST(CandlePlot, DrawsGridBodiesAndVolumeWhereItsScalePutsThem) {
   const double yFocus = s.y(bars.last().close);
   int dashed = 0;
   for (int x = 0; x < int(s.w); ++x)
-    if (near(image.pixelColor(x, int(yFocus)), over(chart::loss(), 0.64), 4)) ++dashed;
+    if (near(image.pixelColor(x, int(yFocus)), over(loss(), 0.64), 4)) ++dashed;
   EXPECT_GT(dashed, 60);
   // Price labels stand in the gutter.
   int labelled = 0;
@@ -98,9 +98,9 @@ TEST(CandlePlot, AHoveredCandleStaysBrightAndTheOthersDim) {
   const CandlePlot::Scale s = CandlePlot::scale(QSizeF(W, H), bars);
   const QImage image = draw(bars, 4);
   const auto body = [&](int i) { return at(image, s.step * (i + 0.5) + 3, (s.y(bars[i].open) + s.y(bars[i].close)) / 2); };
-  EXPECT_EQ(body(4), chart::gain());
-  EXPECT_TRUE(near(body(7), over(chart::loss(), 0.54)));
-  EXPECT_TRUE(near(body(2), over(chart::gain(), 0.54)));
+  EXPECT_EQ(body(4), gain());
+  EXPECT_TRUE(near(body(7), over(loss(), 0.54)));
+  EXPECT_TRUE(near(body(2), over(gain(), 0.54)));
   // The dashed line through it, in white at 0.52, from the top down to H - 18.
   int marks = 0;
   for (int y = 0; y < int(H) - 18; ++y)
@@ -122,8 +122,8 @@ TEST(CandlePlot, EdgeCases) {
   const QImage single = draw(one);
   const CandlePlot::Scale s = CandlePlot::scale(QSizeF(W, H), one);
   const double y = (s.y(one[0].open) + s.y(one[0].close)) / 2;
-  EXPECT_EQ(at(single, 200, y + 3), chart::gain());
-  EXPECT_EQ(at(single, 207, y + 3), chart::gain());
+  EXPECT_EQ(at(single, 200, y + 3), gain());
+  EXPECT_EQ(at(single, 207, y + 3), gain());
   EXPECT_EQ(at(single, 209, y + 3), QColor(Qt::black));
   // A flat series: range of a ten-thousandth of the price, bodies 1.3 points tall.
   QList<Candle> flat;
@@ -133,7 +133,7 @@ TEST(CandlePlot, EdgeCases) {
   const QImage flatImage = draw(flat);
   int lit = 0;
   for (int y = int(f.y(5)) - 1; y <= int(f.y(5)) + 2; ++y)
-    if (flatImage.pixelColor(int(f.step * 1.5) + 3, y) == chart::gain()) ++lit;
+    if (flatImage.pixelColor(int(f.step * 1.5) + 3, y) == gain()) ++lit;
   EXPECT_GE(lit, 1);
   EXPECT_LE(lit, 2);
   // 300 candles in 400 points: slots of 1.33 draw bodies 1 point wide.

@@ -5,13 +5,13 @@
 #include "dex/XContractControl.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
-#include "panel/SoftButton.h"
 #include "platform/Process.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
+#include "ui/SoftButton.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -28,7 +28,7 @@ namespace {
 
 struct Fixture {
   explicit Fixture(bool test = true)
-      : m(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(),
+      : m(test, ModelParts{store, clock, app, testScanner(store, true), std::make_shared<Market>(),
                            std::make_shared<DEXLookup>()}) {}
   MemorySettingsStore store;
   FakeClock clock;

@@ -8,7 +8,7 @@
 #include "model/fake/FakeAppActions.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -32,7 +32,7 @@ struct Fixture {
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
     // The market data has no network here and reads no quote: the server sees the searches alone.
     m = std::make_unique<Model>(
-        test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true),
+        test, ModelParts{store, clock, app, testScanner(store, true),
                          std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
                                                               [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
                                                                 co_return std::nullopt;

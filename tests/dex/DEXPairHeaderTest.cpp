@@ -9,9 +9,9 @@
 #include "dex/Pictures.h"
 #include "dex/SearchFixtures.h"
 #include "dex/ToServer.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>

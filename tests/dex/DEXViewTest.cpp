@@ -4,16 +4,20 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXEntry.h"
 #include "dex/DEXFlow.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXResults.h"
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
-#include "panel/PanelFixture.h"
+#include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -33,18 +37,40 @@ QStringList visibleTexts(QWidget& root) {
   return out;
 }
 
+// A model of doubles whose opened pages are recorded, and the DEX page on it at the width the
+// panel gives it, its links recorded. The panel draws its page after each change; `settle` does.
+struct DEXFixture {
+  ModelFixture f;
+  Model* m = nullptr;
+  QList<::Page>& opened = f.app.pages;  // every page the app was asked for
+  QList<QUrl> links;
+  std::unique_ptr<DEXView> view;
+
+  Model& model() {
+    m = &f.make();
+    f.app.onOpenPage = [this](::Page p) { m->page = p; };
+    return *m;
+  }
+  void settle() {
+    QCoreApplication::processEvents();
+    if (view) view->render();
+    // Widgets added to a shown page show on the next turn of the loop.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
 struct Page : ::testing::Test {
-  PanelFixture p;
+  DEXFixture p;
   OfflineHttpClient offline;
   DEXArtworkCache cache{offline, p.f.clock};
   DEXView* view = nullptr;
 
   Model& show() {
     Model& m = p.model();
-    p.show();
-    view = new DEXView(*p.deck, cache);
-    p.deck->setPageView(::Page::dex, view);
-    p.deck->resize(420, 860);
+    p.view = std::make_unique<DEXView>(m, [this](const QUrl& url) { p.links << url; }, cache);
+    view = p.view.get();
+    view->resize(388, 640);
+    view->show();
     m.page = ::Page::dex;
     p.settle();
     return m;
@@ -52,7 +78,7 @@ struct Page : ::testing::Test {
 };
 
 TEST(DEXView, StatesInOrderOfPrecedence) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   EXPECT_EQ(DEXView::state(m), DEXView::State::entry);
   m.dex->target = QUrl("https://dexscreener.com/search?q=WETH");
@@ -147,7 +173,7 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
 }
 
 TEST(DEXResults, LooksOfEachStage) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   using Look = DEXResults::Look;
   EXPECT_EQ(DEXResults::mentionTitle({QStringLiteral("0xabcdef0000000000000000000000000000001234"), "CA"}),
@@ -251,7 +277,7 @@ TEST_F(Page, ActionRowsOfferTheAuthorAndTheLinks) {
 }
 
 TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
-  PanelFixture p;
+  DEXFixture p;
   Model& m = p.model();
   p.f.app.freeXOn = true;
   m.dex->evidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};

@@ -4,12 +4,12 @@
 // grid. With nothing listening at the hosts the page says so and offers a retry. Bounded waits.
 #include "dex/CandlePlot.h"
 #include "dex/ChartFormats.h"
-#include "dex/MarketFixtures.h"
 #include "dex/SearchFixtures.h"
-#include "panel/Theme.h"
+#include "model/market/MarketFixtures.h"
 #include "support/Openbox.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -252,7 +252,7 @@ TEST_F(EndToEndDEXPage, ALinkOpensTheTokenAndItsChartStandsOnTheScreen) {
     const Candle& c = bars[i];
     const double xc = left + s.step * (i + 0.5);
     const double yc = plotTop + (s.y(c.open) + s.y(c.close)) / 2;
-    const QColor expected = c.close >= c.open ? chart::gain() : chart::loss();
+    const QColor expected = c.close >= c.open ? gain() : loss();
     EXPECT_TRUE(near(shot.pixel(int(xc), int(yc)), expected, 12))
         << "candle " << i << " at " << xc << "," << yc << ": " << QColor(shot.pixel(int(xc), int(yc))).name().toStdString();
     // Its volume bar: the candle's colour at 0.42 over the panel's black.
@@ -284,7 +284,7 @@ TEST_F(EndToEndDEXPage, WithoutNetworkThePageSaysSoAndOffersARetry) {
   // The issue line in orange, and the "Retry" capsule on `chip` below it.
   // The first band of rows below the orange issue line that are mostly `chip`: a capsule.
   const auto retryBelow = [](const QImage& s) -> std::optional<QRect> {
-    const auto issue = box(s, chart::orange(), 40);
+    const auto issue = box(s, orange(), 40);
     if (!issue) return std::nullopt;
     QRect band;
     for (int y = issue->bottom() + 1; y < s.height(); ++y) {

@@ -1,8 +1,8 @@
 // The market object against the test server on the fake clock: pools, candles, the reload, the
 // hold after HTTP 429, snapshots and the fallback quote.
 #include "dex/Market.h"
-#include "dex/MarketFixtures.h"
 #include "dex/SearchFixtures.h"
+#include "model/market/MarketFixtures.h"
 #include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

@@ -1,8 +1,8 @@
 // The two GeckoTerminal records decode whole or not at all, by the types their members must have.
 #include "dex/History.h"
-#include "dex/MarketFixtures.h"
 #include "dex/Pools.h"
 #include "dex/SearchFixtures.h"
+#include "model/market/MarketFixtures.h"
 #include "platform/JsonReader.h"
 #include "support/QtPrinters.h"
 

@@ -5,10 +5,10 @@
 #include "dex/DEXArtworkCache.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
-#include "panel/Theme.h"
 #include "platform/fake/FakeClock.h"
 #include "support/OfflineHttpClient.h"
 #include "support/QtPrinters.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -192,7 +192,7 @@ TEST_F(Card, DrawnOffscreenWithThePlotWhereItsScaleSays) {
   EXPECT_EQ(pixel(s.step * 3, 6), hexColor(0x262629));
   for (int i : {0, 1}) {
     const Candle& c = market.bars.get()[i];
-    const QColor colour = c.close >= c.open ? chart::gain() : chart::loss();
+    const QColor colour = c.close >= c.open ? gain() : loss();
     EXPECT_EQ(pixel(s.step * (i + 0.5), (s.y(c.open) + s.y(c.close)) / 2), colour) << i;
     const double vh = c.volume / s.vmax * 28;
     const QColor bar = pixel(s.step * (i + 0.5), plot->height() - 20 - vh / 2);

@@ -1,16 +1,14 @@
 #include "hover/AccessHelp.h"
+#include "hover/HoverDesk.h"
 #include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
-#include "hover/HoverDesk.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "platform/SettingsStore.h"
-#include "scanner/ScannerModel.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -190,7 +188,7 @@ TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
   MemorySettingsStore store;
   FakeClock clock;
   FakeAppActions app;
-  Model m(true, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, true), std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model m(true, ModelParts{store, clock, app, testScanner(store, true), idleMarket(), idleLookup()});
   HoverPreferences block(m, HoverWindow::shared(), nullptr, true);
   QLabel* drag = nullptr;
   for (auto* label : block.findChildren<QLabel*>())

@@ -2,14 +2,14 @@
 // the app finds a user's browser: by its process and its DevToolsActivePort file.
 #include "model/BrowserTab.h"
 #include "model/Item.h"
-#include "platform/HttpClient.h"
 #include "platform/devtools/DevToolsScriptRunner.h"
+#include "platform/HttpClient.h"
 
-#include "EndToEnd.h"
-#include "ModelFixture.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "ModelFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,12 @@
 // The chain head check against a real node: anvil from the build tree's npm folder.
 #include "platform/HttpClient.h"
 
-#include "EndToEnd.h"
-#include "ModelFixture.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "ModelFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
 
   ModelFixture f;
   f.store.set("chainEndpoint", url.toString());
-  Model m(false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));

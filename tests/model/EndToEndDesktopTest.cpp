@@ -1,14 +1,15 @@
 // The Switch list on a real desktop: Xvfb with openbox, two xterm clients of one desktop entry.
-#include "platform/x11/X11Accessibility.h"
 #include "platform/AppFiles.h"
+#include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Workspace.h"
 
-#include "EndToEnd.h"
-#include "ModelFixture.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
 #include "support/XvfbServer.h"
+#include "ModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
   // A model over the real workspace and the doubles of everything else.
   std::unique_ptr<Model> model(Workspace& workspace, Accessibility* accessibility) {
     return std::make_unique<Model>(
-        false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
+        false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                           std::make_shared<EventStore>(),
                           DesktopServices{&workspace, accessibility, &f.scripts, &f.idle, ModelFixture::ownPID}});
   }

@@ -7,8 +7,8 @@
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/X11Workspace.h"
 
-#include "EndToEnd.h"
 #include "support/ChromiumDesktop.h"
+#include "support/EndToEnd.h"
 #include "support/TestHttpServer.h"
 
 #include <QCoreApplication>

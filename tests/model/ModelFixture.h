@@ -2,8 +2,6 @@
 // A model over doubles of the settings store, the clock, the desktop and the app, for the model's
 // tests.
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeAccessibility.h"
@@ -11,7 +9,7 @@
 #include "platform/fake/FakeIdleTime.h"
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "scanner/ScannerModel.h"
+#include "support/FeatureParts.h"
 #include "support/OfflineHttpClient.h"
 
 #include <QCoreApplication>
@@ -49,13 +47,8 @@ struct ModelFixture {
 
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
-        test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, test),
-                         std::make_shared<Market>(MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
-                                                              [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
-                                                                co_return std::nullopt;
-                                                              }}),
-                         std::make_shared<DEXLookup>(), calendar,
-                         DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID, power, music}});
+        test, ModelParts{store, clock, app, testScanner(store, test), offlineMarket(offline, clock), idleLookup(),
+                         calendar, DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID, power, music}});
     store.writes = 0;
     return *model;
   }

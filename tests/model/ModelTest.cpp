@@ -1,11 +1,9 @@
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
-#include "platform/JsonSettingsStore.h"
 #include "platform/fake/FakeClock.h"
-#include "scanner/ScannerModel.h"
+#include "platform/JsonSettingsStore.h"
 
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -22,8 +20,8 @@ struct Fixture {
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, test),
-                                                     std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+    model = std::make_unique<Model>(test, ModelParts{store, clock, app, testScanner(store, test),
+                                                     idleMarket(), idleLookup()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -143,7 +141,7 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
     Model m(false,
-            ModelParts{store, clock, app, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+            ModelParts{store, clock, app, testScanner(store, false), idleMarket(), idleLookup()});
     QCoreApplication::processEvents();
     return store.saves();
   };

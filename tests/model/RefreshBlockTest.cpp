@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "ModelFixture.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TestHttpServer.h"
@@ -25,7 +26,7 @@ TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   EXPECT_TRUE(m.fetching.get());
@@ -51,7 +52,7 @@ TEST(RefreshBlock, TheBlockIsGroupedAsTheUserWritesNumbers) {
   NetworkHttpClient client;
   ModelFixture f;
   f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{f.store, f.clock, f.app, std::make_shared<ScannerModel>(f.store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
+  Model m(false, ModelParts{f.store, f.clock, f.app, testScanner(f.store, false), idleMarket(), idleLookup(),
                             std::make_shared<EventStore>(), DesktopServices{}, &client});
   m.refreshBlock();
   ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.fetching.get(); }));

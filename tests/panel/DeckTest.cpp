@@ -1,9 +1,9 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Library.h"
 #include "panel/PageHeader.h"
 #include "platform/NotificationCenter.h"
 #include "support/QtPrinters.h"
+#include "ui/Controls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,8 +1,8 @@
 // Every menu the app shows in the panel's one dark look: the rows' menus, menus Qt builds for text
 // fields, and a menu made anywhere else, once the look is installed.
-#include "panel/MenuLook.h"
 #include "panel/PanelFixture.h"
-#include "panel/Theme.h"
+#include "ui/MenuLook.h"
+#include "ui/Theme.h"
 
 #include <QImage>
 #include <QLineEdit>

@@ -1,13 +1,14 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Library.h"
 #include "panel/Pages.h"
 #include "panel/QuickStart.h"
-#include "panel/SoftButton.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -50,8 +51,8 @@ TEST(Library, RobinhoodChainAlsoChecksTheChain) {
   NetworkHttpClient client;
   PanelFixture p;
   p.f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, std::make_shared<ScannerModel>(p.f.store, false),
-                            std::make_shared<Market>(), std::make_shared<DEXLookup>(), std::make_shared<EventStore>(), DesktopServices{}, &client});
+  Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, testScanner(p.f.store, false),
+                            idleMarket(), idleLookup(), std::make_shared<EventStore>(), DesktopServices{}, &client});
   library::rows()[7].action(m);
   EXPECT_EQ(m.page.get(), Page::tools);
   EXPECT_TRUE(m.fetching.get());

@@ -1,7 +1,7 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "support/QtPrinters.h"
 #include "support/TabStops.h"
+#include "ui/Controls.h"
 
 #include <QLabel>
 #include <QMenu>

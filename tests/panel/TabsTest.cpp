@@ -1,9 +1,9 @@
 #include "PanelFixture.h"
-#include "panel/Controls.h"
 #include "panel/Footer.h"
-#include "panel/SoftButton.h"
 #include "panel/Tabs.h"
 #include "support/QtPrinters.h"
+#include "ui/Controls.h"
+#include "ui/SoftButton.h"
 
 #include <QAccessible>
 #include <QImage>

@@ -1,10 +1,10 @@
 // The front tab of Debian's Chromium, read over a real accessibility bus: Xvfb, openbox and a
 // session bus with at-spi2-core, the page served on 127.0.0.1. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
-#include "platform/FrontTab.h"
 #include "platform/fake/FakeWorkspace.h"
-#include "model/EndToEnd.h"
+#include "platform/FrontTab.h"
 #include "support/ChildProcess.h"
+#include "support/EndToEnd.h"
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
 #include "support/SessionBus.h"

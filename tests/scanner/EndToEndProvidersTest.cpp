@@ -5,7 +5,7 @@
 #include "model/XReader.h"
 #include "scanner/PublicXClient.h"
 #include "scanner/ScannerModel.h"
-#include "model/EndToEnd.h"
+#include "support/EndToEnd.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

@@ -6,11 +6,10 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
-#include "model/EndToEnd.h"
 #include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/RunOnDisplay.h"
 #include "support/WindowShot.h"
@@ -96,20 +95,15 @@ void drawAndGrab(const QString& origin, const QString& out) {
   auto s = scanner(store, origin);
   ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
   FakeAppActions app;
-  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
-  auto curve = [](const QRectF& r) {
-    QPainterPath p;
-    p.addRoundedRect(r, 14, 14);
-    return p;
-  };
+  Model m(true, ModelParts{store, Clock::system(), app, s, idleMarket(), idleLookup()});
   ASSERT_TRUE(shootInWindow(
       [&](QWidget* window) {
         // The page scrolls, so it asks for little height of its own; the panel gives it 640.
         auto* holder = new QWidget(window);
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new ScannerView(m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), curve, {}, {}},
-                                     holder);
+        auto* view = new ScannerView(
+            m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), {}, {}}, holder);
         view->setMinimumHeight(640);
         layout->addWidget(view);
         return holder;

@@ -3,14 +3,13 @@
 // move; then the saved-history panel, filled from nginx, in a real window under Xvfb. The access
 // names a page chain by the number of reports it has asked for, so that a static server can show
 // the history as it stands after each report.
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
-#include "model/EndToEnd.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/RunOnDisplay.h"
@@ -96,7 +95,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   MemorySettingsStore store;
   auto s = scanner(store, origin);
   FakeAppActions app;
-  Model m(true, ModelParts{store, Clock::system(), app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model m(true, ModelParts{store, Clock::system(), app, s, idleMarket(), idleLookup()});
   s->openRobin("carol");
   ASSERT_TRUE(spinUntil([&] { return !s->edgeLoading.get(); }, 20s));
   ASSERT_TRUE(s->edgeHistory.get());

@@ -3,10 +3,10 @@
 #include "platform/JsonSettingsStore.h"
 #include "scanner/ProjectDirectory.h"
 #include "scanner/ScannerModel.h"
+#include "support/EndToEnd.h"
+#include "support/Nginx.h"
 #include "support/ProtocolsFixture.h"
 #include "support/QtPrinters.h"
-#include "model/EndToEnd.h"
-#include "support/Nginx.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>

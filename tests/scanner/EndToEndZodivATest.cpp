@@ -2,10 +2,7 @@
 // Screener's token pairs, GeckoTerminal's one-minute candles and ZodivA's caller replies in their
 // documented shapes; then the ZodivA panel, filled from nginx, in a real window under Xvfb. The
 // test process draws offscreen, so it runs itself again on the X server for the window.
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
-#include "dex/MarketFixtures.h"
-#include "model/EndToEnd.h"
+#include "model/market/MarketFixtures.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
@@ -16,6 +13,8 @@
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
+#include "support/EndToEnd.h"
+#include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -73,7 +72,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
   store.set("zodivAEdge", true);
   auto scanner = std::make_shared<ScannerModel>(store, false);
   FakeAppActions app;
-  Model m(true, ModelParts{store, Clock::system(), app, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model m(true, ModelParts{store, Clock::system(), app, scanner, idleMarket(), idleLookup()});
   scanner->openRobin("bob");
   ASSERT_TRUE(spinUntil([&] { return !scanner->robinBusy.get(); }, 15s));
   ASSERT_TRUE(scanner->robinRecord.get()) << scanner->robinIssue.get().value_or(QString()).toStdString();
@@ -228,7 +227,7 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) {
       const QColor c(shot.pixel(x, y));
-      mint += c == QColor(0x00, 0xC7, 0xBE);
+      mint += c == QColor(0x66, 0xD4, 0xCF);
       card += c == QColor(0x1A, 0x1A, 0x1C);
     }
   EXPECT_GT(mint, 50);

@@ -1,6 +1,6 @@
 #include "scanner/KOLPrices.h"
 
-#include "dex/MarketFixtures.h"
+#include "model/market/MarketFixtures.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/DexPair.h"
 #include "scanner/PostHistory.h"

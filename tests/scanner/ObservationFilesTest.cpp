@@ -3,8 +3,8 @@
 // file after the last account is removed.
 #include "scanner/ScannerModel.h"
 
-#include "model/EndToEnd.h"
 #include "platform/JsonSettingsStore.h"
+#include "support/EndToEnd.h"
 #include "ScannerDoubles.h"
 
 #include <QProcess>

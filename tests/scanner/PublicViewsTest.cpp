@@ -2,9 +2,8 @@
 // as plain decisions, and a page drawn offscreen for the parts only widgets can show.
 #include "scanner/ScannerView.h"
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "platform/Translation.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
 
@@ -273,12 +272,12 @@ TEST_F(Views, TrackedAccountsPastHandlesAndDeletedPosts) {
 TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   s.freeX = true;
   s.handle = "alice";
   s.input = "@alice";
   s.publicProfile = PublicX::Profile{"12", "alice", "<b>x</b>", {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* name = nullptr;
@@ -321,12 +320,12 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
 TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   s.freeX = true;
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");
   s.publicProfile = PublicX::Profile{"12", "alice", name, {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* title = nullptr;

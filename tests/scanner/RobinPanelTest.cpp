@@ -1,14 +1,13 @@
 // The ZodivA panel's decisions, and its widgets offscreen.
 #include "scanner/RobinPanel.h"
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
-#include "panel/Controls.h"
 #include "model/Model.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "ui/Controls.h"
 
 #include "ScannerDoubles.h"
 
@@ -290,7 +289,7 @@ TEST(ScannerViewPlacement, AnOpenProfileShowsThePanelOnTheTokensTab) {
 // A model and a scanner with a record on screen, for the widgets.
 struct PanelRig : ScannerRig {
   PanelRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, idleMarket(), idleLookup()});
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
     s->robinRecord = RobinRecord{measured(8, 3, 0.1234, QStringLiteral("2024-05-02T08:00:00Z")),
@@ -348,7 +347,7 @@ QCheckBox* zodivASwitch(QWidget& page) {
 
 TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
@@ -384,7 +383,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   PanelRig r;
   r.s->getSecret = QStringLiteral("key-1");
   r.s->selected = XReport::tokens;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.resize(360, 1400);
   page.show();
   QTest::qWait(1);
@@ -412,7 +411,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
 
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
   page.show();
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));

@@ -2,17 +2,16 @@
 
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "model/Model.h"
-#include "panel/Controls.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
+#include "ui/Controls.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +44,7 @@ SavedXHistory sample(int mentions = 3) {
 
 struct ViewRig : ScannerRig {
   ViewRig() {
-    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+    m = std::make_unique<Model>(true, ModelParts{store, clock, app, s, idleMarket(), idleLookup()});
     s->archiveAccess = FakeArchiveAccess::make(clock.now() + std::chrono::hours(1));
     s->robinActive = true;
     s->handle = QStringLiteral("alice");
@@ -193,7 +192,8 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x13));
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
-  auto* page = new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &curve, &Symbols::pixmap, {}}, &frame);
+  auto* page =
+      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);

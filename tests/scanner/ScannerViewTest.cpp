@@ -3,9 +3,8 @@
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 
-#include "dex/DEXLookup.h"
-#include "dex/Market.h"
 #include "model/ProfileEdge.h"
+#include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
@@ -28,12 +27,12 @@ using View = ScannerView;
 struct Page {
   ScannerRig r{[](MemorySettingsStore& s) { s.set("dorEREdHost", QStringLiteral("https://dor.test")); }};
   ScannerModel& s = *r.s;
-  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   std::unique_ptr<ScannerView> view;
   QList<QUrl> opened;
 
   ScannerView& make() {
-    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}});
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}});
     view->openURL = [this](const QUrl& u) { opened << u; };
     view->resize(360, 700);
     view->show();

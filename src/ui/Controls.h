@@ -2,15 +2,17 @@
 // Small painted controls the panel's views share: a borderless button of symbols and text, and
 // the notice line that keeps to two lines.
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 class QLabel;
 class QPainter;
 
 // A label of plain text (never read as rich text) in a font and a colour.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+// One in the widget's own font and colour at a pixel size, wrapping unless asked not to.
+QLabel* plainLabel(const QString& text, int pixels, QWidget* parent, bool wrap = true);
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -85,7 +87,7 @@ QString focusRingRule();
 // tile with the name's first letter.
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title);
 
-// A box filled with one colour in the panel's rounded shape `curve`.
+// A card: a box filled with one colour, `tile` mostly, in the panel's rounded shape `curve`.
 class CurveBox final : public QWidget {
 public:
   explicit CurveBox(QColor fill, QWidget* parent = nullptr) : QWidget(parent), fill(std::move(fill)) {}

@@ -1,10 +1,11 @@
-#include "panel/EdgeShape.h"
-#include "panel/SoftButton.h"
-#include "panel/Symbols.h"
-#include "panel/Theme.h"
+#include "ui/EdgeShape.h"
+#include "ui/SoftButton.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,31 @@ TEST(Theme, SoftButtonIs34TallAndDimsWholeWhilePressed) {
   const QColor up = fillAt(false), pressed = fillAt(true);
   EXPECT_NEAR(up.red(), 50, 2);  // `chip`
   EXPECT_NEAR(pressed.red(), 50 * 0.68, 2);
+}
+
+TEST(Theme, StyleSheetsGetTheThemesColoursExactly) {
+  struct Case {
+    const char* name;
+    QColor colour;
+    double opacity;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {"opaque", ember(), 1, ember()},
+      {"8-bit alpha", withAlpha(paper(), 40 / 255.0), 1, QColor(255, 255, 255, 40)},
+      {"the least alpha", withAlpha(paper(), 1 / 255.0), 1, QColor(255, 255, 255, 1)},
+      {"none", withAlpha(paper(), 0), 1, QColor(255, 255, 255, 0)},
+      // A fraction reads as the sheet reads its own: 12 % of 255, cut to 30.
+      {"an opacity", paper(), 0.12, QColor(255, 255, 255, 30)},
+  };
+  for (const Case& c : cases) {
+    QLabel label;
+    label.setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(c.colour, c.opacity)));
+    label.ensurePolished();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText).rgba(), c.expected.rgba())
+        << c.name << " " << css(c.colour, c.opacity).toStdString();
+  }
+  EXPECT_EQ(css(tile()), QStringLiteral("#1a1a1c"));
 }
 
 TEST(Theme, EverySymbolOfTheTableIsCompiledInAndTinted) {

@@ -1,6 +1,6 @@
-#include "panel/MenuLook.h"
+#include "ui/MenuLook.h"
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,7 +30,7 @@ QString styleSheet() {
                         " QMenu::item:disabled { color: %4; }"
                         " QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
                         " QMenu::indicator { width: 13px; height: 13px; left: 8px; }")
-      .arg(tile().name(), paper().name(), chip().name(), fade().name());
+      .arg(css(tile()), css(paper()), css(chip()), css(fade()));
 }
 
 void apply(QMenu& menu) {

@@ -1,6 +1,6 @@
-#include "panel/FocusMark.h"
+#include "ui/FocusMark.h"
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -6,12 +6,13 @@
 #include "dex/ChartFormats.h"
 #include "dex/DEXArtworkCache.h"
 #include "dex/DEXEntry.h"
+#include "dex/DEXLookup.h"
 #include "dex/DEXView.h"
 #include "model/ModelFixture.h"
 #include "panel/Deck.h"
-#include "panel/Theme.h"
 #include "support/RunOnDisplay.h"
 #include "support/XvfbServer.h"
+#include "ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ void drawGrabAndCheck(const QString& out) {
   DEXArtworkCache cache(offline, f.clock);
   Panel panel;
   auto* deck = new Deck(m, &panel);
-  deck->setPageView(Page::dex, new DEXView(*deck, cache));
+  deck->setPageView(Page::dex, new DEXView(m, [deck](const QUrl& url) { deck->openLink(url); }, cache));
   panel.setContent(deck);
   panel.setGeometry(0, 0, 420, 632);
   panel.show();
@@ -77,8 +78,8 @@ void drawGrabAndCheck(const QString& out) {
   ASSERT_TRUE(chain);
   const QRect chainBox = place(chain);
   const QRect dotBox(chainBox.left() - 5 - 6, chainBox.center().y() - 3, 6, 6);
-  EXPECT_GE(count(shot, dotBox.adjusted(1, 1, -1, -1), chart::mint()), 4);
-  EXPECT_EQ(count(shot, chainBox, chart::mint()), 0);
+  EXPECT_GE(count(shot, dotBox.adjusted(1, 1, -1, -1), mint()), 4);
+  EXPECT_EQ(count(shot, chainBox, mint()), 0);
 
   // The field lies on `tile` inside its outline, right of the text and left of the magnifier.
   auto* field = card->findChild<QLineEdit*>();
@@ -101,7 +102,7 @@ void drawGrabAndCheck(const QString& out) {
   QPushButton* main = buttonTitled(*card, QStringLiteral("Paste and open"));
   ASSERT_TRUE(main);
   const QRect mainBox = place(main);
-  EXPECT_EQ(at({mainBox.left() + 30, mainBox.center().y()}), chart::mint());
+  EXPECT_EQ(at({mainBox.left() + 30, mainBox.center().y()}), mint());
   EXPECT_GT(count(shot, mainBox.adjusted(30, 8, -30, -8), ink()), 20);
 
   // "X Scanner" in the accent, with no white in it.
@@ -116,7 +117,7 @@ void drawGrabAndCheck(const QString& out) {
   ASSERT_TRUE(chip);
   const QRect chipBox = place(chip);
   EXPECT_EQ(at({chipBox.left() + 4, chipBox.center().y()}), tile());
-  EXPECT_GT(count(shot, chipBox, chart::mint()), 5);
+  EXPECT_GT(count(shot, chipBox, mint()), 5);
 
   // Editing a profile: the outline turns to the accent, the clear button shows its symbol.
   m.dex->query = QStringLiteral("@alice");

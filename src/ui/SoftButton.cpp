@@ -1,6 +1,6 @@
-#include "panel/SoftButton.h"
+#include "ui/SoftButton.h"
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 
@@ -22,16 +22,11 @@ void SoftButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setOpacity(isDown() ? 0.68 : 1.0);
   const QRectF box = QRectF(rect());
-  p.fillPath(capsule(box), isPrimary ? hexColor(0x007BFE) : chip());
+  p.fillPath(capsule(box), isPrimary ? primaryFill() : chip());
   // The border lies inside the capsule's edge.
-  QColor border(255, 255, 255);
-  border.setAlphaF(0.18f);
-  p.setPen(QPen(border, 1));
+  p.setPen(QPen(withAlpha(paper(), 0.18), 1));
   p.drawPath(capsule(box.adjusted(0.5, 0.5, -0.5, -0.5)));
-  if (keyboardFocus()) {
-    p.setPen(QPen(ember(), 2));
-    p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
-  }
+  paintFocusRing(p, capsule(ringBox()), ember(), 2);
   p.setPen(paper());
   p.setFont(font());
   const QRectF inner = box.adjusted(padding(), 0, -padding(), 0);

@@ -1,6 +1,8 @@
-#include "panel/EdgeShape.h"
+#include "ui/EdgeShape.h"
 
+#include <QRegion>
 #include <QTransform>
+#include <QWidget>
 
 QPainterPath EdgeShape::path(const QRectF& rect) const {
   const double w = rect.width(), h = rect.height();
@@ -16,4 +18,12 @@ QPainterPath EdgeShape::path(const QRectF& rect) const {
   p.closeSubpath();
   if (!right) return p;
   return QTransform(-1, 0, 0, 1, w, 0).map(p);
+}
+
+void EdgeShape::shape(QWidget& window, bool shaped) const {
+  if (!shaped) {
+    if (!window.mask().isEmpty()) window.clearMask();
+    return;
+  }
+  window.setMask(QRegion(path(QRectF(window.rect())).toFillPolygon().toPolygon()));
 }

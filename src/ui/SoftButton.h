@@ -2,7 +2,7 @@
 // The panel's capsule button: 34 points tall, a plain look on `chip` and a narrower primary look
 // on blue, dimmed to 0.68 while pressed. It has no hover or disabled look.
 
-#include "panel/PanelButton.h"
+#include "ui/PanelButton.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
-#include "panel/Controls.h"
+#include "ui/Controls.h"
 
-#include "panel/Symbols.h"
+#include "ui/Symbols.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -57,9 +57,7 @@ void PlainButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(chip());
     p.drawEllipse(disc);
-    QColor border(255, 255, 255);
-    border.setAlphaF(0.2f);
-    p.setPen(QPen(border, 1));
+    p.setPen(QPen(withAlpha(paper(), 0.2), 1));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
   }
@@ -100,9 +98,9 @@ void PlainButton::paintEvent(QPaintEvent*) {
   }
   if (keyboardFocus()) {
     p.setOpacity(1);
-    p.setPen(QPen(ember(), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
+    QPainterPath ring;
+    ring.addRoundedRect(ringBox(), 6, 6);
+    paintFocusRing(p, ring);
   }
 }
 
@@ -113,6 +111,16 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, color);
   label->setPalette(p);
+  return label;
+}
+
+QLabel* plainLabel(const QString& text, int pixels, QWidget* parent, bool wrap) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(wrap);
+  QFont font = label->font();
+  font.setPixelSize(pixels);
+  label->setFont(font);
   return label;
 }
 
@@ -134,13 +142,13 @@ void Toggle::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
   const double radius = track.height() / 2;
-  p.setPen(hasFocus() ? QPen(Qt::white, 1) : Qt::NoPen);
+  p.setPen(hasFocus() ? QPen(paper(), 1) : Qt::NoPen);
   p.setBrush(isChecked() ? on : off);
   p.drawRoundedRect(track, radius, radius);
   const double knob = track.height() - 4;
   const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
   p.setPen(Qt::NoPen);
-  p.setBrush(isEnabled() ? QColor(Qt::white) : QColor(0x9A, 0x9A, 0x9E));
+  p.setBrush(isEnabled() ? paper() : knobDisabled());
   p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
@@ -149,7 +157,9 @@ void setPlainToolTip(QWidget* widget, const QString& text) {
   widget->setAccessibleDescription(text);
 }
 
-QString focusRingRule() { return QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(ember().name()); }
+QString focusRingRule() {
+  return QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(css(ember()));
+}
 
 void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QString& title) {
   if (!icon.isNull()) {
@@ -158,13 +168,13 @@ void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QStri
   }
   p.save();
   QLinearGradient fill(box.topLeft(), box.bottomLeft());
-  fill.setColorAt(0, hexColor(0x4A4A4E));
-  fill.setColorAt(1, hexColor(0x2C2C2E));
+  fill.setColorAt(0, iconTop());
+  fill.setColorAt(1, iconBottom());
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   const double r = box.width() / 4;
   p.drawRoundedRect(box, r, r);
-  p.setPen(hexColor(0xD8D8DC));
+  p.setPen(iconLetter());
   p.setFont(uiFont(std::round(box.height() * 0.55), QFont::DemiBold));
   p.drawText(box, Qt::AlignCenter, title.left(1).toUpper());
   p.restore();
@@ -172,8 +182,7 @@ void paintAppIcon(QPainter& p, const QRectF& box, const QIcon& icon, const QStri
 
 void CurveBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillPath(curve(QRectF(rect())), fill);
+  paintCard(p, QRectF(rect()), fill);
 }
 
 ClampedText::ClampedText(int lines, QWidget* parent) : QWidget(parent), maximumLines(lines) {

@@ -1,6 +1,6 @@
-#include "panel/Spinner.h"
+#include "ui/Spinner.h"
 
-#include "panel/Theme.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 

@@ -1,4 +1,6 @@
-#include "panel/ScrollPage.h"
+#include "ui/ScrollPage.h"
+
+#include "ui/Theme.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,11 +16,13 @@ QVBoxLayout* scrollPage(QWidget* page, int spacing, QScrollArea** area) {
   scroll->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
   // Only the bar is styled: a style sheet on the area would give its content a light background.
-  scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-      "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-      "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.22); border-radius: 3px; min-height: 24px; }"
-      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+  scroll->verticalScrollBar()->setStyleSheet(
+      QStringLiteral(
+          "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+          .arg(css(paper(), 0.22)));
   auto* content = new QWidget();
   content->setAutoFillBackground(false);
   auto* stack = new QVBoxLayout(content);

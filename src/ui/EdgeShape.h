@@ -5,10 +5,15 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QWidget;
+
 struct EdgeShape {
   bool right = false;  // the straight side lies at the right of the rectangle
 
   // Built at (0, 0) of the shape's own space from the rectangle's size alone. Sizes too small
   // for the corners fold the outline over itself; it is drawn as computed.
   QPainterPath path(const QRectF& rect) const;
+  // With `shaped` (no compositor draws the see-through corners) `window` takes the outline at its
+  // own size as its shape; without, it is a rectangle again. Called again on every resize.
+  void shape(QWidget& window, bool shaped) const;
 };

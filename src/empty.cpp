@@ -1,1 +1,0 @@
-// Lets a folder library build before its folder holds sources.
