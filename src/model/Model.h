@@ -135,7 +135,7 @@ public:
   // The overview's reads answer later; only the newest read of each kind is taken. The cover
   // belongs to the track the key names (the player's track id, else the title).
   qint64 eventsRead = 0;
-  qint64 playerRead = 0;
+  qint64 playerRead = 0, playerAnswered = 0;
   QString coverKey;
 
   // Writes one settings entry; none removes it. Test mode writes nothing.

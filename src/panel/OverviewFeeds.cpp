@@ -75,11 +75,16 @@ void take(Model& m, const std::optional<NowPlaying>& now) {
 
 void sendToPlayer(Model& m, const QString& command, std::function<void(Model&)> then) {
   if (m.test) return;
+  // A read while another call is under way waits for that one's answer, which is never more than
+  // 2 s old: reads sent as fast as a hung player times out would each void the one before, and no
+  // failure would ever be taken.
+  if (command == u"read" && !then && m.playerAnswered < m.playerRead) return;
   const qint64 read = ++m.playerRead;
   QPointer<Model> weak(&m);
   auto answered = [weak, read, command, then = std::move(then)](PlayerReply reply) {
     if (!weak) return;
     Model& m = *weak;
+    m.playerAnswered = std::max(m.playerAnswered, read);
     // A key pressed while no player runs opens the app, also when a later read overtook it.
     if (reply.state == PlayerReply::State::notRunning && command != u"read") openMusicApp(m);
     if (read != m.playerRead || hidden(m, OverviewWidget::music)) return;

@@ -16,7 +16,8 @@ void endWidgetEditing(Model& m);
 // Asks for today's remaining events; with `ask`, missing calendar access is requested.
 void readEvents(Model& m, bool ask);
 // Sends a command ("read", "play", "back", "next") to the music player and reads its state. A
-// command other than "read" while no player runs opens the music app instead.
+// command other than "read" while no player runs opens the music app instead. A "read" while a
+// call is under way is left out.
 void player(Model& m, const QString& command);
 // The music card's connect button: turns the feeder on, reads, and opens the music app when
 // nothing is playing then.

@@ -332,6 +332,8 @@ TEST_F(Feeds, OnlyTheNewestPlayerAnswerIsTakenAndNoneForAHiddenCard) {
   m->music = true;
   player(*m, "read");
   player(*m, "read");
+  EXPECT_EQ(players.sends.size(), 1u) << "a read waits for the one under way";
+  player(*m, "next");
   NowPlaying second = intro("/2");
   second.title = "Second";
   players.answer(FakeMediaPlayers::playing(second), 1);

@@ -17,8 +17,9 @@
 
 namespace {
 
-// How long a calendar's backend may take to come up when it is first opened.
-constexpr guint32 connectSeconds = 5;
+// How long opening a calendar waits for its backend to say it is online. A local calendar on a
+// machine without a network never says so and is usable all the same, so the wait is short.
+constexpr guint32 connectSeconds = 1;
 
 Date fromSeconds(qint64 seconds) { return dateFromSeconds(double(seconds)); }
 
