@@ -75,6 +75,9 @@ const QHash<QString, QStringList>& table() {
       {"play.circle.fill", {"play-circle-fill"}},
       {"macwindow.on.rectangle", {"window-stack"}},
       {"play.fill", {"play-fill"}},
+      {"backward.fill", {"rewind-fill"}},
+      {"forward.fill", {"fast-forward-fill"}},
+      {"music.note", {"music-note"}},
       {"pause.fill", {"pause-fill"}},
   };
   return t;

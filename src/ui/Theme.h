@@ -59,6 +59,11 @@ const QColor& lensFill();         // the lens card's ground
 const QColor& playerGround();     // the video player: its ground behind the picture and the page,
 const QColor& playerBar();        //   the bar of a file's controls
 const QColor& playerGroove();     //   and the groove of its position slider
+const QColor& musicGround();      // the music card without a cover,
+const QColor& musicGlowStart();   //   and its glow with one, corner to corner
+const QColor& musicGlowMiddle();
+const QColor& musicGlowEnd();
+const QColor& musicKeysIdle();    // the keys of the music card while nothing plays
 
 // Colours a decision returns as 24-bit values: the pin of a Switch row (on a highlighted row,
 // pinned, not pinned) and the letters of tabs without an icon, one of eight by the row's place.
