@@ -12,10 +12,14 @@ namespace {
 // Thursday 31 December 2026, 15:07:09 UTC.
 const Date lastDay = dateFromSeconds(1798729629.0);
 
+// The C library reads TZ again only when asked: after setting it and after putting it back.
 struct InUTC {
-  ScopedEnv zone{"TZ", QByteArray("UTC")};
+  std::optional<ScopedEnv> zone{std::in_place, "TZ", QByteArray("UTC")};
   InUTC() { tzset(); }
-  ~InUTC() { tzset(); }
+  ~InUTC() {
+    zone.reset();
+    tzset();
+  }
 };
 
 TEST(DateText, SkeletonsAndTheShortTimeFollowTheLocale) {

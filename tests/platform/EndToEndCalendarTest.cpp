@@ -30,7 +30,7 @@ QByteArray utc(const QDateTime& local) { return local.toUTC().toString("yyyyMMdd
 // daylight saving and away from UTC, so that local midnight is not UTC's.
 struct PrivateCalendar {
   QTemporaryDir dir;
-  ScopedEnv zone{"TZ", QByteArray("Asia/Kolkata")};
+  std::optional<ScopedEnv> zone{std::in_place, "TZ", QByteArray("Asia/Kolkata")};
   ScopedEnv data{"XDG_DATA_HOME", dir.filePath("data").toUtf8()};
   ScopedEnv cache{"XDG_CACHE_HOME", dir.filePath("cache").toUtf8()};
   ScopedEnv config{"XDG_CONFIG_HOME", dir.filePath("config").toUtf8()};
@@ -39,6 +39,7 @@ struct PrivateCalendar {
   PrivateCalendar() { tzset(); }
   ~PrivateCalendar() {
     bus.stop();
+    zone.reset();
     tzset();
   }
 };
