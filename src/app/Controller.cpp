@@ -16,12 +16,16 @@
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/VedezeRUR.h"
+#include "dex/XContractControl.h"
+#include "hover/AccessHelp.h"
+#include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
 #include "model/market/MarketHosts.h"
 #include "model/TopMentions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Background.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
@@ -125,6 +129,11 @@ void Controller::applicationDidFinishLaunching() {
   host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
                       if (deck && deck->openLink) deck->openLink(url);
                     }));
+  // The Preferences page places the hover block, with the X contract switch inside, and the
+  // accessibility card; the panel cannot see their folders.
+  const bool canPick = services.capture && services.capture->preflight();
+  host->setPreferences(new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m), canPick),
+                       new AccessHelp());
   panel->setContent(host);
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
@@ -422,3 +431,7 @@ void Controller::stopWindowPicker() {
 bool Controller::accessibilityTrusted() const { return AccessibilityTrust::trusted(); }
 // Linux asks no permission: what the app needs is the session's accessibility, switched on.
 void Controller::requestAccessibility() { AccessibilityTrust::enable(); }
+
+bool Controller::screenCapturePermitted() const { return services.capture && services.capture->preflight(); }
+bool Controller::requestScreenCapture() { return services.capture && services.capture->request(); }
+bool Controller::windowChosen() const { return HoverWindow::shared().active(); }

@@ -149,7 +149,7 @@ public:
   void dex();
   void settings();
   void openGuide();
-  void quit();
+  void quit() override;
   void aimAtToken();
   void scanAtCursor();
 
@@ -192,6 +192,9 @@ public:
   void stopWindowPicker() override;
   bool accessibilityTrusted() const override;
   void requestAccessibility() override;
+  bool screenCapturePermitted() const override;
+  bool requestScreenCapture() override;
+  bool windowChosen() const override;
 
 private:
   // The tests' way to the parts below (tests/app/LaunchFixture.h).

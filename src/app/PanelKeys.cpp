@@ -3,6 +3,7 @@
 // has Command.
 #include "app/Controller.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Pages.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ bool Controller::handle(int key, Qt::KeyboardModifiers modifiers) {
       case Qt::Key_1: show(Page::jump); return true;
       case Qt::Key_2: show(Page::sets); return true;
       case Qt::Key_3: show(Page::pulse); return true;
+      case Qt::Key_Z:
+        if (sets::undoByKey(m)) return true;
+        break;
       default: break;
     }
   }

@@ -29,7 +29,11 @@ void Controller::edge() {
     edgeRule.disarm();
     return;
   }
-  lens.hover(!visible && !motion.closing(), m.hoverImages.get(), m.hoverDEX.get(), m.hoverVideo.get(), m.hoverFilms.get());
+  lens.hover({.enabled = !visible && !motion.closing(),
+              .images = m.hoverImages.get(),
+              .dex = m.hoverDEX.get(),
+              .video = m.hoverVideo.get(),
+              .films = m.hoverFilms.get()});
   if (lens.active()) return;
   evaluateEdge(
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },

@@ -3,6 +3,7 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
+#include "dex/TokenPages.h"
 #include "model/Model.h"
 #include "ui/Controls.h"
 #include "ui/PanelButton.h"

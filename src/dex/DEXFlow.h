@@ -23,9 +23,6 @@ class Model;
 // WETH on Robinhood Chain; the example token "$AI" (aiDemoAddress) is the model's.
 inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
-// The token's FOMO page (addresses only, zero address included) and InsightX Atlas page.
-std::optional<QUrl> fomoAddress(const QString& text);
-std::optional<QUrl> insightXAddress(const QString& text);
 
 void cancelDEX(Model& m);
 void resetDEX(Model& m);

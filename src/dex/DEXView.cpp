@@ -9,6 +9,7 @@
 #include "dex/DEXResults.h"
 #include "dex/SymbolMark.h"
 #include "dex/TokenChart.h"
+#include "dex/TokenPages.h"
 #include "model/Model.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"

@@ -1,9 +1,9 @@
 #include "dex/Market.h"
 
-#include "dex/DEXFlow.h"
 #include "dex/DEXSearch.h"
 #include "dex/History.h"
 #include "dex/Pools.h"
+#include "dex/TokenPages.h"
 #include "platform/JsonReader.h"
 #include "platform/Text.h"
 #include "platform/Translation.h"

@@ -4,21 +4,23 @@
 #include "hover/HoverWindow.h"
 #include "model/Model.h"
 #include "platform/Translation.h"
+#include "ui/Controls.h"
 #include "ui/Theme.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 #include <QVBoxLayout>
 
 struct HoverPreferences::Parts {
   QLabel* drag;
-  QCheckBox* dragSwitch;
+  Toggle* dragSwitch;
   QLabel* dropHint;
-  QCheckBox* hoverSwitch;
+  Toggle* hoverSwitch;
   QLabel* privacy;
   QWidget* chosenRow;
   QLabel* chosen;
@@ -51,20 +53,18 @@ QFrame* divider(QWidget* parent) {
 
 }  // namespace
 
-HoverPreferences::Look HoverPreferences::look(bool dragDEX, bool dexLeft, bool hoverDEX, bool xContracts, bool waiting,
-                                              bool preparing, const std::optional<QString>& appName, bool failed,
-                                              bool active, bool windowPicking) {
+HoverPreferences::Look HoverPreferences::look(const State& s) {
   Look l;
-  l.dragSymbol = dexLeft ? QStringLiteral("⇤") : QStringLiteral("⇥");
-  l.dropHint = dragDEX;
-  l.hoverSwitchEnabled = !xContracts;
-  l.hoverBlock = hoverDEX;
-  l.windowControls = hoverDEX && windowPicking;
-  if (l.windowControls && appName) l.chosen = *appName + QStringLiteral(" · OCR");
-  l.pickTitle = waiting ? ::tr(QStringLiteral("Cancel")) : ::tr(QStringLiteral("Choose DEX window"));
-  l.checking = l.windowControls && preparing;
-  l.accessCard = hoverDEX && !active && !waiting;
-  l.unavailable = !hoverDEX && failed;
+  l.dragSymbol = s.dexLeft ? QStringLiteral("⇤") : QStringLiteral("⇥");
+  l.dropHint = s.dragDEX;
+  l.hoverSwitchEnabled = !s.xContracts;
+  l.hoverBlock = s.hoverDEX;
+  l.windowControls = s.hoverDEX && s.windowPicking;
+  if (l.windowControls && s.appName) l.chosen = *s.appName + QStringLiteral(" · OCR");
+  l.pickTitle = s.waiting ? ::tr(QStringLiteral("Cancel")) : ::tr(QStringLiteral("Choose DEX window"));
+  l.checking = l.windowControls && s.preparing;
+  l.accessCard = s.hoverDEX && !s.active && !s.waiting;
+  l.unavailable = !s.hoverDEX && s.failed;
   return l;
 }
 
@@ -81,7 +81,8 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   p.drag->setTextFormat(Qt::PlainText);
   // The arrow is for the eye; a screen reader would read it out as "rightwards arrow to bar".
   p.drag->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
-  p.dragSwitch = new QCheckBox(this);
+  // Switches, as on the rest of the Preferences page: the style's check box is lost on the dark ground.
+  p.dragSwitch = new Toggle(ember(), chip(), this);
   p.dragSwitch->setAccessibleName(::tr(QStringLiteral("Drag to DEX")));
   dragRow->addWidget(p.drag, 1);
   dragRow->addWidget(p.dragSwitch);
@@ -99,7 +100,7 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   auto* hoverTitle = new QLabel(::tr(QStringLiteral("DEX on hover")), this);
   hoverTitle->setTextFormat(Qt::PlainText);
   hoverTitle->setWordWrap(true);
-  p.hoverSwitch = new QCheckBox(this);
+  p.hoverSwitch = new Toggle(ember(), chip(), this);
   p.hoverSwitch->setAccessibleName(::tr(QStringLiteral("DEX on hover")));
   hoverRow->addWidget(hoverTitle, 1);
   hoverRow->addWidget(p.hoverSwitch);
@@ -132,8 +133,8 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   p.unavailable = caption(::tr(QStringLiteral("Window unavailable")), this, orange());
   column->addWidget(p.unavailable);
 
-  connect(p.dragSwitch, &QCheckBox::clicked, this, [this](bool on) { m.dragDEX = on; });
-  connect(p.hoverSwitch, &QCheckBox::clicked, this, [this](bool on) { m.hoverDEX = on; });
+  p.dragSwitch->set = [this](bool on) { m.dragDEX = on; };
+  p.hoverSwitch->set = [this](bool on) { m.hoverDEX = on; };
   connect(cancel, &QPushButton::clicked, this, [this] {
     m.hoverDEX = false;
     session.stop();
@@ -144,9 +145,11 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   });
   auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   p.observers.push_back(m.hoverDEX.sink([this, later](const bool& on) {
-    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing.
-    if (lastHoverDEX && !on) session.stop();
-    lastHoverDEX = on;
+    // Turning the switch off ends a pick or a chosen window; turning it on opens nothing. The
+    // stop turns the switch off again before this change is stored: note the change first, or
+    // the two would call each other without end.
+    const bool wasOn = std::exchange(lastHoverDEX, on);
+    if (wasOn && !on) session.stop();
     later();
   }));
   p.observers.push_back(combineSignal(later, m.dragDEX, m.dexLeft, m.xContracts));
@@ -159,13 +162,20 @@ HoverPreferences::~HoverPreferences() { delete parts; }
 
 void HoverPreferences::refresh() {
   Parts& p = *parts;
-  const Look l = look(m.dragDEX.get(), m.dexLeft.get(), m.hoverDEX.get(), m.xContracts.get(), session.waiting.get(),
-                      session.preparing.get(), session.appName.get(), session.failed.get(), session.active(),
-                      windowPicking);
+  const Look l = look({.dragDEX = m.dragDEX.get(),
+                       .dexLeft = m.dexLeft.get(),
+                       .hoverDEX = m.hoverDEX.get(),
+                       .xContracts = m.xContracts.get(),
+                       .waiting = session.waiting.get(),
+                       .preparing = session.preparing.get(),
+                       .appName = session.appName.get(),
+                       .failed = session.failed.get(),
+                       .active = session.active(),
+                       .windowPicking = windowPicking});
   p.drag->setText(l.dragSymbol + u' ' + ::tr(QStringLiteral("Drag to DEX")));
-  p.dragSwitch->setChecked(m.dragDEX.get());
+  p.dragSwitch->display(m.dragDEX.get());
   p.dropHint->setVisible(l.dropHint);
-  p.hoverSwitch->setChecked(m.hoverDEX.get());
+  p.hoverSwitch->display(m.hoverDEX.get());
   p.hoverSwitch->setEnabled(l.hoverSwitchEnabled);
   p.privacy->setVisible(l.hoverBlock);
   p.chosenRow->setVisible(l.chosen.has_value());

@@ -11,7 +11,6 @@
 
 class Model;
 class HoverWindow;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class AccessHelp;
@@ -30,8 +29,20 @@ public:
     bool accessCard;
     bool unavailable;          // "Window unavailable", orange
   };
-  static Look look(bool dragDEX, bool dexLeft, bool hoverDEX, bool xContracts, bool waiting, bool preparing,
-                   const std::optional<QString>& appName, bool failed, bool active, bool windowPicking);
+  // What the block is drawn from: the model's switches and the window picker's state.
+  struct State {
+    bool dragDEX = false;
+    bool dexLeft = false;
+    bool hoverDEX = false;
+    bool xContracts = false;
+    bool waiting = false;    // the picker waits for the user's click
+    bool preparing = false;  // the chosen window's first read
+    std::optional<QString> appName;  // the chosen window's application
+    bool failed = false;
+    bool active = false;         // a window is chosen
+    bool windowPicking = false;  // the desktop lets windows be picked
+  };
+  static Look look(const State& s);
 
   // `contracts` is the "Detect addresses on X" block, placed between two dividers.
   HoverPreferences(Model& m, HoverWindow& session, QWidget* contracts, bool windowPicking, QWidget* parent = nullptr);

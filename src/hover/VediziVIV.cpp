@@ -77,10 +77,11 @@ QRectF VediziVIV::frameOf(const LensWindow& panel) const {
   return ScreenSpace::flip(QRectF(panel.geometry()), primaryHeight());
 }
 
-void VediziVIV::hover(bool enabled, bool images, bool dex, bool video, bool films) {
+void VediziVIV::hover(const Reading& r) {
+  const bool enabled = r.enabled, images = r.images, dex = r.dex, video = r.video;
   youtubeEnabled = video;
-  filmsEnabled = films;
-  const bool videos = video || films;
+  filmsEnabled = r.films;
+  const bool videos = video || r.films;
   HoverWindow& picker = HoverWindow::shared();
   const bool windowMode = dex && picker.active();
   if (process::testing || !enabled || !s.ready()) return stopHover();

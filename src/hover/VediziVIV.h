@@ -50,7 +50,15 @@ public:
   void configure(HoverServices services);
 
   bool active() const { return !panels.empty(); }
-  void hover(bool enabled, bool images, bool dex, bool video, bool films = false);
+  // What hover mode may read now: `enabled` is off while the panel shows or slides.
+  struct Reading {
+    bool enabled = false;
+    bool images = false;  // recognise a capture where accessibility gives nothing
+    bool dex = false;
+    bool video = false;
+    bool films = false;
+  };
+  void hover(const Reading& r);
   void stopHover();
   // A manual scan without `automaticPID` (hot key, aim overlay); an automatic one, for that app,
   // from hover mode.

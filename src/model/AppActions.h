@@ -43,4 +43,11 @@ public:
   virtual void stopWindowPicker() = 0;
   virtual bool accessibilityTrusted() const = 0;
   virtual void requestAccessibility() = 0;
+  // The Screen Recording check of "Scan images on hover": the silent preflight and the request.
+  virtual bool screenCapturePermitted() const = 0;
+  virtual bool requestScreenCapture() = 0;
+  // Whether the hover window picker holds a chosen window.
+  virtual bool windowChosen() const = 0;
+  // Ends the app, as its menu's Quit does.
+  virtual void quit() = 0;
 };

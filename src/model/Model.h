@@ -45,7 +45,8 @@ struct ModelParts {
   std::shared_ptr<Market> market;
   std::shared_ptr<DEXLookup> dex;
   std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
-  // What the Switch list, the clock and the chain check read; none of it is needed elsewhere.
+  // What the Switch list, the clock, the overview and the chain check read; none of it is needed
+  // elsewhere.
   DesktopServices desktop = {};
   HttpClient* http = nullptr;  // none: the app's shared client
 };

@@ -277,6 +277,16 @@ void Deck::setPageView(Page page, QWidget* view) {
 
 QWidget* Deck::pageView(Page page) const { return views.value(page); }
 
+void Deck::setPreferences(QWidget* hoverBlock, QWidget* accessCard) {
+  for (QWidget* w : {hoverBlock, accessCard}) {
+    w->setParent(this);
+    w->hide();
+  }
+  hoverPreferences = hoverBlock;
+  accessHelp = accessCard;
+  scheduleRefresh();
+}
+
 QWidget* Deck::viewFor(Page page) {
   if (QWidget* existing = views.value(page)) return existing;
   QWidget* view = nullptr;

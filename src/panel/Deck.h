@@ -70,6 +70,10 @@ public:
   // the frame shows until then. The deck takes it over.
   void setPageView(Page page, QWidget* view);
   QWidget* pageView(Page page) const;
+  // The hover feature's settings block and its accessibility card, which the Preferences page
+  // places. The deck takes them over.
+  void setPreferences(QWidget* hoverBlock, QWidget* accessCard);
+  QPointer<QWidget> hoverPreferences, accessHelp;
 
   // The panel's one animation: `change` always applies at once; unless the desktop asks for
   // less motion, the panel then eases from its former look to the new one over 0.19 s.

@@ -228,15 +228,24 @@ void MusicCard::render() {
 }
 
 void MusicCard::paintEvent(QPaintEvent*) {
+  // The overview's card frame: the ground clipped to the card's rounded rectangle, and its thin
+  // outline on top.
   QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
   const QRectF box(rect());
-  if (!music::look(m).glow) {
-    p.fillRect(box, musicGround());
-    return;
+  QPainterPath shape;
+  shape.addRoundedRect(box, 24, 24);
+  if (music::look(m).glow) {
+    QLinearGradient glow(isRightToLeft() ? box.topRight() : box.topLeft(), isRightToLeft() ? box.bottomLeft() : box.bottomRight());
+    glow.setColorAt(0, musicGlowStart());
+    glow.setColorAt(0.5, musicGlowMiddle());
+    glow.setColorAt(1, musicGlowEnd());
+    p.fillPath(shape, glow);
+  } else {
+    p.fillPath(shape, cardGround());
   }
-  QLinearGradient glow(isRightToLeft() ? box.topRight() : box.topLeft(), isRightToLeft() ? box.bottomLeft() : box.bottomRight());
-  glow.setColorAt(0, musicGlowStart());
-  glow.setColorAt(0.5, musicGlowMiddle());
-  glow.setColorAt(1, musicGlowEnd());
-  p.fillRect(box, glow);
+  QPainterPath outline;
+  outline.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 23.5, 23.5);
+  p.setPen(QPen(cardOutline(), 1));
+  p.drawPath(outline);
 }

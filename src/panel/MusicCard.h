@@ -1,6 +1,6 @@
 #pragma once
 // The music card: its decisions as plain functions (the progress row, the three keys), and the
-// card that draws them from the model. The overview page frames it: clip, outline, place.
+// card that draws them from the model.
 
 #include "ui/PageView.h"
 
@@ -42,8 +42,8 @@ class PlainButton;
 class QLabel;
 class QStackedLayout;
 
-// `Deck.player`: the card, built once and brought up to date by `render`. It draws its content
-// and the ground behind it; the overview page clips it to the card's shape and outlines it.
+// `Deck.player`: the card, built once and brought up to date by `render`: its content, the
+// ground behind it, clipped to the overview's card shape, and the card's outline.
 class MusicCard final : public PageView {
   Q_OBJECT
 public:

@@ -4,7 +4,11 @@
 #include "panel/Deck.h"
 #include "panel/QuickStart.h"
 #include "panel/WorkspacePage.h"
+#include "panel/OverviewFeeds.h"
+#include "platform/DateText.h"
+#include "platform/Process.h"
 #include "platform/Translation.h"
+#include "ui/FitLabel.h"
 #include "ui/Controls.h"
 #include "ui/ScrollPage.h"
 #include "ui/SoftButton.h"
@@ -15,8 +19,11 @@
 #include <QStyle>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
 
@@ -55,6 +62,23 @@ void selectAll(Model& m) {
   m.chosen = chosen;
 }
 
+QString moreApps(qsizetype paths) {
+  if (paths <= rowIcons) return {};
+  return QStringLiteral("+") + appLocale().toString(paths - rowIcons);
+}
+
+std::optional<QString> undoTitle(const Model& m) {
+  if (m.removedSets->isEmpty()) return std::nullopt;
+  return m.removedSets->last().second.title;
+}
+
+bool undoByKey(Model& m) {
+  if (m.page.get() != Page::sets || deck::showsWorkspace(m) || m.draft->has_value() || m.removedSets->isEmpty())
+    return false;
+  m.undoRemoveSet();
+  return true;
+}
+
 }  // namespace sets
 
 namespace tools {
@@ -75,7 +99,104 @@ QString chainButton(const Model& m) {
   return title;
 }
 
+QString countdown(qint64 seconds) {
+  const qint64 s = std::max<qint64>(0, seconds);
+  return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QChar(u'0')).arg(s % 60, 2, 10, QChar(u'0'));
+}
+
+QString mainButton(const Model& m) {
+  if (m.finish->has_value()) return ::tr(QStringLiteral("Pause"));
+  const qint64 left = m.remaining.get();
+  return ::tr(left > 0 && left < 1500 ? QStringLiteral("Resume") : QStringLiteral("Start"));
+}
+
+bool tickLit(int i, qint64 seconds) { return qint64(i) * 25 < seconds; }
+
+double tickHeight(int i) { return i % 5 == 0 ? 22 : 11; }
+
+void resetTimer(Model& m) {
+  m.finish = std::nullopt;
+  m.remaining = 1500;
+}
+
+std::optional<QString> activityHint(const Model& m) {
+  if (!m.tracking.get())
+    return ::tr(QStringLiteral("Track active time by app until you quit. Turning this off clears the session."));
+  if (m.activity->isEmpty()) return ::tr(QStringLiteral("Switch to an app to start tracking."));
+  return std::nullopt;
+}
+
+QList<ActivityRow> activityRows(const Model& m) {
+  QList<ActivityRow> out;
+  if (activityHint(m)) return out;
+  for (auto it = m.activity->constBegin(); it != m.activity->constEnd(); ++it)
+    out << ActivityRow{it.key(), Item::application(it.key(), true).title, countdown(it.value()), it.value()};
+  // Equal times keep the path order, so that rows do not swap between redraws.
+  std::sort(out.begin(), out.end(), [](const ActivityRow& a, const ActivityRow& b) {
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.path < b.path;
+  });
+  return out;
+}
+
 }  // namespace tools
+
+namespace settings {
+
+bool showsAccessHelp(const Model& m) {
+  return (m.hoverVideo.get() || m.hoverFilms.get()) && (!m.hoverDEX.get() || m.app.windowChosen());
+}
+
+bool showsScanImages(const Model& m) {
+  if (m.hoverVideo.get() || m.hoverFilms.get()) return true;
+  return m.hoverDEX.get() && !m.app.windowChosen() && m.app.accessibilityTrusted();
+}
+
+bool showsAccessButton(const Model& m) { return m.useAX.get() && !m.app.accessibilityTrusted(); }
+
+QString tabsNote() {
+  return ::tr(QStringLiteral(
+      "Chromium and Chrome list their tabs with remote debugging on. Tab titles and domains stay in memory on this computer."));
+}
+
+QString tabsHelp(const Model& m) {
+  return m.tabError.get()
+             ? ::tr(QStringLiteral("Start Chromium or Chrome with --remote-debugging-port to list its tabs."))
+             : tabsNote();
+}
+
+QString versionLine() { return ::tr(QStringLiteral("Linux · 0.9")); }
+
+void setScanImages(Model& m, bool on) {
+  m.hoverImages = on;
+  if (!on || !m.hoverImages.get() || process::testing) return;
+  if (m.app.screenCapturePermitted()) return;
+  if (m.app.requestScreenCapture()) return;
+  m.hoverImages = false;
+  m.info(::tr(QStringLiteral("Allow Screen Recording for Veltrax")));
+}
+
+void setMusic(Model& m, bool on) {
+  m.music = on;
+  if (on) {
+    player(m, QStringLiteral("read"));
+  } else {
+    m.cover = std::nullopt;
+    m.track = QString();
+    m.artist = QString();
+  }
+}
+
+void setWindowTitles(Model& m, bool on) {
+  m.useAX = on;
+  m.load();
+}
+
+void setTabs(Model& m, bool on) {
+  m.useTabs = on;
+  m.load();
+}
+
+}  // namespace settings
 
 namespace {
 
@@ -128,6 +249,99 @@ protected:
   }
 };
 
+// A set's summary: its title over the icons of its first six apps and "+N" for the rest.
+class SetSummary final : public PanelButton {
+public:
+  SetSummary(const GroupSet& set, QWidget* parent) : PanelButton(parent), set(set) {
+    setFont(uiFont(14, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(17 + 7 + 25);
+    setAccessibleName(set.title);
+    for (const QString& path : set.paths.mid(0, sets::rowIcons)) {
+      const Item item = Item::application(path, false);
+      icons << std::make_pair(item.icon(), item.title);
+    }
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) p.setOpacity(0.7);
+    p.setFont(font());
+    p.setPen(paper());
+    p.drawText(visual(QRectF(0, 0, width(), 17)), int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine,
+               fontMetrics().elidedText(set.title, Qt::ElideRight, width()));
+    double x = 0;
+    for (const auto& [icon, title] : icons) {
+      paintAppIcon(p, visual(QRectF(x, 24, 25, 25)), icon, title);
+      x += 25;
+    }
+    const QString more = sets::moreApps(set.paths.size());
+    if (!more.isEmpty()) {
+      p.setFont(uiFont(12, QFont::Medium));
+      p.setPen(fade());
+      p.drawText(visual(QRectF(x + 3, 24, 40, 25)), int(Qt::AlignLeading | Qt::AlignVCenter), more);
+    }
+    paintFocusRing(p, curve(ringBox()));
+  }
+
+private:
+  GroupSet set;
+  QList<std::pair<QIcon, QString>> icons;
+};
+
+// The row of one set: the summary, "Open" and the set's menu, on `tile`.
+class SetRow final : public QWidget {
+public:
+  SetRow(const GroupSet& set, QWidget* parent) : QWidget(parent) {
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(14, 14, 14, 14);
+    summary = new SetSummary(set, this);
+    open = new SoftButton(::tr(QStringLiteral("Open")), false, this);
+    open->setAccessibleName(::tr(QStringLiteral("Open")) + QStringLiteral(" · ") + set.title);
+    menu = new PlainButton(this);
+    menu->symbol(QStringLiteral("ellipsis"), 14);
+    menu->setFixedWidth(26);
+    menu->setAccessibleName(set.title + QStringLiteral(" · ") + ::tr(QStringLiteral("More")));
+    line->addWidget(summary, 1);
+    line->addWidget(open);
+    line->addWidget(menu);
+  }
+  SetSummary* summary;
+  SoftButton* open;
+  PlainButton* menu;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintCard(p, QRectF(rect()));
+  }
+};
+
+// The empty state's icons: up to four current apps, each overlapping the last by 5 points.
+class IconStack final : public QLabel {
+public:
+  using QLabel::QLabel;
+  QList<std::pair<QIcon, QString>> icons;
+  QSize sizeHint() const override {
+    return QSize(icons.isEmpty() ? 0 : int(46 + 41 * (icons.size() - 1)), icons.isEmpty() ? 0 : 46);
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    double x = 0;
+    for (const auto& [icon, title] : icons) {
+      paintAppIcon(p, QRectF(x, 0, 46, 46), icon, title);
+      x += 41;
+    }
+  }
+};
+
 }  // namespace
 
 SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
@@ -151,10 +365,25 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   undoRow->setFont(uiFont(13));
   undo = undoRow;
   list->addWidget(undo);
-  emptyText = plainLabel(::tr(QStringLiteral("Choose the apps you use together.")), uiFont(13), fade(), listMode);
+  empty = new QWidget(listMode);
+  auto* emptyColumn = new QVBoxLayout(empty);
+  emptyColumn->setSpacing(14);
+  emptyColumn->addStretch(1);
+  emptyIcons = new IconStack(empty);
+  emptyColumn->addWidget(emptyIcons, 0, Qt::AlignHCenter);
+  QLabel* emptyTitle =
+      plainLabel(::tr(QStringLiteral("Open a project in one click")), uiFont(16, QFont::DemiBold), paper(), empty);
+  emptyTitle->setAlignment(Qt::AlignCenter);
+  emptyTitle->setWordWrap(true);
+  emptyColumn->addWidget(emptyTitle);
+  QLabel* emptyText = plainLabel(::tr(QStringLiteral("Choose the apps you use together.")), uiFont(14), fade(), empty);
   emptyText->setAlignment(Qt::AlignCenter);
   emptyText->setWordWrap(true);
-  list->addWidget(emptyText);
+  emptyColumn->addWidget(emptyText);
+  chooseApps = new SoftButton(::tr(QStringLiteral("Choose apps")), false, empty);
+  emptyColumn->addWidget(chooseApps, 0, Qt::AlignHCenter);
+  emptyColumn->addStretch(1);
+  list->addWidget(empty, 1);
   setsList = new QVBoxLayout();
   setsList->setSpacing(9);
   list->addLayout(setsList);
@@ -200,6 +429,7 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   modes->addWidget(editorMode);
 
   connect(add, &QAbstractButton::clicked, this, [&m] { m.start(); });
+  connect(chooseApps, &QAbstractButton::clicked, this, [&m] { m.start(); });
   connect(undo, &QAbstractButton::clicked, this, [&m] { m.undoRemoveSet(); });
   connect(name, &QLineEdit::textEdited, this, [&m](const QString& text) { m.draft = text; });
   connect(name, &QLineEdit::returnPressed, this, [&m] { m.commit(); });
@@ -219,19 +449,22 @@ void SetsPage::render() {
     save->setEnabled(sets::canSave(m));
     static_cast<QGraphicsOpacityEffect*>(save->graphicsEffect())->setOpacity(save->isEnabled() ? 1.0 : 0.5);
   } else {
-    undo->setVisible(!m.removedSets->isEmpty());
-    if (!m.removedSets->isEmpty()) {
+    const std::optional<QString> undone = sets::undoTitle(m);
+    undo->setVisible(undone.has_value());
+    if (undone) {
       auto* row = static_cast<TileRow*>(undo);
       row->label = ::tr(QStringLiteral("Undo"));
-      row->side = m.removedSets->last().second.title;
+      row->side = *undone;
       row->setAccessibleName(row->label + QStringLiteral(" ") + row->side);
       row->update();
     }
-    emptyText->setVisible(m.groups->isEmpty());
+    empty->setVisible(m.groups->isEmpty());
   }
   // The rows change with the sets, the apps and the ticks; rebuild only then.
   QString key = editing ? QStringLiteral("e") : QStringLiteral("l");
-  for (const GroupSet& set : m.groups.get()) key += set.id.toString() + set.title + QString::number(set.paths.size());
+  for (const GroupSet& set : m.groups.get()) key += set.id.toString() + set.title + set.paths.join(u'|');
+  if (m.groups->isEmpty())
+    for (const Item& app : m.apps->mid(0, sets::emptyIcons)) key += app.path;
   if (editing)
     for (const QString& path : sets::editorPaths(m)) key += path + (m.chosen->contains(path) ? u'+' : u'-');
   key += QString::number(deck.iconsGeneration);
@@ -243,21 +476,40 @@ void SetsPage::render() {
 
 void SetsPage::rebuild() {
   Model& m = deck.m;
-  qDeleteAll(setRows);
+  // Later: a row's menu may still be closing when its action changed the sets.
+  for (QWidget* row : rowWidgets) {
+    row->hide();
+    setsList->removeWidget(row);
+    row->deleteLater();
+  }
+  rowWidgets.clear();
   setRows.clear();
+  openButtons.clear();
+  menuButtons.clear();
   qDeleteAll(appRows);
   appRows.clear();
   if (!m.draft->has_value()) {
+    auto* stack = static_cast<IconStack*>(emptyIcons);
+    stack->icons.clear();
+    for (const Item& app : m.apps->mid(0, sets::emptyIcons)) stack->icons << std::make_pair(app.icon(), app.title);
+    stack->updateGeometry();
+    stack->update();
     for (const GroupSet& set : m.groups.get()) {
-      auto* row = new TileRow(listMode, 48);
-      row->label = set.title;
-      row->setAccessibleName(set.title);
-      row->side = QString::number(set.paths.size());
-      row->setFont(uiFont(14, QFont::DemiBold));
+      auto* row = new SetRow(set, listMode);
       const QUuid id = set.id;
-      connect(row, &QAbstractButton::clicked, this, [&m, id] { m.selectedSet = id; });
+      connect(row->summary, &QAbstractButton::clicked, this, [&m, id] { m.selectedSet = id; });
+      connect(row->open, &QAbstractButton::clicked, this, [&m, set] { m.restore(set); });
+      auto* actions = new QMenu(row);
+      actions->addAction(::tr(QStringLiteral("Edit")), row, [&m, set] { m.start(set); });
+      actions->addAction(::tr(QStringLiteral("Remove set")), row, [&m, set] { m.removeSet(set); });
+      PlainButton* more = row->menu;
+      connect(more, &QAbstractButton::clicked, row,
+              [more, actions] { actions->popup(more->mapToGlobal(QPoint(0, more->height()))); });
       setsList->addWidget(row);
-      setRows << row;
+      setRows << row->summary;
+      openButtons << row->open;
+      menuButtons << row->menu;
+      rowWidgets << row;
     }
     return;
   }
@@ -297,54 +549,305 @@ void SetsFrame::render() {
   shown->render();
 }
 
+namespace {
+
+// The 60 ticks of the focus session, lit from the left while their 25 s lie within the time left.
+class Ticks final : public QWidget {
+public:
+  explicit Ticks(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(24);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  qint64 seconds = 1500;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double slot = width() / double(tools::ticks);
+    for (int i = 0; i < tools::ticks; ++i) {
+      const double h = tools::tickHeight(i);
+      p.setBrush(tools::tickLit(i, seconds) ? ember() : tile());
+      p.drawRoundedRect(QRectF(slot * i + slot / 2 - 1, (height() - h) / 2, 2, h), 1, 1);
+    }
+  }
+};
+
+// One app's active time: its icon, its name and the time.
+class ActivityLine final : public QWidget {
+public:
+  ActivityLine(const tools::ActivityRow& row, QWidget* parent) : QWidget(parent), row(row) {
+    const Item item = Item::application(row.path, true);
+    icon = item.icon();
+    setFixedHeight(27);
+    setAccessibleName(row.name + QStringLiteral(" · ") + row.time);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect box = QStyle::visualRect(layoutDirection(), rect(), QRect(0, 2, 23, 23));
+    paintAppIcon(p, QRectF(box), icon, row.name);
+    p.setFont(uiFont(14));
+    const QFontMetrics metrics(p.font());
+    const int timeWidth = metrics.horizontalAdvance(row.time) + 2;
+    p.setPen(fade());
+    p.drawText(QStyle::visualRect(layoutDirection(), rect(), QRect(width() - timeWidth, 0, timeWidth, height())),
+               int(Qt::AlignVCenter | Qt::AlignTrailing), row.time);
+    p.setPen(paper());
+    const QRect name(31, 0, std::max(0, width() - 31 - timeWidth - 8), height());
+    p.drawText(QStyle::visualRect(layoutDirection(), rect(), name), int(Qt::AlignVCenter | Qt::AlignLeading),
+               metrics.elidedText(row.name, Qt::ElideRight, name.width()));
+  }
+
+private:
+  tools::ActivityRow row;
+  QIcon icon;
+};
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  QPalette look = line->palette();
+  look.setColor(QPalette::WindowText, chip());
+  line->setPalette(look);
+  return line;
+}
+
+}  // namespace
+
 ToolsPage::ToolsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
+  Model& m = deck.m;
   QVBoxLayout* column = scrollPage(this, 18);
   column->setContentsMargins(13, 8, 13, 8);
+  QWidget* inside = column->parentWidget();
+
+  auto* heading = new QHBoxLayout();
+  heading->addWidget(Deck::label(QStringLiteral("Focus session"), inside));
+  heading->addStretch(1);
+  date = plainLabel(QString(), uiFont(12), fade(), inside);
+  heading->addWidget(date);
+  column->addLayout(heading);
+
+  auto* timer = new QHBoxLayout();
+  timer->setSpacing(10);
+  QFont digits = uiFont(36, QFont::Medium);
+  digits.setLetterSpacing(QFont::AbsoluteSpacing, -2);
+  digits.setStyleHint(QFont::Monospace);
+  countdown = new FitLabel(digits, 0.7, paper(), inside);
+  timer->addWidget(countdown, 1);
+  reset = new SoftButton(::tr(QStringLiteral("Reset timer")), false, inside);
+  reset->setSymbol(QStringLiteral("arrow.counterclockwise"));
+  setPlainToolTip(reset, ::tr(QStringLiteral("Reset timer")));
+  run = new SoftButton(QString(), true, inside);
+  timer->addWidget(reset);
+  timer->addWidget(run);
+  column->addLayout(timer);
+
+  progress = new Ticks(inside);
+  column->addWidget(progress);
+  column->addWidget(divider(inside));
+
   auto* card = new QHBoxLayout();
   card->setSpacing(12);
   // A picture, not a button: a screen reader met it as a button without a name.
-  auto* cube = new QLabel(this);
-  cube->setPixmap(Symbols::pixmap(QStringLiteral("cube"), 23, ember(), devicePixelRatioF()));
+  auto* cube = new QLabel(inside);
+  cube->setPixmap(Symbols::pixmap(QStringLiteral("cube.transparent"), 23, ember(), devicePixelRatioF()));
   cube->setFixedSize(23, 23);
   card->addWidget(cube);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);
-  texts->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(14, QFont::DemiBold), paper(), this));
-  status = plainLabel(QString(), uiFont(12), fade(), this);
+  texts->addWidget(plainLabel(::tr(QStringLiteral("Robinhood Chain")), uiFont(14, QFont::DemiBold), paper(), inside));
+  status = plainLabel(QString(), uiFont(12), fade(), inside);
   texts->addWidget(status);
   card->addLayout(texts);
   card->addStretch(1);
-  check = new SoftButton(QString(), false, this);
+  check = new SoftButton(QString(), false, inside);
   card->addWidget(check);
   column->addLayout(card);
+  column->addWidget(divider(inside));
+
+  auto* session = new QHBoxLayout();
+  session->addWidget(Deck::label(QStringLiteral("This session"), inside));
+  session->addStretch(1);
+  session->addWidget(plainLabel(::tr(QStringLiteral("Activity")), uiFont(12), paper(), inside));
+  tracking = new Toggle(ember(), chip(), inside);
+  tracking->setAccessibleName(::tr(QStringLiteral("Activity")));
+  session->addWidget(tracking);
+  column->addLayout(session);
+  hint = plainLabel(QString(), uiFont(14), fade(), inside);
+  hint->setWordWrap(true);
+  column->addWidget(hint);
+  rows = new QVBoxLayout();
+  rows->setSpacing(6);
+  column->addLayout(rows);
   column->addStretch(1);
-  connect(check, &QAbstractButton::clicked, this, [this] { deck.m.refreshBlock(); });
+
+  connect(check, &QAbstractButton::clicked, this, [&m] { m.refreshBlock(); });
+  connect(reset, &QAbstractButton::clicked, this, [&m] { tools::resetTimer(m); });
+  connect(run, &QAbstractButton::clicked, this, [&m] { m.runTimer(); });
+  tracking->set = [&m](bool on) { m.tracking = on; };
 }
 
 void ToolsPage::render() {
-  status->setText(tools::chainStatus(deck.m));
-  const QString title = tools::chainButton(deck.m);
+  const Model& m = deck.m;
+  date->setText(dateText(m.now.get(), DateStyle::abbreviated, userLocale()));
+  const qint64 left = m.seconds();
+  countdown->setLine(tools::countdown(left));
+  countdown->setAccessibleName(tools::countdown(left));
+  const QString runTitle = tools::mainButton(m);
+  if (run->text() != runTitle) {
+    run->setText(runTitle);
+    run->updateGeometry();
+  }
+  auto* ticks = static_cast<Ticks*>(progress);
+  if (ticks->seconds != left) {
+    ticks->seconds = left;
+    ticks->update();
+  }
+  status->setText(tools::chainStatus(m));
+  const QString title = tools::chainButton(m);
   if (check->text() != title) {
     check->setText(title);
     check->updateGeometry();
   }
-  check->setEnabled(!deck.m.fetching.get());
+  check->setEnabled(!m.fetching.get());
+  tracking->display(m.tracking.get());
+  const std::optional<QString> text = tools::activityHint(m);
+  hint->setVisible(text.has_value());
+  if (text) hint->setText(*text);
+  const QList<tools::ActivityRow> lines = tools::activityRows(m);
+  QString key = QString::number(deck.iconsGeneration);
+  for (const tools::ActivityRow& row : lines) key += row.path + u'=' + row.time + u';';
+  if (key == drawnRows) return;
+  drawnRows = key;
+  qDeleteAll(activity);
+  activity.clear();
+  for (const tools::ActivityRow& row : lines) {
+    auto* line = new ActivityLine(row, rows->parentWidget());
+    rows->addWidget(line);
+    activity << line;
+  }
 }
 
-OverviewPage::OverviewPage(Deck&, QWidget* parent) : PageView(parent) {
-  QVBoxLayout* column = scrollPage(this, 12);
-  column->addWidget(Deck::title(QStringLiteral("Pulse"), this));
+SettingsPage::SettingsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
+  Model& m = deck.m;
+  QVBoxLayout* column = scrollPage(this, 14);
+  column->setContentsMargins(14, 6, 14, 6);
+  QWidget* inside = column->parentWidget();
+  column->addWidget(Deck::title(QStringLiteral("Preferences"), inside));
+
+  auto addSwitch = [&](QVBoxLayout* into, QWidget* owner, const QString& text, std::function<void(bool)> set) {
+    auto* line = new QHBoxLayout();
+    line->addWidget(plainLabel(::tr(text), uiFont(14), paper(), owner), 1);
+    auto* toggle = new Toggle(ember(), chip(), owner);
+    toggle->setAccessibleName(::tr(text));
+    toggle->set = std::move(set);
+    line->addWidget(toggle);
+    into->addLayout(line);
+    switches << Switch{toggle, text};
+    return toggle;
+  };
+  auto help = [&](QVBoxLayout* into, QWidget* owner, const QString& text, bool caption) {
+    QLabel* label = plainLabel(text, uiFont(caption ? 11 : 14), fade(), owner);
+    label->setWordWrap(true);
+    into->addWidget(label);
+    return label;
+  };
+
+  addSwitch(column, inside, QStringLiteral("X profile at right edge"), [&m](bool on) { m.followX = on; });
+  help(column, inside, settings::tabsNote(), true);
+  hoverSlot = new QVBoxLayout();
+  hoverSlot->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(hoverSlot);
+  addSwitch(column, inside, QStringLiteral("YouTube on hover"), [&m](bool on) { m.hoverVideo = on; });
+  addSwitch(column, inside, QStringLiteral("Movie links on hover"), [&m](bool on) { m.hoverFilms = on; });
+  accessSlot = new QWidget(inside);
+  accessLayout = new QVBoxLayout(accessSlot);
+  accessLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(accessSlot);
+  scanImages = new QWidget(inside);
+  auto* scanColumn = new QVBoxLayout(scanImages);
+  scanColumn->setContentsMargins(0, 0, 0, 0);
+  scanColumn->setSpacing(14);
+  addSwitch(scanColumn, scanImages, QStringLiteral("Scan images on hover"),
+            [&m](bool on) { settings::setScanImages(m, on); });
+  help(scanColumn, scanImages, ::tr(QStringLiteral("Local screen crop after a pause.")), true);
+  column->addWidget(scanImages);
+  addSwitch(column, inside, QStringLiteral("DEX on the left"), [&m](bool on) { m.dexLeft = on; });
+  auto* shortcut = new QHBoxLayout();
+  shortcut->addWidget(plainLabel(::tr(QStringLiteral("Find token on screen")), uiFont(14), paper(), inside));
+  shortcut->addStretch(1);
+  QFont mono = uiFont(14);
+  mono.setStyleHint(QFont::Monospace);
+  mono.setFamily(QStringLiteral("monospace"));
+  shortcut->addWidget(plainLabel(::tr(QStringLiteral("Alt+Shift+D")), mono, mint(), inside));
+  column->addLayout(shortcut);
+  help(column, inside, ::tr(QStringLiteral("Point to a token")), true);
+  addSwitch(column, inside, QStringLiteral("Music"), [&m](bool on) { settings::setMusic(m, on); });
+  addSwitch(column, inside, QStringLiteral("Open at screen edges"), [&m](bool on) { m.edges = on; });
+  intro = help(column, inside, quickstart::introduction(m.hotKeyHeld.get()), false);
+  column->addWidget(divider(inside));
+  addSwitch(column, inside, QStringLiteral("Include window titles"), [&m](bool on) { settings::setWindowTitles(m, on); });
+  auto* accessibility = new PlainButton(inside);
+  accessibility->label(::tr(QStringLiteral("Turn on Accessibility")), uiFont(14)).tint(ember());
+  accessibility->alignLeading = true;
+  accessButton = accessibility;
+  column->addWidget(accessButton, 0, Qt::AlignLeading);
+  addSwitch(column, inside, QStringLiteral("Chromium & Chrome tabs"), [&m](bool on) { settings::setTabs(m, on); });
+  tabsHelp = help(column, inside, settings::tabsHelp(m), false);
+  column->addWidget(divider(inside));
+  auto* bottom = new QHBoxLayout();
+  version = plainLabel(settings::versionLine(), uiFont(14), fade(), inside);
+  bottom->addWidget(version);
+  bottom->addStretch(1);
+  quit = new SoftButton(::tr(QStringLiteral("Quit Veltrax")), false, inside);
+  bottom->addWidget(quit);
+  column->addLayout(bottom);
+  column->addSpacing(12);
+  column->addWidget(new QuickStart(deck, inside));
   column->addStretch(1);
+
+  connect(accessButton, &QAbstractButton::clicked, this, [&m] { m.app.requestAccessibility(); });
+  connect(quit, &QAbstractButton::clicked, this, [&m] { m.app.quit(); });
 }
 
-SettingsPage::SettingsPage(Deck& deck, QWidget* parent) : PageView(parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
-  auto* heading = Deck::title(QStringLiteral("Preferences"), this);
-  heading->setContentsMargins(8, 0, 8, 0);
-  column->addWidget(heading);
-  column->addWidget(new QuickStart(deck, this), 1);
+Toggle* SettingsPage::toggle(const QString& text) const {
+  for (const Switch& s : switches)
+    if (s.key == text) return s.toggle;
+  return nullptr;
+}
+
+void SettingsPage::render() {
+  const Model& m = deck.m;
+  // The hover feature's block and card arrive from the app; place them once.
+  if (deck.hoverPreferences && placedHover != deck.hoverPreferences) {
+    placedHover = deck.hoverPreferences;
+    hoverSlot->addWidget(placedHover);
+    placedHover->show();
+  }
+  if (deck.accessHelp && placedAccess != deck.accessHelp) {
+    placedAccess = deck.accessHelp;
+    accessLayout->addWidget(placedAccess);
+    placedAccess->show();
+  }
+  const std::pair<const char*, bool> flags[] = {
+      {"X profile at right edge", m.followX.get()}, {"YouTube on hover", m.hoverVideo.get()},
+      {"Movie links on hover", m.hoverFilms.get()}, {"Scan images on hover", m.hoverImages.get()},
+      {"DEX on the left", m.dexLeft.get()},         {"Music", m.music.get()},
+      {"Open at screen edges", m.edges.get()},      {"Include window titles", m.useAX.get()},
+      {"Chromium & Chrome tabs", m.useTabs.get()},
+  };
+  for (const auto& [key, on] : flags)
+    if (Toggle* t = toggle(QString::fromUtf8(key))) t->display(on);
+  accessSlot->setVisible(settings::showsAccessHelp(m) && placedAccess);
+  scanImages->setVisible(settings::showsScanImages(m));
+  accessButton->setVisible(settings::showsAccessButton(m));
+  tabsHelp->setText(settings::tabsHelp(m));
+  intro->setText(quickstart::introduction(m.hotKeyHeld.get()));
 }
 
 PendingPage::PendingPage(Deck& d, Page p, QWidget* parent) : PageView(parent), deck(d), page(p) {

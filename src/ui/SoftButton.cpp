@@ -1,5 +1,6 @@
 #include "ui/SoftButton.h"
 
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -12,7 +13,16 @@ SoftButton::SoftButton(const QString& text, bool primary, QWidget* parent) : Pan
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void SoftButton::setSymbol(const QString& name) {
+  symbol = name;
+  setAccessibleName(text());
+  setText(QString());
+  updateGeometry();
+  update();
+}
+
 QSize SoftButton::sizeHint() const {
+  if (!symbol.isEmpty()) return QSize(int(std::ceil(14 + 2 * padding())), height);
   const double textWidth = fontMetrics().horizontalAdvance(text());
   return QSize(int(std::ceil(textWidth + 2 * padding())), height);
 }
@@ -30,6 +40,10 @@ void SoftButton::paintEvent(QPaintEvent*) {
   p.setPen(paper());
   p.setFont(font());
   const QRectF inner = box.adjusted(padding(), 0, -padding(), 0);
+  if (!symbol.isEmpty()) {
+    Symbols::draw(p, symbol, QRectF(inner.center() - QPointF(7, 7), QSizeF(14, 14)), 14, paper());
+    return;
+  }
   p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
              fontMetrics().elidedText(text(), Qt::ElideRight, int(inner.width()) + 1));
 }

@@ -14,6 +14,8 @@ public:
   bool primary() const { return isPrimary; }
   double padding() const { return isPrimary ? 10 : 12; }
   static constexpr int height = 34;
+  // A symbol in place of the text, in the label's colour; the text stays the accessible name.
+  void setSymbol(const QString& name);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -23,4 +25,5 @@ protected:
 
 private:
   bool isPrimary;
+  QString symbol;
 };

@@ -79,6 +79,15 @@ const QHash<QString, QStringList>& table() {
       {"forward.fill", {"fast-forward-fill"}},
       {"music.note", {"music-note"}},
       {"pause.fill", {"pause-fill"}},
+      {"arrow.counterclockwise", {"arrow-counterclockwise"}},
+      {"bolt.fill", {"lightning-charge-fill"}},
+      {"cube.fill", {"box-fill"}},
+      {"cube.transparent", {"box"}},
+      {"slider.horizontal.3", {"sliders"}},
+      {"checkmark", {"check-lg"}},
+      {"gauge.with.dots.needle.33percent", {"speedometer2"}},
+      {"square.grid.3x3", {"grid-3x3"}},
+      {"calendar", {"calendar3"}},
   };
   return t;
 }

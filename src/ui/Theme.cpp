@@ -156,10 +156,6 @@ const QColor& playerGroove() {
   static const QColor c = withAlpha(hexColor(0xFFFFFF), 60 / 255.0);
   return c;
 }
-const QColor& musicGround() {
-  static const QColor c = hexColor(0x151515);
-  return c;
-}
 const QColor& musicGlowStart() {
   static const QColor c = hexColor(0x242439);
   return c;
@@ -175,6 +171,42 @@ const QColor& musicGlowEnd() {
 const QColor& musicKeysIdle() {
   static const QColor c = hexColor(0x929292);
   return c;
+}
+const QColor& focusRing() {
+  static const QColor c = hexColor(0xED733E);
+  return c;
+}
+const QColor& batteryRing() {
+  static const QColor c = hexColor(0xEAE946);
+  return c;
+}
+const QColor& cardGround() {
+  static const QColor c = hexColor(0x151515);
+  return c;
+}
+const QColor& cardOutline() {
+  static const QColor c = withAlpha(hexColor(0xFFFFFF), 0.08);
+  return c;
+}
+const QColor& heatmapText() {
+  static const QColor c = hexColor(0x888888);
+  return c;
+}
+const QColor& dateTileTop() {
+  static const QColor c = hexColor(0x974769);
+  return c;
+}
+const QColor& dateTileBottom() {
+  static const QColor c = hexColor(0x301A33);
+  return c;
+}
+const PreviewColours& previewColours(bool right) {
+  static const PreviewColours left{{hexColor(0x004394), hexColor(0x3145B7), hexColor(0x9574EF), hexColor(0xBD59ED)},
+                                   withAlpha(hexColor(0xB4A0FF), 0.83), withAlpha(hexColor(0xBAA6FF), 0)};
+  static const PreviewColours rightSide{
+      {hexColor(0xCD296A), hexColor(0xEB48A6), hexColor(0xFF8AC3), hexColor(0xFF6D84)},
+      withAlpha(hexColor(0xFFB6D0), 0.83), withAlpha(hexColor(0xFF9EC8), 0)};
+  return right ? rightSide : left;
 }
 
 QColor withAlpha(QColor c, double opacity) {

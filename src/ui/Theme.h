@@ -59,11 +59,24 @@ const QColor& lensFill();         // the lens card's ground
 const QColor& playerGround();     // the video player: its ground behind the picture and the page,
 const QColor& playerBar();        //   the bar of a file's controls
 const QColor& playerGroove();     //   and the groove of its position slider
-const QColor& musicGround();      // the music card without a cover,
-const QColor& musicGlowStart();   //   and its glow with one, corner to corner
+const QColor& musicGlowStart();   // the music card's glow behind a cover, corner to corner
 const QColor& musicGlowMiddle();
 const QColor& musicGlowEnd();
 const QColor& musicKeysIdle();    // the keys of the music card while nothing plays
+const QColor& focusRing();        // the overview's meters: the focus timer's ring,
+const QColor& batteryRing();      //   the battery's (the disk's is `paper`)
+const QColor& cardGround();       // the overview's agenda and empty music cards
+const QColor& cardOutline();      //   and their thin outline
+const QColor& heatmapText();      // the activity heatmap's labels
+const QColor& dateTileTop();      // the agenda's date tile, top-leading to bottom-trailing
+const QColor& dateTileBottom();
+// The presentation picture's backdrop: four gradient stops and the glow's inner and outer
+// colours, for a panel at the right edge or the left.
+struct PreviewColours {
+  QColor stops[4];
+  QColor glowInner, glowOuter;
+};
+const PreviewColours& previewColours(bool right);
 
 // Colours a decision returns as 24-bit values: the pin of a Switch row (on a highlighted row,
 // pinned, not pinned) and the letters of tabs without an icon, one of eight by the row's place.

@@ -3,7 +3,11 @@
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
+#include "hover/AccessHelp.h"
+#include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
+#include "panel/Deck.h"
+#include "panel/Pages.h"
 #include "platform/Process.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
@@ -359,6 +363,36 @@ TEST(Controller, ResizesRetargetOneAnimation) {
   QCoreApplication::processEvents();
   EXPECT_EQ(animations[0]->state(), QAbstractAnimation::Stopped);
   EXPECT_EQ(l.panel().geometry(), l.c->frame());
+}
+
+TEST(Controller, PreferencesAskTheScreenCaptureAndQuit) {
+  Launch l;
+  Model& m = l.m();
+  m.hoverVideo = true;
+  settings::setScanImages(m, true);  // the display can be read
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(l.capture.requests, 0);
+  m.hoverImages = false;
+  l.capture.granted = false;
+  settings::setScanImages(m, true);  // asked once, refused
+  EXPECT_EQ(l.capture.requests, 1);
+  EXPECT_FALSE(m.hoverImages.get());
+  EXPECT_EQ(m.notice.get(), "Allow Screen Recording for Veltrax");
+  l.capture.grantOnRequest = true;
+  settings::setScanImages(m, true);
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(m.app.windowChosen(), HoverWindow::shared().active());
+
+  // The hover block and the accessibility card stand on the Preferences page.
+  m.page = Page::settings;
+  Deck& deck = *l.parts().panel().findChild<Deck*>();
+  deck.refresh();
+  QWidget* page = deck.pageView(Page::settings);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->findChild<HoverPreferences*>(), nullptr);
+  EXPECT_NE(page->findChild<AccessHelp*>(), nullptr);
+  m.app.quit();
+  EXPECT_EQ(l.quits, 1);
 }
 
 }  // namespace

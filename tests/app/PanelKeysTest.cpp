@@ -79,6 +79,23 @@ TEST(PanelKeys, CtrlShortcuts) {
   EXPECT_FALSE(l.press(Qt::Key_V, Qt::ControlModifier));  // left to the panel's editing shortcuts
 }
 
+TEST(PanelKeys, CtrlZBringsTheLastRemovedSetBackOnTheSetsPage) {
+  Keys l;
+  Model& m = l.m();
+  const GroupSet work{QUuid::createUuid(), "Work", {"/a/Mail.desktop"}};
+  m.groups = QList<GroupSet>{work};
+  m.removeSet(work);
+  l.c->show(Page::pulse);
+  EXPECT_FALSE(l.press(Qt::Key_Z, Qt::ControlModifier));  // not the Sets page
+  l.c->show(Page::sets);
+  m.draft = QString("New");
+  EXPECT_FALSE(l.press(Qt::Key_Z, Qt::ControlModifier));  // the name field's own undo
+  m.draft = std::nullopt;
+  EXPECT_TRUE(l.press(Qt::Key_Z, Qt::ControlModifier));
+  EXPECT_EQ(m.groups.get(), QList<GroupSet>{work});
+  EXPECT_FALSE(l.press(Qt::Key_Z, Qt::ControlModifier));  // nothing left to undo
+}
+
 TEST(PanelKeys, ListKeysOnlyOnTheSwitchPage) {
   for (Page page : {Page::jump, Page::dex}) {
     Keys l;

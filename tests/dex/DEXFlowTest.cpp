@@ -4,6 +4,7 @@
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "dex/SearchFixtures.h"
+#include "dex/TokenPages.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "model/PublicX.h"

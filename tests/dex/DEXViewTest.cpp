@@ -9,6 +9,7 @@
 #include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "dex/TokenChart.h"
+#include "dex/TokenPages.h"
 #include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
 

@@ -246,7 +246,7 @@ TEST_F(EndToEndReading, ChromiumPagesGiveTextLinksAndButtonsButNotPasswords) {
   QTemporaryDir profile;
   QProcessEnvironment browserEnv = env;
   browserEnv.insert("ACCESSIBILITY_ENABLED", "1");
-  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(), "--no-first-run",
+  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(), "--no-first-run", "--password-store=basic",
                    "--no-default-browser-check", "--disable-gpu", "--window-position=0,0", "--window-size=640,480",
                    "--app=" + page.url("/").toString()};
   if (::getuid() == 0) args.prepend("--no-sandbox");

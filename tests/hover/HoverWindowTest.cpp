@@ -147,7 +147,14 @@ TEST_F(Picker, ReadingTheChosenWindow) {
 
 TEST(HoverPreferences, WhatTheBlockShows) {
   auto look = [](bool hoverDEX, bool waiting, std::optional<QString> app, bool failed, bool windows = true) {
-    return HoverPreferences::look(true, true, hoverDEX, false, waiting, false, app, failed, app.has_value(), windows);
+    return HoverPreferences::look({.dragDEX = true,
+                                   .dexLeft = true,
+                                   .hoverDEX = hoverDEX,
+                                   .waiting = waiting,
+                                   .appName = app,
+                                   .failed = failed,
+                                   .active = app.has_value(),
+                                   .windowPicking = windows});
   };
   const auto idle = look(true, false, std::nullopt, false);
   EXPECT_TRUE(idle.windowControls);
@@ -162,9 +169,10 @@ TEST(HoverPreferences, WhatTheBlockShows) {
   EXPECT_TRUE(look(false, false, std::nullopt, true).unavailable);
   EXPECT_FALSE(look(true, false, std::nullopt, true).unavailable);
   EXPECT_FALSE(look(true, false, std::nullopt, false, false).windowControls);  // no window picking (Wayland)
-  EXPECT_FALSE(HoverPreferences::look(false, false, true, true, false, false, {}, false, false, true).hoverSwitchEnabled);
-  EXPECT_EQ(HoverPreferences::look(false, true, true, false, false, false, {}, false, false, true).dragSymbol, "⇤");
-  EXPECT_FALSE(HoverPreferences::look(false, true, true, false, false, false, {}, false, false, true).dropHint);
+  EXPECT_FALSE(
+      HoverPreferences::look({.hoverDEX = true, .xContracts = true, .windowPicking = true}).hoverSwitchEnabled);
+  EXPECT_EQ(HoverPreferences::look({.dexLeft = true, .hoverDEX = true, .windowPicking = true}).dragSymbol, "⇤");
+  EXPECT_FALSE(HoverPreferences::look({.dexLeft = true, .hoverDEX = true, .windowPicking = true}).dropHint);
 }
 
 TEST(AccessHelp, AScreenReaderHearsTheWordsWithoutTheSymbol) {

@@ -54,7 +54,7 @@ protected:
   void rest(int x, int y, bool images = false, bool dex = true) {
     input.setPointer({x, y});
     for (int i = 0; i < 5; ++i) {
-      lens.hover(true, images, dex, false, false);
+      lens.hover({.enabled = true, .images = images, .dex = dex});
       clock.advance(Seconds(0.085));
     }
   }
@@ -147,7 +147,7 @@ TEST_F(Lens, HoverReadsShowACardThatGoesWhenThePointerLeaves) {
   EXPECT_FALSE(lens.hoverBusy);
   EXPECT_EQ(lens.panels[1]->kind, LensWindow::Kind::automatic);  // never takes the focus
   input.setPointer({900, 700});
-  lens.hover(true, false, true, false, false);
+  lens.hover({.enabled = true, .dex = true});
   EXPECT_FALSE(lens.active());
 
   // A result after a move of exactly 5 points is used; after more it is dropped.
@@ -166,10 +166,10 @@ TEST_F(Lens, WhatStopsHoverMode) {
   lens.scan(QPointF(700, 400));
   clock.advance(Seconds(0.14));
   finish();  // a manual note card
-  lens.hover(true, true, false, false, false);  // every reading switch off
+  lens.hover({.enabled = true, .images = true});  // every reading switch off
   EXPECT_TRUE(lens.active());                   // stays: it is no hover card
   const qint64 generation = lens.hoverGeneration;
-  lens.hover(true, true, false, false, false);
+  lens.hover({.enabled = true, .images = true});
   EXPECT_GT(lens.hoverGeneration, generation);
 
   lens.scan(QPointF(700, 400));  // clears

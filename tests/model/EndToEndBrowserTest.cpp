@@ -49,7 +49,7 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
   QTemporaryDir profile;
   ASSERT_TRUE(profile.isValid());
   QStringList args{"--headless", "--remote-debugging-port=0", "--user-data-dir=" + profile.path(),
-                   "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu",
                    "data:text/html,<title>Alpha page</title>"};
   if (::getuid() == 0) args.prepend("--no-sandbox");  // CI runs as root, where the sandbox refuses to start
   ChildProcess browser;

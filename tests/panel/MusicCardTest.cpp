@@ -83,10 +83,10 @@ TEST_F(Card, NowPlayingShowsTheTrackItsTimesAndThePauseKey) {
   EXPECT_EQ(players.sends.back().command, PlayerCommand::previous);
 
   // Without a cover the ground is flat; with one it glows.
-  EXPECT_EQ(card->grab().toImage().pixelColor(card->width() - 2, card->height() - 2), musicGround());
+  EXPECT_EQ(card->grab().toImage().pixelColor(card->width() / 2, card->height() - 3), cardGround());
   m->cover = QImage(8, 8, QImage::Format_RGB32);
   card->render();
-  EXPECT_NE(card->grab().toImage().pixelColor(card->width() - 2, card->height() - 2), musicGround());
+  EXPECT_NE(card->grab().toImage().pixelColor(card->width() / 2, card->height() - 3), cardGround());
 }
 
 }  // namespace

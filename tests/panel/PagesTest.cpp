@@ -1,6 +1,8 @@
 #include "PanelFixture.h"
 #include "panel/Library.h"
 #include "panel/Pages.h"
+#include "panel/Preview.h"
+#include "platform/Process.h"
 #include "panel/QuickStart.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
@@ -8,11 +10,14 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "ui/Controls.h"
+#include "ui/FitLabel.h"
 #include "ui/SoftButton.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QBuffer>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +228,330 @@ TEST(QuickStart, DemonstrationsAndLinks) {
   PanelFixture::click(start->help);
   for (QAbstractButton* link : start->links) PanelFixture::click(link);
   EXPECT_EQ(p.links, (QList<QUrl>{d.guide.help, d.guide.help, d.guide.privacy, d.guide.terms}));
+}
+
+
+TEST(ToolsPage, CountdownButtonAndTicks) {
+  struct Case {
+    qint64 seconds;
+    const char* text;
+    int lit;
+  } cases[] = {{1500, "25:00", 60}, {1499, "24:59", 60}, {1475, "24:35", 59}, {26, "00:26", 2},
+               {1, "00:01", 1},     {0, "00:00", 0},     {3725, "62:05", 60}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(tools::countdown(c.seconds), c.text);
+    int lit = 0;
+    for (int i = 0; i < tools::ticks; ++i) lit += tools::tickLit(i, c.seconds);
+    EXPECT_EQ(lit, c.lit) << c.seconds;
+  }
+  EXPECT_EQ(tools::tickHeight(0), 22);
+  EXPECT_EQ(tools::tickHeight(4), 11);
+  EXPECT_EQ(tools::tickHeight(55), 22);
+
+  ModelFixture f;
+  Model& m = f.make();
+  EXPECT_EQ(tools::mainButton(m), "Start");
+  m.runTimer();
+  EXPECT_EQ(tools::mainButton(m), "Pause");
+  m.runTimer();  // within the first second: ready again
+  EXPECT_EQ(m.remaining.get(), 1500);
+  EXPECT_EQ(tools::mainButton(m), "Start");
+  m.remaining = 600;
+  EXPECT_EQ(tools::mainButton(m), "Resume");
+  m.remaining = 0;
+  EXPECT_EQ(tools::mainButton(m), "Start");
+  m.runTimer();
+  tools::resetTimer(m);  // also while running
+  EXPECT_FALSE(m.finish->has_value());
+  EXPECT_EQ(m.seconds(), 1500);
+}
+
+TEST(ToolsPage, ActivityAreaAndRows) {
+  ModelFixture f;
+  Model& m = f.make();
+  EXPECT_EQ(tools::activityHint(m),
+            QString("Track active time by app until you quit. Turning this off clears the session."));
+  m.tracking = true;
+  EXPECT_EQ(tools::activityHint(m), QString("Switch to an app to start tracking."));
+  m.activity = QHash<QString, qint64>{{"/a/Mail.desktop", 5}, {"/b/Web.desktop", 3725}, {"/c/Notes.desktop", 60}};
+  EXPECT_EQ(tools::activityHint(m), std::nullopt);
+  const QList<tools::ActivityRow> rows = tools::activityRows(m);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].name, "Web");
+  EXPECT_EQ(rows[0].time, "62:05");
+  EXPECT_EQ(rows[1].name, "Notes");
+  EXPECT_EQ(rows[2].time, "00:05");
+  m.tracking = false;
+  m.tracking = true;
+  EXPECT_EQ(tools::activityHint(m), QString("Switch to an app to start tracking."));
+}
+
+TEST(ToolsPage, ClicksReachTheModel) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.page = Page::tools;
+  Deck& d = p.show(true);
+  auto* page = qobject_cast<ToolsPage*>(d.pageView(Page::tools));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->countdown->line(), "25:00");
+  EXPECT_EQ(page->run->text(), "Start");
+  EXPECT_EQ(page->reset->accessibleName(), "Reset timer");
+  PanelFixture::click(page->run);
+  p.settle();
+  EXPECT_EQ(page->run->text(), "Pause");
+  p.f.clock.advance(Seconds(61));
+  m.now = p.f.clock.now();
+  p.settle();
+  EXPECT_EQ(page->countdown->line(), "23:59");
+  PanelFixture::click(page->reset);
+  p.settle();
+  EXPECT_EQ(page->countdown->line(), "25:00");
+  PanelFixture::click(page->tracking);
+  p.settle();
+  EXPECT_TRUE(m.tracking.get());
+  EXPECT_EQ(page->hint->text(), "Switch to an app to start tracking.");
+  m.activity = QHash<QString, qint64>{{p.f.entry("Mail"), 75}};
+  p.settle();
+  ASSERT_EQ(page->activity.size(), 1);
+  EXPECT_EQ(page->activity[0]->accessibleName(), "Mail · 01:15");
+  EXPECT_FALSE(page->hint->isVisible());
+  EXPECT_EQ(page->check->text(), "Check");
+}
+
+TEST(SettingsPage, ConditionalItems) {
+  ModelFixture f;
+  Model& m = f.make();
+  struct Case {
+    bool video, films, dex, chosen, trusted;
+    bool access, scan;
+  } cases[] = {
+      {false, false, false, false, true, false, false},  // nothing on
+      {false, false, true, false, true, false, true},    // DEX on hover, no window, trusted
+      {false, false, true, false, false, false, false},  // the same without the permission
+      {false, false, true, true, true, false, false},    // a window is chosen
+      {true, false, true, false, true, false, true},     // video and DEX: the card waits for a window
+      {true, false, true, true, true, true, true},
+      {false, true, false, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    m.hoverVideo = c.video;
+    m.hoverFilms = c.films;
+    m.hoverDEX = c.dex;
+    f.app.chosenWindow = c.chosen;
+    f.app.trusted = c.trusted;
+    EXPECT_EQ(settings::showsAccessHelp(m), c.access) << c.video << c.films << c.dex << c.chosen << c.trusted;
+    EXPECT_EQ(settings::showsScanImages(m), c.scan) << c.video << c.films << c.dex << c.chosen << c.trusted;
+  }
+  m.useAX = true;
+  f.app.trusted = false;
+  EXPECT_TRUE(settings::showsAccessButton(m));
+  f.app.trusted = true;
+  EXPECT_FALSE(settings::showsAccessButton(m));
+  EXPECT_EQ(settings::tabsHelp(m), settings::tabsNote());
+  m.tabError = true;
+  EXPECT_EQ(settings::tabsHelp(m), "Start Chromium or Chrome with --remote-debugging-port to list its tabs.");
+  EXPECT_EQ(settings::versionLine(), "Linux · 0.9");
+}
+
+TEST(SettingsPage, ScreenRecordingCheck) {
+  ModelFixture f;
+  Model& m = f.make();
+  m.hoverVideo = true;
+  settings::setScanImages(m, true);  // permitted at once
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(f.app.captureRequests, 0);
+  m.hoverImages = false;
+  f.app.capturePermitted = false;
+  settings::setScanImages(m, true);  // the request grants it
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(f.app.captureRequests, 1);
+  m.hoverImages = false;
+  f.app.captureGranted = false;
+  settings::setScanImages(m, true);
+  EXPECT_FALSE(m.hoverImages.get());
+  EXPECT_EQ(m.notice.get(), "Allow Screen Recording for Veltrax");
+  const int checks = f.app.captureChecks;
+  settings::setScanImages(m, false);
+  EXPECT_EQ(f.app.captureChecks, checks);
+  process::testing = true;
+  settings::setScanImages(m, true);
+  process::testing = false;
+  EXPECT_TRUE(m.hoverImages.get());
+  EXPECT_EQ(f.app.captureChecks, checks);
+}
+
+TEST(SettingsPage, SwitchesAndButtonsReachTheModel) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.page = Page::settings;
+  Deck& d = p.show(true);
+  auto* page = qobject_cast<SettingsPage*>(d.pageView(Page::settings));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->toggle("Open at screen edges")->isChecked());
+  EXPECT_FALSE(page->toggle("Music")->isChecked());
+  EXPECT_FALSE(page->scanImages->isVisibleTo(page));
+  EXPECT_EQ(page->version->text(), "Linux · 0.9");
+  PanelFixture::click(page->toggle("YouTube on hover"));
+  p.settle();
+  EXPECT_TRUE(m.hoverVideo.get());
+  EXPECT_TRUE(page->scanImages->isVisibleTo(page));
+  m.track = QString("Intro");
+  PanelFixture::click(page->toggle("Music"));
+  EXPECT_TRUE(m.music.get());
+  PanelFixture::click(page->toggle("Music"));
+  EXPECT_FALSE(m.music.get());
+  EXPECT_TRUE(m.track->isEmpty());
+  p.f.app.trusted = false;
+  PanelFixture::click(page->toggle("Include window titles"));
+  p.settle();
+  EXPECT_TRUE(m.useAX.get());
+  ASSERT_TRUE(page->accessButton->isVisibleTo(page));
+  PanelFixture::click(page->accessButton);
+  EXPECT_EQ(p.f.app.accessibilityRequests, 1);
+  PanelFixture::click(page->quit);
+  EXPECT_EQ(p.f.app.quits, 1);
+  // The quick start sits under the version line.
+  auto* start = page->findChild<QuickStart*>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_GT(start->mapTo(page, QPoint()).y(), page->version->mapTo(page, QPoint()).y());
+
+  auto* hover = new QLabel("hover block");
+  auto* access = new QLabel("access card");
+  d.setPreferences(hover, access);
+  p.settle();
+  EXPECT_TRUE(page->isAncestorOf(hover));
+  EXPECT_TRUE(page->isAncestorOf(access));
+  EXPECT_TRUE(access->isVisibleTo(page));  // YouTube on hover with DEX on hover off
+}
+
+TEST(SetsPage, RowsEmptyStateUndoAndOpen) {
+  EXPECT_EQ(sets::moreApps(6), "");
+  EXPECT_EQ(sets::moreApps(7), "+1");
+  PanelFixture p;
+  Model& m = p.model();
+  const Item mail = p.app("Mail"), web = p.app("Web");
+  m.apps = QList<Item>{mail, web};
+  m.page = Page::sets;
+  Deck& d = p.show();
+  auto* page = static_cast<SetsFrame*>(d.pageView(Page::sets))->list;
+  EXPECT_TRUE(page->chooseApps->isVisibleTo(page));
+  PanelFixture::click(page->chooseApps);
+  p.settle();
+  EXPECT_EQ(m.draft.get(), QString());
+  m.draft = std::nullopt;
+  m.groups = QList<GroupSet>{GroupSet{QUuid::createUuid(), "Work", {mail.path, web.path}},
+                             GroupSet{QUuid::createUuid(), "Play", {web.path}}};
+  p.settle();
+  ASSERT_EQ(page->openButtons.size(), 2);
+  EXPECT_FALSE(page->chooseApps->isVisibleTo(page));
+  EXPECT_EQ(page->openButtons[0]->accessibleName(), "Open · Work");
+  m.testOpen.reset();
+  PanelFixture::click(page->openButtons[1]);
+  EXPECT_EQ(p.dismissed, 1);
+  m.removeSet(m.groups->at(0));
+  p.settle();
+  EXPECT_TRUE(page->undo->isVisible());
+  EXPECT_EQ(page->undo->accessibleName(), "Undo Work");
+  m.draft = QString("typing");
+  EXPECT_FALSE(sets::undoByKey(m));  // the name field's own undo
+  m.draft = std::nullopt;
+  EXPECT_TRUE(sets::undoByKey(m));
+  p.settle();
+  ASSERT_EQ(m.groups->size(), 2);
+  EXPECT_EQ(m.groups->at(0).title, "Work");
+  EXPECT_FALSE(page->undo->isVisible());
+  // The set's menu: "Edit" opens the editor on it, "Remove set" removes it.
+  auto* menu = page->menuButtons[1]->parentWidget()->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), "Remove set");
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(m.draft.get(), QString("Play"));
+  EXPECT_EQ(m.editing.get(), m.groups->at(1).id);
+  m.draft = std::nullopt;
+  p.settle();
+  menu = page->menuButtons[1]->parentWidget()->findChild<QMenu*>();
+  menu->actions()[1]->trigger();
+  p.settle();
+  EXPECT_EQ(m.groups->size(), 1);
+  EXPECT_EQ(page->undo->accessibleName(), "Undo Play");
+  PanelFixture::click(page->setRows[0]);
+  EXPECT_EQ(m.selectedSet.get(), m.groups->at(0).id);
+}
+
+TEST(SetsPage, DemoEmptyStateShowsFourAppsAndChoosesApps) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.load();  // the demo's apps
+  m.page = Page::sets;
+  Deck& d = p.show(true);
+  auto* page = static_cast<SetsFrame*>(d.pageView(Page::sets))->list;
+  ASSERT_GT(m.apps->size(), 4);
+  EXPECT_EQ(page->emptyIcons->sizeHint(), QSize(46 + 3 * 41, 46));  // four, overlapping by 5 points
+  PanelFixture::click(page->chooseApps);
+  p.settle();
+  EXPECT_TRUE(m.draft->has_value());
+  EXPECT_EQ(page->appRows.size(), m.apps->size());
+  EXPECT_FALSE(page->save->isEnabled());
+}
+
+TEST(Preview, CanvasPlacementAndGrain) {
+  EXPECT_EQ(preview::canvas("WatchRight", true), QSize(840, 610));
+  EXPECT_EQ(preview::canvas("WatchLeft", false), QSize(840, 610));
+  EXPECT_EQ(preview::canvas("Pulse", true), QSize(608, 1100));
+  EXPECT_EQ(preview::canvas("Pulse", false), QSize(500, 1100));
+  EXPECT_EQ(preview::place("Pulse", true, QSize(317, 614)), QPoint(608 - 317, 243));
+  EXPECT_EQ(preview::place("Sets", false, QSize(317, 614)), QPoint(0, 197));
+  // Not the table's "Pulse": centred.
+  EXPECT_EQ(preview::place("pulse", true, QSize(317, 614)), QPoint(608 - 317, (1100 - 614 + 92) / 2 - 46));
+  EXPECT_EQ(preview::place("WatchRight", true, QSize(400, 301)), QPoint(440, (610 - 301 + 92) / 2 - 46));
+
+  QImage snapshot(100, 50, QImage::Format_ARGB32_Premultiplied);
+  snapshot.fill(Qt::black);
+  const QImage right = preview::compose(snapshot, "Switch", true);
+  ASSERT_EQ(right.format(), QImage::Format_RGBA8888_Premultiplied);
+  // The snapshot is flush with the right edge, its top 268 pixels down.
+  EXPECT_EQ(right.pixelColor(607, 268), QColor(Qt::black));
+  EXPECT_EQ(right.pixelColor(508, 317), QColor(Qt::black));
+  EXPECT_NE(right.pixelColor(507, 268), QColor(Qt::black));
+  EXPECT_NE(right.pixelColor(607, 267), QColor(Qt::black));
+  // Bytes in memory are red, green, blue, alpha; the backdrop is opaque. The pink side's top
+  // left is the first stop (#CD296A) give or take the grain.
+  const uchar* first = right.constScanLine(0);
+  EXPECT_EQ(first[3], 255);
+  EXPECT_NEAR(first[0], 0xCD, 8);
+  EXPECT_NEAR(first[2], 0x6A, 8);
+  // The left side's bottom-right lies past the last stop (#BD59ED).
+  const QImage left = preview::compose(snapshot, "Other", false);
+  const QColor corner = left.pixelColor(499, 1099);
+  EXPECT_NEAR(corner.red(), 0xBD, 8);
+  EXPECT_NEAR(corner.blue(), 0xED, 8);
+  // The same grain for every name of one canvas size.
+  QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+  blank.fill(Qt::transparent);
+  EXPECT_EQ(preview::compose(blank, "Switch", true).copy(0, 600, 608, 400),
+            preview::compose(blank, "Expanded", true).copy(0, 600, 608, 400));
+}
+
+TEST(Preview, DemoPulsePictureIsTheSameTwice) {
+  PanelFixture p;
+  Model& m = p.model(true);
+  m.page = Page::pulse;
+  Deck& d = p.show(true);
+  QTemporaryDir dir;
+  QByteArray files[2];
+  for (QByteArray& bytes : files) {
+    const QImage snapshot = d.grab().toImage();
+    ASSERT_TRUE(renderPreview(snapshot, "Pulse", true, dir.path()));
+    QFile file(dir.filePath("Pulse-desktop.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bytes = file.readAll();
+  }
+  EXPECT_EQ(files[0], files[1]);
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(files[0], "PNG"));
+  EXPECT_EQ(picture.size(), QSize(608, 1100));
+  if (qEnvironmentVariableIsSet("VELTRAX_PREVIEW_OUT")) picture.save(qEnvironmentVariable("VELTRAX_PREVIEW_OUT"));
 }
 
 }  // namespace

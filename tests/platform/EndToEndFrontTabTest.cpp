@@ -66,7 +66,7 @@ TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
   env.insert("DISPLAY", QString::fromLatin1(server.name));
   env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
   QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(),
-                   "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
+                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
                    page.url("/alice").toString()};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   ChildProcess browser;

@@ -36,7 +36,7 @@ bool ChromiumDesktop::makeCertificates() {
 
 QStringList ChromiumDesktop::arguments(const QString& path) const {
   QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + dir.filePath("profile"),
-                   "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
+                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
                    "--password-store=basic", "--disable-background-networking", "--disable-component-update",
                    "--host-resolver-rules=MAP x.com:443 127.0.0.1:" + QString::number(port()),
                    "--ignore-certificate-errors-spki-list=" + spkiHash, url(path)};

@@ -37,6 +37,16 @@ public:
   void stopWindowPicker() override { ++pickerStops; }
   bool accessibilityTrusted() const override { return trusted; }
   void requestAccessibility() override { ++accessibilityRequests; }
+  bool screenCapturePermitted() const override {
+    ++captureChecks;
+    return capturePermitted;
+  }
+  bool requestScreenCapture() override {
+    ++captureRequests;
+    return captureGranted;
+  }
+  bool windowChosen() const override { return chosenWindow; }
+  void quit() override { ++quits; }
 
   // The requests, each in the order made.
   QList<Page> pages;
@@ -52,10 +62,16 @@ public:
   QStringList mentionsShown;
   int pickerStops = 0;
   int accessibilityRequests = 0;
+  mutable int captureChecks = 0;
+  int captureRequests = 0;
+  int quits = 0;
 
   // The answers.
   bool freeXOn = false;
   bool trusted = true;
+  bool capturePermitted = true;
+  bool captureGranted = true;
+  bool chosenWindow = false;
   std::function<std::optional<QString>(const QString& base)> mentionAnswer;  // none: no symbol
   std::function<QCoro::Task<PublicX::Entry>(QString id, CancelToken token)> postReader;
   // What the app's show does once a page is asked for; none: nothing.

@@ -59,23 +59,28 @@ public:
   ~Worker() {
     // A call under way gives up at once; then the loop ends and the thread frees what it made.
     g_cancellable_cancel(cancellable);
-    g_main_loop_quit(loop);
+    post([this] { g_main_loop_quit(loop); });
     thread.join();
     g_object_unref(cancellable);
     g_main_loop_unref(loop);
     g_main_context_unref(context);
   }
 
-  // Runs `job` on the thread, in the order posted.
+  // Runs `job` on the thread, in the order posted. Attached as a source, never invoked: invoking
+  // would run it on the calling thread whenever that one can take the context first, and a quit
+  // sent before the loop runs would be lost.
   void post(std::function<void()> job) {
-    auto* held = new std::function<void()>(std::move(job));
-    g_main_context_invoke_full(
-        context, G_PRIORITY_DEFAULT,
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        source,
         [](gpointer data) -> gboolean {
           (*static_cast<std::function<void()>*>(data))();
           return G_SOURCE_REMOVE;
         },
-        held, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(job)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    g_source_attach(source, context);
+    g_source_unref(source);
   }
 
   // The enabled calendars; none without the registry. Thread only.
