@@ -37,6 +37,7 @@
 #include "ui/SoftButton.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "xpage/VisibleProfile.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -54,7 +55,12 @@ Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
         ModelParts{services.store, services.clock, *this,
-                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock}),
+                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock,
+                                                               nullptr, nullptr, nullptr,
+                                                               [this](qint64 pid, QString handle, auto done) {
+                                                                 readVisible(pid, std::move(handle), std::move(done));
+                                                               },
+                                                               [] { return AccessibilityTrust::trusted(); }}),
                    std::make_shared<Market>(MarketParts{services.http, &services.clock,
                                                         MarketHosts::from(services.store).geckoTerminal, {}}),
                    // The DEX page's searches go where its market data goes: a client handed in
@@ -174,6 +180,10 @@ void Controller::applicationDidFinishLaunching() {
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
+  xPanel.configure({&services.workspace, &services.input, &services.windowing, &services.clock,
+                    [ax = services.accessibility] { return ax && ax->isProcessTrusted(); }, {},
+                    services.accessibility ? XContractPanel::readOn(*services.accessibility, services.clock)
+                                           : std::function<void(XContractPanel::Read, std::function<void(XContractPanel::Result)>)>()});
   // A pointer resting where the edge rule had nothing to do may now be at a live edge.
   observers.push_back(m.edges.sink([weak](const bool&) {
     if (weak) weak->startEdgeTimer();
@@ -213,7 +223,7 @@ void Controller::applicationDidFinishLaunching() {
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
     const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, screen capture and docking the video player are unavailable."));
+        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, the contract pill, screen capture and docking the video player are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -329,6 +339,17 @@ void Controller::startScreenReading() {
   HoverWindow::shared().configure(s);
 }
 
+void Controller::readVisible(qint64 pid, QString handle, std::function<void(QList<VisibleProfile::Item>)> done) {
+  Accessibility* ax = services.accessibility;
+  if (!ax) return;
+  const VisibleProfile::Reading reading{&services.clock, frontPID};
+  const AXReadLimits limits = VisibleProfile::limits(reading);
+  ax->perform([ax, pid, handle, reading, back = Background::returnTo(this), done = std::move(done)] {
+    const QList<VisibleProfile::Item> items = VisibleProfile::read(*ax, pid, handle, reading);
+    back([done, items] { done(items); });
+  }, limits);
+}
+
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {
   if (!m.dragDEX.get() || !input) return;
   if (auto* profile = std::get_if<DEXInput::Profile>(&input->value)) {
@@ -403,6 +424,8 @@ void Controller::openYouTube() { openMovie(std::nullopt); }
 void Controller::lookupToken(const QString& token) { lookup(m, token); }
 void Controller::lookupDemoToken() { lookup(m, aiDemoAddress); }
 void Controller::submitReview(const QString& text) { m.scanner->submitReview(text); }
+void Controller::reviewPost(const VerifiedPost& post) { m.scanner->review(post); }
+void Controller::scanHandle(const QString& handle) { m.scanner->scan(handle); }
 void Controller::connectScanner(const QString& browser) { requestScannerTab(browser); }
 void Controller::loadScannerExample() { m.scanner->example(); }
 bool Controller::freeX() const { return m.scanner->freeX.get(); }

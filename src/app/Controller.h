@@ -16,6 +16,7 @@
 #include "platform/Windowing.h"
 #include "platform/Workspace.h"
 #include "model/ProfileEdge.h"
+#include "model/VisibleProfile.h"
 #include "video/SideMovie.h"
 #include "xpage/XContractPanel.h"
 
@@ -24,6 +25,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +158,8 @@ public:
   // The right edge's X profile follow: what a front-tab read opens, the Connect request of the
   // scanner's browser-access state, and its end.
   void openRight(const ProfileEdge::Match& match);
+  // The scanner's read of the posts a profile page shows, on the accessibility reader's thread.
+  void readVisible(qint64 pid, QString handle, std::function<void(QList<VisibleProfile::Item>)> done);
   void requestScannerTab(const QString& browser);
   void finishScannerAccess(bool granted, std::function<QCoro::Task<ProfileEdge::Match>()> read);
 
@@ -183,6 +187,8 @@ public:
   void lookupToken(const QString& token) override;
   void lookupDemoToken() override;
   void submitReview(const QString& text) override;
+  void reviewPost(const VerifiedPost& post) override;
+  void scanHandle(const QString& handle) override;
   void connectScanner(const QString& browser) override;
   void loadScannerExample() override;
   bool freeX() const override;
@@ -222,6 +228,8 @@ private:
   bool servicesRegistered = false;
   DEXDropEdge dragEdge;
   XContractPanel xPanel;
+  // The frontmost process as the edge tick last saw it, for reads away from the main thread.
+  std::shared_ptr<std::atomic<qint64>> frontPID = std::make_shared<std::atomic<qint64>>(0);
   std::unique_ptr<LocalPort> chromePort;
   GlobalKeys globalKeys{services.hotKeys, {[this] { toggle(); }, [this] { scanAtCursor(); }}};
   VediziVIV lens;

@@ -28,8 +28,10 @@ void Controller::openRight(const ProfileEdge::Match& match) {
         scanner.input = u'@' + match.handle;
       } else {
         scanner.openProfile(match.handle);
-        if (!process::testing && front && ProfileEdge::script(ProfileEdge::bundleIdentifier(*front)))
+        if (!process::testing && front && ProfileEdge::script(ProfileEdge::bundleIdentifier(*front))) {
+          frontPID->store(front->pid);
           scanner.visibleRead(front->pid, match.handle);
+        }
       }
       break;
     }

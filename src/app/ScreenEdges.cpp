@@ -13,6 +13,8 @@
 #include "scanner/ScannerModel.h"
 
 void Controller::edge() {
+  const std::optional<RunningApplication> front = services.workspace.frontmostApplication();
+  frontPID->store(front ? front->pid : 0);
   if (m.xContracts.get())
     xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
   const PointerState pointer = services.input.pointer();

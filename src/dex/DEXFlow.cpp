@@ -275,12 +275,10 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
 
 void openAuthor(Model& m, const QString& handle) {
   const std::optional<VerifiedPost>& evidence = m.dex->evidence;
-  if (m.app.freeX() && evidence && evidence->author.screen_name.toLower() == handle.toLower() &&
-      !evidence->post.id.isEmpty())
-    m.app.submitReview(QStringLiteral("https://") + WebHosts::current().x + u'/' + evidence->author.screen_name +
-                   QStringLiteral("/status/") + evidence->post.id);
+  if (m.app.freeX() && evidence && evidence->author.screen_name.compare(handle, Qt::CaseInsensitive) == 0)
+    m.app.reviewPost(*evidence);
   else
-    m.app.submitReview(u'@' + handle);
+    m.app.scanHandle(handle);
   m.app.openPage(Page::scanner);
 }
 

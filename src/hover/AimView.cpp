@@ -1,6 +1,6 @@
 #include "hover/AimView.h"
 
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 #include "ui/Theme.h"
 
 #include <QMouseEvent>

@@ -37,7 +37,7 @@ public:
     bool xContracts = false;
     bool waiting = false;    // the picker waits for the user's click
     bool preparing = false;  // the chosen window's first read
-    std::optional<QString> appName;  // the chosen window's application
+    std::optional<QString> appName = std::nullopt;  // the chosen window's application
     bool failed = false;
     bool active = false;         // a window is chosen
     bool windowPicking = false;  // the desktop lets windows be picked

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QStringList privacyRoles{"AXTextField",   "AXTextArea",       "AXComboBox",
-                               "AXSearchField", "AXPasswordField",  "AXSecureTextField"};
 const QStringList readableRoles{"AXStaticText", "AXLink",       "AXHeading", "AXCell",   "AXGroup",   "AXWebArea",
                                 "AXImage",      "AXScrollArea", "AXUnknown", "AXWindow", "AXDocument"};
 const QStringList textRoles{"AXStaticText", "AXLink", "AXHeading", "AXCell"};
@@ -59,10 +57,6 @@ QRectF linkRect(const Accessibility& ax, const AXElement& e, double height, QPoi
 
 namespace HoverText {
 
-bool excluded(const QString& role, const QString& subrole, bool editable, bool hidden) {
-  return editable || hidden || subrole.contains(u"Secure") || privacyRoles.contains(role);
-}
-
 std::optional<std::pair<QString, AXRange>> token(QStringView text, std::optional<qsizetype> position) {
   const QList<ScreenAsset::Found> found = ScreenAsset::values(text);
   if (position) {
@@ -73,11 +67,6 @@ std::optional<std::pair<QString, AXRange>> token(QStringView text, std::optional
   if (found.size() == 1 && text.mid(found[0].start, found[0].length) == text.trimmed())
     return std::pair{found[0].value, AXRange{found[0].start, found[0].length}};
   return std::nullopt;
-}
-
-std::optional<AXValue> parameter(const Accessibility& ax, const AXElement& element, const QString& name,
-                                 const AXValue& value) {
-  return ax.parameterizedAttribute(element, name, value);
 }
 
 HoverRead read(const Accessibility& ax, QPointF at, double primaryHeight, qint64 process, bool dex, bool video) {

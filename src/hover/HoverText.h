@@ -6,6 +6,7 @@
 // Accessibility::perform, never on the main thread.
 
 #include "hover/HoverRead.h"
+#include "model/HoverPrivacy.h"
 #include "platform/Accessibility.h"
 
 #include <QPointF>
@@ -19,13 +20,8 @@ namespace HoverText {
 
 // `at` is in the global screen space (y up); `process` the application to read.
 HoverRead read(const Accessibility& ax, QPointF at, double primaryHeight, qint64 process, bool dex, bool video);
-// Whether the privacy rule forbids reading an element.
-bool excluded(const QString& role, const QString& subrole, bool editable, bool hidden);
 // The token the UTF-16 position lies in; without a position, the only token, when it is the
 // whole trimmed text.
 std::optional<std::pair<QString, AXRange>> token(QStringView text, std::optional<qsizetype> position);
-// A parameterised attribute; none unless the read succeeds.
-std::optional<AXValue> parameter(const Accessibility& ax, const AXElement& element, const QString& name,
-                                 const AXValue& value);
 
 }  // namespace HoverText

@@ -4,7 +4,7 @@
 #include "hover/HoverText.h"
 #include "hover/HoverWindow.h"
 #include "hover/LensButton.h"
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 #include "platform/Process.h"
 #include "platform/ScreenSpace.h"
 #include "platform/SecureInput.h"

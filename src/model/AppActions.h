@@ -5,6 +5,7 @@
 
 #include "model/Page.h"
 #include "model/PublicX.h"
+#include "model/VerifiedPost.h"
 #include "platform/Task.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ public:
   // The scanner: the review of an "@" handle or a post link, its Connect request for the
   // browser named, and the quick start's example profile.
   virtual void submitReview(const QString& text) = 0;
+  // Its review of a post the DEX page verified, and its scan of a handle.
+  virtual void reviewPost(const VerifiedPost& post) = 0;
+  virtual void scanHandle(const QString& handle) = 0;
   virtual void connectScanner(const QString& browser) = 0;
   virtual void loadScannerExample() = 0;
   // The scanner's FxTwitter setting, and one public post read under it.

@@ -57,6 +57,10 @@ void WebHosts::load(const SettingsStore& store) {
   take(store, "formerXHost", value.formerX);
   take(store, "xShortHost", value.xShort);
   take(store, "geckoTerminalWebHost", value.geckoTerminal);
+  take(store, "dexScreenerWebHost", value.dexScreener);
+  take(store, "etherscanHost", value.etherscan);
+  take(store, "basescanHost", value.basescan);
+  take(store, "bscscanHost", value.bscscan);
   take(store, "fomoHost", value.fomo);
   take(store, "insightXHost", value.insightX);
   take(store, "youtubeHost", value.youtube);

@@ -16,6 +16,12 @@ struct WebHosts {
   QString formerX = QStringLiteral("twitter.com");  // "formerXHost"
   QString xShort = QStringLiteral("t.co");          // "xShortHost"
   QString geckoTerminal = QStringLiteral("geckoterminal.com");  // "geckoTerminalWebHost", bare
+  // The other chains' market and explorer sites, each bare: a post that links one is not about
+  // Robinhood Chain.
+  QString dexScreener = QStringLiteral("dexscreener.com");  // "dexScreenerWebHost"
+  QString etherscan = QStringLiteral("etherscan.io");       // "etherscanHost"
+  QString basescan = QStringLiteral("basescan.org");        // "basescanHost"
+  QString bscscan = QStringLiteral("bscscan.com");          // "bscscanHost"
   QString fomo = QStringLiteral("fomo.family");                 // "fomoHost", bare
   QString insightX = QStringLiteral("app.insightx.network");    // "insightXHost", exact
   // The video hosts, each bare: the link rules add the "www.", "m." and "music." forms.

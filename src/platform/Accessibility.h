@@ -8,7 +8,9 @@
 //   `elementAtPosition`, that answer "AXRole", "AXSubrole", "AXEditable", "AXProtectedContent",
 //   "AXParent", "AXURL", "AXTitle", "AXDescription", "AXHelp", "AXValue", "AXNumberOfCharacters",
 //   "AXPosition" and "AXSize", and the parameterised "AXRangeForPosition", "AXStringForRange",
-//   "AXBoundsForRange" and "AXAttributedStringForRange".
+//   "AXBoundsForRange" and "AXAttributedStringForRange"; for the page readers also "AXChildren",
+//   "AXHidden", "AXDOMClassList" (the element's classes) and "AXDocument" (a web area's address),
+//   and an application element's "AXFocusedWindow".
 // Text positions and ranges count UTF-16 units. Points and rectangles are in points with the
 // origin at the top-left corner of the primary screen, y down.
 // Window reads may run on any thread; changes and actions run on the main one. Content reads run
@@ -21,6 +23,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,9 +37,15 @@ struct AXElement {
   Seconds messagingTimeout{0};
   // The content node this element stands for, owned by the reader; none for window elements.
   std::shared_ptr<const void> node{};
+  // What the node is in its owner's tree: two reads of one node give elements with the same
+  // identity. The reader's node itself when it tells no other.
+  const void* identity = nullptr;
 
+  // Elements are the same when they stand for the same thing, however they were read.
   bool operator==(const AXElement& other) const {
-    return pid == other.pid && window == other.window && node == other.node;
+    const void* mine = identity ? identity : node.get();
+    const void* theirs = other.identity ? other.identity : other.node.get();
+    return pid == other.pid && window == other.window && mine == theirs;
   }
 };
 
@@ -56,7 +65,16 @@ struct AXAttributedString {
 };
 
 using AXValue = std::variant<bool, QString, QList<AXElement>, qint64, QPointF, QSizeF, QRectF, AXRange, AXElement,
-                             AXAttributedString>;
+                             AXAttributedString, QStringList>;
+
+// What one job may read of another program's tree, whose sizes that program states itself: at
+// most `childrenPerNode` children of a node and `nodesPerJob` nodes in all, and no further node
+// once `ended` answers true (asked on the reader's thread, before each node).
+struct AXReadLimits {
+  int childrenPerNode = 500;
+  int nodesPerJob = 4000;
+  std::function<bool()> ended{};
+};
 
 class Accessibility {
 public:
@@ -66,6 +84,12 @@ public:
   virtual bool isProcessTrusted() const = 0;
   // The value, or none when the read does not succeed (no such attribute, element gone, time-out).
   virtual std::optional<AXValue> attribute(const AXElement& element, const QString& name) const = 0;
+  // Several attributes of one element, in order: what `attribute` gives for each.
+  virtual QList<std::optional<AXValue>> attributes(const AXElement& element, const QStringList& names) const {
+    QList<std::optional<AXValue>> out;
+    for (const QString& name : names) out.append(attribute(element, name));
+    return out;
+  }
   // False when the change could not be requested.
   virtual bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) = 0;
   virtual bool performAction(const AXElement& element, const QString& action) = 0;
@@ -81,8 +105,12 @@ public:
     (void)element, (void)name, (void)parameter;
     return std::nullopt;
   }
-  // Runs `job` where content reads may be made; the job may block on other applications.
-  virtual void perform(std::function<void()> job) { job(); }
+  // Runs `job` where content reads may be made, within `limits`; the job may block on other
+  // applications.
+  virtual void perform(std::function<void()> job, AXReadLimits limits = {}) {
+    (void)limits;
+    job();
+  }
 
   static AXElement application(qint64 pid) { return AXElement{pid, 0, Seconds(0)}; }
 

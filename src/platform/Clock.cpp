@@ -25,6 +25,7 @@ int milliseconds(Seconds s) { return std::max(0, int(s.count() * 1000.0 + 0.5));
 class SystemClock final : public Clock {
 public:
   Date now() const override { return std::chrono::system_clock::now(); }
+  Seconds uptime() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
 
   TimerHandle after(Seconds delay, std::function<void()> fn) override {
     auto* timer = new QTimer;

@@ -48,6 +48,9 @@ class Clock {
 public:
   virtual ~Clock() = default;
   virtual Date now() const = 0;
+  // Seconds on a monotonic clock that no change of the wall clock moves, for budgets and
+  // deadlines. Any thread.
+  virtual Seconds uptime() const = 0;
   // Runs `fn` once on the main thread after `delay`.
   virtual TimerHandle after(Seconds delay, std::function<void()> fn) = 0;
   // Runs `fn` on the main thread every `interval`; a tolerance lets the system group wake-ups.

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,4 +83,18 @@ QString truncateGraphemes(const QString& text, qsizetype count) {
     return false;
   });
   return cut == text.size() ? text : text.left(cut);
+}
+
+QString lastGraphemes(const QString& text, qsizetype count) {
+  if (count <= 0) return QString();
+  // The last count + 1 character boundaries, 0 among them: the first of them is the cut.
+  std::vector<qsizetype> ring(size_t(count) + 1, 0);
+  qsizetype seen = 0;
+  forEachCharacterEnd(text, [&](qsizetype end) {
+    ++seen;
+    ring[size_t(seen % (count + 1))] = end;
+    return true;
+  });
+  if (seen <= count) return text;
+  return text.mid(ring[size_t((seen - count) % (count + 1))]);
 }

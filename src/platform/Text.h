@@ -13,3 +13,5 @@ qsizetype utf8Size(QStringView text);
 qsizetype graphemeCount(QStringView text);
 // The first `count` characters; never splits a cluster or a surrogate pair.
 QString truncateGraphemes(const QString& text, qsizetype count);
+// The last `count` characters; never splits a cluster or a surrogate pair.
+QString lastGraphemes(const QString& text, qsizetype count);

@@ -9,11 +9,9 @@
 #include <cmath>
 
 namespace {
-// The market and explorer sites are those of the other chains.
 const Regex kOtherNetwork(QStringLiteral(
     "(?i)\\b(?:ethereum|eth|arbitrum|base|optimism|bsc|bnb|avalanche|polygon|solana|sol|avax|sui|monad|wallet|"
-    "кошел[её]к|erc20|bep20|erc-20|tron|blast|zksync|fantom|linea|mantle|scroll)\\b"
-    "|(?:dexscreener\\.com|geckoterminal\\.com)/|/pools?/|(?:etherscan\\.io|basescan\\.org|bscscan\\.com)/"));
+    "кошел[её]к|erc20|bep20|erc-20|tron|blast|zksync|fantom|linea|mantle|scroll)\\b|/pools?/"));
 const Regex kRobinhoodChain(QStringLiteral("(?i)\\brobinhood\\s*chain\\b"));
 
 // Every character but letters and digits escaped, which ICU reads as itself.
@@ -46,9 +44,30 @@ bool linksFomoToken(QStringView text) {
 // The text places its token on Robinhood Chain.
 bool onRobinhoodChain(QStringView text) { return allows(kRobinhoodChain.contains(text)) || linksFomoToken(text); }
 
+// A link to a page of the other chains' market and explorer sites. The sites are settings, so the
+// pattern is compiled again only when one changes.
+bool linksOtherNetwork(QStringView text) {
+  struct Compiled {
+    QStringList hosts;
+    std::unique_ptr<Regex> pattern;
+  };
+  static Compiled compiled;
+  const WebHosts& w = WebHosts::current();
+  const QStringList hosts{w.dexScreener, w.geckoTerminal, w.etherscan, w.basescan, w.bscscan};
+  if (!compiled.pattern || compiled.hosts != hosts) {
+    QStringList alternatives;
+    for (const QString& host : hosts) alternatives << escaped(host);
+    compiled.hosts = hosts;
+    compiled.pattern = std::make_unique<Regex>(QStringLiteral("(?i)(?:") + alternatives.join(u'|') + QStringLiteral(")/"));
+  }
+  return denies(compiled.pattern->contains(text));
+}
+
 }  // namespace
 
-bool Promotion::hasConflictingNetwork(QStringView text) { return denies(kOtherNetwork.contains(text)); }
+bool Promotion::hasConflictingNetwork(QStringView text) {
+  return denies(kOtherNetwork.contains(text)) || linksOtherNetwork(text);
+}
 
 QList<XResult::Post> Promotion::originals() const {
   QList<XResult::Post> out;

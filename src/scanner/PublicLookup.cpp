@@ -6,6 +6,10 @@
 
 #include "platform/Translation.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 constexpr qsizetype kShownPosts = 100;
@@ -120,16 +124,22 @@ void ScannerModel::storeX() {
 }
 
 void ScannerModel::publishPosts(const QList<VisibleProfile::Item>& items) {
+  // The posts go through the archive's own report form, so they meet the rules its reports meet.
   if (handle->isEmpty()) return;
-  QList<XResult::Post> list;
-  list.reserve(items.size());
-  for (const VisibleProfile::Item& item : items) list.append({item.id, item.time, item.text, false});
-  expandedAddress = std::nullopt;
-  pages.clear();
-  pages[1] = list;
-  tokenPages.clear();
-  tokenPages[1] = {};
-  hits = PostAddress::collect(posts());
+  QJsonArray list;
+  for (const VisibleProfile::Item& item : items)
+    list.append(QJsonObject{{"id", item.id}, {"postedAt", item.time}, {"text", item.text}, {"isRepost", false}});
+  const QByteArray data =
+      QJsonDocument(QJsonObject{{"username", handle.get()}, {"posts", list}, {"mentions", QJsonArray()}}).toJson(
+          QJsonDocument::Compact);
+  std::optional<XResult> result;
+  try {
+    result = XResult::decode(data, handle.get(), XReport::addresses);
+  } catch (...) {
+    return;
+  }
+  accept(*result, XReport::addresses, 1);
+  accept(*result, XReport::tokens, 1);
   observeX();
   refreshPrices();
 }
@@ -400,11 +410,44 @@ QCoro::Task<> ScannerModel::check(PublicX::Profile profile, QStringList ids, Can
   if (!token.cancelled()) checkingPosts = false;
 }
 
-// Reading the visible page comes with the on-page contract detection; until then a read only
-// ends the one before it.
-void ScannerModel::visibleRead(qint64 pid, const QString& name) {
-  Q_UNUSED(pid);
-  Q_UNUSED(name);
-  if (!visibleEnabled.get() || automaticReports.get()) return;
+void ScannerModel::visibleEnabledChanged() {
+  if (!testing) store.set(QStringLiteral("scanVisibleX"), visibleEnabled.get());
+  if (visibleEnabled.get()) return;
   if (visibleTask) visibleTask->cancel();
+  visiblePending = false;
+  if (visiblePostCount.get()) resetReports();
+}
+
+void ScannerModel::visibleRead(qint64 pid, const QString& name) {
+  if (!visibleEnabled.get() || automaticReports.get() || !trusted || !trusted() || !readVisible) return;
+  if (visibleTask) visibleTask->cancel();
+  visiblePending = true;
+  CancelToken token;
+  visibleTask = TaskHandle(token);
+  readVisible(pid, name, [weak = weak_from_this(), token, name](QList<VisibleProfile::Item> items) {
+    const std::shared_ptr<ScannerModel> s = weak.lock();
+    // A dropped read leaves `visiblePending` to whatever dropped it.
+    if (!s || token.cancelled() || s->handle.get() != name || !s->visibleEnabled.get()) return;
+    s->visiblePending = false;
+    if (s->busy()) return;
+    if (s->reports->isEmpty() || s->publicReport.get()) s->useVisible(items);
+  });
+}
+
+void ScannerModel::useVisible(const QList<VisibleProfile::Item>& items) {
+  visiblePostCount = items.size();
+  if (items.isEmpty()) return;
+  QList<VisibleProfile::Item> all;
+  if (publicReport.get())
+    for (const XResult::Post& post : posts())
+      if (post.postedAt && post.text) all.append({post.id, *post.text, *post.postedAt});
+  all.append(items);
+  QList<VisibleProfile::Item> kept;
+  QSet<QString> seen;
+  for (const VisibleProfile::Item& item : all)
+    if (!seen.contains(item.id)) {
+      seen.insert(item.id);
+      kept.append(item);
+    }
+  publishPosts(kept);
 }

@@ -40,7 +40,9 @@ ScannerModel::ScannerModel(ScannerParts parts)
       testing(parts.testing),
       clock(parts.clock),
       prices(parts.prices ? std::move(parts.prices) : KOLPrices::shared()),
-      directory(parts.directory ? *parts.directory : ProjectDirectory::shared()) {
+      directory(parts.directory ? *parts.directory : ProjectDirectory::shared()),
+      readVisible(std::move(parts.readVisible)),
+      trusted(std::move(parts.trusted)) {
   ScannerHosts::load(parts.store);
   robinPrices = [prices = prices](QList<AssetKey> keys, CancelToken token) {
     return prices->latest(std::move(keys), std::move(token));
@@ -48,6 +50,7 @@ ScannerModel::ScannerModel(ScannerParts parts)
   key.observe([this] { keyChanged(); });
   freeX.observe([this] { freeXChanged(); });
   robinEnabled.observe([this] { robinEnabledChanged(); });
+  visibleEnabled.observe([this] { visibleEnabledChanged(); });
   archiveAccess.observe([this] { accessChanged(); });
   topEnabled.observe([this] { topSwitched(); });
   getSecret.observe([this] { secretChanged(XReader::get); });
@@ -239,6 +242,28 @@ void ScannerModel::submitReview(const QString& text) {
     return;
   }
   scan(text);
+}
+
+void ScannerModel::review(const VerifiedPost& verified) {
+  if (!freeX.get()) return;
+  const PublicX::Profile& author = verified.author;
+  const bool shown = publicProfile.get() && publicProfile.get()->id == author.id && !feedSource.get() &&
+                     publicReport.get() && author.screen_name.compare(handle.get(), Qt::CaseInsensitive) == 0;
+  if (!shown) {
+    resetProfile();
+    handle = author.screen_name;
+    input = u'@' + author.screen_name;
+    publicProfile = author;
+    projectsFor(author.screen_name);
+  } else {
+    if (publicTask) publicTask->cancel();
+    publicPending = false;
+  }
+  selected = XReport::tokens;
+  setup = false;
+  publicIssue = std::nullopt;
+  publicPostID = verified.post.id;
+  acceptPublic({verified.post});
 }
 
 void ScannerModel::example() {

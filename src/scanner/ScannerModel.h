@@ -13,6 +13,7 @@
 
 #include "model/PublicX.h"
 #include "model/TopMentions.h"
+#include "model/VerifiedPost.h"
 #include "model/VisibleProfile.h"
 #include "model/XReader.h"
 #include "model/XReport.h"
@@ -63,6 +64,11 @@ struct ScannerParts {
   std::shared_ptr<HttpClient> transport = nullptr;
   std::shared_ptr<KOLPrices> prices = nullptr;
   ProjectDirectory* directory = nullptr;
+  // Reads the posts of `handle`'s profile page that the browser of process `pid` shows, away from
+  // the main thread, and hands them to `done` on the main thread. Left out, nothing is read.
+  std::function<void(qint64 pid, QString handle, std::function<void(QList<VisibleProfile::Item>)> done)> readVisible{};
+  // Whether accessibility may read other applications; left out, it may not.
+  std::function<bool()> trusted{};
 };
 
 class ScannerModel final : public ObservableObject, public std::enable_shared_from_this<ScannerModel> {
@@ -136,7 +142,8 @@ public:
   Published<QString> input{this, {}};
   Published<QString> handle{this, {}};
   Published<QString> localInput{this, {}};
-  // Visible X page.
+  // Visible X page. Assigning `visibleEnabled` stores it and, when off, drops the read and a
+  // result in use.
   Published<bool> visibleEnabled;
   Published<std::optional<qint64>> visiblePostCount{this, std::nullopt};
   Published<bool> visiblePending{this, false};
@@ -291,6 +298,8 @@ public:
   void closeSavedHistory(bool clearCache = false);
   // Reads the posts of the handle's profile page shown in the browser of that process.
   void visibleRead(qint64 pid, const QString& name);
+  // Posts read from the page as the posts report, after the public lookup's own.
+  void useVisible(const QList<VisibleProfile::Item>& items);
   // The providers' resets.
   void cancelReading();
   void closeMentions();
@@ -303,6 +312,9 @@ public:
   // Text handed to the scanner (a handle, a profile or post link): the ZodivA view of a handle
   // while grading is on, one post of the public profile on show, or else a scan.
   void submitReview(const QString& text);
+  // A post the DEX page verified: shown in the public report of its author, the account reset
+  // first unless it is the one the public lookup shows. Nothing while the lookup is off.
+  void review(const VerifiedPost& verified);
   // A stand-in for the scanner panels' example data.
   void example();
 
@@ -312,6 +324,7 @@ private:
   void keyChanged();
   void freeXChanged();
   void robinEnabledChanged();
+  void visibleEnabledChanged();
   void accessChanged();
   QCoro::Task<> openTask(QString name, QString cacheKey, bool refresh, std::optional<std::pair<RobinRecord, Quotes>> cached,
                          Quotes previous, CancelToken token);
@@ -343,6 +356,8 @@ private:
   Clock& clock;
   std::shared_ptr<KOLPrices> prices;
   ProjectDirectory& directory;
+  std::function<void(qint64, QString, std::function<void(QList<VisibleProfile::Item>)>)> readVisible;
+  std::function<bool()> trusted;
   QString keyInUse;
   QString getInUse;
   QString twitterInUse;

@@ -144,6 +144,14 @@ const QColor& lensFill() {
   static const QColor c = QColor::fromRgbF(0.075f, 0.075f, 0.075f);
   return c;
 }
+const QColor& pillFill() {
+  static const QColor c = QColor::fromRgbF(0.075f, 0.075f, 0.075f);
+  return c;
+}
+const QColor& pillHotFill() {
+  static const QColor c = QColor::fromRgbF(0.16f, 0.16f, 0.16f);
+  return c;
+}
 const QColor& playerGround() {
   static const QColor c = hexColor(0x000000);
   return c;

@@ -56,6 +56,8 @@ const QColor& dropTabHotInk();
 const QColor& dropTabBorder();
 const QColor& videoRed();         // the play symbol of a video link and the player's YouTube badge
 const QColor& lensFill();         // the lens card's ground
+const QColor& pillFill();         // the contract pill's capsule, idle and under the pointer
+const QColor& pillHotFill();
 const QColor& playerGround();     // the video player: its ground behind the picture and the page,
 const QColor& playerBar();        //   the bar of a file's controls
 const QColor& playerGroove();     //   and the groove of its position slider

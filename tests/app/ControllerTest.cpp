@@ -139,14 +139,20 @@ TEST(Controller, HoverSwitchesManageTheScrollMonitor) {
   EXPECT_EQ(l.input.installed(), 1);
   EXPECT_GT(l.parts().lens().hoverGeneration, generation);  // any change cancels a hover read
 
-  const int scrolls = l.parts().xPanel().scrolls;
-  l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
-
-  const int stops = l.parts().xPanel().stops;
+  // The contract pill watching a browser in front: a scroll elsewhere reaches it, and switching
+  // it off stops it.
+  RunningApplication browser;
+  browser.pid = 77;
+  browser.bundleIdentifier = QStringLiteral("chromium.desktop");
+  l.workspace.frontmost = browser;
   l.m().xContracts = true;
+  l.run(0.1);
+  ASSERT_EQ(l.parts().xPanel().source, 77);
+  const qint64 watching = l.parts().xPanel().generation;
+  l.input.scroll();
+  EXPECT_GT(l.parts().xPanel().generation, watching);
   l.m().xContracts = false;
-  EXPECT_GT(l.parts().xPanel().stops, stops);
+  EXPECT_FALSE(l.parts().xPanel().source);
   l.m().hoverVideo = false;
   EXPECT_EQ(l.input.installed(), 0);
 }
@@ -155,16 +161,13 @@ TEST(Controller, ScrollsOverThePanelAreNotSeenAsScrollsElsewhere) {
   Launch l;  // the panel shows the Switch page
   l.m().hoverDEX = true;
   ASSERT_EQ(l.input.installed(), 1);
-  const int scrolls = l.parts().xPanel().scrolls;
   const qint64 generation = l.parts().lens().hoverGeneration;
   l.input.setPointer(l.panel().geometry().center());
   l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls);
   EXPECT_EQ(l.parts().lens().hoverGeneration, generation);  // the hover read goes on
 
   l.input.setPointer(l.panel().geometry().topRight() + QPoint(40, 0));
   l.input.scroll();
-  EXPECT_EQ(l.parts().xPanel().scrolls, scrolls + 1);
   EXPECT_GT(l.parts().lens().hoverGeneration, generation);
 }
 

@@ -34,7 +34,7 @@ TEST(EndToEndRightEdge, ThePanelOpensOverTheBrowserWithoutTakingItsActivation) {
   ASSERT_TRUE(spinUntil([&] { return (browser = windowOf(desktop.pid())) != 0 && x->activeWindow() == browser; }, 20s));
 
   QTemporaryDir home;
-  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"followX": true})"));
+  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"followX": {"bool": true}})"));
   QDir(home.path()).mkpath("run");
   QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -4,7 +4,7 @@
 #include "app/GlobalKeys.h"
 #include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 #include "support/QtPrinters.h"
 #include "ui/MenuLook.h"
 

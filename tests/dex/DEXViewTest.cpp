@@ -286,7 +286,10 @@ TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   openAuthor(m, QStringLiteral("bob"));
   p.f.app.freeXOn = false;
   openAuthor(m, QStringLiteral("alice"));
-  EXPECT_EQ(p.f.app.reviews, (QStringList{"https://x.com/Alice/status/1790000000000000001", "@bob", "@alice"}));
+  // A scan, not a submitted "@" handle: that would open the ZodivA view instead.
+  EXPECT_EQ(p.f.app.reviewedPosts, (QStringList{"1790000000000000001"}));
+  EXPECT_EQ(p.f.app.scans, (QStringList{"bob", "alice"}));
+  EXPECT_TRUE(p.f.app.reviews.isEmpty());
   EXPECT_EQ(p.opened, (QList<::Page>{::Page::scanner, ::Page::scanner, ::Page::scanner}));
 }
 

@@ -1,6 +1,6 @@
 #include "hover/HoverWindow.h"
 #include "hover/LensButton.h"
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 #include "hover/VediziVIV.h"
 #include "platform/Process.h"
 #include "hover/HoverDesk.h"

@@ -59,11 +59,12 @@ TEST(AtspiReader, TheOwnerGoesOnlyOnceItsRunningJobHasEnded) {
 
 TEST(AtspiReader, AJobReadsABoundedPartOfAClaimedTree) {
   using Budget = AtspiReader::Budget;
+  const int perNode = AXReadLimits{}.childrenPerNode, perJob = AXReadLimits{}.nodesPerJob;
   Budget budget;
   EXPECT_EQ(budget.take(-1), 0);  // the count's read failed
   EXPECT_EQ(budget.take(3), 3);
-  EXPECT_EQ(budget.take(INT_MAX), Budget::perNode);
-  EXPECT_EQ(budget.left, Budget::perJob - 3 - Budget::perNode);
+  EXPECT_EQ(budget.take(INT_MAX), perNode);
+  EXPECT_EQ(budget.left, perJob - 3 - perNode);
 
   // Children that cannot be read are left out, and still count.
   int asked = 0;
@@ -89,8 +90,22 @@ TEST(AtspiReader, AJobReadsABoundedPartOfAClaimedTree) {
   };
   const auto kind = [](const std::shared_ptr<Node>&) { return FrontTab::NodeKind::container; };
   EXPECT_FALSE(FrontTab::showingDocument(std::make_shared<Node>(), children, kind));
-  EXPECT_EQ(reads, Budget::perJob);
+  EXPECT_EQ(reads, perJob);
   EXPECT_EQ(job.left, 0);
+}
+
+TEST(AtspiReader, AJobMaySetItsOwnCapsAndItsEnd) {
+  using Budget = AtspiReader::Budget;
+  int asked = 0;
+  Budget walk(AXReadLimits{180, 1000, [&asked] { return asked >= 5; }});
+  EXPECT_EQ(walk.take(181), 180);
+  EXPECT_EQ(walk.left, 820);
+  // Once the job has ended no further child is read: the rest of the list is not made up.
+  const auto some = walk.children(10, [&asked](int i) {
+    ++asked;
+    return std::make_shared<int>(i);
+  });
+  EXPECT_EQ(some.size(), 5u);
 }
 
 }  // namespace

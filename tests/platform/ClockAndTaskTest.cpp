@@ -49,6 +49,16 @@ TEST(FakeClock, NowMovesToEachTimerAsItFires) {
   EXPECT_DOUBLE_EQ(Seconds(clock.now() - start).count(), 10);
 }
 
+TEST(FakeClock, UptimeMovesOnlyWithTheClock) {
+  FakeClock clock;
+  const Seconds start = clock.uptime();
+  clock.advance(Seconds(0.25));
+  EXPECT_DOUBLE_EQ((clock.uptime() - start).count(), 0.25);
+  // The system's never goes back.
+  const Seconds a = Clock::system().uptime();
+  EXPECT_LE(a, Clock::system().uptime());
+}
+
 // Resumes on the next turn of the event loop, like a network reply would.
 QCoro::Task<> nextTurn() {
   QTimer timer;

@@ -69,6 +69,13 @@ TEST(Text, TruncationKeepsWholeCharacters) {
   }
   // The cut falls between flags, never between the two halves of one.
   EXPECT_EQ(truncateGraphemes(kFlagDE + kFlagDE + kFlagDE, 2), kFlagDE + kFlagDE);
+
+  // From the end: the last characters, whole.
+  EXPECT_EQ(lastGraphemes(mixed, 0), QString());
+  EXPECT_EQ(lastGraphemes(mixed, 3), kFlagDE + "b" + kThumbDark);
+  EXPECT_EQ(lastGraphemes(mixed, 6), mixed);
+  EXPECT_EQ(lastGraphemes(mixed, 100), mixed);
+  EXPECT_EQ(lastGraphemes(kFlagDE + kFlagDE + kFlagDE, 2), kFlagDE + kFlagDE);
 }
 
 }  // namespace

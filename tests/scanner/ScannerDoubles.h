@@ -134,13 +134,24 @@ struct ScannerRig {
   std::shared_ptr<ScriptedTransport> projectsTransport = std::make_shared<ScriptedTransport>();
   ProjectDirectory directory{*projectsTransport, clock};
   std::shared_ptr<ScannerModel> s;
+  // The visible-page reads asked for, answered by the test; and the accessibility trust.
+  struct VisibleRead {
+    qint64 pid = 0;
+    QString handle;
+    std::function<void(QList<VisibleProfile::Item>)> done;
+  };
+  std::vector<VisibleRead> visibleReads;
+  bool trusted = true;
 
   explicit ScannerRig(std::function<void(MemorySettingsStore&)> settings = {}) {
     store.set(QStringLiteral("zirAradHost"), QStringLiteral("archive.test"));
     store.set(QStringLiteral("defiLlamaHost"), QStringLiteral("https://llama.test"));
     if (settings) settings(store);
     projectsTransport->responder = [](const HttpRequest&) { return reply(200, "[]"); };
-    s = std::make_shared<ScannerModel>(ScannerParts{store, false, clock, transport, prices, &directory});
+    s = std::make_shared<ScannerModel>(ScannerParts{
+        store, false, clock, transport, prices, &directory,
+        [this](qint64 pid, QString handle, auto done) { visibleReads.push_back({pid, handle, std::move(done)}); },
+        [this] { return trusted; }});
   }
 
   // A scanned handle with a well-formed key: ready for a batch.

@@ -34,12 +34,13 @@ bool ChromiumDesktop::makeCertificates() {
   return true;
 }
 
-QStringList ChromiumDesktop::arguments(const QString& path) const {
+QStringList ChromiumDesktop::arguments(const QString& path, const QStringList& extra) const {
   QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + dir.filePath("profile"),
                    "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
                    "--password-store=basic", "--disable-background-networking", "--disable-component-update",
                    "--host-resolver-rules=MAP x.com:443 127.0.0.1:" + QString::number(port()),
-                   "--ignore-certificate-errors-spki-list=" + spkiHash, url(path)};
+                   "--ignore-certificate-errors-spki-list=" + spkiHash};
+  args << extra << url(path);
   if (::getuid() == 0) args.prepend("--no-sandbox");
   return args;
 }
@@ -63,9 +64,13 @@ bool ChromiumDesktop::start(const QString& path) {
   nginx.certificate = dir.filePath("chain.pem");
   nginx.certificateKey = dir.filePath("leaf.key");
   listening = unusedPort();
-  const QString pages = QStringLiteral(
-      "  location / { default_type text/html; return 200 \"<!doctype html><title>$uri</title><p>$uri</p>\"; }");
-  if (!nginx.start(dir.filePath("web"), listening, pages, QStringLiteral("$status \"$request_uri\"")))
+  for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+    if (!writeFile(dir.filePath("web/www") + it.key() + QStringLiteral(".html"), it.value()))
+      return (error = "could not write the page " + it.key()).isEmpty();
+  const QString locations = QStringLiteral(
+      "  location / { default_type text/html; try_files $uri.html @title; }\n"
+      "  location @title { default_type text/html; return 200 \"<!doctype html><title>$uri</title><p>$uri</p>\"; }");
+  if (!nginx.start(dir.filePath("web"), listening, locations, QStringLiteral("$status \"$request_uri\"")))
     return (error = "nginx did not start").isEmpty();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", QString::fromLatin1(server.name));
@@ -74,6 +79,13 @@ bool ChromiumDesktop::start(const QString& path) {
   if (!browser.start(ChildProcess::find("chromium"), arguments(path), env)) return (error = "chromium did not start").isEmpty();
   if (!spinUntil([&] { return served(path) > 0; }, 30s)) return (error = "chromium never asked for " + path).isEmpty();
   return true;
+}
+
+bool ChromiumDesktop::openWindow(const QString& path) {
+  const int before = served(path);
+  ChildProcess opener;
+  if (!opener.start(ChildProcess::find("chromium"), arguments(path, {"--new-window"}), environment)) return false;
+  return spinUntil([&] { return served(path) > before; }, 20s);
 }
 
 bool ChromiumDesktop::openTab(const QString& path) {

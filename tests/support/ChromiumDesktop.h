@@ -2,7 +2,8 @@
 // Debian's Chromium on a desktop of a test's own: Xvfb, openbox, a session bus with at-spi2-core
 // and accessibility forced on for its pages. The X web host ("x.com") is mapped to a TLS nginx on
 // 127.0.0.1 whose certificate a throwaway CA, made with openssl here, signed; Chromium trusts that
-// leaf by its key's hash. Every page answers 200 with its path as its title. Every wait is bounded.
+// leaf by its key's hash. A page set in `pages` is served as given; every other page answers 200
+// with its path as its title. Every wait is bounded.
 
 #include "support/ChildProcess.h"
 #include "support/Nginx.h"
@@ -10,6 +11,7 @@
 #include "support/SessionBus.h"
 #include "support/XvfbServer.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,7 +27,12 @@ public:
   // the server has answered it.
   bool openTab(const QString& path);
 
+  // Opens the page in a new window of the running browser, which comes to the front.
+  bool openWindow(const QString& path);
+
   static QString url(const QString& path) { return QStringLiteral("https://x.com") + path; }
+  // Set before `start`: HTML by path ("/home").
+  QHash<QString, QByteArray> pages;
   qint64 pid() const { return browser.pid(); }
 
   QString error;
@@ -35,7 +42,7 @@ private:
   bool makeCertificates();
   // How often the server answered `path`.
   int served(const QString& path) const;
-  QStringList arguments(const QString& path) const;
+  QStringList arguments(const QString& path, const QStringList& extra = {}) const;
   quint16 port() const { return listening; }
 
   QTemporaryDir dir;

@@ -20,6 +20,8 @@ public:
   void lookupToken(const QString& token) override { lookups << token; }
   void lookupDemoToken() override { ++demoLookups; }
   void submitReview(const QString& text) override { reviews << text; }
+  void reviewPost(const VerifiedPost& post) override { reviewedPosts << post.post.id; }
+  void scanHandle(const QString& handle) override { scans << handle; }
   void connectScanner(const QString& browser) override { connects << browser; }
   void loadScannerExample() override { ++examples; }
   bool freeX() const override { return freeXOn; }
@@ -55,6 +57,8 @@ public:
   QStringList lookups;
   int demoLookups = 0;
   QStringList reviews;
+  QStringList reviewedPosts;  // by post id
+  QStringList scans;
   QStringList connects;
   int examples = 0;
   QStringList postsRead;

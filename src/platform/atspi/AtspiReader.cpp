@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int timeoutMs = 90;
+constexpr int defaultTimeoutMs = 90;
 constexpr int maxDepth = 40;
 
 struct Node {
@@ -27,11 +27,25 @@ struct Role {
   const char* subrole = "";
 };
 
+// The landmark subroles by the page's own role ("xml-roles").
+const char* landmarkOf(const QString& xmlRoles) {
+  static const std::pair<const char*, const char*> table[] = {
+      {"navigation", "AXLandmarkNavigation"}, {"complementary", "AXLandmarkComplementary"},
+      {"banner", "AXLandmarkBanner"},         {"contentinfo", "AXLandmarkContentInfo"},
+      {"search", "AXLandmarkSearch"},         {"main", "AXLandmarkMain"},
+      {"region", "AXLandmarkRegion"},         {"form", "AXLandmarkForm"}};
+  for (const QString& word : xmlRoles.split(u' ', Qt::SkipEmptyParts))
+    for (const auto& [name, subrole] : table)
+      if (word == QLatin1String(name)) return subrole;
+  return "";
+}
+
 // The accessibility roles the screen rules reason about; every other AT-SPI role is "AXOther".
-Role roleOf(AtspiRole role, bool editable) {
+// `xmlRoles` is asked only for the roles whose subrole the page's own role decides.
+Role roleOf(AtspiRole role, bool editable, const std::function<QString()>& xmlRoles) {
   switch (role) {
     case ATSPI_ROLE_PASSWORD_TEXT: return {"AXTextField", "AXSecureTextField"};
-    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_ENTRY: return {"AXTextField", xmlRoles().contains(u"searchbox") ? "AXSearchField" : ""};
     case ATSPI_ROLE_SPIN_BUTTON:
     case ATSPI_ROLE_EDITBAR: return {"AXTextField"};
     case ATSPI_ROLE_TERMINAL: return {"AXTextArea"};
@@ -48,6 +62,10 @@ Role roleOf(AtspiRole role, bool editable) {
     case ATSPI_ROLE_LINK: return {"AXLink"};
     case ATSPI_ROLE_HEADING: return {"AXHeading"};
     case ATSPI_ROLE_TABLE_CELL: return {"AXCell"};
+    case ATSPI_ROLE_ARTICLE: return {"AXArticle"};
+    case ATSPI_ROLE_LANDMARK: return {"AXGroup", landmarkOf(xmlRoles())};
+    case ATSPI_ROLE_LOG: return {"AXGroup", "AXApplicationLog"};
+    case ATSPI_ROLE_NOTIFICATION: return {"AXGroup", "AXApplicationAlert"};
     case ATSPI_ROLE_PANEL:
     case ATSPI_ROLE_FILLER:
     case ATSPI_ROLE_SECTION:
@@ -55,9 +73,7 @@ Role roleOf(AtspiRole role, bool editable) {
     case ATSPI_ROLE_LIST:
     case ATSPI_ROLE_LIST_ITEM:
     case ATSPI_ROLE_BLOCK_QUOTE:
-    case ATSPI_ROLE_ARTICLE:
     case ATSPI_ROLE_GROUPING:
-    case ATSPI_ROLE_LANDMARK:
     case ATSPI_ROLE_TABLE:
     case ATSPI_ROLE_TABLE_ROW:
     case ATSPI_ROLE_FOOTER:
@@ -73,9 +89,23 @@ Role roleOf(AtspiRole role, bool editable) {
     case ATSPI_ROLE_SCROLL_PANE:
     case ATSPI_ROLE_VIEWPORT: return {"AXScrollArea"};
     case ATSPI_ROLE_FRAME:
-    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_WINDOW: return {"AXWindow"};
     case ATSPI_ROLE_DIALOG:
-    case ATSPI_ROLE_ALERT: return {"AXWindow"};
+    case ATSPI_ROLE_FILE_CHOOSER:
+    case ATSPI_ROLE_COLOR_CHOOSER: return {"AXDialog", "AXDialog"};
+    case ATSPI_ROLE_ALERT: return {"AXDialog", "AXApplicationAlertDialog"};
+    case ATSPI_ROLE_MENU:
+    case ATSPI_ROLE_POPUP_MENU: return {"AXMenu"};
+    case ATSPI_ROLE_MENU_BAR: return {"AXMenuBar"};
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM: return {"AXMenuItem"};
+    case ATSPI_ROLE_TOOL_BAR: return {"AXToolbar"};
+    case ATSPI_ROLE_PAGE_TAB_LIST: return {"AXTabGroup"};
+    case ATSPI_ROLE_LIST_BOX: return {"AXListBox"};
+    case ATSPI_ROLE_RADIO_BUTTON: return {"AXRadioButton"};
+    case ATSPI_ROLE_CHECK_BOX: return {"AXCheckBox"};
     case ATSPI_ROLE_PUSH_BUTTON:
     case ATSPI_ROLE_TOGGLE_BUTTON: return {"AXButton"};
     case ATSPI_ROLE_UNKNOWN: return {"AXUnknown"};
@@ -85,14 +115,16 @@ Role roleOf(AtspiRole role, bool editable) {
 
 const Node* nodeOf(const AXElement& e) { return static_cast<const Node*>(e.node.get()); }
 
-AXElement wrap(AtspiAccessible* object, qint64 pid) {
+// libatspi keeps one object per remote node while any reference is held, so the object is the
+// node's identity.
+AXElement wrap(AtspiAccessible* object, qint64 pid, Seconds timeout = Seconds(0)) {
   // Elements may be dropped on any thread; the reference goes back on the reader's.
   auto node = std::shared_ptr<const Node>(new Node{object, false, std::nullopt}, [](const Node* n) {
     AtspiAccessible* o = n->object;
     delete n;
     if (o) AtspiReader::shared().cleanUp([o] { g_object_unref(o); });
   });
-  return AXElement{pid, 0, Seconds(0), node};
+  return AXElement{pid, 0, timeout, node, object};
 }
 
 void clear(GError*& error) {
@@ -150,7 +182,10 @@ AtspiAccessible* applicationOf(qint64 pid, AtspiReader::Budget& budget) {
   if (!desktop) return nullptr;
   GError* error = nullptr;
   AtspiAccessible* app = nullptr;
-  const int apps = budget.take(atspi_accessible_get_child_count(desktop, &error));
+  // The desktop's list of applications is not the page's: a job's own child cap leaves it be.
+  const int apps = std::min(budget.left, std::clamp(atspi_accessible_get_child_count(desktop, &error), 0,
+                                                    AXReadLimits{}.childrenPerNode));
+  budget.left -= apps;
   clear(error);
   for (int i = 0; i < apps && !app; ++i) {
     AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
@@ -177,6 +212,36 @@ std::vector<Held> childrenOf(AtspiAccessible* o, AtspiReader::Budget& budget) {
     clear(error);
     return child ? hold(child) : Held();
   });
+}
+
+// The object's own attribute `name` ("xml-roles", "class"); empty when it has none.
+QString objectAttribute(AtspiAccessible* o, const char* name) {
+  GError* error = nullptr;
+  QString out;
+  if (GHashTable* table = atspi_accessible_get_attributes(o, &error)) {
+    if (const auto* value = static_cast<const char*>(g_hash_table_lookup(table, name))) out = QString::fromUtf8(value);
+    g_hash_table_unref(table);
+  }
+  clear(error);
+  return out;
+}
+
+// A web document's address as the document states it: Chromium's "URI", Firefox's "DocURL".
+std::optional<QString> documentAddress(AtspiAccessible* o) {
+  AtspiDocument* document = atspi_accessible_get_document_iface(o);
+  if (!document) return std::nullopt;
+  std::optional<QString> out;
+  for (const char* key : {"URI", "DocURL"}) {
+    GError* error = nullptr;
+    auto value = owned(atspi_document_get_document_attribute_value(document, const_cast<gchar*>(key), &error));
+    clear(error);
+    if (value && !value->isEmpty()) {
+      out = value;
+      break;
+    }
+  }
+  g_object_unref(document);
+  return out;
 }
 
 QHash<QString, QString> documentAttributes(AtspiAccessible* o) {
@@ -206,12 +271,12 @@ AtspiReader& AtspiReader::shared() {
 
 AtspiReader::AtspiReader() = default;
 
-void AtspiReader::perform(std::function<void()> job) {
+void AtspiReader::perform(std::function<void()> job, AXReadLimits limits) {
   {
     std::lock_guard lock(mutex);
     // A job handed in while the reader stops is dropped like those waiting.
     if (stopping) return;
-    jobs.push_back({std::move(job), false});
+    jobs.push_back({std::move(job), false, std::move(limits)});
     if (!worker.joinable()) worker = std::thread([this] { run(); });
   }
   wake.notify_one();
@@ -262,7 +327,7 @@ void AtspiReader::run() {
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    budget = Budget{};
+    budget = Budget(job.limits);
     job.run();
   }
 }
@@ -273,13 +338,23 @@ bool AtspiReader::connect() const {
   // bus has answered.
   if (!AccessibilityTrust::trusted()) return false;
   atspi_init();
-  atspi_set_timeout(timeoutMs, timeoutMs);
+  atspi_set_timeout(defaultTimeoutMs, defaultTimeoutMs);
+  timeoutMs = defaultTimeoutMs;
   connected = true;
   return true;
 }
 
+void AtspiReader::timeoutFor(const AXElement& element) const {
+  const double asked = element.messagingTimeout.count();
+  const int ms = asked > 0 ? std::max(1, int(std::lround(asked * 1000))) : defaultTimeoutMs;
+  if (ms == timeoutMs) return;
+  atspi_set_timeout(ms, ms);
+  timeoutMs = ms;
+}
+
 std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF point) const {
   if (!connect()) return std::nullopt;
+  timeoutFor(AXElement{});
   const int x = int(std::lround(point.x() / pointsPerPixel));
   const int y = int(std::lround(point.y() / pointsPerPixel));
   AtspiAccessible* app = applicationOf(pid, budget);
@@ -323,26 +398,108 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
   return wrap(deepest, pid);
 }
 
+struct AtspiReader::Shared {
+  std::optional<AtspiStateSet*> states;
+  std::optional<std::optional<QRectF>> extents;
+  std::optional<AtspiRole> role;
+  ~Shared() {
+    if (states && *states) g_object_unref(*states);
+  }
+};
+
 std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QString& name) const {
+  Shared shared;
+  return read(element, name, shared);
+}
+
+QList<std::optional<AXValue>> AtspiReader::attributes(const AXElement& element, const QStringList& names) const {
+  Shared shared;
+  QList<std::optional<AXValue>> out;
+  out.reserve(names.size());
+  for (const QString& name : names) out.append(read(element, name, shared));
+  return out;
+}
+
+std::optional<AXValue> AtspiReader::read(const AXElement& element, const QString& name, Shared& shared) const {
+  if (!connect()) return std::nullopt;
+  timeoutFor(element);
   const Node* n = nodeOf(element);
-  if (!n || !n->object || !connect()) return std::nullopt;
-  AtspiAccessible* o = n->object;
   GError* error = nullptr;
+  if (!n) {
+    // The application element: its frames, and the one in the active state.
+    const bool focusedWindow = name == u"AXFocusedWindow";
+    if (element.window != 0 || (!focusedWindow && name != u"AXChildren") || element.pid <= 0) return std::nullopt;
+    AtspiAccessible* app = applicationOf(element.pid, budget);
+    if (!app) return std::nullopt;
+    std::optional<AXValue> out;
+    QList<AXElement> frames;
+    for (const Held& frame : childrenOf(app, budget)) {
+      if (focusedWindow && !hasState(frame.get(), ATSPI_STATE_ACTIVE)) continue;
+      frames << wrap(static_cast<AtspiAccessible*>(g_object_ref(frame.get())), element.pid, element.messagingTimeout);
+      if (focusedWindow) break;
+    }
+    g_object_unref(app);
+    if (!focusedWindow) return frames;
+    if (!frames.isEmpty()) out = frames.first();
+    return out;
+  }
+  if (!n->object) return std::nullopt;
+  AtspiAccessible* o = n->object;
+  const auto states = [&]() -> AtspiStateSet* {
+    if (!shared.states) shared.states = atspi_accessible_get_state_set(o);
+    return *shared.states;
+  };
+  const auto has = [&](AtspiStateType state) { return states() && atspi_state_set_contains(states(), state); };
+  const auto role = [&]() -> std::optional<AtspiRole> {
+    if (!shared.role) {
+      GError* e = nullptr;
+      const AtspiRole r = atspi_accessible_get_role(o, &e);
+      if (e) {
+        clear(e);
+        return std::nullopt;
+      }
+      shared.role = r;
+    }
+    return shared.role;
+  };
+  const auto extents = [&]() -> std::optional<QRectF> {
+    if (!shared.extents) {
+      shared.extents = std::optional<QRectF>();
+      // Asked of the object itself: one call, where asking for its interfaces first would be two
+      // for each new node. An object without the interface answers with an error.
+      GError* e = nullptr;
+      if (AtspiRect* r = atspi_component_get_extents(ATSPI_COMPONENT(o), ATSPI_COORD_TYPE_SCREEN, &e)) {
+        if (!e) *shared.extents = QRectF(r->x, r->y, r->width, r->height);
+        g_free(r);
+      }
+      clear(e);
+    }
+    return *shared.extents;
+  };
   std::optional<AXValue> out;
   if (name == u"AXRole" || name == u"AXSubrole") {
-    const AtspiRole role = atspi_accessible_get_role(o, &error);
-    if (!error) {
-      const Role r = roleOf(role, hasState(o, ATSPI_STATE_EDITABLE));
-      out = QString::fromLatin1(name == u"AXRole" ? r.role : r.subrole);
+    if (const auto r = role()) {
+      const Role mapped = roleOf(*r, has(ATSPI_STATE_EDITABLE), [o] { return objectAttribute(o, "xml-roles"); });
+      out = QString::fromLatin1(name == u"AXRole" ? mapped.role : mapped.subrole);
     }
   } else if (name == u"AXEditable") {
-    out = hasState(o, ATSPI_STATE_EDITABLE);
+    out = has(ATSPI_STATE_EDITABLE);
+  } else if (name == u"AXHidden") {
+    if (states()) out = !has(ATSPI_STATE_VISIBLE);
   } else if (name == u"AXProtectedContent") {
     out = false;
+  } else if (name == u"AXChildren") {
+    QList<AXElement> list;
+    for (const Held& child : childrenOf(o, budget))
+      list << wrap(static_cast<AtspiAccessible*>(g_object_ref(child.get())), element.pid, element.messagingTimeout);
+    out = list;
+  } else if (name == u"AXDOMClassList") {
+    const QString classes = objectAttribute(o, "class");
+    if (!classes.isEmpty()) out = classes.split(u' ', Qt::SkipEmptyParts);
   } else if (name == u"AXParent") {
     if (AtspiAccessible* parent = atspi_accessible_get_parent(o, &error)) {
       if (!error && atspi_accessible_get_role(parent, nullptr) != ATSPI_ROLE_APPLICATION)
-        out = wrap(parent, element.pid);
+        out = wrap(parent, element.pid, element.messagingTimeout);
       else
         g_object_unref(parent);
     }
@@ -355,6 +512,10 @@ std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QS
       if (auto s = owned(atspi_hyperlink_get_uri(link, 0, &error)); s && !error && !s->isEmpty()) out = *s;
       g_object_unref(link);
     }
+    if (!out)
+      if (auto address = documentAddress(o)) out = *address;
+  } else if (name == u"AXDocument") {
+    if (auto address = documentAddress(o)) out = *address;
   } else if (name == u"AXValue") {
     if (const auto& t = textOf(*n); t && !t->isEmpty()) out = *t;
   } else if (name == u"AXNumberOfCharacters") {
@@ -363,15 +524,8 @@ std::optional<AXValue> AtspiReader::attribute(const AXElement& element, const QS
       if (const auto& text = textOf(*n)) out = qint64(text->size());
     }
   } else if (name == u"AXPosition" || name == u"AXSize") {
-    if (AtspiComponent* c = atspi_accessible_get_component_iface(o)) {
-      if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, &error)) {
-        if (!error)
-          out = name == u"AXPosition" ? AXValue(QPointF(r->x, r->y) * pointsPerPixel)
-                                      : AXValue(QSizeF(r->width, r->height) * pointsPerPixel);
-        g_free(r);
-      }
-      g_object_unref(c);
-    }
+    if (const auto r = extents())
+      out = name == u"AXPosition" ? AXValue(r->topLeft() * pointsPerPixel) : AXValue(r->size() * pointsPerPixel);
   }
   clear(error);
   return out;
@@ -381,6 +535,7 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
                                                   const AXValue& parameter) const {
   const Node* n = nodeOf(element);
   if (!n || !n->object || !connect()) return std::nullopt;
+  timeoutFor(element);
   AtspiText* t = atspi_accessible_get_text_iface(n->object);
   if (!t) return std::nullopt;
   const std::optional<QString>& text = textOf(*n);
@@ -428,7 +583,7 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
             clear(error);
             if (!attributed.link)
               if (AtspiAccessible* target = atspi_hyperlink_get_object(link, 0, &error)) {
-                if (!error) attributed.linkElement = wrap(target, element.pid);
+                if (!error) attributed.linkElement = wrap(target, element.pid, element.messagingTimeout);
                 else g_object_unref(target);
               }
             g_object_unref(link);
@@ -445,6 +600,7 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
 
 bool AtspiReader::hasTree(qint64 pid) const {
   if (!connect()) return false;
+  timeoutFor(AXElement{});
   AtspiAccessible* app = applicationOf(pid, budget);
   if (!app) return false;
   GError* error = nullptr;
@@ -457,6 +613,7 @@ bool AtspiReader::hasTree(qint64 pid) const {
 std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
                                                      const std::optional<std::vector<FrontTab::Window>>& windows) const {
   if (!connect()) return std::nullopt;
+  timeoutFor(AXElement{});
   AtspiAccessible* app = applicationOf(pid, budget);
   if (!app) return std::nullopt;
   const std::vector<Held> frames = childrenOf(app, budget);

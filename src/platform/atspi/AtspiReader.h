@@ -1,13 +1,18 @@
 #pragma once
 // Content elements of other applications over the session's AT-SPI bus (libatspi), on one thread
-// of its own: every libatspi call runs there, each bounded by a 90 ms time-out, and `perform`
-// hands it the jobs. No global hit test: the element at a point is looked for in the application
+// of its own: every libatspi call runs there, each bounded by the element's messaging time-out
+// (90 ms when it names none), and `perform` hands it the jobs. No global hit test: the element at a point is looked for in the application
 // of the given process only, from its frames down to the deepest child at that point.
 //
 // The accessibility names map onto AT-SPI thus: "AXRole" and "AXSubrole" from the role (one
 // table), "AXEditable" from the editable state, "AXParent", "AXTitle" (name), "AXDescription",
 // "AXURL" (the hyperlink's URI), "AXValue" (the text), "AXNumberOfCharacters", "AXPosition" and
-// "AXSize" (the extents); "AXRangeForPosition" is GetOffsetAtPoint, "AXStringForRange" GetText,
+// "AXSize" (the extents), "AXHidden" (not in the visible state: a node scrolled out of view only
+// leaves the showing one), "AXChildren", "AXDOMClassList" (the "class" object attribute) and a
+// web document's "AXURL" and "AXDocument" (its "URI"); an application element's
+// "AXFocusedWindow" is its frame in the active state. Elements read from an element keep its
+// messaging time-out; two reads of one node give equal elements. An application element's
+// "AXChildren" are its frames. "AXRangeForPosition" is GetOffsetAtPoint, "AXStringForRange" GetText,
 // "AXBoundsForRange" GetRangeExtents, and the link of "AXAttributedStringForRange" is
 // Hypertext.GetLinkIndex with Hyperlink.GetURI, or GetObject when the link names no address.
 // AT-SPI counts offsets in code points, the callers in UTF-16 units: converted here, over the
@@ -30,7 +35,7 @@ public:
   // the first job and runs until `stop`.
   static AtspiReader& shared();
 
-  void perform(std::function<void()> job);
+  void perform(std::function<void()> job, AXReadLimits limits = {});
   // A release of what a job kept (an element's reference); it runs also when the reader stops.
   // Any thread.
   void cleanUp(std::function<void()> release);
@@ -42,6 +47,8 @@ public:
   // Only inside a job.
   std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const;
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const;
+  // Several at once, sharing the requests they have in common.
+  QList<std::optional<AXValue>> attributes(const AXElement& element, const QStringList& names) const;
   std::optional<AXValue> parameterized(const AXElement& element, const QString& name, const AXValue& parameter) const;
 
   // The address the front window of process `pid` shows (see FrontTab), the window manager's
@@ -54,12 +61,15 @@ public:
   // Points per root pixel; set on the main thread before the first job.
   double pointsPerPixel = 1;
 
-  // What one job may read of another program's tree, whose child counts that program states
-  // itself: at most `perNode` children of a node and `perJob` nodes in all.
+  // What the running job may still read (AXReadLimits).
   struct Budget {
-    static constexpr int perNode = 500;
-    static constexpr int perJob = 4000;
-    int left = perJob;
+    int perNode = AXReadLimits{}.childrenPerNode;
+    int left = AXReadLimits{}.nodesPerJob;
+    std::function<bool()> ended{};
+
+    Budget() = default;
+    explicit Budget(const AXReadLimits& limits)
+        : perNode(std::max(0, limits.childrenPerNode)), left(std::max(0, limits.nodesPerJob)), ended(limits.ended) {}
 
     // How many of the `count` children a node claims to read, taken from what is left.
     int take(int count) {
@@ -67,13 +77,16 @@ public:
       left -= n;
       return n;
     }
-    // The children `at` gives for the first indices of those `count`, without the none.
+    // The children `at` gives for the first indices of those `count`, without the none; none
+    // further once the job has ended.
     template <class At>
     auto children(int count, At at) {
       std::vector<decltype(at(0))> out;
       const int n = take(count);
-      for (int i = 0; i < n; ++i)
+      for (int i = 0; i < n; ++i) {
+        if (ended && ended()) break;
         if (auto child = at(i)) out.push_back(std::move(child));
+      }
       return out;
     }
   };
@@ -85,10 +98,17 @@ private:
   bool connect() const;
   mutable bool connected = false;
   mutable Budget budget;  // the running job's; reader's thread only
+  mutable int timeoutMs = 0;  // the time-out libatspi was last given; reader's thread only
+  // Gives libatspi the element's time-out for the calls that follow.
+  void timeoutFor(const AXElement& element) const;
+  // What the reads of one element share: its state set and its extents, each asked once.
+  struct Shared;
+  std::optional<AXValue> read(const AXElement& element, const QString& name, Shared& shared) const;
 
   struct Job {
     std::function<void()> run;
     bool release = false;
+    AXReadLimits limits{};
   };
   std::mutex mutex;
   std::condition_variable wake;

@@ -45,12 +45,18 @@ public:
   }
 
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override {
+    if (onRead) onRead(name);
     std::lock_guard lock(mutex);
     ++reads;
+    timeouts << element.messagingTimeout;
     if (const auto* node = static_cast<const Node*>(element.node.get())) {
       const auto it = node->attributes.constFind(name);
       if (it == node->attributes.cend()) return std::nullopt;
       return *it;
+    }
+    if (element.window == 0 && name == u"AXFocusedWindow") {
+      if (!focused.contains(element.pid)) return std::nullopt;
+      return focused.value(element.pid);
     }
     if (element.window == 0) {
       if (name != u"AXWindows" || !windows.contains(element.pid)) return std::nullopt;
@@ -88,6 +94,10 @@ public:
   QHash<qint64, QList<Window>> windows;  // by pid, in "AXWindows" order
   QStringList log;                       // changes and actions, in order
   mutable int reads = 0;
+  QHash<qint64, AXElement> focused;  // an application's "AXFocusedWindow", by pid
+  mutable QList<Seconds> timeouts;   // the messaging time-out of each element read, in order
+  // Called before each attribute read, with its name; it may change the tree.
+  std::function<void(const QString& name)> onRead;
 
 private:
   Window* find(const AXElement& element) {

@@ -4,13 +4,16 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 class FakeClock final : public Clock {
 public:
-  explicit FakeClock(Date start = dateFromSeconds(1'800'000'000.0)) : current(start) {}
+  explicit FakeClock(Date start = dateFromSeconds(1'800'000'000.0)) : current(start), started(start) {}
 
   Date now() const override { return current; }
+  // Moves with `advance` alone; a job on another thread may read it while the test waits.
+  Seconds uptime() const override { return Seconds(uptimeBase) + Seconds(current.load() - started); }
 
   TimerHandle after(Seconds delay, std::function<void()> fn) override {
     return add(delay, Seconds(0), std::move(fn));
@@ -22,13 +25,13 @@ public:
   }
 
   void advance(Seconds by) {
-    const Date end = current + std::chrono::duration_cast<Date::duration>(by);
+    const Date end = current.load() + std::chrono::duration_cast<Date::duration>(by);
     for (;;) {
       auto next = std::min_element(timers.begin(), timers.end(),
                                    [](const auto& a, const auto& b) { return a->due < b->due; });
       if (next == timers.end() || (*next)->due > end) break;
       auto entry = *next;
-      current = std::max(current, entry->due);
+      current = std::max(current.load(), entry->due);
       if (entry->repeat.count() > 0)
         entry->due += std::chrono::duration_cast<Date::duration>(entry->repeat);
       else
@@ -68,7 +71,7 @@ private:
 
   TimerHandle add(Seconds delay, Seconds repeat, std::function<void()> fn) {
     auto entry = std::make_shared<Entry>(
-        Entry{current + std::chrono::duration_cast<Date::duration>(delay), repeat, Seconds(0), std::move(fn)});
+        Entry{current.load() + std::chrono::duration_cast<Date::duration>(delay), repeat, Seconds(0), std::move(fn)});
     timers.push_back(entry);
     auto control = std::make_shared<Control>();
     control->clock = this;
@@ -76,6 +79,8 @@ private:
     return TimerHandle(control);
   }
 
-  Date current;
+  std::atomic<Date> current;
+  const Date started;
+  static constexpr double uptimeBase = 5000;
   std::vector<std::shared_ptr<Entry>> timers;
 };

@@ -55,11 +55,20 @@ std::optional<AXValue> X11Accessibility::parameterizedAttribute(const AXElement&
   return AtspiReader::shared().parameterized(element, name, parameter);
 }
 
-void X11Accessibility::perform(std::function<void()> job) { AtspiReader::shared().perform(std::move(job)); }
+void X11Accessibility::perform(std::function<void()> job, AXReadLimits limits) {
+  AtspiReader::shared().perform(std::move(job), std::move(limits));
+}
+
+QList<std::optional<AXValue>> X11Accessibility::attributes(const AXElement& element, const QStringList& names) const {
+  if (element.node) return AtspiReader::shared().attributes(element, names);
+  return Accessibility::attributes(element, names);
+}
 
 std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, const QString& name) const {
   if (element.node) return AtspiReader::shared().attribute(element, name);
   if (!isProcessTrusted()) return std::nullopt;
+  if (element.window == 0 && (name == u"AXFocusedWindow" || name == u"AXChildren"))
+    return AtspiReader::shared().attribute(element, name);
   if (element.window == 0) {
     if (name != u"AXWindows" || element.pid <= 0) return std::nullopt;
     QList<AXElement> list;

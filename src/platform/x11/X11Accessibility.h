@@ -5,7 +5,8 @@
 // X server answers these reads itself, so no application can stall them and the messaging
 // time-out has nothing to bound. Reads within a fifth of a second share one snapshot of the
 // window manager's list, so listing every app's windows costs two round trips, not two per window.
-// Content elements (other applications' text) are read over AT-SPI, on its reader's thread.
+// Content elements (other applications' text) and an application's "AXFocusedWindow" are read over
+// AT-SPI, on its reader's thread.
 // Trust is the one accessibility check of the app (AccessibilityTrust); tests pass their own.
 
 #include "platform/Accessibility.h"
@@ -28,12 +29,13 @@ public:
 
   bool isProcessTrusted() const override;
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override;
+  QList<std::optional<AXValue>> attributes(const AXElement& element, const QStringList& names) const override;
   bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
   bool performAction(const AXElement& element, const QString& action) override;
   std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const override;
   std::optional<AXValue> parameterizedAttribute(const AXElement& element, const QString& name,
                                                 const AXValue& parameter) const override;
-  void perform(std::function<void()> job) override;
+  void perform(std::function<void()> job, AXReadLimits limits = {}) override;
 
 private:
   struct Snapshot;

@@ -1,4 +1,4 @@
-#include "hover/LensWindow.h"
+#include "platform/LensWindow.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The borderless floating window every lens surface lives in: the highlight, the card and the aim
-// overlay. Escape runs `cancel` and goes no further, even without one; other keys take the
-// usual road.
+// The borderless floating window the app's small surfaces over other applications live in: the
+// lens's highlight, card and aim overlay, and the contract pill. Escape runs `cancel` and goes no
+// further, even without one; other keys take the usual road.
 
 #include <QWidget>
 
