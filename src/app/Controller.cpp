@@ -68,9 +68,9 @@ Controller::Controller(AppServices s)
                    // (tests give an offline one) serves both, so no search leaves the machine
                    // behind it.
                    std::make_shared<DEXLookup>(services.http),
-                   std::make_shared<EventStore>(),
+                   services.calendar ? services.calendar : std::make_shared<EventStore>(),
                    DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
-                                   services.ownPID}}),
+                                   services.ownPID, services.power, services.music}}),
       movie(MovieParts{services.store, services.clock, services.windowing,
                        [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
                        process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); },

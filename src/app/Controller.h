@@ -36,6 +36,8 @@ class Accessibility;
 class HttpClient;
 class Deck;
 class IdleTime;
+class MediaPlayers;
+class PowerSources;
 class ScriptRunner;
 class LocalPort;
 class ScreenCapture;
@@ -74,6 +76,10 @@ struct AppServices {
   std::function<void(const QString& message, const QString& information)> alert = {};
   // Live window streams of the player's mirror; none mirrors nothing.
   WindowCapture* windowCapture = nullptr;
+  // The overview's battery, calendars and music players; none reads as a machine without them.
+  PowerSources* power = nullptr;
+  std::shared_ptr<EventStore> calendar = {};
+  MediaPlayers* music = nullptr;
 };
 
 // How the panel is shown.

@@ -9,6 +9,8 @@
 #include "platform/HotKeys.h"
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
+#include "platform/MediaPlayers.h"
+#include "platform/PowerSources.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/ServicePasteboard.h"
 #include "platform/ScriptRunner.h"
@@ -115,9 +117,15 @@ int main(int argc, char** argv) {
   auto idle = IdleTime::createSystem();
   auto capture = ScreenCapture::createSystem();
   auto windowCapture = WindowCapture::createSystem();
-  Controller delegate(AppServices{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
-                                  qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get(), nullptr,
-                                  nullptr, {}, {}, windowCapture.get()});
+  auto power = PowerSources::createSystem();
+  auto music = MediaPlayers::createSystem(*workspace, HttpClient::shared());
+  AppServices services{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
+                       qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()};
+  services.power = power.get();
+  services.calendar = EventStore::createSystem();
+  services.music = music.get();
+  services.windowCapture = windowCapture.get();
+  Controller delegate(std::move(services));
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);

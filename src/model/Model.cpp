@@ -87,6 +87,7 @@ void Model::attachObservers() {
     save(widgets->hiddenRaw(), kHiddenWidgets);
     if (widgets->hidden.contains(OverviewWidget::calendar)) events = {};
     if (widgets->hidden.contains(OverviewWidget::music)) {
+      coverKey.clear();
       cover = std::nullopt;
       track = QString();
       artist = QString();

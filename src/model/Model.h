@@ -45,7 +45,8 @@ struct ModelParts {
   std::shared_ptr<Market> market;
   std::shared_ptr<DEXLookup> dex;
   std::shared_ptr<EventStore> calendarStore = std::make_shared<EventStore>();
-  // What the Switch list, the clock and the chain check read; none of it is needed elsewhere.
+  // What the Switch list, the clock, the overview and the chain check read; none of it is needed
+  // elsewhere.
   DesktopServices desktop = {};
   HttpClient* http = nullptr;  // none: the app's shared client
 };
@@ -132,6 +133,11 @@ public:
   qint64 version = 0;
   Date lastTick;
   qint64 messageID = 0;
+  // The overview's reads answer later; only the newest read of each kind is taken. The cover
+  // belongs to the track the key names (the player's track id, else the title).
+  qint64 eventsRead = 0;
+  qint64 playerRead = 0, playerAnswered = 0;
+  QString coverKey;
 
   // Writes one settings entry; none removes it. Test mode writes nothing.
   void save(const std::optional<SettingValue>& value, const QString& key);

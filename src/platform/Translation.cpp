@@ -61,6 +61,12 @@ const QHash<QString, QString>& wordings() {
        QStringLiteral("Only the text under the pointer is read, on this computer; nothing is sent until you click DEX.")},
       {QStringLiteral("Window privacy"),
        QStringLiteral("A chosen window is read only while it is topmost under the pointer.")},
+      // Texts that name the other platform's places keep their keys, so that tables keep their
+      // entries; the English shows what Linux has instead.
+      {QStringLiteral("Open Apple Music"), QStringLiteral("Open music player")},
+      {QStringLiteral("Connect Apple Music"), QStringLiteral("Connect music player")},
+      {QStringLiteral("Allow Music in Automation"), QStringLiteral("Music player not answering")},
+      {QStringLiteral("Allow Calendar in Settings"), QStringLiteral("Add a calendar in GNOME Calendar")},
   };
   return table;
 }

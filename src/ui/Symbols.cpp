@@ -85,6 +85,9 @@ const QHash<QString, QStringList>& table() {
       {"play.circle.fill", {"play-circle-fill"}},
       {"macwindow.on.rectangle", {"window-stack"}},
       {"play.fill", {"play-fill"}},
+      {"backward.fill", {"rewind-fill"}},
+      {"forward.fill", {"fast-forward-fill"}},
+      {"music.note", {"music-note"}},
       {"pause.fill", {"pause-fill"}},
       {"rectangle.split.2x1", {"layout-split"}},
       {"globe", {"globe"}},
@@ -102,9 +105,6 @@ const QHash<QString, QStringList>& table() {
       {"gauge.with.dots.needle.33percent", {"speedometer2"}},
       {"square.grid.3x3", {"grid-3x3"}},
       {"calendar", {"calendar3"}},
-      {"music.note", {"music-note"}},
-      {"backward.fill", {"skip-backward-fill"}},
-      {"forward.fill", {"skip-forward-fill"}},
   };
   return t;
 }

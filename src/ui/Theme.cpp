@@ -176,6 +176,22 @@ const QColor& playerGroove() {
   static const QColor c = withAlpha(hexColor(0xFFFFFF), 60 / 255.0);
   return c;
 }
+const QColor& musicGlowStart() {
+  static const QColor c = hexColor(0x242439);
+  return c;
+}
+const QColor& musicGlowMiddle() {
+  static const QColor c = hexColor(0x79513E);
+  return c;
+}
+const QColor& musicGlowEnd() {
+  static const QColor c = hexColor(0x2A354E);
+  return c;
+}
+const QColor& musicKeysIdle() {
+  static const QColor c = hexColor(0x929292);
+  return c;
+}
 const QColor& focusRing() {
   static const QColor c = hexColor(0xED733E);
   return c;

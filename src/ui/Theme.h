@@ -64,6 +64,10 @@ const QColor& pillHotFill();
 const QColor& playerGround();     // the video player: its ground behind the picture and the page,
 const QColor& playerBar();        //   the bar of a file's controls
 const QColor& playerGroove();     //   and the groove of its position slider
+const QColor& musicGlowStart();   // the music card's glow behind a cover, corner to corner
+const QColor& musicGlowMiddle();
+const QColor& musicGlowEnd();
+const QColor& musicKeysIdle();    // the keys of the music card while nothing plays
 const QColor& focusRing();        // the overview's meters: the focus timer's ring,
 const QColor& batteryRing();      //   the battery's (the disk's is `paper`)
 const QColor& cardGround();       // the overview's agenda and empty music cards

@@ -2,11 +2,14 @@
 
 #include "ModelFixture.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -121,6 +124,32 @@ TEST(DayKey, StartOfTheLocalDayInSeconds) {
   const Date date = dateFromSeconds(double(noon.toSecsSinceEpoch()));
   EXPECT_EQ(dayKey(date), QString::number(QDateTime(QDate(2026, 3, 14), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch()));
   EXPECT_NE(dayKey(date), dayKey(date + std::chrono::hours(12)));
+}
+
+// The C library reads TZ again only when asked: after setting it and after putting it back.
+struct InBerlin {
+  std::optional<ScopedEnv> zone{std::in_place, "TZ", QByteArray("Europe/Berlin")};
+  InBerlin() { tzset(); }
+  ~InBerlin() {
+    zone.reset();
+    tzset();
+  }
+};
+
+TEST(DayKey, DaysOf23And25HoursStartAtTheirOwnMidnight) {
+  InBerlin berlin;
+  for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) {
+    const qint64 start = QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+    for (const QTime at : {QTime(0, 0), QTime(1, 30), QTime(12, 0), QTime(23, 59, 59)}) {
+      const Date date = dateFromSeconds(double(QDateTime(day, at, Qt::LocalTime).toSecsSinceEpoch()));
+      EXPECT_EQ(dayKey(date), QString::number(start)) << day.toString().toStdString() << " " << at.toString().toStdString();
+    }
+    EXPECT_NE(dayKey(dateFromSeconds(double(start - 1))), QString::number(start));
+  }
+  EXPECT_EQ(QDateTime(QDate(2026, 3, 30), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch() -
+                QDateTime(QDate(2026, 3, 29), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch(),
+            23 * 3600)
+      << "the zone has its spring change that day";
 }
 
 TEST_F(ModelClock, HidingWidgetsClearsTheirFeeds) {

@@ -34,6 +34,10 @@ struct ModelFixture {
   // The market data's network: none, and no quotes.
   OfflineHttpClient offline;
   QTemporaryDir dir;
+  // The overview's sources, set before make: by default no calendars, battery or player.
+  std::shared_ptr<EventStore> calendar = std::make_shared<EventStore>();
+  PowerSources* power = nullptr;
+  MediaPlayers* music = nullptr;
   std::unique_ptr<Model> model;
 
   ~ModelFixture() {
@@ -44,8 +48,7 @@ struct ModelFixture {
   Model& make(bool test = false) {
     model = std::make_unique<Model>(
         test, ModelParts{store, clock, app, testScanner(store, test), offlineMarket(offline, clock), idleLookup(),
-                         std::make_shared<EventStore>(),
-                         DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID}});
+                         calendar, DesktopServices{&workspace, &accessibility, &scripts, &idle, ownPID, power, music}});
     store.writes = 0;
     return *model;
   }

@@ -16,17 +16,18 @@ struct Chain {
   NetworkHttpClient client;
   QByteArray chainID = "0x1237", block = "0x3e8";
   bool malformed = false;
+  int status = 200;
   // Sent as it stands for the block number, when set.
   QByteArray blockReply;
 
   Chain() {
     server.responder = [this](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
       const QString method = QJsonDocument::fromJson(r.body).object().value("method").toString();
-      if (malformed) return TestHttpReply::json("<html>");
+      if (malformed) return TestHttpReply::json("<html>", status);
       if (method == "eth_blockNumber" && !blockReply.isEmpty()) return TestHttpReply::json(blockReply);
       const QByteArray result = method == "eth_chainId" ? chainID : block;
-      if (result.isEmpty()) return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000}})");
-      return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"result":")" + result + "\"}");
+      if (result.isEmpty()) return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000}})", status);
+      return TestHttpReply::json(R"({"jsonrpc":"2.0","id":1,"result":")" + result + "\"}", status);
     };
   }
   std::optional<QString> fetch() {
@@ -57,6 +58,7 @@ TEST(ChainHead, EveryFailureGivesNone) {
     bool malformed;
     std::optional<QString> head;
     size_t requests;
+    int status = 200;
   };
   const Case cases[] = {
       {"upper-case digits", "0x1237", "0x3E8", false, QString("#1,000"), 2},
@@ -67,12 +69,18 @@ TEST(ChainHead, EveryFailureGivesNone) {
       {"block beyond 64 bits", "0x1237", "0x10000000000000000", false, std::nullopt, 2},
       {"block not hexadecimal", "0x1237", "0x1g", false, std::nullopt, 2},
       {"not JSON", "0x1237", "0x10", true, std::nullopt, 1},
+      {"signed block", "0x1237", "0x-3e8", false, QString("#-1,000"), 2},
+      // The status is not examined: only the body counts.
+      {"500 with a result", "0x1237", "0x3e8", false, QString("#1,000"), 2, 500},
+      {"500 with an error object", "", "0x10", false, std::nullopt, 1, 500},
+      {"HTML under 500", "0x1237", "0x10", true, std::nullopt, 1, 500},
   };
   for (const Case& k : cases) {
     Chain c;
     c.chainID = k.chainID;
     c.block = k.block;
     c.malformed = k.malformed;
+    c.status = k.status;
     EXPECT_EQ(c.fetch(), k.head) << k.name;
     EXPECT_EQ(c.server.requests().size(), k.requests) << k.name;
   }

@@ -1,12 +1,20 @@
 // Building and drawing the Switch page with 300 entries, one frame of the panel's slide, the demo
-// Pulse page built, laid out and drawn, and its redraw once the model's clock advanced: medians
-// of 20 runs each, drawn offscreen into an image as the raster engine draws the window.
+// Pulse page built, laid out and drawn, its redraw once the model's clock advanced, and the
+// overview's refresh on the main thread over the system's battery, disk, calendars and players
+// (their answers come later, on the loop, and are not counted): medians of 20 runs each, drawn
+// offscreen into an image as the raster engine draws the window.
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/DayKey.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
 #include "panel/Deck.h"
+#include "panel/OverviewFeeds.h"
+#include "platform/EventStore.h"
+#include "platform/HttpClient.h"
+#include "platform/MediaPlayers.h"
+#include "platform/PowerSources.h"
+#include "platform/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "scanner/ScannerModel.h"
@@ -117,9 +125,31 @@ int main(int argc, char** argv) {
     }));
   }
 
+  MemorySettingsStore liveStore;
+  std::unique_ptr<Workspace> workspace = Workspace::createSystem(DesktopEntries());
+  std::unique_ptr<PowerSources> power = PowerSources::createSystem();
+  std::unique_ptr<MediaPlayers> players = MediaPlayers::createSystem(*workspace, HttpClient::shared());
+  DesktopServices desktop;
+  desktop.power = power.get();
+  desktop.music = players.get();
+  Model live(false, ModelParts{liveStore, Clock::system(), actions, std::make_shared<ScannerModel>(liveStore, false),
+                               std::make_shared<Market>(), std::make_shared<DEXLookup>(), EventStore::createSystem(),
+                               desktop});
+  live.music = true;
+  std::vector<double> refresh;
+  for (int i = 0; i < runs + 1; ++i) {
+    const double ms = timed([&] { refreshOverview(live); });
+    if (i > 0) refresh.push_back(ms);
+    // The answers of this refresh land before the next one, as they would between two shows.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
   std::printf("switch page, 300 entries, build and draw: median %.2f ms of %d\n", median(page), runs);
   std::printf("slide frame: median %.2f ms of %d\n", median(slide), runs);
   std::printf("demo Pulse page, build, lay out and draw: median %.2f ms of %d\n", median(pulse), runs);
   std::printf("demo Pulse page, redraw after the clock advanced: median %.2f ms of %d\n", median(tick), runs);
+  std::printf("overview refresh on the main thread: median %.3f ms of %d\n", median(refresh), runs);
   return 0;
 }
