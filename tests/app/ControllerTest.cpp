@@ -8,7 +8,10 @@
 #include "hover/HoverWindow.h"
 #include "panel/Deck.h"
 #include "panel/Pages.h"
+#include "panel/Switcher.h"
+#include "platform/LensWindow.h"
 #include "platform/Process.h"
+#include "platform/TextRecognizer.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
@@ -18,11 +21,6 @@
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
-
-#include "hover/LensWindow.h"
-#include "panel/Deck.h"
-#include "panel/Switcher.h"
-#include "platform/TextRecognizer.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -72,8 +72,9 @@ TEST(DiskSpace, AgreesWithStat) {
   ASSERT_TRUE(space);
   const double unit = fields[2].toDouble();
   EXPECT_EQ(space->total, fields[0].toDouble() * unit);
-  // Other programs write meanwhile; a megabyte either way is the same reading.
-  EXPECT_NEAR(space->free, fields[1].toDouble() * unit, 1024.0 * 1024.0);
+  // Other programs write meanwhile (a parallel build links hundreds of megabytes): half a percent
+  // of the disk either way is below what the meter shows.
+  EXPECT_NEAR(space->free, fields[1].toDouble() * unit, space->total / 200);
   EXPECT_FALSE(diskSpace(QStringLiteral("/nonexistent/folder")));
 }
 
