@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 RunningApplication app(qint64 pid, const QString& path) {
@@ -442,8 +444,13 @@ TEST(Controller, PreferencesAskTheScreenCaptureAndQuit) {
   deck.refresh();
   QWidget* page = deck.pageView(Page::settings);
   ASSERT_NE(page, nullptr);
-  EXPECT_NE(page->findChild<HoverPreferences*>(), nullptr);
-  EXPECT_NE(page->findChild<AccessHelp*>(), nullptr);
+  // Neither declares its own meta-object, so findChild would take any widget for them.
+  const auto holds = [page]<class T>(T*) {
+    const QList<QWidget*> all = page->findChildren<QWidget*>();
+    return std::any_of(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; });
+  };
+  EXPECT_TRUE(holds(static_cast<HoverPreferences*>(nullptr)));
+  EXPECT_TRUE(holds(static_cast<AccessHelp*>(nullptr)));
   m.app.quit();
   EXPECT_EQ(l.quits, 1);
 }
