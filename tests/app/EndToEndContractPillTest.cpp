@@ -123,8 +123,9 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 30s)) << "no pill over the page";
 
   // Where the placement rule puts it: the page's frame as the reader sees it, on the one screen.
-  const std::optional<XContracts::Page> page = readPage();
-  ASSERT_TRUE(page);
+  // A read past its time budget gives none; the app reads the same tree meanwhile.
+  std::optional<XContracts::Page> page;
+  ASSERT_TRUE(spinUntil([&] { return (page = readPage()).has_value(); }, 30s));
   const QRectF screen(0, 0, 1024, 768);
   const std::optional<QRectF> expected =
       XContractPanel::anchor(ScreenSpace::flip(page->viewport, 768), screen, QSizeF(frame->size()), false);
