@@ -89,8 +89,12 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
     if (answer.wait_for(10s) != std::future_status::ready) return std::nullopt;
     return answer.get();
   };
+  // The page's frame as the reader sees it, kept for the placement check below: the page does not
+  // move, and once the app reads the same tree this process's reader was seen to find no focused
+  // window in the browser for the rest of the run.
+  std::optional<XContracts::Page> page;
   ASSERT_TRUE(spinUntil([&] {
-    const std::optional<XContracts::Page> page = readPage();
+    page = readPage();
     return page && page->items.size() == 2;
   }, 60s)) << "the page's two contracts were never read";
 
@@ -122,10 +126,7 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   std::optional<QRect> frame;
   ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 30s)) << "no pill over the page";
 
-  // Where the placement rule puts it: the page's frame as the reader sees it, on the one screen.
-  // A read past its time budget gives none; the app reads the same tree meanwhile.
-  std::optional<XContracts::Page> page;
-  ASSERT_TRUE(spinUntil([&] { return (page = readPage()).has_value(); }, 30s));
+  // Where the placement rule puts it: the page's frame as the reader saw it, on the one screen.
   const QRectF screen(0, 0, 1024, 768);
   const std::optional<QRectF> expected =
       XContractPanel::anchor(ScreenSpace::flip(page->viewport, 768), screen, QSizeF(frame->size()), false);
