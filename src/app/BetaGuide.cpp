@@ -39,7 +39,9 @@ bool acceptedGroups(const QByteArray& data) {
   return ids.size() == sets->size();
 }
 
-QUrl page(const char* path) { return QUrl(QStringLiteral(VELTRAX_SITE) + QLatin1String(path)); }
+QUrl page(const char* path) {
+  return QUrl(QStringLiteral(VELTRAX_SITE) + QLatin1String(path));
+}
 
 }  // namespace
 

@@ -20,16 +20,16 @@
 #include "hover/AccessHelp.h"
 #include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
-#include "model/market/MarketHosts.h"
 #include "model/TopMentions.h"
 #include "model/WebHosts.h"
+#include "model/market/MarketHosts.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/AccessibilityTrust.h"
-#include "platform/ScreenCapture.h"
 #include "platform/Background.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
+#include "platform/ScreenCapture.h"
 #include "platform/TextRecognizer.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
@@ -55,34 +55,48 @@
 Controller::Controller(AppServices s)
     : services(std::move(s)),
       m(process::testing,
-        ModelParts{services.store, services.clock, *this,
-                   std::make_shared<ScannerModel>(ScannerParts{services.store, process::testing, services.clock,
-                                                               nullptr, nullptr, nullptr,
-                                                               [this](qint64 pid, QString handle, auto done) {
-                                                                 readVisible(pid, std::move(handle), std::move(done));
-                                                               },
-                                                               [] { return AccessibilityTrust::trusted(); }}),
-                   std::make_shared<Market>(MarketParts{services.http, &services.clock,
-                                                        MarketHosts::from(services.store).geckoTerminal, {}}),
-                   // The DEX page's searches go where its market data goes: a client handed in
-                   // (tests give an offline one) serves both, so no search leaves the machine
-                   // behind it.
-                   std::make_shared<DEXLookup>(services.http),
-                   services.calendar ? services.calendar : std::make_shared<EventStore>(),
-                   DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
-                                   services.ownPID, services.power, services.music}}),
-      movie(MovieParts{services.store, services.clock, services.windowing,
-                       [input = &services.input] { return input->pointer().location; }, services.scripts, services.ownPID,
-                       process::testing, {}, {}, {}, {}, [workspace = &services.workspace] { return workspace->reduceMotion(); },
-                       services.capture, services.windowCapture, [this] { stopWindowPicker(); }}),
-      dragEdge(DEXDropEdge::Environment{services.input, services.workspace, services.clock, services.ownPID,
+        ModelParts{
+            services.store, services.clock, *this,
+            std::make_shared<ScannerModel>(ScannerParts{
+                services.store, process::testing, services.clock, nullptr, nullptr, nullptr,
+                [this](qint64 pid, QString handle, auto done) { readVisible(pid, std::move(handle), std::move(done)); },
+                [] { return AccessibilityTrust::trusted(); }}),
+            std::make_shared<Market>(
+                MarketParts{services.http, &services.clock, MarketHosts::from(services.store).geckoTerminal, {}}),
+            // The DEX page's searches go where its market data goes: a client handed in
+            // (tests give an offline one) serves both, so no search leaves the machine
+            // behind it.
+            std::make_shared<DEXLookup>(services.http),
+            services.calendar ? services.calendar : std::make_shared<EventStore>(),
+            DesktopServices{&services.workspace, services.accessibility, services.scripts, services.idle,
+                            services.ownPID, services.power, services.music}}),
+      movie(MovieParts{services.store,
+                       services.clock,
+                       services.windowing,
+                       [input = &services.input] { return input->pointer().location; },
+                       services.scripts,
+                       services.ownPID,
+                       process::testing,
+                       {},
+                       {},
+                       {},
+                       {},
+                       [workspace = &services.workspace] { return workspace->reduceMotion(); },
+                       services.capture,
+                       services.windowCapture,
+                       [this] { stopWindowPicker(); }}),
+      dragEdge(DEXDropEdge::Environment{services.input,
+                                        services.workspace,
+                                        services.clock,
+                                        services.ownPID,
                                         [] {
                                           QList<QRect> frames;
                                           for (const QScreen* screen : QGuiApplication::screens())
                                             frames << screen->geometry();
                                           return frames;
                                         },
-                                        &HoverWindow::permitted, {}}) {
+                                        &HoverWindow::permitted,
+                                        {}}) {
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   if (!services.terminate) services.terminate = [] { QCoreApplication::quit(); };
   if (!services.alert)
@@ -107,7 +121,9 @@ Controller::~Controller() {
   edgeTimer.cancel();
 }
 
-bool Controller::panelVisible() const { return panel && panel->isVisible(); }
+bool Controller::panelVisible() const {
+  return panel && panel->isVisible();
+}
 
 void Controller::applicationDidFinishLaunching() {
   QPointer<Controller> weak(this);
@@ -119,7 +135,8 @@ void Controller::applicationDidFinishLaunching() {
   // Later processes hand their URLs and selections over from now on. Without the port they
   // cannot and end saying so; still one copy runs, since the process entry holds the lock.
   appPort = Instance::listen(*this);
-  if (!appPort) std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
+  if (!appPort)
+    std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone. Its content is built when it first shows
   // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
@@ -163,10 +180,15 @@ void Controller::applicationDidFinishLaunching() {
   xPanel.open = [weak](DEXInput input) {
     if (weak) weak->contractPillOpened(input);
   };
-  xPanel.configure({&services.workspace, &services.input, &services.windowing, &services.clock,
-                    [ax = services.accessibility] { return ax && ax->isProcessTrusted(); }, {},
-                    services.accessibility ? XContractPanel::readOn(*services.accessibility, services.clock)
-                                           : std::function<void(XContractPanel::Read, std::function<void(XContractPanel::Result)>)>()});
+  xPanel.configure({&services.workspace,
+                    &services.input,
+                    &services.windowing,
+                    &services.clock,
+                    [ax = services.accessibility] { return ax && ax->isProcessTrusted(); },
+                    {},
+                    services.accessibility
+                        ? XContractPanel::readOn(*services.accessibility, services.clock)
+                        : std::function<void(XContractPanel::Read, std::function<void(XContractPanel::Result)>)>()});
   // A pointer resting where the edge rule had nothing to do may now be at a live edge.
   observers.push_back(m.edges.sink([weak](const bool&) {
     if (weak) weak->startEdgeTimer();
@@ -205,8 +227,9 @@ void Controller::applicationDidFinishLaunching() {
   chooseFirstPage();
   // Once, and after the first page, so that the notice shows in it.
   if (!services.input.available() || !services.hotKeys.available()) {
-    const QString missing = ::tr(QStringLiteral(
-        "No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, the contract pill, screen capture and docking the video player are unavailable."));
+    const QString missing = ::tr(
+        QStringLiteral("No X11 display: the screen edges, the hot keys, the window list, idle time, screen reading, "
+                       "the contract pill, screen capture and docking the video player are unavailable."));
     m.info(missing);
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
@@ -253,8 +276,7 @@ void Controller::resize() {
     frameAnimation = new QPropertyAnimation(panel.get(), "geometry", panel.get());
     frameAnimation->setDuration(180);
   }
-  if (frameAnimation->state() == QAbstractAnimation::Running && frameAnimation->endValue().toRect() == target)
-    return;
+  if (frameAnimation->state() == QAbstractAnimation::Running && frameAnimation->endValue().toRect() == target) return;
   frameAnimation->stop();
   frameAnimation->setEndValue(target);
   frameAnimation->start();
@@ -309,20 +331,22 @@ void Controller::buildPanelContent() {
   if (host) return;
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(
-      Page::scanner,
-      new ScannerView(m, ScannerView::Look{
-                             ember(), fade(), tile(), &Symbols::pixmap,
-                             [](const QString& title, bool primary) -> QAbstractButton* {
-                               return new SoftButton(title, primary);
-                             },
-                             [this] {
-                               return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
-                                                           services.capture != nullptr);
-                             },
-                             [] { return new AccessHelp; },
-                             [] { return HoverWindow::shared().active(); },
-                         }));
+  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{
+                                                          ember(),
+                                                          fade(),
+                                                          tile(),
+                                                          &Symbols::pixmap,
+                                                          [](const QString& title, bool primary) -> QAbstractButton* {
+                                                            return new SoftButton(title, primary);
+                                                          },
+                                                          [this] {
+                                                            return new HoverPreferences(m, HoverWindow::shared(),
+                                                                                        new XContractControl(m),
+                                                                                        services.capture != nullptr);
+                                                          },
+                                                          [] { return new AccessHelp; },
+                                                          [] { return HoverWindow::shared().active(); },
+                                                      }));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.
@@ -352,9 +376,14 @@ void Controller::startScreenReading() {
   QPointer<Controller> weak(this);
   Accessibility* ax = services.accessibility;
   HoverServices s{&services.workspace, &services.windowing, &services.input, ax, services.capture,
-                  &recognizer(), &services.clock, services.ownPID, {}, {}};
+                  &recognizer(),       &services.clock,     services.ownPID, {}, {}};
   s.background = [weak](std::function<void()> work, std::function<void()> done) {
-    Background::run<bool>([work] { work(); return true; }, weak.data(), [done](bool) { done(); });
+    Background::run<bool>(
+        [work] {
+          work();
+          return true;
+        },
+        weak.data(), [done](bool) { done(); });
   };
   s.reading = [weak, ax](std::function<void()> work, std::function<void()> done) {
     ax->perform([work, done, back = Background::returnTo(weak.data())] {
@@ -371,10 +400,12 @@ void Controller::readVisible(qint64 pid, QString handle, std::function<void(QLis
   if (!ax) return;
   const VisibleProfile::Reading reading{&services.clock, frontPID};
   const AXReadLimits limits = VisibleProfile::limits(reading);
-  ax->perform([ax, pid, handle, reading, back = Background::returnTo(this), done = std::move(done)] {
-    const QList<VisibleProfile::Item> items = VisibleProfile::read(*ax, pid, handle, reading);
-    back([done, items] { done(items); });
-  }, limits);
+  ax->perform(
+      [ax, pid, handle, reading, back = Background::returnTo(this), done = std::move(done)] {
+        const QList<VisibleProfile::Item> items = VisibleProfile::read(*ax, pid, handle, reading);
+        back([done, items] { done(items); });
+      },
+      limits);
 }
 
 void Controller::edgeDropped(const std::optional<DEXInput>& input) {
@@ -385,7 +416,8 @@ void Controller::edgeDropped(const std::optional<DEXInput>& input) {
     return;
   }
   if (auto* post = std::get_if<DEXInput::Post>(&input->value)) {
-    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() && !m.scanner->automaticReports.get()) {
+    if (panelVisible() && m.page.get() == Page::scanner && m.scanner->freeX.get() &&
+        !m.scanner->automaticReports.get()) {
       m.scanner->submitReview(WebHosts::current().postLink(post->handle, post->id));
       show(Page::scanner, {.passive = true});
       return;
@@ -449,16 +481,36 @@ void Controller::openPage(Page page) {
 void Controller::dismiss() {
   if (panel) hide();
 }
-void Controller::openYouTube() { openMovie(std::nullopt); }
-void Controller::lookupToken(const QString& token) { lookup(m, token); }
-void Controller::lookupDemoToken() { lookup(m, aiDemoAddress); }
-void Controller::acceptDEX(const std::optional<DEXInput>& input, bool readOnce) { ::acceptDEX(m, input, readOnce); }
-void Controller::submitReview(const QString& text) { m.scanner->submitReview(text); }
-void Controller::reviewPost(const VerifiedPost& post) { m.scanner->review(post); }
-void Controller::scanHandle(const QString& handle) { m.scanner->scan(handle); }
-void Controller::connectScanner(const QString& browser) { requestScannerTab(browser); }
-void Controller::loadScannerExample() { m.scanner->example(); }
-bool Controller::freeX() const { return m.scanner->freeX.get(); }
+void Controller::openYouTube() {
+  openMovie(std::nullopt);
+}
+void Controller::lookupToken(const QString& token) {
+  lookup(m, token);
+}
+void Controller::lookupDemoToken() {
+  lookup(m, aiDemoAddress);
+}
+void Controller::acceptDEX(const std::optional<DEXInput>& input, bool readOnce) {
+  ::acceptDEX(m, input, readOnce);
+}
+void Controller::submitReview(const QString& text) {
+  m.scanner->submitReview(text);
+}
+void Controller::reviewPost(const VerifiedPost& post) {
+  m.scanner->review(post);
+}
+void Controller::scanHandle(const QString& handle) {
+  m.scanner->scan(handle);
+}
+void Controller::connectScanner(const QString& browser) {
+  requestScannerTab(browser);
+}
+void Controller::loadScannerExample() {
+  m.scanner->example();
+}
+bool Controller::freeX() const {
+  return m.scanner->freeX.get();
+}
 
 QCoro::Task<PublicX::Entry> Controller::readPost(QString id, CancelToken token) {
   return PublicX::entry(std::move(id), m.scanner->publicLink(), std::move(token));
@@ -481,10 +533,20 @@ void Controller::stopWindowPicker() {
   if (picker.active() || picker.waiting.get()) picker.stop();
 }
 
-bool Controller::accessibilityTrusted() const { return AccessibilityTrust::trusted(); }
+bool Controller::accessibilityTrusted() const {
+  return AccessibilityTrust::trusted();
+}
 // Linux asks no permission: what the app needs is the session's accessibility, switched on.
-void Controller::requestAccessibility() { AccessibilityTrust::enable(); }
+void Controller::requestAccessibility() {
+  AccessibilityTrust::enable();
+}
 
-bool Controller::screenCapturePermitted() const { return services.capture && services.capture->preflight(); }
-bool Controller::requestScreenCapture() { return services.capture && services.capture->request(); }
-bool Controller::windowChosen() const { return HoverWindow::shared().active(); }
+bool Controller::screenCapturePermitted() const {
+  return services.capture && services.capture->preflight();
+}
+bool Controller::requestScreenCapture() {
+  return services.capture && services.capture->request();
+}
+bool Controller::windowChosen() const {
+  return HoverWindow::shared().active();
+}

@@ -9,14 +9,14 @@
 #include "hover/VediziVIV.h"
 #include "model/AppActions.h"
 #include "model/Model.h"
+#include "model/ProfileEdge.h"
+#include "model/VisibleProfile.h"
 #include "platform/Clock.h"
 #include "platform/HotKeys.h"
 #include "platform/InputMonitor.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windowing.h"
 #include "platform/Workspace.h"
-#include "model/ProfileEdge.h"
-#include "model/VisibleProfile.h"
 #include "video/SideMovie.h"
 #include "xpage/XContractPanel.h"
 
@@ -250,9 +250,9 @@ private:
   std::vector<TimerHandle> timers;
   TimerHandle dragTimer;
   TimerHandle edgeTimer;
-  bool edgeTicks = false;  // from the launch step that starts the edge tick on
+  bool edgeTicks = false;                       // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
-  std::unique_ptr<LocalPort> appPort;  // where later processes hand over their URLs and selections
+  std::unique_ptr<LocalPort> appPort;           // where later processes hand over their URLs and selections
   // The recogniser's load under way. The controller waits for it as it goes: a recogniser handed
   // in lives no longer than the controller's owner.
   std::future<void> preparing;

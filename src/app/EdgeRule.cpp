@@ -13,7 +13,9 @@ constexpr double middleShare = 0.36;  // half of the part of the edge that count
 
 // Pointer positions are whole pixels; measured from the pixel's centre both sides of a screen
 // get the same two pixels of band.
-QPointF centreOf(QPoint pixel) { return QPointF(pixel) + QPointF(0.5, 0.5); }
+QPointF centreOf(QPoint pixel) {
+  return QPointF(pixel) + QPointF(0.5, 0.5);
+}
 
 bool inMiddle(const QRect& frame, double y) {
   return std::abs(y - (frame.y() + frame.height() / 2.0)) < middleShare * frame.height();

@@ -30,8 +30,7 @@ HotKeyStatus GlobalKeys::registerKeys() {
   });
   const HotKeyStatus panel = keys.registerHotKey(Qt::Key_Space, Qt::AltModifier, panelKey);
   panelHeld = panel == HotKeyStatus::registered;
-  lensHeld =
-      keys.registerHotKey(Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, lensKey) == HotKeyStatus::registered;
+  lensHeld = keys.registerHotKey(Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, lensKey) == HotKeyStatus::registered;
   return panel;
 }
 

@@ -36,9 +36,13 @@ QString display() {
   return wayland.isEmpty() ? QString() : QStringLiteral("wayland:") + wayland;
 }
 
-QString portName() { return QStringLiteral("veltrax.") + QString::number(::getuid()) + u'.' + digestOf(display()); }
+QString portName() {
+  return QStringLiteral("veltrax.") + QString::number(::getuid()) + u'.' + digestOf(display());
+}
 
-QString lockName() { return portName() + QStringLiteral(".instance"); }
+QString lockName() {
+  return portName() + QStringLiteral(".instance");
+}
 
 QStringList urlArguments(const QStringList& arguments) {
   QStringList urls;
@@ -69,8 +73,10 @@ std::optional<QByteArray> receive(Controller& controller, quint32 message, const
       if (StatusItem* tray = controller.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
       return refused + error->toUtf8();
     }
-    case reopen: return taken;
-    default: return std::nullopt;
+    case reopen:
+      return taken;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -100,16 +106,19 @@ Start start(Message message, const QByteArray& payload, std::chrono::millisecond
     ProcessLock::Refusal refusal = ProcessLock::Refusal::none;
     if (std::unique_ptr<ProcessLock> lock = ProcessLock::take(lockName(), &refusal)) return {std::move(lock), {}, {}};
     if (refusal != ProcessLock::Refusal::held)
-      return {nullptr, {},
+      return {nullptr,
+              {},
               QStringLiteral("no private runtime folder to tell whether Veltrax already runs ($XDG_RUNTIME_DIR, or "
                              "veltrax-%1 in the temporary folder, owned by this user with mode 0700).")
                   .arg(::getuid())};
     // The copy holding the lock listens once its launch is done.
     if (HandOff handOff = send(message, payload); handOff.delivered) return {nullptr, std::move(handOff), {}};
     if (std::chrono::steady_clock::now() >= deadline)
-      return {nullptr, {},
-              QStringLiteral("Veltrax already runs on this display (%1) but did not answer; not starting a second copy.")
-                  .arg(display().isEmpty() ? QStringLiteral("none") : display())};
+      return {
+          nullptr,
+          {},
+          QStringLiteral("Veltrax already runs on this display (%1) but did not answer; not starting a second copy.")
+              .arg(display().isEmpty() ? QStringLiteral("none") : display())};
     std::this_thread::sleep_for(retryPause);
   }
 }

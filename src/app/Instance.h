@@ -48,7 +48,7 @@ std::unique_ptr<LocalPort> listen(Controller& controller);
 std::optional<QByteArray> receive(Controller& controller, quint32 message, const QByteArray& payload);
 
 struct HandOff {
-  bool delivered = false;       // a running copy took the request
+  bool delivered = false;        // a running copy took the request
   std::optional<QString> error;  // its answer to a refused selection
 };
 // Blocking, for the short-lived process before it has an event loop.

@@ -36,17 +36,28 @@ void Panel::resizeEvent(QResizeEvent* event) {
   applyShape();
 }
 
-void Panel::applyShape() { EdgeShape{right}.shape(*this, shaped); }
+void Panel::applyShape() {
+  EdgeShape{right}.shape(*this, shaped);
+}
 
 bool Panel::performKeyEquivalent(int key, Qt::KeyboardModifiers modifiers) {
   if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
   auto edit = [key](auto* field) {
     switch (key) {
-      case Qt::Key_V: field->paste(); return true;
-      case Qt::Key_C: field->copy(); return true;
-      case Qt::Key_A: field->selectAll(); return true;
-      case Qt::Key_X: field->cut(); return true;
-      default: return false;
+      case Qt::Key_V:
+        field->paste();
+        return true;
+      case Qt::Key_C:
+        field->copy();
+        return true;
+      case Qt::Key_A:
+        field->selectAll();
+        return true;
+      case Qt::Key_X:
+        field->cut();
+        return true;
+      default:
+        return false;
     }
   };
   QWidget* focus = focusWidget();

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool isApp(const Item& item) { return !item.window && !item.tab; }
+bool isApp(const Item& item) {
+  return !item.window && !item.tab;
+}
 
 }  // namespace
 
@@ -32,18 +34,33 @@ bool Controller::handle(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (modifiers & Qt::ControlModifier) {
     switch (key) {
-      case Qt::Key_S: show(Page::scanner); return true;
-      case Qt::Key_D: show(Page::dex); return true;
-      case Qt::Key_Q: quit(); return true;
+      case Qt::Key_S:
+        show(Page::scanner);
+        return true;
+      case Qt::Key_D:
+        show(Page::dex);
+        return true;
+      case Qt::Key_Q:
+        quit();
+        return true;
       // Switched directly: the panel keeps its edge and the resize trigger refits it.
-      case Qt::Key_Comma: m.page = Page::settings; return true;
-      case Qt::Key_1: show(Page::jump); return true;
-      case Qt::Key_2: show(Page::sets); return true;
-      case Qt::Key_3: show(Page::pulse); return true;
+      case Qt::Key_Comma:
+        m.page = Page::settings;
+        return true;
+      case Qt::Key_1:
+        show(Page::jump);
+        return true;
+      case Qt::Key_2:
+        show(Page::sets);
+        return true;
+      case Qt::Key_3:
+        show(Page::pulse);
+        return true;
       case Qt::Key_Z:
         if (sets::undoByKey(m)) return true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (m.page.get() != Page::jump) return false;
@@ -63,10 +80,17 @@ bool Controller::handle(int key, Qt::KeyboardModifiers modifiers) {
       if (!m.query->isEmpty() || !m.expanded.get()) return false;
       m.expanded = std::nullopt;
       return true;
-    case Qt::Key_Down: m.step(1); return true;
-    case Qt::Key_Up: m.step(-1); return true;
+    case Qt::Key_Down:
+      m.step(1);
+      return true;
+    case Qt::Key_Up:
+      m.step(-1);
+      return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: m.enter(); return true;
-    default: return false;
+    case Qt::Key_Enter:
+      m.enter();
+      return true;
+    default:
+      return false;
   }
 }

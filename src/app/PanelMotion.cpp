@@ -16,8 +16,7 @@ void PanelMotion::hide(bool animate, double from, double to, std::function<void(
   const qint64 generation = ++now;
   if (!animate) return finish(generation, done);
   slide.run(from, to, slideOut, ShiftSlide::curve({0.42, 0}, {1, 1}), std::move(apply));
-  completion =
-      clock.after(hideDelay, [this, generation, done = std::move(done)] { finish(generation, done); });
+  completion = clock.after(hideDelay, [this, generation, done = std::move(done)] { finish(generation, done); });
 }
 
 void PanelMotion::finish(qint64 generation, const std::function<void()>& done) {

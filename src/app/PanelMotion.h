@@ -21,8 +21,7 @@ public:
   void slideInFrom(double from, std::function<void(double)> apply);
   // A hide: closing until `done` has run. Animated, it slides from `from` to `to` and calls `done`
   // once the hide delay has passed; else at once. A later show or hide drops `done`.
-  void hide(bool animate, double from, double to, std::function<void(double)> apply,
-            std::function<void()> done);
+  void hide(bool animate, double from, double to, std::function<void(double)> apply, std::function<void()> done);
   void stop() { slide.stop(); }
 
   bool current(qint64 generation) const { return generation == now; }

@@ -142,7 +142,9 @@ QRect Controller::frame() const {
   int base = 574;
   const ScannerModel& scanner = *m.scanner;
   switch (m.page.get()) {
-    case Page::jump: base = m.expanded.get() ? 576 : 522; break;
+    case Page::jump:
+      base = m.expanded.get() ? 576 : 522;
+      break;
     case Page::scanner: {
       preferred = 420;
       const bool start = scanner.handle->isEmpty() && !scanner.setup.get() && !scanner.moreExamples.get() &&
@@ -157,14 +159,20 @@ QRect Controller::frame() const {
       preferred = 420;
       base = !m.dex->target.get() && !m.dex->stage.get() && !m.proposedAsset.get() ? 540 : 720;
       break;
-    case Page::sets: base = m.selectedSet.get() ? 664 : 576; break;
-    case Page::pulse: base = m.track->isEmpty() ? 573 : 559; break;
+    case Page::sets:
+      base = m.selectedSet.get() ? 664 : 576;
+      break;
+    case Page::pulse:
+      base = m.track->isEmpty() ? 573 : 559;
+      break;
     case Page::settings:
       preferred = 365;
       base = 732;
       break;
     case Page::library:
-    case Page::tools: base = 574; break;
+    case Page::tools:
+      base = 574;
+      break;
   }
   const int width = std::min(preferred, viewport.width());
   const int height = std::min(base + 92, viewport.height() + 50);
@@ -188,7 +196,9 @@ void Controller::openMovie(std::optional<YouTubeClip> clip) {
   movie.present(source, std::move(clip));
 }
 
-void Controller::showMovie() { openMovie(std::nullopt); }
+void Controller::showMovie() {
+  openMovie(std::nullopt);
+}
 
 void Controller::windowDidResignKey(const QWidget* window) {
   if (window != panel.get() || process::testing || m.scanner->connectingBrowser.get()) return;

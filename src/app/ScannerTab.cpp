@@ -13,8 +13,11 @@ void Controller::openRight(const ProfileEdge::Match& match) {
   ScannerModel& scanner = *m.scanner;
   using Kind = ProfileEdge::Match::Kind;
   switch (match.kind) {
-    case Kind::changed: return;
-    case Kind::other: show(Page::pulse, {.atEdge = true}); return;
+    case Kind::changed:
+      return;
+    case Kind::other:
+      show(Page::pulse, {.atEdge = true});
+      return;
     case Kind::profile: {
       scanner.needsBrowserSettings = false;
       const std::optional<RunningApplication> front =
@@ -99,8 +102,12 @@ void Controller::finishScannerAccess(bool granted, std::function<QCoro::Task<Pro
     using Kind = ProfileEdge::Match::Kind;
     switch (match.kind) {
       case Kind::profile:
-      case Kind::post: weak->openRight(match); break;
-      case Kind::denied: s.needsBrowserSettings = true; break;
+      case Kind::post:
+        weak->openRight(match);
+        break;
+      case Kind::denied:
+        s.needsBrowserSettings = true;
+        break;
       case Kind::other:
       case Kind::changed:
         s.automationDenied = false;

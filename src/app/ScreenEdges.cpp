@@ -16,7 +16,8 @@ void Controller::edge() {
   const std::optional<RunningApplication> front = services.workspace.frontmostApplication();
   frontPID->store(front ? front->pid : 0);
   if (m.xContracts.get())
-    xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible(), m.dexLeft.get());
+    xPanel.tick(!panelVisible() && !motion.closing() && !dragEdge.active && !lens.active() && !movie.visible(),
+                m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
   if (m.scanner->connectingBrowser.get()) return;
@@ -41,9 +42,10 @@ void Controller::edge() {
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
       [this] { return services.input.pointer(); });
 
-  const bool nothingToTime = !m.edges.get() && !panelVisible() && !motion.closing() && pointer.buttons == Qt::NoButton &&
-                             !dragTimer.active() && !lens.active() && !movie.visible() && !m.xContracts.get() &&
-                             !m.hoverDEX.get() && !m.hoverVideo.get() && !m.hoverFilms.get() && !m.hoverImages.get();
+  const bool nothingToTime = !m.edges.get() && !panelVisible() && !motion.closing() &&
+                             pointer.buttons == Qt::NoButton && !dragTimer.active() && !lens.active() &&
+                             !movie.visible() && !m.xContracts.get() && !m.hoverDEX.get() && !m.hoverVideo.get() &&
+                             !m.hoverFilms.get() && !m.hoverImages.get();
   if (!nothingToTime) return;
   QPointer<Controller> weak(this);
   if (services.input.waitForInput([weak] {
@@ -75,11 +77,19 @@ void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,
   const EdgeAction action = edgeRule.step(sample, time);
   using Kind = EdgeAction::Kind;
   switch (action.kind) {
-    case Kind::none: return;
-    case Kind::hide: hide(); return;
-    case Kind::openLeft: show(Page::jump, {.atEdge = true}); return;
-    case Kind::openRight: openAtRightEdge(action.screen, ProfileEdge::Match{}, recheck); return;
-    case Kind::readTab: break;
+    case Kind::none:
+      return;
+    case Kind::hide:
+      hide();
+      return;
+    case Kind::openLeft:
+      show(Page::jump, {.atEdge = true});
+      return;
+    case Kind::openRight:
+      openAtRightEdge(action.screen, ProfileEdge::Match{}, recheck);
+      return;
+    case Kind::readTab:
+      break;
   }
   QPointer<Controller> weak(this);
   spawn([weak, lookup, recheck, frame = action.screen](CancelToken) -> QCoro::Task<> {

@@ -8,8 +8,7 @@ QEasingCurve ShiftSlide::curve(QPointF c1, QPointF c2) {
   return timing;
 }
 
-void ShiftSlide::run(double from, double to, Seconds duration, QEasingCurve timing,
-                     std::function<void(double)> apply) {
+void ShiftSlide::run(double from, double to, Seconds duration, QEasingCurve timing, std::function<void(double)> apply) {
   stop();
   const Date start = clock.now();
   frames = clock.every(frame, Seconds(0), [this, start, from, to, duration, timing, apply] {

@@ -93,7 +93,9 @@ StatusItem::StatusItem(std::function<void(StatusClick)> clicked)
   icon->show();
 }
 
-StatusItem::~StatusItem() { delete menu; }
+StatusItem::~StatusItem() {
+  delete menu;
+}
 
 void StatusItem::popUp(const QList<StatusMenuItem>& items, std::function<void(StatusAction)> chosen) {
   delete menu;
@@ -109,9 +111,15 @@ void StatusItem::popUp(const QList<StatusMenuItem>& items, std::function<void(St
   menu->popup(QCursor::pos());
 }
 
-void StatusItem::setToolTip(const QString& text) { icon->setToolTip(text); }
-bool StatusItem::shown() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
-QString StatusItem::toolTip() const { return icon->toolTip(); }
+void StatusItem::setToolTip(const QString& text) {
+  icon->setToolTip(text);
+}
+bool StatusItem::shown() const {
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
+QString StatusItem::toolTip() const {
+  return icon->toolTip();
+}
 
 void StatusItem::showMessage(const QString& title, const QString& text) {
   if (QSystemTrayIcon::supportsMessages() && icon->isVisible()) icon->showMessage(title, text);
@@ -132,25 +140,53 @@ void Controller::clicked(StatusClick click) {
   status->popUp(items, [weak](StatusAction action) {
     if (!weak) return;
     switch (action) {
-      case StatusAction::showMovie: weak->showMovie(); break;
-      case StatusAction::dex: weak->dex(); break;
-      case StatusAction::scanner: weak->scanner(); break;
-      case StatusAction::aimAtToken: weak->aimAtToken(); break;
-      case StatusAction::toggleChrome: weak->toggleChrome(); break;
-      case StatusAction::toggle: weak->toggle(); break;
-      case StatusAction::settings: weak->settings(); break;
-      case StatusAction::openGuide: weak->openGuide(); break;
-      case StatusAction::quit: weak->quit(); break;
+      case StatusAction::showMovie:
+        weak->showMovie();
+        break;
+      case StatusAction::dex:
+        weak->dex();
+        break;
+      case StatusAction::scanner:
+        weak->scanner();
+        break;
+      case StatusAction::aimAtToken:
+        weak->aimAtToken();
+        break;
+      case StatusAction::toggleChrome:
+        weak->toggleChrome();
+        break;
+      case StatusAction::toggle:
+        weak->toggle();
+        break;
+      case StatusAction::settings:
+        weak->settings();
+        break;
+      case StatusAction::openGuide:
+        weak->openGuide();
+        break;
+      case StatusAction::quit:
+        weak->quit();
+        break;
     }
   });
 }
 
-void Controller::scanner() { show(Page::scanner); }
-void Controller::dex() { show(Page::dex); }
-void Controller::settings() { show(Page::settings); }
-void Controller::openGuide() { QDesktopServices::openUrl(BetaGuide::guide()); }
+void Controller::scanner() {
+  show(Page::scanner);
+}
+void Controller::dex() {
+  show(Page::dex);
+}
+void Controller::settings() {
+  show(Page::settings);
+}
+void Controller::openGuide() {
+  QDesktopServices::openUrl(BetaGuide::guide());
+}
 // Nothing to flush first: settings are stored as they change.
-void Controller::quit() { services.terminate(); }
+void Controller::quit() {
+  services.terminate();
+}
 
 void Controller::aimAtToken() {
   if (panelVisible()) hide();

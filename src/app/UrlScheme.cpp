@@ -6,14 +6,16 @@
 #include "dex/DEXFlow.h"
 #include "dex/VedezeRUR.h"
 #include "platform/LocalPort.h"
-#include "platform/ServicePasteboard.h"
 #include "platform/Process.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerModel.h"
 
 #include <QMessageBox>
 
-void Controller::registerServices() { servicesRegistered = true; }
+void Controller::registerServices() {
+  servicesRegistered = true;
+}
 
 void Controller::openURLs(const QStringList& urls) {
   if (urls.size() != 1) return;

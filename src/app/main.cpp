@@ -9,23 +9,24 @@
 #include "platform/HotKeys.h"
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
+#include "platform/JsonSettingsStore.h"
 #include "platform/MediaPlayers.h"
 #include "platform/PowerSources.h"
-#include "platform/JsonSettingsStore.h"
-#include "platform/ServicePasteboard.h"
-#include "platform/ScriptRunner.h"
 #include "platform/Process.h"
 #include "platform/ScreenCapture.h"
-#include "platform/WindowCapture.h"
+#include "platform/ScriptRunner.h"
+#include "platform/ServicePasteboard.h"
 #include "platform/Translation.h"
+#include "platform/WindowCapture.h"
 #include "platform/Windowing.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <future>
 #include <cstring>
 #include <ctime>
+#include <future>
+
 #include <unistd.h>
 
 namespace {
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
   auto windowCapture = WindowCapture::createSystem();
   auto power = PowerSources::createSystem();
   auto music = MediaPlayers::createSystem(*workspace, HttpClient::shared());
-  AppServices services{store, Clock::system(), *workspace, *input, *windowing, *hotKeys, launchArguments,
-                       qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()};
+  AppServices services{
+      store,           Clock::system(),  *workspace,          *input,        *windowing, *hotKeys,
+      launchArguments, qint64(getpid()), accessibility.get(), scripts.get(), idle.get(), capture.get()};
   services.power = power.get();
   services.calendar = EventStore::createSystem();
   services.music = music.get();
@@ -130,12 +132,15 @@ int main(int argc, char** argv) {
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);
   if (selection)
-    QMetaObject::invokeMethod(&delegate, [&delegate, board = *selection] {
-      if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
-        std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
-        if (StatusItem* tray = delegate.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
-      }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &delegate,
+        [&delegate, board = *selection] {
+          if (const std::optional<QString> error = delegate.openInVeltrax(board)) {
+            std::fprintf(stderr, "%s\n", error->toLocal8Bit().constData());
+            if (StatusItem* tray = delegate.statusItem()) tray->showMessage(QStringLiteral("Veltrax"), *error);
+          }
+        },
+        Qt::QueuedConnection);
   // tools/bench measures start-up to this point: the first turn of the event loop; and the
   // player's clips to the end of their pages' loads.
   Subscription clipMarks;
@@ -145,7 +150,8 @@ int main(int argc, char** argv) {
       clock_gettime(CLOCK_REALTIME, &now);
       std::fprintf(stderr, "%s %lld\n", what, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     };
-    QMetaObject::invokeMethod(&app, [mark] { mark("event-loop"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [mark] { mark("event-loop"); }, Qt::QueuedConnection);
     clipMarks = delegate.sideMovie().loading.sink([mark, was = false](const bool& loading) mutable {
       if (was && !loading) mark("clip-loaded");
       was = loading;

@@ -4,8 +4,8 @@
 // time labels. The pointer picks a candle into `Market::hover`; the other candles dim. Always
 // laid out left to right. The drawing is one function over a painter, so tests draw it offscreen.
 
-#include "model/Candle.h"
 #include "dex/Interval.h"
+#include "model/Candle.h"
 #include "platform/Observable.h"
 
 #include <QList>
@@ -25,8 +25,7 @@ public:
   explicit CandlePlot(Market& market, QWidget* parent = nullptr);
 
   // The whole chart on a canvas of `size` points.
-  static void draw(QPainter& p, QSizeF size, const QList<Candle>& bars, Interval interval,
-                   std::optional<qint64> hover);
+  static void draw(QPainter& p, QSizeF size, const QList<Candle>& bars, Interval interval, std::optional<qint64> hover);
   // The slot under x on a canvas `width` wide, or none over the gutter and beyond.
   static std::optional<qint64> index(double x, double width, qsizetype count);
 

@@ -22,7 +22,11 @@ namespace {
 class WideLink final : public PanelButton {
 public:
   WideLink(QString name, QString iconName, bool rounded, QColor fill, QColor ink, QWidget* parent)
-      : PanelButton(parent), iconName(std::move(iconName)), rounded(rounded), fill(std::move(fill)), ink(std::move(ink)) {
+      : PanelButton(parent),
+        iconName(std::move(iconName)),
+        rounded(rounded),
+        fill(std::move(fill)),
+        ink(std::move(ink)) {
     setText(name);
     setAccessibleName(name);
     setFont(uiFont(14, QFont::DemiBold));

@@ -18,7 +18,8 @@ std::optional<QString> DEXArtwork::link(const std::optional<QString>& raw) {
   const std::optional<UrlParts> parts = UrlParts::split(*raw);
   if (!parts || parts->scheme != u"https") return std::nullopt;
   if (parts->user || parts->password || parts->port || parts->fragment) return std::nullopt;
-  if (!parts->host || parts->host->isEmpty() || !WebHosts::current().artworkHosts().contains(parts->host->toLower())) return std::nullopt;
+  if (!parts->host || parts->host->isEmpty() || !WebHosts::current().artworkHosts().contains(parts->host->toLower()))
+    return std::nullopt;
   return *raw;
 }
 

@@ -57,7 +57,9 @@ void DEXArtworkCache::leave(const QString& host) {
   if (--busyHosts[host] <= 0) busyHosts.remove(host);
 }
 
-DEXArtworkCache::Slot::~Slot() { cache.leave(host); }
+DEXArtworkCache::Slot::~Slot() {
+  cache.leave(host);
+}
 
 QCoro::Task<HttpResponse> DEXArtworkCache::send(HttpRequest request, CancelToken token) {
   const QString host = request.url.host();
@@ -192,7 +194,8 @@ void DEXArtworkCache::remember(const QString& address) {
 QCoro::Task<std::optional<QImage>> DEXArtworkCache::fallback(QString address, CancelToken token) {
   if (DEXSearch::valid(address) != address || token.cancelled()) co_return std::nullopt;
   HttpRequest request;
-  request.url = DEXSearch::endpoint(hosts.geckoTerminal, QStringLiteral("/api/v2/networks/robinhood/tokens/") + address);
+  request.url =
+      DEXSearch::endpoint(hosts.geckoTerminal, QStringLiteral("/api/v2/networks/robinhood/tokens/") + address);
   if (!request.url.isValid()) co_return std::nullopt;
   request.acceptJSON = false;
   request.timeout = Seconds(8);
@@ -209,4 +212,6 @@ QCoro::Task<std::optional<QImage>> DEXArtworkCache::fallback(QString address, Ca
   co_return co_await std::move(picture);
 }
 
-std::optional<QImage> DEXArtworkCache::thumbnail(const QByteArray& data) { return pictureThumbnail(data); }
+std::optional<QImage> DEXArtworkCache::thumbnail(const QByteArray& data) {
+  return pictureThumbnail(data);
+}

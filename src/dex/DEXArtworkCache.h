@@ -15,9 +15,9 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPromise>
 #include <QImage>
 #include <QList>
+#include <QPromise>
 #include <QString>
 #include <QUrl>
 

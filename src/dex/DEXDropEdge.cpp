@@ -14,9 +14,8 @@ constexpr Seconds releaseGrace{0.32};
 
 // A frameless, non-activating window above everything, on every desktop.
 std::unique_ptr<QWidget> floatingPanel(DEXDropView* view, QRect frame) {
-  auto panel = std::make_unique<QWidget>(
-      nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                   Qt::X11BypassWindowManagerHint);
+  auto panel = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                      Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
   panel->setAttribute(Qt::WA_ShowWithoutActivating);
   panel->setAttribute(Qt::WA_TranslucentBackground);
   panel->setGeometry(frame);

@@ -51,7 +51,9 @@ void DEXDropView::dragMoveEvent(QDragMoveEvent* event) {
   event->accept();
 }
 
-void DEXDropView::dragLeaveEvent(QDragLeaveEvent*) { highlight(false); }
+void DEXDropView::dragLeaveEvent(QDragLeaveEvent*) {
+  highlight(false);
+}
 
 void DEXDropView::dropEvent(QDropEvent* event) {
   const Qt::DropAction op = DropRule::decide(event->mimeData(), event->possibleActions());

@@ -79,7 +79,9 @@ void DEXEntry::mainAction(Model& m) {
     submitDEX(m);
 }
 
-void DEXEntry::example(Model& m, const QString& ticker) { acceptDEX(m, DEXInput::token(ticker), false); }
+void DEXEntry::example(Model& m, const QString& ticker) {
+  acceptDEX(m, DEXInput::token(ticker), false);
+}
 
 QColor DEXEntry::outline(bool editing) {
   QColor c = editing ? ember() : paper();
@@ -250,13 +252,15 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   const QString ring = focusRingRule();
   // A flat button under a style sheet has to name its look, or it loses its text.
   const auto flat = [](const QColor& colour) {
-    return QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
-                          " border-radius: 6px; padding: 4px 6px; }")
+    return QStringLiteral(
+               "QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
+               " border-radius: 6px; padding: 4px 6px; }")
         .arg(css(colour));
   };
   for (QPushButton* button : buttons) {
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet((button->isFlat() ? flat(button == scanner ? ember() : paper()) : button->styleSheet()) + ring);
+    button->setStyleSheet((button->isFlat() ? flat(button == scanner ? ember() : paper()) : button->styleSheet()) +
+                          ring);
   }
 
   auto* contractsBox = new CurveBox(tile(), content);
@@ -272,7 +276,8 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   dragLine->setSpacing(6);
   dragMark = new SymbolMark(QString(), 12, fade(), dragRow);
   dragLine->addWidget(dragMark);
-  dragHint = wrapping(::tr(QStringLiteral("You can also drag a link to the screen edge.")), uiFont(12), fade(), dragRow);
+  dragHint =
+      wrapping(::tr(QStringLiteral("You can also drag a link to the screen edge.")), uiFont(12), fade(), dragRow);
   dragLine->addWidget(dragHint, 1);
   column->addWidget(dragRow);
   column->addStretch();

@@ -27,14 +27,16 @@ constexpr Seconds cacheAge{60};
 constexpr qsizetype cacheSize = 48;
 
 QString dexScreenerBase(const Model& m) {
-  QString base = ServiceHosts::baseURL(m.store, QStringLiteral("dexScreenerHost"),
-                                       QUrl(QStringLiteral("https://dexscreener.com")))
-                     .toString();
+  QString base =
+      ServiceHosts::baseURL(m.store, QStringLiteral("dexScreenerHost"), QUrl(QStringLiteral("https://dexscreener.com")))
+          .toString();
   while (base.endsWith(u'/')) base.chop(1);
   return base;
 }
 
-QString refusedText() { return ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link.")); }
+QString refusedText() {
+  return ::tr(QStringLiteral("Enter a full 0x address, $ticker or supported link."));
+}
 QString consentText() {
   return ::tr(QStringLiteral(
       "Send this public post ID to FxTwitter once to look for token addresses. This leaves the scanner setting off."));
@@ -182,8 +184,8 @@ void findMatches(Model& m, const QString& symbol) {
       co_return;
     }
     if (found->isEmpty()) {
-      model.dex->stage =
-          failure(input, ::tr(QStringLiteral("No pool found on Robinhood Chain. Check the network and token address.")));
+      model.dex->stage = failure(
+          input, ::tr(QStringLiteral("No pool found on Robinhood Chain. Check the network and token address.")));
       co_return;
     }
     if (model.dex->symbolCache.size() >= cacheSize) {
@@ -201,7 +203,7 @@ void acceptDEX(Model& m, const std::optional<DEXInput>& input, bool readOnce) {
   resetDEX(m);
   if (!input) {
     m.dex->stage = failure(std::nullopt, ::tr(QStringLiteral("Token format")) + QStringLiteral(" · ") +
-                                           WebHosts::current().x + QString::fromUtf8("/…/status/…"));
+                                             WebHosts::current().x + QString::fromUtf8("/…/status/…"));
     return;
   }
   if (const auto* token = std::get_if<DEXInput::Token>(&input->value)) {
@@ -267,7 +269,7 @@ void presentPost(Model& m, const XResult::Post& post, const QString& from) {
     lookup(m, targets.first());
   } else if (targets.isEmpty()) {
     m.dex->stage = failure(std::nullopt, ::tr(QStringLiteral("No matches")) + QStringLiteral(" · ") +
-                                           ::tr(QStringLiteral("Token format")));
+                                             ::tr(QStringLiteral("Token format")));
   } else {
     m.dex->stage = DEXStage{DEXStage::Post{from, targets}};
   }

@@ -23,7 +23,6 @@ class Model;
 // WETH on Robinhood Chain; the example token "$AI" (aiDemoAddress) is the model's.
 inline const QString wethExample = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
-
 void cancelDEX(Model& m);
 void resetDEX(Model& m);
 void previewAsset(Model& m, const QString& token);

@@ -120,7 +120,8 @@ void DEXPairHeader::start() {
   run(QPointer<DEXPairHeader>(this), address, cache, token);
 }
 
-QCoro::Task<> DEXPairHeader::run(QPointer<DEXPairHeader> self, QString address, DEXArtworkCache& cache, CancelToken token) {
+QCoro::Task<> DEXPairHeader::run(QPointer<DEXPairHeader> self, QString address, DEXArtworkCache& cache,
+                                 CancelToken token) {
   std::optional<DEXArtwork> record;
   try {
     const QByteArray body = co_await cache.pairs(address, token);

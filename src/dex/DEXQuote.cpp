@@ -26,7 +26,11 @@ std::optional<DEXQuote> DEXQuote::decode(const QByteArray& body, const QString& 
     if (!usd || !std::isfinite(*usd) || *usd <= 0) continue;
     const DEXQuote q{truncateGraphemes(*row.baseToken.symbol, maxSymbol) + QStringLiteral(" / ") +
                          truncateGraphemes(*row.quoteToken->symbol, maxSymbol),
-                     row.liquidity, row.volume, row.priceChange, row.marketCap, *usd};
+                     row.liquidity,
+                     row.volume,
+                     row.priceChange,
+                     row.marketCap,
+                     *usd};
     if (!best || q.reserve.value_or(0) > best->reserve.value_or(0)) best = q;
   }
   return best;

@@ -72,7 +72,9 @@ QString DEXResults::mentionTitle(const DEXInput::Mention& mention) {
   return mention.address.left(6) + QStringLiteral("…") + mention.address.right(4);
 }
 
-QString DEXResults::liquidity(double amount) { return compactNumber(amount, 2, QLocale().name()); }
+QString DEXResults::liquidity(double amount) {
+  return compactNumber(amount, 2, QLocale().name());
+}
 
 DEXResults::Look DEXResults::look(const Model& m, const DEXStage& stage) {
   Look l;
@@ -156,13 +158,16 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
     rows->addWidget(rowWidget);
     connect(static_cast<CardRow*>(rowWidget), &QAbstractButton::clicked, this, [this, row] { tapRow(row); });
   };
-  const auto chevron = [](QWidget* parent) { return new SymbolMark(QStringLiteral("chevron.right"), 11, ember(), parent); };
+  const auto chevron = [](QWidget* parent) {
+    return new SymbolMark(QStringLiteral("chevron.right"), 11, ember(), parent);
+  };
 
   switch (l.kind) {
     case Look::Kind::selection:
     case Look::Kind::contracts: {
       const bool contracts = l.kind == Look::Kind::contracts;
-      column->addWidget(contracts ? heading(l.title, 22, this) : plainLabel(l.title, uiFont(14, QFont::DemiBold), paper(), this));
+      column->addWidget(contracts ? heading(l.title, 22, this)
+                                  : plainLabel(l.title, uiFont(14, QFont::DemiBold), paper(), this));
       column->addWidget(caption(l.caption, fade(), this));
       QVBoxLayout* rows = list(contracts ? 9 : 8);
       for (const Row& row : l.rows) {
@@ -194,10 +199,11 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
       block->setSpacing(11);
       block->addWidget(new Spinner(16, this), 0, Qt::AlignHCenter);
       if (l.subject) {
-        QLabel* subject = std::holds_alternative<DEXStage::Loading>(shown.value) &&
-                                  std::holds_alternative<DEXInput::Token>(std::get<DEXStage::Loading>(shown.value).input.value)
-                              ? heading(*l.subject, 17, this)
-                              : plainLabel(*l.subject, uiFont(14), paper(), this);
+        QLabel* subject =
+            std::holds_alternative<DEXStage::Loading>(shown.value) &&
+                    std::holds_alternative<DEXInput::Token>(std::get<DEXStage::Loading>(shown.value).input.value)
+                ? heading(*l.subject, 17, this)
+                : plainLabel(*l.subject, uiFont(14), paper(), this);
         subject->setAlignment(Qt::AlignHCenter);
         block->addWidget(subject, 0, Qt::AlignHCenter);
       }
@@ -249,7 +255,8 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
       }
       if (l.way != Look::Way::none) {
         auto* way = new SoftButton(
-            l.way == Look::Way::readOnce ? ::tr(QStringLiteral("Read this post once")) : ::tr(QStringLiteral("Retry")), true, this);
+            l.way == Look::Way::readOnce ? ::tr(QStringLiteral("Read this post once")) : ::tr(QStringLiteral("Retry")),
+            true, this);
         connect(way, &QAbstractButton::clicked, this, [this] { takeWay(); });
         column->addWidget(way, 0, Qt::AlignLeft);
       }
@@ -266,7 +273,9 @@ DEXResults::DEXResults(Model& model, DEXStage stage, DEXArtworkCache& cache, std
   }
 }
 
-void DEXResults::tapRow(const Row& row) { lookup(m, row.lookup, row.venues); }
+void DEXResults::tapRow(const Row& row) {
+  lookup(m, row.lookup, row.venues);
+}
 
 void DEXResults::takeWay() {
   const auto* failure = std::get_if<DEXStage::Failure>(&shown.value);

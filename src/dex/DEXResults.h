@@ -21,8 +21,8 @@ class DEXResults final : public QWidget {
   Q_OBJECT
 public:
   struct Row {
-    QString title;      // the first line (the address itself in a post's list)
-    QString detail;     // the address under it; empty for a post's rows
+    QString title;                     // the first line (the address itself in a post's list)
+    QString detail;                    // the address under it; empty for a post's rows
     std::optional<QString> liquidity;  // "Liquidity · $1.23M"
     std::optional<QString> logo;       // a contract's logo address, as the search gave it
     QString symbol;                    // the icon's placeholder label

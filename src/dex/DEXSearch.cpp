@@ -23,11 +23,13 @@ namespace {
 constexpr qsizetype maxName = 48;
 
 QString linkID(const QJsonObject& relationships, QStringView key) {
-  return JsonReader::requiredString(JsonReader::requiredObject(JsonReader::requiredObject(relationships, key), u"data"), u"id");
+  return JsonReader::requiredString(JsonReader::requiredObject(JsonReader::requiredObject(relationships, key), u"data"),
+                                    u"id");
 }
 
 Screener::Token screenerToken(const QJsonObject& o) {
-  return {JsonReader::requiredString(o, u"address"), JsonReader::requiredString(o, u"symbol"), JsonReader::string(o, u"name")};
+  return {JsonReader::requiredString(o, u"address"), JsonReader::requiredString(o, u"symbol"),
+          JsonReader::string(o, u"name")};
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ Directory Directory::decode(const QByteArray& body) {
     for (const QJsonValue& element : *included) {
       const QJsonObject token = JsonReader::object(element);
       const QJsonObject attributes = JsonReader::requiredObject(token, u"attributes");
-      out.included->append({JsonReader::requiredString(token, u"id"), JsonReader::requiredString(attributes, u"address"),
+      out.included->append({JsonReader::requiredString(token, u"id"),
+                            JsonReader::requiredString(attributes, u"address"),
                             JsonReader::requiredString(attributes, u"symbol"), JsonReader::string(attributes, u"name"),
                             JsonReader::string(attributes, u"image_url")});
     }
@@ -153,23 +156,27 @@ QList<TokenMatch> fallback(const QByteArray& body, const QString& key) {
       if (!a) continue;
       const std::optional<QString> logo =
           pair.baseToken.address.toLower() == *a ? pair.imageUrl : std::optional<QString>();
-      matches.append({*a, truncateGraphemes(token.name.value_or(key), maxName),
-                      pair.hasLiquidity ? pair.liquidityUSD : std::nullopt, {}, logo});
+      matches.append({*a,
+                      truncateGraphemes(token.name.value_or(key), maxName),
+                      pair.hasLiquidity ? pair.liquidityUSD : std::nullopt,
+                      {},
+                      logo});
     }
   }
   return sorted(matches);
 }
 
-QUrl endpoint(const QUrl& base, const QString& pathAndQuery) { return ServiceHosts::endpoint(base, pathAndQuery); }
+QUrl endpoint(const QUrl& base, const QString& pathAndQuery) {
+  return ServiceHosts::endpoint(base, pathAndQuery);
+}
 
 QCoro::Task<QList<TokenMatch>> lookup(QString symbol, HttpClient& via, CancelToken token, MarketHosts hosts) {
   const auto checked = dexValue(u'$' + symbol);
   if (!checked || *checked != symbol) throw PublicX::Problem::invalid();
 
   const QUrl sources[] = {
-      endpoint(hosts.geckoTerminal,
-               QStringLiteral("/api/v2/search/pools?query=") + symbol +
-                   QStringLiteral("&network=robinhood&include=base_token,quote_token")),
+      endpoint(hosts.geckoTerminal, QStringLiteral("/api/v2/search/pools?query=") + symbol +
+                                        QStringLiteral("&network=robinhood&include=base_token,quote_token")),
       endpoint(hosts.dexScreener, QStringLiteral("/latest/dex/search?q=") + symbol),
   };
   std::exception_ptr last;

@@ -10,7 +10,9 @@ DEXSearchIcon::DEXSearchIcon(std::optional<QString> r, QString symbol, DEXArtwor
   set(std::nullopt, symbol);
 }
 
-DEXSearchIcon::~DEXSearchIcon() { cancel(); }
+DEXSearchIcon::~DEXSearchIcon() {
+  cancel();
+}
 
 void DEXSearchIcon::setRaw(const std::optional<QString>& next) {
   if (next == raw) return;
@@ -23,7 +25,9 @@ void DEXSearchIcon::showEvent(QShowEvent*) {
   if (!loading) start();
 }
 
-void DEXSearchIcon::hideEvent(QHideEvent*) { cancel(); }
+void DEXSearchIcon::hideEvent(QHideEvent*) {
+  cancel();
+}
 
 void DEXSearchIcon::cancel() {
   if (loading) loading->cancel();

@@ -35,9 +35,15 @@ QPainterPath DEXTab::shape(const QRectF& area) const {
   return path;
 }
 
-QColor DEXTab::ink() const { return hot ? dropTabHotInk() : dropTabInk(); }
-QColor DEXTab::fill() const { return hot ? dropTabHotFill() : dropTabFill(); }
-QColor DEXTab::border() { return dropTabBorder(); }
+QColor DEXTab::ink() const {
+  return hot ? dropTabHotInk() : dropTabInk();
+}
+QColor DEXTab::fill() const {
+  return hot ? dropTabHotFill() : dropTabFill();
+}
+QColor DEXTab::border() {
+  return dropTabBorder();
+}
 
 void DEXTab::paint(QPainter& p, const QRectF& area) const {
   p.save();
@@ -66,6 +72,7 @@ void DEXTab::paint(QPainter& p, const QRectF& area) const {
   Symbols::draw(p, QStringLiteral("chart.line.uptrend.xyaxis"), QRectF(t.center().x() - 13, top, 26, 26), 26, ink());
   p.setPen(ink());
   p.setFont(font);
-  p.drawText(QRectF(t.left(), top + 26 + 8, t.width(), textHeight), Qt::AlignHCenter | Qt::AlignTop, ::tr(QStringLiteral("DEX")));
+  p.drawText(QRectF(t.left(), top + 26 + 8, t.width(), textHeight), Qt::AlignHCenter | Qt::AlignTop,
+             ::tr(QStringLiteral("DEX")));
   p.restore();
 }

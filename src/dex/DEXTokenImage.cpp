@@ -31,7 +31,9 @@ QSize DEXTokenImage::sizeHint() const {
   return {s, s};
 }
 
-QString DEXTokenImage::letters(const QString& label) { return truncateGraphemes(label, 2).toUpper(); }
+QString DEXTokenImage::letters(const QString& label) {
+  return truncateGraphemes(label, 2).toUpper();
+}
 
 void DEXTokenImage::paint(QPainter& p, const QRectF& box, const std::optional<QImage>& bitmap, const QString& label) {
   p.save();

@@ -8,7 +8,6 @@
 #include "platform/Text.h"
 #include "platform/Translation.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -56,7 +55,9 @@ Market::Market(MarketParts parts)
       host(std::move(parts.geckoTerminal)),
       quoteReader(std::move(parts.readQuote)) {
   if (!quoteReader)
-    quoteReader = [](QString address, CancelToken token) { return DEXQuote::read(std::move(address), std::move(token)); };
+    quoteReader = [](QString address, CancelToken token) {
+      return DEXQuote::read(std::move(address), std::move(token));
+    };
 }
 
 Market::~Market() {
@@ -66,12 +67,16 @@ Market::~Market() {
 
 QString Market::message(Error e) {
   switch (e) {
-    case Error::limited: return ::tr(QStringLiteral("GeckoTerminal rate limit. Retrying in a minute."));
-    case Error::network: return ::tr(QStringLiteral("Could not reach GeckoTerminal."));
-    case Error::mismatch: return ::tr(QStringLiteral("The returned token address did not match."));
+    case Error::limited:
+      return ::tr(QStringLiteral("GeckoTerminal rate limit. Retrying in a minute."));
+    case Error::network:
+      return ::tr(QStringLiteral("Could not reach GeckoTerminal."));
+    case Error::mismatch:
+      return ::tr(QStringLiteral("The returned token address did not match."));
     case Error::missing:
       return ::tr(QStringLiteral("No pool found on Robinhood Chain. Check the network and token address."));
-    case Error::empty: return ::tr(QStringLiteral("No candles available. Try another interval."));
+    case Error::empty:
+      return ::tr(QStringLiteral("No candles available. Try another interval."));
   }
   return {};
 }
@@ -103,8 +108,7 @@ void Market::select(const QString& text, const QList<Venue>& venues) {
 
 void Market::restore() {
   const Date t = now();
-  for (auto it = cache.begin(); it != cache.end();)
-    it = t - it->date >= fresh ? cache.erase(it) : std::next(it);
+  for (auto it = cache.begin(); it != cache.end();) it = t - it->date >= fresh ? cache.erase(it) : std::next(it);
   const auto hit = cache.constFind(current + u'/' + QString::number(wanted.rawValue()));
   if (hit == cache.cend()) return;
   const Snapshot s = *hit;
@@ -211,7 +215,8 @@ QCoro::Task<> Market::run(QPointer<Market> weak, QString token, Interval wanted,
         times.insert(t);
         candles.append(*c);
       }
-      std::stable_sort(candles.begin(), candles.end(), [](const Candle& a, const Candle& b) { return a.date < b.date; });
+      std::stable_sort(candles.begin(), candles.end(),
+                       [](const Candle& a, const Candle& b) { return a.date < b.date; });
       if (candles.isEmpty()) continue;
 
       Market& m = *weak;
@@ -231,7 +236,8 @@ QCoro::Task<> Market::run(QPointer<Market> weak, QString token, Interval wanted,
           if (it->date < oldest->date) oldest = it;
         m.cache.erase(oldest);
       }
-      m.cache.insert(token + u'/' + QString::number(wanted.rawValue()), Snapshot{m.pair.get(), v, candles, m.lastFetch});
+      m.cache.insert(token + u'/' + QString::number(wanted.rawValue()),
+                     Snapshot{m.pair.get(), v, candles, m.lastFetch});
       m.busy = false;
       m.schedule();
       co_return;
@@ -275,8 +281,7 @@ void Market::schedule() {
 void Market::fetchQuote() {
   if (current.isEmpty() || quoteTask) return;
   const Date t = now();
-  for (auto it = quotes.begin(); it != quotes.end();)
-    it = t - it->first >= fresh ? quotes.erase(it) : std::next(it);
+  for (auto it = quotes.begin(); it != quotes.end();) it = t - it->first >= fresh ? quotes.erase(it) : std::next(it);
   if (const auto stored = quotes.constFind(current); stored != quotes.cend()) {
     quote = stored->second;
     return;

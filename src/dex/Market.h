@@ -6,9 +6,9 @@
 // on view, a DEX Screener quote. Failures become one text in `issue`; the object schedules its
 // own retry. Main thread only; a cancelled load or quote writes nothing.
 
-#include "model/Candle.h"
 #include "dex/DEXQuote.h"
 #include "dex/Interval.h"
+#include "model/Candle.h"
 #include "model/Venue.h"
 #include "model/market/MarketHosts.h"
 #include "platform/Clock.h"

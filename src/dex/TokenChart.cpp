@@ -134,7 +134,8 @@ TokenChart::Look TokenChart::look(const Market& m) {
     if (q->cap) l.stats.append({QStringLiteral("MCap"), chart::dollars(q->cap)});
     // The user's own locale and zone, as the desktop writes a time.
     const QDateTime seen = QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970(q->stamp) * 1000));
-    l.lastSeen = ::tr(QStringLiteral("Last seen")) + QStringLiteral(" · ") + QLocale().toString(seen.time(), QLocale::ShortFormat);
+    l.lastSeen = ::tr(QStringLiteral("Last seen")) + QStringLiteral(" · ") +
+                 QLocale().toString(seen.time(), QLocale::ShortFormat);
     l.quoteProgress = m.busy.get();
     l.quoteRetry = !m.waiting.get() && !m.busy.get();
   } else {
@@ -269,10 +270,9 @@ TokenChart::TokenChart(Market& mk, QString address, DEXArtworkCache& cache, std:
   quoteProgress->setRange(0, 0);
   quoteProgress->setTextVisible(false);
   quoteProgress->setFixedHeight(4);
-  quoteProgress->setStyleSheet(
-      QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
-                     "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-          .arg(css(paper(), 0.12), css(ember())));
+  quoteProgress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
+                                              "QProgressBar::chunk { background: %2; border-radius: 2px; }")
+                                   .arg(css(paper(), 0.12), css(ember())));
   boxColumn->addWidget(quoteProgress);
   auto* quoteRetryButton = linkButton(::tr(QStringLiteral("Retry")), 14, box);
   quoteRetryButton->alignLeading = true;
@@ -303,9 +303,8 @@ TokenChart::TokenChart(Market& mk, QString address, DEXArtworkCache& cache, std:
   placeholderColumn->addStretch(1);
   card->addWidget(placeholderState, 1);
 
-  connect(&market, &ObservableObject::objectWillChange, this, [this] {
-    QTimer::singleShot(0, this, [this] { refresh(); });
-  });
+  connect(&market, &ObservableObject::objectWillChange, this,
+          [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
   refresh();
 }
 
@@ -317,10 +316,12 @@ void TokenChart::refresh() {
     b->update();
   }
   auto* refreshPlain = static_cast<PlainButton*>(refreshButton);
-  refreshPlain->symbol(l.refresh == Look::Refresh::clock ? QStringLiteral("clock") : QStringLiteral("arrow.clockwise"), 14)
+  refreshPlain
+      ->symbol(l.refresh == Look::Refresh::clock ? QStringLiteral("clock") : QStringLiteral("arrow.clockwise"), 14)
       .tint(l.refreshEnabled ? paper() : fade());
   refreshPlain->setEnabled(l.refreshEnabled);
-  static_cast<QStackedLayout*>(refreshButton->parentWidget()->layout())->setCurrentIndex(l.refresh == Look::Refresh::progress);
+  static_cast<QStackedLayout*>(refreshButton->parentWidget()->layout())
+      ->setCurrentIndex(l.refresh == Look::Refresh::progress);
 
   issueLine->setText(l.issue);
   issueLine->setVisible(!l.issue.isEmpty());

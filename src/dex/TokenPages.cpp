@@ -8,7 +8,8 @@
 std::optional<QUrl> fomoAddress(const QString& text) {
   const auto v = dexValue(text);
   if (!v || v->size() != 42 || !v->startsWith(u"0x")) return std::nullopt;
-  return QUrl(QStringLiteral("https://") + WebHosts::current().fomo + QStringLiteral("/tokens/robinhood/") + v->toLower());
+  return QUrl(QStringLiteral("https://") + WebHosts::current().fomo + QStringLiteral("/tokens/robinhood/") +
+              v->toLower());
 }
 
 std::optional<QUrl> insightXAddress(const QString& text) {

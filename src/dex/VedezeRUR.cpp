@@ -98,7 +98,9 @@ const QString& path() {
   return resolved;
 }
 
-QString portName() { return portName(path()); }
+QString portName() {
+  return portName(path());
+}
 
 QString portName(const QString& executablePath) {
   const QByteArray digest = QCryptographicHash::hash(executablePath.toUtf8(), QCryptographicHash::Sha256);
@@ -171,7 +173,8 @@ std::optional<QString> toggle(const QStringList& at, const QString& executable) 
   const std::optional<QByteArray> bytes = manifest(executable);
   if (!bytes) return ::tr(QStringLiteral("The app's own path is unknown."));
   for (const QString& file : at)
-    if (QFileInfo::exists(file) && !ours(file)) return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {file});
+    if (QFileInfo::exists(file) && !ours(file))
+      return fill(::tr(QStringLiteral("Another program's file is in the way: %@")), {file});
   for (const QString& file : at) {
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return ::tr(QStringLiteral("The folder could not be made."));
     if (std::optional<QString> error = SafeFile::replace(file, *bytes)) return error;
@@ -204,7 +207,8 @@ bool relay(int fd) {
   if (readAll(fd, bytes, length) != qsizetype(length)) return false;
   const QByteArray payload(bytes, length);
   if (!asset(payload) && !YouTubeClip::chrome(payload)) return false;
-  const std::optional<QByteArray> reply = LocalPort::request(portName(), messageID, payload, sendTimeout, receiveTimeout);
+  const std::optional<QByteArray> reply =
+      LocalPort::request(portName(), messageID, payload, sendTimeout, receiveTimeout);
   return reply && *reply == QByteArray(1, '\x01');
 }
 

@@ -29,7 +29,11 @@ void setTextColour(QWidget& w, const QColor& colour) {
 
 XContractControl::Look XContractControl::look(bool xContracts, bool trusted, bool explain, bool hoverDEX) {
   // The confirm button keeps its title while hidden: a screen reader still finds it.
-  Look out{xContracts && trusted, xContracts, Body::statusOff, {}, false,
+  Look out{xContracts && trusted,
+           xContracts,
+           Body::statusOff,
+           {},
+           false,
            trusted ? ::tr(QStringLiteral("Enable on X")) : ::tr(QStringLiteral("Turn on Accessibility"))};
   if (xContracts && !trusted) {
     out.body = Body::paused;
@@ -127,7 +131,8 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     refresh();
   });
   connect(settingsButton, &QPushButton::clicked, this, [this] { turnOnAccessibility(m); });
-  connect(&m, &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
+  connect(&m, &ObservableObject::objectWillChange, this,
+          [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
   // A permission granted or withdrawn elsewhere shows within 2 seconds.
   poll = new QTimer(this);
   poll->setInterval(2000);

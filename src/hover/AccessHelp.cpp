@@ -40,8 +40,7 @@ AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(
   button->setFont(caption);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(
-      QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }")
-          .arg(css(ember())));
+      QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }").arg(css(ember())));
   column->addWidget(text);
   column->addWidget(button, 0, Qt::AlignLeft);
   connect(button, &QPushButton::clicked, this, [] { openSettings(); });

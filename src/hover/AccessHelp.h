@@ -2,10 +2,10 @@
 // The accessibility card: whether the app may read other applications, and, when it may not, a
 // button that turns the session's accessibility on. It asks afresh every 2 seconds.
 
+#include "platform/AccessibilityTrust.h"
+
 #include <QString>
 #include <QWidget>
-
-#include "platform/AccessibilityTrust.h"
 
 #include <functional>
 

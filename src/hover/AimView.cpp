@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-AimView::AimView(QWidget* parent) : QWidget(parent) { setCursor(Qt::CrossCursor); }
+AimView::AimView(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::CrossCursor);
+}
 
 void AimView::mousePressEvent(QMouseEvent* event) {
   event->accept();

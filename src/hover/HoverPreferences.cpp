@@ -69,7 +69,11 @@ HoverPreferences::Look HoverPreferences::look(const State& s) {
 }
 
 HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* contracts, bool picking, QWidget* parent)
-    : QWidget(parent), m(model), session(picker), windowPicking(picking), lastHoverDEX(model.hoverDEX.get()),
+    : QWidget(parent),
+      m(model),
+      session(picker),
+      windowPicking(picking),
+      lastHoverDEX(model.hoverDEX.get()),
       parts(new Parts) {
   Parts& p = *parts;
   auto* column = new QVBoxLayout(this);
@@ -140,8 +144,10 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
     session.stop();
   });
   connect(p.pick, &QPushButton::clicked, this, [this] {
-    if (session.waiting.get()) session.stop();
-    else session.choose();
+    if (session.waiting.get())
+      session.stop();
+    else
+      session.choose();
   });
   auto later = [this] { QTimer::singleShot(0, this, [this] { refresh(); }); };
   p.observers.push_back(m.hoverDEX.sink([this, later](const bool& on) {
@@ -158,7 +164,9 @@ HoverPreferences::HoverPreferences(Model& model, HoverWindow& picker, QWidget* c
   refresh();
 }
 
-HoverPreferences::~HoverPreferences() { delete parts; }
+HoverPreferences::~HoverPreferences() {
+  delete parts;
+}
 
 void HoverPreferences::refresh() {
   Parts& p = *parts;

@@ -18,16 +18,16 @@ class AccessHelp;
 class HoverPreferences final : public QWidget {
 public:
   struct Look {
-    QString dragSymbol;        // the arrow of the "Drag to DEX" label
-    bool dropHint;             // "DEX drop hint" under it
-    bool hoverSwitchEnabled;   // off while "Detect addresses on X" is on
-    bool hoverBlock;           // "Hover privacy" and the window controls
-    bool windowControls;       // where windows can be picked
+    QString dragSymbol;             // the arrow of the "Drag to DEX" label
+    bool dropHint;                  // "DEX drop hint" under it
+    bool hoverSwitchEnabled;        // off while "Detect addresses on X" is on
+    bool hoverBlock;                // "Hover privacy" and the window controls
+    bool windowControls;            // where windows can be picked
     std::optional<QString> chosen;  // "<app> · OCR" with its Cancel button
-    QString pickTitle;         // "Choose DEX window", or "Cancel" while picking
-    bool checking;             // "OCR · Checking…"
+    QString pickTitle;              // "Choose DEX window", or "Cancel" while picking
+    bool checking;                  // "OCR · Checking…"
     bool accessCard;
-    bool unavailable;          // "Window unavailable", orange
+    bool unavailable;  // "Window unavailable", orange
   };
   // What the block is drawn from: the model's switches and the window picker's state.
   struct State {
@@ -35,8 +35,8 @@ public:
     bool dexLeft = false;
     bool hoverDEX = false;
     bool xContracts = false;
-    bool waiting = false;    // the picker waits for the user's click
-    bool preparing = false;  // the chosen window's first read
+    bool waiting = false;                           // the picker waits for the user's click
+    bool preparing = false;                         // the chosen window's first read
     std::optional<QString> appName = std::nullopt;  // the chosen window's application
     bool failed = false;
     bool active = false;         // a window is chosen

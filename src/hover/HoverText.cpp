@@ -41,9 +41,13 @@ std::optional<QRectF> bounds(const Accessibility& ax, const AXElement& e, AXRang
   return std::nullopt;
 }
 
-bool holds(const QRectF& r, QPointF at) { return ScreenSpace::contains(r.adjusted(-3, -3, 3, 3), at); }
+bool holds(const QRectF& r, QPointF at) {
+  return ScreenSpace::contains(r.adjusted(-3, -3, 3, 3), at);
+}
 
-QRectF fallback(QPointF at) { return QRectF(at.x() - 10, at.y() - 8, 20, 16); }
+QRectF fallback(QPointF at) {
+  return QRectF(at.x() - 10, at.y() - 8, 20, 16);
+}
 
 // The rectangle of a link element's first character when it is usable, else the fallback.
 QRectF linkRect(const Accessibility& ax, const AXElement& e, double height, QPointF at, bool limited) {
@@ -128,7 +132,8 @@ HoverRead read(const Accessibility& ax, QPointF at, double primaryHeight, qint64
   if (pos && dex)
     if (const auto l = HoverVideo::attributedLink(ax, element, *pos, true))
       if (const auto input = DEXInput::parse(*l))
-        if (const auto* t = std::get_if<DEXInput::Token>(&input->value)) return HoverRead::hit({t->value, fallback(at)});
+        if (const auto* t = std::get_if<DEXInput::Token>(&input->value))
+          return HoverRead::hit({t->value, fallback(at)});
 
   std::optional<QString> text;
   qsizetype windowStart = 0;

@@ -13,8 +13,9 @@
 namespace {
 
 // Password managers and keychains. On Linux the keyrings, wallets and PIN prompters join them.
-const char* const sensitive[] = {"1password", "passwords",  "keychainaccess", "bitwarden", "keepass",  "dashlane",
-                                 "lastpass",  "protonpass", "seahorse",       "kwalletmanager", "pinentry", "gcr-prompter"};
+const char* const sensitive[] = {"1password", "passwords",      "keychainaccess", "bitwarden",
+                                 "keepass",   "dashlane",       "lastpass",       "protonpass",
+                                 "seahorse",  "kwalletmanager", "pinentry",       "gcr-prompter"};
 
 constexpr Seconds choiceLife{1800};
 
@@ -104,8 +105,9 @@ std::optional<std::pair<QImage, QRectF>> HoverWindow::crop(const QImage& image, 
   if (area.isEmpty()) return std::nullopt;
   const double sx = image.width() / frame.width();
   const double sy = image.height() / frame.height();
-  const QRect pixels(int(std::lround((area.left() - frame.left()) * sx)), int(std::lround((frame.bottom() - area.bottom()) * sy)),
-                     int(std::lround(area.width() * sx)), int(std::lround(area.height() * sy)));
+  const QRect pixels(int(std::lround((area.left() - frame.left()) * sx)),
+                     int(std::lround((frame.bottom() - area.bottom()) * sy)), int(std::lround(area.width() * sx)),
+                     int(std::lround(area.height() * sy)));
   if (pixels.isEmpty() || !image.rect().contains(pixels)) return std::nullopt;
   const QImage cut = image.copy(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (cut.isNull()) return std::nullopt;

@@ -13,7 +13,9 @@
 namespace {
 
 // Secondary symbols and the close button: white at 55 %.
-QColor secondary() { return withAlpha(paper(), 140 / 255.0); }
+QColor secondary() {
+  return withAlpha(paper(), 140 / 255.0);
+}
 
 QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool semibold = false, int px = 13) {
   auto* l = new QLabel(text, parent);
@@ -32,7 +34,8 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& color, bool se
 // out ("bullseye", "north east arrow") before the words beside it.
 class Glyph final : public QWidget {
 public:
-  Glyph(const QString& glyph, QWidget* parent, const QColor& color, int px) : QWidget(parent), glyph(glyph), color(color) {
+  Glyph(const QString& glyph, QWidget* parent, const QColor& color, int px)
+      : QWidget(parent), glyph(glyph), color(color) {
     QFont f = font();
     f.setPixelSize(px);
     setFont(f);

@@ -42,7 +42,9 @@ protected:
   }
 };
 
-const QString retryNote() { return ::tr(QStringLiteral("Retry")) + QStringLiteral(" · Alt+Shift+D"); }
+const QString retryNote() {
+  return ::tr(QStringLiteral("Retry")) + QStringLiteral(" · Alt+Shift+D");
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ VediziVIV::~VediziVIV() {
   for (auto& t : timers) t.cancel();
 }
 
-void VediziVIV::configure(HoverServices services) { s = std::move(services); }
+void VediziVIV::configure(HoverServices services) {
+  s = std::move(services);
+}
 
 QPointF VediziVIV::pointer() const {
   if (!s.input) return {};
@@ -128,8 +132,8 @@ void VediziVIV::hover(const Reading& r) {
             now);
 }
 
-void VediziVIV::hoverRead(bool windowMode, qint64 pid, QPointF point, double height, bool dex, bool video,
-                          bool images, qint64 generation, qint64 noted, const QRectF& visible, double start) {
+void VediziVIV::hoverRead(bool windowMode, qint64 pid, QPointF point, double height, bool dex, bool video, bool images,
+                          qint64 generation, qint64 noted, const QRectF& visible, double start) {
   std::weak_ptr<int> alive = life;
   auto handle = [this, alive, pid, point, dex, video, images, windowMode, generation, noted, visible,
                  start](HoverRead read) {
@@ -137,7 +141,9 @@ void VediziVIV::hoverRead(bool windowMode, qint64 pid, QPointF point, double hei
     hoverBusy = false;
     if (hoverGeneration != generation || epoch != noted || !stillAt(point, pid)) return;
     switch (read.kind) {
-      case HoverRead::Kind::hit: show(read.asset, point, visible, QString(), true); break;
+      case HoverRead::Kind::hit:
+        show(read.asset, point, visible, QString(), true);
+        break;
       case HoverRead::Kind::unavailable:
         if (images && start - lastOCR > 1.1 && s.capture->preflight()) {
           lastOCR = start;
@@ -145,7 +151,8 @@ void VediziVIV::hoverRead(bool windowMode, qint64 pid, QPointF point, double hei
         }
         break;
       case HoverRead::Kind::blocked:
-      case HoverRead::Kind::empty: break;
+      case HoverRead::Kind::empty:
+        break;
     }
   };
   HoverWindow& picker = HoverWindow::shared();
@@ -153,7 +160,8 @@ void VediziVIV::hoverRead(bool windowMode, qint64 pid, QPointF point, double hei
   auto result = std::make_shared<HoverRead>();
   Accessibility* ax = s.accessibility;
   const bool tokens = dex && !windowMode;
-  s.reading([ax, result, point, height, pid, tokens, video] { *result = HoverText::read(*ax, point, height, pid, tokens, video); },
+  s.reading([ax, result, point, height, pid, tokens,
+             video] { *result = HoverText::read(*ax, point, height, pid, tokens, video); },
             [handle, result] { handle(*result); });
 }
 
@@ -184,8 +192,8 @@ QPointF VediziVIV::placeCard(const QRectF& r, QPointF point, QSizeF card, const 
   return {x, y};
 }
 
-void VediziVIV::show(const std::optional<ScreenAsset>& asset, QPointF point, const QRectF& visible,
-                     const QString& note, bool automatic) {
+void VediziVIV::show(const std::optional<ScreenAsset>& asset, QPointF point, const QRectF& visible, const QString& note,
+                     bool automatic) {
   const bool link = asset && asset->value.startsWith(u"https://");
   if (automatic && link) {
     const auto clip = HoverClip::from(asset->value);
@@ -212,8 +220,7 @@ void VediziVIV::show(const std::optional<ScreenAsset>& asset, QPointF point, con
       });
   const QSizeF size = content->sizeHint();
   const QPointF at = placeCard(r, point, size, visible, automatic, link);
-  LensWindow& card =
-      window(QRectF(at, size), int(automatic ? LensWindow::Kind::automatic : LensWindow::Kind::keyed));
+  LensWindow& card = window(QRectF(at, size), int(automatic ? LensWindow::Kind::automatic : LensWindow::Kind::keyed));
   content->setParent(&card);
   content->setGeometry(card.rect());
   card.show();
@@ -310,8 +317,8 @@ void VediziVIV::scan(std::optional<QPointF> requested, std::optional<qint64> aut
   }
   std::weak_ptr<int> alive = life;
   timers.push_back(s.clock->after(Seconds(0.14), [=, this] {
-    if (!alive.expired()) scanTask(automatic, noted, automaticPID, generation, point, crop, screen->frame, dex, video,
-                                   screen->visible);
+    if (!alive.expired())
+      scanTask(automatic, noted, automaticPID, generation, point, crop, screen->frame, dex, video, screen->visible);
   }));
 }
 

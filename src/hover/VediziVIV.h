@@ -90,8 +90,8 @@ private:
   bool stillAt(QPointF point, qint64 pid) const;
   void hoverRead(bool windowMode, qint64 pid, QPointF point, double height, bool dex, bool video, bool images,
                  qint64 generation, qint64 noted, const QRectF& visible, double start);
-  void scanTask(bool automatic, qint64 noted, std::optional<qint64> pid, qint64 generation, QPointF point,
-                QRectF crop, QRectF frame, bool dex, bool video, QRectF visible);
+  void scanTask(bool automatic, qint64 noted, std::optional<qint64> pid, qint64 generation, QPointF point, QRectF crop,
+                QRectF frame, bool dex, bool video, QRectF visible);
   void open(bool automatic, std::optional<qint64> source, const std::optional<ScreenAsset>& asset);
 
   HoverServices s;

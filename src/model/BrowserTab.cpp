@@ -14,11 +14,17 @@ const QHash<QString, QString>& BrowserTab::supported() {
   return table;
 }
 
-QString BrowserTab::titleProperty(const QString& browser) { return BrowserScripts::titleProperty(browser); }
+QString BrowserTab::titleProperty(const QString& browser) {
+  return BrowserScripts::titleProperty(browser);
+}
 
-QString BrowserTab::tabListScript(const QString& browser) { return BrowserScripts::tabList(browser); }
+QString BrowserTab::tabListScript(const QString& browser) {
+  return BrowserScripts::tabList(browser);
+}
 
-QString BrowserTab::jumpScript() const { return BrowserScripts::jump(browser, window, index); }
+QString BrowserTab::jumpScript() const {
+  return BrowserScripts::jump(browser, window, index);
+}
 
 QCoro::Task<std::pair<QList<Item>, bool>> BrowserTab::scan(ScriptRunner* runner, QString browser, QString path) {
   if (!runner) co_return std::pair{QList<Item>{}, false};

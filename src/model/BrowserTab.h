@@ -4,11 +4,10 @@
 
 #include "platform/ScriptRunner.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <utility>

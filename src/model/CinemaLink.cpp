@@ -68,6 +68,7 @@ std::optional<CinemaLink> CinemaLink::from(const QString& input) {
   const QString text = parts->text();
   if (netflixHosts.contains(host))
     return MovieService(MovieService::netflix).accepts(text) ? netflix(segments) : std::nullopt;
-  if (host == hosts.appleTV) return MovieService(MovieService::apple).accepts(text) ? apple(*parts, segments) : std::nullopt;
+  if (host == hosts.appleTV)
+    return MovieService(MovieService::apple).accepts(text) ? apple(*parts, segments) : std::nullopt;
   return std::nullopt;
 }

@@ -28,7 +28,8 @@ const Regex spaceRuns(uR"re([\s\u200B]+)re");
 const Regex postLink(uR"re((?i)\bhttps?://\S+)re");
 const Regex longHash(uR"re((?i)0x[a-f0-9]{64})re");
 const Regex dollarAmount(uR"re(^\$[0-9]+(?:K|M|B|T|BN|MM)$)re");
-const Regex contractLabel(uR"re((?i)(?:^|[\s(\[{])(?:ca|contract(?: address)?)\s*[:：]\s*(0x[0-9a-f]{40})(?![\p{L}\p{N}_]))re");
+const Regex contractLabel(
+    uR"re((?i)(?:^|[\s(\[{])(?:ca|contract(?: address)?)\s*[:：]\s*(0x[0-9a-f]{40})(?![\p{L}\p{N}_]))re");
 
 constexpr qsizetype maxLink = 2048;
 constexpr qsizetype maxContractLine = 160;
@@ -36,7 +37,9 @@ constexpr qsizetype maxMentions = 24;
 constexpr qsizetype maxPostTokens = 24;
 constexpr qsizetype postTextCharacters = 10000;
 
-bool edgeSpace(QChar c) { return c.isSpace() || c == QChar(0x200B) || c == QChar(0xFEFF); }
+bool edgeSpace(QChar c) {
+  return c.isSpace() || c == QChar(0x200B) || c == QChar(0xFEFF);
+}
 
 QStringView trimmedWithZeroWidth(QStringView s) {
   qsizetype from = 0, to = s.size();
@@ -52,11 +55,14 @@ bool startsWithBareXDomain(QStringView text, Qt::CaseSensitivity cs) {
   return false;
 }
 
-bool isSearchPath(const QString& path) { return path == u"/search" || path == u"/search/"; }
+bool isSearchPath(const QString& path) {
+  return path == u"/search" || path == u"/search/";
+}
 
 std::optional<QString> tokenPathPrefix(const QString& host) {
   const WebHosts& hosts = WebHosts::current();
-  if (host == hosts.geckoTerminal || host == QStringLiteral("www.") + hosts.geckoTerminal) return QStringLiteral("/robinhood/tokens/");
+  if (host == hosts.geckoTerminal || host == QStringLiteral("www.") + hosts.geckoTerminal)
+    return QStringLiteral("/robinhood/tokens/");
   if (host == hosts.fomo || host == QStringLiteral("www.") + hosts.fomo) return QStringLiteral("/tokens/robinhood/");
   if (host == hosts.insightX) return QStringLiteral("/atlas/robinhood/");
   return std::nullopt;
@@ -70,7 +76,9 @@ std::optional<QString> plainHttpsHost(const UrlParts& parts) {
 }
 
 // The white space and zero width spaces of a text removed; none when the engine could not run.
-std::optional<QString> withoutSpaces(QStringView text) { return spaceRuns.replaceAll(text, u""); }
+std::optional<QString> withoutSpaces(QStringView text) {
+  return spaceRuns.replaceAll(text, u"");
+}
 
 std::optional<QString> rawURL(const QVariant& value) {
   if (value.typeId() == QMetaType::QUrl) return value.toUrl().toString(QUrl::FullyEncoded);
@@ -239,7 +247,8 @@ std::optional<DEXInput> DEXInput::resolve(const std::optional<QString>& url, con
   QList<DEXInput> found;
   for (const QString& label : labels)
     if (auto r = parse(label)) found.append(*r);
-  const std::optional<DEXInput> first = direct ? direct : (found.isEmpty() ? std::nullopt : std::optional(found.first()));
+  const std::optional<DEXInput> first =
+      direct ? direct : (found.isEmpty() ? std::nullopt : std::optional(found.first()));
   if (!first) return std::nullopt;
 
   for (const DEXInput& candidate : found) {
@@ -259,8 +268,7 @@ std::optional<DEXInput> DEXInput::resolve(const std::optional<QString>& url, con
   return first;
 }
 
-std::optional<QString> DEXInput::destination(
-    const std::function<std::optional<QVariant>(const QString&)>& attribute) {
+std::optional<QString> DEXInput::destination(const std::function<std::optional<QVariant>(const QString&)>& attribute) {
   std::optional<QString> link;
   if (const auto value = attribute(QStringLiteral("AXURL"))) link = rawURL(*value);
   QStringList labels;

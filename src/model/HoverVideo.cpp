@@ -11,7 +11,8 @@ namespace {
 
 // A link of any host; `accepted` then holds it to the video hosts, which are settings. A candidate
 // of another host is no match at all, so the search goes on inside it, one character further.
-const Regex links(uR"re((?i)(?<![\p{L}\p{M}\p{N}._/@?&=%:+-])(?:https?://)?([\p{L}\p{N}.-]+)/[^\s<>"'\u201C\u201D\u2018\u2019\u200B]+)re");
+const Regex links(
+    uR"re((?i)(?<![\p{L}\p{M}\p{N}._/@?&=%:+-])(?:https?://)?([\p{L}\p{N}.-]+)/[^\s<>"'\u201C\u201D\u2018\u2019\u200B]+)re");
 
 bool accepted(const QString& written) {
   const QString host = written.toLower();
@@ -82,8 +83,10 @@ std::optional<HoverClip> resolve(const std::optional<QString>& link, const QStri
   for (const QString& label : labels) {
     const auto clip = HoverClip::from(label);
     if (!clip) continue;
-    if (!first) first = clip;
-    else if (clip->address != first->address) return std::nullopt;
+    if (!first)
+      first = clip;
+    else if (clip->address != first->address)
+      return std::nullopt;
   }
   return first;
 }
@@ -98,11 +101,10 @@ std::optional<HoverClip> destination(const Accessibility& ax, const AXElement& e
   return resolve(url, labels);
 }
 
-std::optional<QString> attributedLink(const Accessibility& ax, const AXElement& element, qsizetype position,
-                                      bool dex) {
+std::optional<QString> attributedLink(const Accessibility& ax, const AXElement& element, qsizetype position, bool dex) {
   if (position < 0) return std::nullopt;
-  const auto value = ax.parameterizedAttribute(element, QStringLiteral("AXAttributedStringForRange"),
-                                               AXRange{position, 1});
+  const auto value =
+      ax.parameterizedAttribute(element, QStringLiteral("AXAttributedStringForRange"), AXRange{position, 1});
   const auto* attributed = value ? std::get_if<AXAttributedString>(&*value) : nullptr;
   if (!attributed || attributed->string.isEmpty()) return std::nullopt;
   return link(ax, *attributed, dex);

@@ -17,7 +17,9 @@ Item Item::application(const QString& path, bool running) {
   return item;
 }
 
-QIcon Item::icon() const { return AppFiles::icon(path); }
+QIcon Item::icon() const {
+  return AppFiles::icon(path);
+}
 
 void Item::open(const DesktopServices& desktop, std::function<void(const QString&)> failure) const {
   if (tab) {

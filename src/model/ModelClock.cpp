@@ -1,7 +1,6 @@
 // The model clock: the focus timer and active time by app; and the chain head check.
 #include "model/DayKey.h"
 #include "model/Model.h"
-
 #include "platform/ChainHead.h"
 #include "platform/HttpClient.h"
 #include "platform/IdleTime.h"
@@ -70,8 +69,7 @@ void Model::refreshBlock() {
   fetching = true;
   QPointer<Model> self(this);
   HttpClient& client = http ? *http : HttpClient::shared();
-  spawn([self, &client, endpoint = ChainHead::endpoint(store),
-         locale = userLocale()](CancelToken) -> QCoro::Task<> {
+  spawn([self, &client, endpoint = ChainHead::endpoint(store), locale = userLocale()](CancelToken) -> QCoro::Task<> {
     const std::optional<QString> head = co_await ChainHead::fetchHead(client, endpoint, locale);
     if (!self) co_return;
     self->fetching = false;

@@ -15,11 +15,16 @@ std::optional<MovieService> MovieService::from(const QString& raw) {
 
 QString MovieService::rawValue() const {
   switch (value) {
-    case netflix: return QStringLiteral("Netflix");
-    case apple: return QStringLiteral("Apple TV");
-    case prime: return QStringLiteral("Prime Video");
-    case disney: return QStringLiteral("Disney+");
-    case kinopoisk: return QStringLiteral("Кинопоиск");
+    case netflix:
+      return QStringLiteral("Netflix");
+    case apple:
+      return QStringLiteral("Apple TV");
+    case prime:
+      return QStringLiteral("Prime Video");
+    case disney:
+      return QStringLiteral("Disney+");
+    case kinopoisk:
+      return QStringLiteral("Кинопоиск");
   }
   return {};
 }
@@ -33,11 +38,21 @@ QString MovieService::url() const {
   const WebHosts& hosts = WebHosts::current();
   QString host;
   switch (value) {
-    case netflix: host = QStringLiteral("www.") + hosts.netflix; break;
-    case apple: host = hosts.appleTV; break;
-    case prime: host = hosts.primeVideo; break;
-    case disney: host = hosts.disneyPlus; break;
-    case kinopoisk: host = hosts.kinopoisk; break;
+    case netflix:
+      host = QStringLiteral("www.") + hosts.netflix;
+      break;
+    case apple:
+      host = hosts.appleTV;
+      break;
+    case prime:
+      host = hosts.primeVideo;
+      break;
+    case disney:
+      host = hosts.disneyPlus;
+      break;
+    case kinopoisk:
+      host = hosts.kinopoisk;
+      break;
   }
   return QStringLiteral("https://") + host + u'/';
 }
@@ -45,9 +60,12 @@ QString MovieService::url() const {
 bool MovieService::accepts(const QString& url) const {
   const WebHosts& hosts = WebHosts::current();
   QStringList own;
-  if (value == netflix) own = {QStringLiteral("www.") + hosts.netflix, hosts.netflix, hosts.netflixHelp};
-  else if (value == apple) own = QStringList{hosts.appleTV} + hosts.appleSignIn;
-  else return false;
+  if (value == netflix)
+    own = {QStringLiteral("www.") + hosts.netflix, hosts.netflix, hosts.netflixHelp};
+  else if (value == apple)
+    own = QStringList{hosts.appleTV} + hosts.appleSignIn;
+  else
+    return false;
   const std::optional<UrlParts> parts = UrlParts::split(url);
   if (!parts || !parts->scheme || parts->scheme->toLower() != u"https") return false;
   if (parts->user || parts->password) return false;
@@ -68,8 +86,9 @@ QRect MovieService::windowRect(const QRectF& side, const QRectF& screen, double 
 std::optional<QString> MovieService::windowScript(const QString& browser, const QRect& rect) const {
   if (inPanel()) return std::nullopt;
   if (browser != u"com.google.Chrome" && browser != u"com.apple.Safari") return std::nullopt;
-  const QString bounds = QStringList{QString::number(rect.left()), QString::number(rect.top()),
-                                     QString::number(rect.left() + rect.width()), QString::number(rect.top() + rect.height())}
-                             .join(QStringLiteral(", "));
+  const QString bounds =
+      QStringList{QString::number(rect.left()), QString::number(rect.top()),
+                  QString::number(rect.left() + rect.width()), QString::number(rect.top() + rect.height())}
+          .join(QStringLiteral(", "));
   return BrowserScripts::newWindow(browser, url(), bounds);
 }

@@ -12,14 +12,22 @@ inline constexpr std::array<Page, 8> allPages{Page::jump,  Page::scanner, Page::
 
 inline QString rawValue(Page p) {
   switch (p) {
-    case Page::jump: return QStringLiteral("Switch");
-    case Page::scanner: return QStringLiteral("X Scanner");
-    case Page::dex: return QStringLiteral("DEX");
-    case Page::library: return QStringLiteral("Library");
-    case Page::tools: return QStringLiteral("Tools");
-    case Page::sets: return QStringLiteral("Sets");
-    case Page::pulse: return QStringLiteral("Pulse");
-    case Page::settings: return QStringLiteral("Settings");
+    case Page::jump:
+      return QStringLiteral("Switch");
+    case Page::scanner:
+      return QStringLiteral("X Scanner");
+    case Page::dex:
+      return QStringLiteral("DEX");
+    case Page::library:
+      return QStringLiteral("Library");
+    case Page::tools:
+      return QStringLiteral("Tools");
+    case Page::sets:
+      return QStringLiteral("Sets");
+    case Page::pulse:
+      return QStringLiteral("Pulse");
+    case Page::settings:
+      return QStringLiteral("Settings");
   }
   return {};
 }

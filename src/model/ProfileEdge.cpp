@@ -23,7 +23,9 @@ const QString safari = QStringLiteral("com.apple.Safari");
 
 // The error numbers of an event that is not permitted, that needs the user's consent, and of a
 // privilege error.
-bool refusal(int number) { return number == -1743 || number == -1744 || number == -10004; }
+bool refusal(int number) {
+  return number == -1743 || number == -1744 || number == -10004;
+}
 
 bool inFront(const DesktopServices& desktop, const RunningApplication& app, bool explicitly) {
   const std::optional<RunningApplication> front = desktop.workspace->frontmostApplication();

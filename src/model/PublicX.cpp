@@ -34,7 +34,9 @@ Changes Changes::read(const QJsonObject& o) {
   return {JsonReader::integer(o, u"count"), JsonReader::string(o, u"last_changed_at")};
 }
 
-About About::read(const QJsonObject& o) { return {nested<Changes>(o, u"username_changes")}; }
+About About::read(const QJsonObject& o) {
+  return {nested<Changes>(o, u"username_changes")};
+}
 
 std::optional<Changes> Profile::changes() const {
   return about_account ? about_account->username_changes : std::nullopt;

@@ -8,16 +8,21 @@ namespace {
 
 // Destinations whose text is not part of the document's characters.
 const QSet<QByteArray>& skippedDestinations() {
-  static const QSet<QByteArray> words{"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer",
-                                      "headerl", "headerr", "headerf", "footerl", "footerr", "footerf",
-                                      "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-                                      "themedata", "colorschememapping", "datastore", "latentstyles", "object",
-                                      "fldinst", "filetbl", "revtbl", "pgdsctbl", "mmathPr", "bkmkstart", "bkmkend"};
+  static const QSet<QByteArray> words{"fonttbl",   "colortbl",     "stylesheet", "info",      "pict",
+                                      "header",    "footer",       "headerl",    "headerr",   "headerf",
+                                      "footerl",   "footerr",      "footerf",    "listtable", "listoverridetable",
+                                      "rsidtbl",   "generator",    "xmlnstbl",   "themedata", "colorschememapping",
+                                      "datastore", "latentstyles", "object",     "fldinst",   "filetbl",
+                                      "revtbl",    "pgdsctbl",     "mmathPr",    "bkmkstart", "bkmkend"};
   return words;
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 int hexValue(char c) {
   if (isDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -81,18 +86,32 @@ std::optional<QString> plain(const QByteArray& rtf) {
     if (!isLetter(s)) {
       ++p;
       switch (s) {
-        case '\\': case '{': case '}': put(QChar::fromLatin1(s)); break;
-        case '~': put(QChar(0x00A0)); break;
-        case '_': put(QChar(0x2011)); break;
+        case '\\':
+        case '{':
+        case '}':
+          put(QChar::fromLatin1(s));
+          break;
+        case '~':
+          put(QChar(0x00A0));
+          break;
+        case '_':
+          put(QChar(0x2011));
+          break;
         case '\'': {
           if (end - p < 2 || hexValue(p[0]) < 0 || hexValue(p[1]) < 0) return std::nullopt;
           put(QChar::fromLatin1(char(hexValue(p[0]) * 16 + hexValue(p[1]))));
           p += 2;
           break;
         }
-        case '*': groups.back().skip = true; break;
-        case '\r': case '\n': put(u'\n'); break;
-        default: break;  // \- and the other control symbols add no character
+        case '*':
+          groups.back().skip = true;
+          break;
+        case '\r':
+        case '\n':
+          put(u'\n');
+          break;
+        default:
+          break;  // \- and the other control symbols add no character
       }
       continue;
     }

@@ -49,8 +49,10 @@ QImage RegionLevels::inked(const QImage& image) {
   std::vector<int> levels;  // each region's background, its darkest tile's first
   std::vector<std::pair<int, int>> spans;
   for (const int m : sorted)
-    if (spans.empty() || m - spans.back().second > sameRegion) spans.push_back({m, m});
-    else spans.back().second = m;
+    if (spans.empty() || m - spans.back().second > sameRegion)
+      spans.push_back({m, m});
+    else
+      spans.back().second = m;
   if (spans.size() > maxRegions) {
     // Too many to tell apart (a picture): the tiles keep their own backgrounds, one region.
     spans = {{sorted.front(), sorted.back()}};

@@ -48,6 +48,6 @@ struct ScreenAsset {
   // reads is checked so; typed, pasted and dropped text is not. Blocks the calling thread for
   // the recognition: never call it on the main thread. Throws the recogniser's failure when it
   // cannot run.
-  static std::optional<ScreenAsset> recognize(TextRecognizer& engine, const QImage& image, QRectF area,
-                                              QPointF point, bool dex = true, bool video = false);
+  static std::optional<ScreenAsset> recognize(TextRecognizer& engine, const QImage& image, QRectF area, QPointF point,
+                                              bool dex = true, bool video = false);
 };

@@ -1,9 +1,4 @@
 // Text recognition of a captured strip, and the rules that keep a misread from naming a token.
-#include <QImage>
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
-
 #include "model/AddressChecksum.h"
 #include "model/HoverVideo.h"
 #include "model/RegionLevels.h"
@@ -11,13 +6,18 @@
 #include "platform/ScreenSpace.h"
 #include "platform/TextRecognizer.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double minConfidence = 0.5;
 
 double score(const QRectF& r, QPointF p) {
-  return 2 * std::abs(r.center().y() - p.y()) +
-         std::max(0.0, std::abs(r.center().x() - p.x()) - r.width() / 2);
+  return 2 * std::abs(r.center().y() - p.y()) + std::max(0.0, std::abs(r.center().x() - p.x()) - r.width() / 2);
 }
 
 // Recognised monospaced links come apart at their dots and slashes ("https://youtu. be/..."): the
@@ -47,10 +47,14 @@ QChar hexLookalike(QChar c) {
     case u'O':
     case u'o':
     case u'@':
-    case u'\u00A9': return u'0';
-    case u'\u00A3': return u'f';
-    case u'\u00A2': return u'c';
-    default: return c;
+    case u'\u00A9':
+      return u'0';
+    case u'\u00A3':
+      return u'f';
+    case u'\u00A2':
+      return u'c';
+    default:
+      return c;
   }
 }
 
@@ -106,8 +110,8 @@ QImage spanImage(const QImage& image, const RecognizedText& line, qsizetype star
   int left = int(glyphs.left()) - pad, right = int(std::ceil(glyphs.right())) + pad;
   if (before) left = std::max(left, int(std::ceil((*before + glyphs.left()) / 2)));
   if (after) right = std::min(right, int((glyphs.right() + *after) / 2));
-  const QRect cut = QRect(left, int(glyphs.top()) - pad, right - left, int(glyphs.height()) + 2 * pad)
-                        .intersected(image.rect());
+  const QRect cut =
+      QRect(left, int(glyphs.top()) - pad, right - left, int(glyphs.height()) + 2 * pad).intersected(image.rect());
   if (cut.isEmpty()) return QImage();
   QImage out(cut.width() + 2 * pad, cut.height(), QImage::Format_Grayscale8);
   // The strip is levelled: its background is white everywhere.
@@ -165,8 +169,7 @@ QList<std::pair<qsizetype, qsizetype>> dollarSpans(const QString& line) {
     qsizetype end = at + 1;
     // The engine also splits a "$" in two, as "S$".
     if (end < line.size() && line[end] == u'$') ++end;
-    while (end < line.size() && end - at <= 18 &&
-           (line[end].isUpper() || line[end].isDigit() || line[end] == u'_'))
+    while (end < line.size() && end - at <= 18 && (line[end].isUpper() || line[end].isDigit() || line[end] == u'_'))
       ++end;
     if (end - at >= 2 && end - at <= 18 && line[end - 1] != u'$' && (end == line.size() || line[end] == u' '))
       spans.append({at, end - at});
@@ -222,8 +225,7 @@ bool dollarShaped(const QImage& image, const RecognizedText& line, qsizetype sta
 const QString hexDigits = QStringLiteral("0123456789abcdefABCDEFx");
 const QString linkCharacters =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#@!$&()*+,;=%");
-const QString tickerCharacters =
-    QStringLiteral("$ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+const QString tickerCharacters = QStringLiteral("$ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
 
 // A find whose value the line's reading alone does not settle, with the characters its re-read
 // may give.
@@ -363,11 +365,10 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
       // characters only: monospaced ids come apart at the engine's usual scale.
       if (found.isEmpty() && line.text.contains(u"://"))
         if (const auto box = line.boundingBox(0, line.text.size(), size)) {
-          const QRect pixels =
-              QRect(int(box->left() * size.width()), int((1 - box->bottom()) * size.height()),
-                    int(box->width() * size.width()), int(box->height() * size.height()))
-                  .adjusted(-12, -12, 12, 12)
-                  .intersected(image.rect());
+          const QRect pixels = QRect(int(box->left() * size.width()), int((1 - box->bottom()) * size.height()),
+                                     int(box->width() * size.width()), int(box->height() * size.height()))
+                                   .adjusted(-12, -12, 12, 12)
+                                   .intersected(image.rect());
           const QImage smaller = image.copy(pixels).scaled(pixels.width() * 3 / 5, pixels.height() * 3 / 5,
                                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
           if (const auto again = engine.reread(smaller, smaller.rect(), linkCharacters))
@@ -384,8 +385,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
       for (const auto& [start, length] : dollarSpans(line.text))
         if (std::none_of(tickers.cbegin(), tickers.cend(), [&](const Found& t) { return t.start == start; }))
           tickers.append({start, length, QString()});
-      std::sort(tickers.begin(), tickers.end(),
-                [](const Found& a, const Found& b) { return a.start < b.start; });
+      std::sort(tickers.begin(), tickers.end(), [](const Found& a, const Found& b) { return a.start < b.start; });
       for (const Found& f : tickers) {
         const bool doubtful = f.value.isEmpty() || f.value.startsWith(u"$S");
         found.append({f.start, f.length, f.value, doubtful ? &tickerCharacters : nullptr});
@@ -401,8 +401,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
       if (!box) continue;
       const QRectF r(area.left() + box->left() * area.width(), area.top() + box->top() * area.height(),
                      box->width() * area.width(), box->height() * area.height());
-      if (r.width() <= 8 || r.height() <= 3 || r.left() <= area.left() + 2 || r.right() >= area.right() - 2)
-        continue;
+      if (r.width() <= 8 || r.height() <= 3 || r.left() <= area.left() + 2 || r.right() >= area.right() - 2) continue;
       if (!ScreenSpace::contains(r.adjusted(-14, -9, 14, 9), point)) continue;
       QString value = f.value;
       if (f.check) {
@@ -429,8 +428,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
         // In the line's place the agreed address must still be one: an address that runs on into
         // more hex digits after the span is part of something longer.
         if (f.check == &hexDigits) {
-          const QList<Found> there =
-              values(line.text.left(f.start) + value + line.text.mid(f.start + f.length));
+          const QList<Found> there = values(line.text.left(f.start) + value + line.text.mid(f.start + f.length));
           if (std::none_of(there.cbegin(), there.cend(),
                            [&](const Found& t) { return t.start == f.start && t.value == value; }))
             continue;

@@ -2,7 +2,6 @@
 // keyboard selection.
 #include "model/Index.h"
 #include "model/Model.h"
-
 #include "platform/Accessibility.h"
 #include "platform/AppFiles.h"
 #include "platform/Browsers.h"
@@ -114,10 +113,14 @@ void Model::fillDemo() {
   recent = QStringList{entries[0].path, entries[1].path, entries[2].path, entries[3].path};
 
   static const std::pair<const char*, const char*> tabs[] = {
-      {"Robinhood Chain Docs", "docs.robinhood.com"},     {"Design resources", "www.figma.com"},
-      {"Project notes", "www.notion.so"},                 {"SwiftUI documentation", "developer.apple.com"},
-      {"Cloudflare", "dash.cloudflare.com"},              {"Developer Forums", "forums.developer.apple.com"},
-      {"Work calendar", "calendar.google.com"},           {"Release planning", "linear.app"},
+      {"Robinhood Chain Docs", "docs.robinhood.com"},
+      {"Design resources", "www.figma.com"},
+      {"Project notes", "www.notion.so"},
+      {"SwiftUI documentation", "developer.apple.com"},
+      {"Cloudflare", "dash.cloudflare.com"},
+      {"Developer Forums", "forums.developer.apple.com"},
+      {"Work calendar", "calendar.google.com"},
+      {"Release planning", "linear.app"},
   };
   QList<Item> demoTabs;
   for (qsizetype n = 0; n < qsizetype(std::size(tabs)); ++n) {
@@ -170,7 +173,8 @@ QList<Item> Model::results() const {
   QList<Item> first, rest;
   for (const Item& item : candidates) {
     const QString text = item.title + u' ' + item.detail;
-    if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return text.contains(w, Qt::CaseInsensitive); }))
+    if (!std::all_of(words.begin(), words.end(),
+                     [&](const QString& w) { return text.contains(w, Qt::CaseInsensitive); }))
       continue;
     (item.title.toLower().startsWith(prefix) ? first : rest) << item;
   }

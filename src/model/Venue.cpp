@@ -3,5 +3,6 @@
 #include "model/WebHosts.h"
 
 QUrl Venue::url() const {
-  return QUrl(QStringLiteral("https://") + WebHosts::current().geckoTerminal + QStringLiteral("/robinhood/pools/") + pool);
+  return QUrl(QStringLiteral("https://") + WebHosts::current().geckoTerminal + QStringLiteral("/robinhood/pools/") +
+              pool);
 }

@@ -7,9 +7,9 @@
 #include <optional>
 
 struct Venue {
-  QString pool;      // the pool address, lower-case
-  QString side;      // "base" or "quote": the token's side of the pool
-  QString exchange;  // the exchange's display name
+  QString pool;                                        // the pool address, lower-case
+  QString side;                                        // "base" or "quote": the token's side of the pool
+  QString exchange;                                    // the exchange's display name
   std::optional<double> reserve, volume, cap, change;  // US dollars; change in percent; cap and change base side only
   bool operator==(const Venue&) const = default;
 

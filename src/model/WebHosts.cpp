@@ -47,9 +47,13 @@ bool WebHosts::isXWebHost(QStringView lowered) const {
   return false;
 }
 
-const WebHosts& WebHosts::current() { return hosts(); }
+const WebHosts& WebHosts::current() {
+  return hosts();
+}
 
-void WebHosts::set(const WebHosts& value) { hosts() = value; }
+void WebHosts::set(const WebHosts& value) {
+  hosts() = value;
+}
 
 void WebHosts::load(const SettingsStore& store) {
   WebHosts value;

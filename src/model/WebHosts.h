@@ -12,18 +12,18 @@
 #include <optional>
 
 struct WebHosts {
-  QString x = QStringLiteral("x.com");              // "xHost"
-  QString formerX = QStringLiteral("twitter.com");  // "formerXHost"
-  QString xShort = QStringLiteral("t.co");          // "xShortHost"
+  QString x = QStringLiteral("x.com");                          // "xHost"
+  QString formerX = QStringLiteral("twitter.com");              // "formerXHost"
+  QString xShort = QStringLiteral("t.co");                      // "xShortHost"
   QString geckoTerminal = QStringLiteral("geckoterminal.com");  // "geckoTerminalWebHost", bare
   // The other chains' market and explorer sites, each bare: a post that links one is not about
   // Robinhood Chain.
-  QString dexScreener = QStringLiteral("dexscreener.com");  // "dexScreenerWebHost"
-  QString etherscan = QStringLiteral("etherscan.io");       // "etherscanHost"
-  QString basescan = QStringLiteral("basescan.org");        // "basescanHost"
-  QString bscscan = QStringLiteral("bscscan.com");          // "bscscanHost"
-  QString fomo = QStringLiteral("fomo.family");                 // "fomoHost", bare
-  QString insightX = QStringLiteral("app.insightx.network");    // "insightXHost", exact
+  QString dexScreener = QStringLiteral("dexscreener.com");    // "dexScreenerWebHost"
+  QString etherscan = QStringLiteral("etherscan.io");         // "etherscanHost"
+  QString basescan = QStringLiteral("basescan.org");          // "basescanHost"
+  QString bscscan = QStringLiteral("bscscan.com");            // "bscscanHost"
+  QString fomo = QStringLiteral("fomo.family");               // "fomoHost", bare
+  QString insightX = QStringLiteral("app.insightx.network");  // "insightXHost", exact
   // The video hosts, each bare: the link rules add the "www.", "m." and "music." forms.
   QString youtube = QStringLiteral("youtube.com");                // "youtubeHost"
   QString youtubeShort = QStringLiteral("youtu.be");              // "youtubeShortHost"
@@ -33,12 +33,13 @@ struct WebHosts {
   // The streaming pages' other hosts, each exact: Netflix's help pages and Apple's account
   // sign-in pages open inside the player; the other three services' start pages in a browser.
   QString netflixHelp = QStringLiteral("help.netflix.com");  // "netflixHelpHost"
-  QStringList appleSignIn{QStringLiteral("idmsa.apple.com"),      QStringLiteral("appleid.apple.com"),
-                          QStringLiteral("account.apple.com"),    QStringLiteral("iforgot.apple.com"),
-                          QStringLiteral("appleid.cdn-apple.com"), QStringLiteral("gsa.apple.com")};  // "appleSignInHosts"
-  QString primeVideo = QStringLiteral("www.primevideo.com");  // "primeVideoHost"
-  QString disneyPlus = QStringLiteral("www.disneyplus.com");  // "disneyPlusHost"
-  QString kinopoisk = QStringLiteral("hd.kinopoisk.ru");      // "kinopoiskHost"
+  QStringList appleSignIn{
+      QStringLiteral("idmsa.apple.com"),       QStringLiteral("appleid.apple.com"),
+      QStringLiteral("account.apple.com"),     QStringLiteral("iforgot.apple.com"),
+      QStringLiteral("appleid.cdn-apple.com"), QStringLiteral("gsa.apple.com")};  // "appleSignInHosts"
+  QString primeVideo = QStringLiteral("www.primevideo.com");                      // "primeVideoHost"
+  QString disneyPlus = QStringLiteral("www.disneyplus.com");                      // "disneyPlusHost"
+  QString kinopoisk = QStringLiteral("hd.kinopoisk.ru");                          // "kinopoiskHost"
   // The only hosts token artwork is fetched from, each compared exactly.
   QString dexScreenerImages = QStringLiteral("dd.dexscreener.com");          // "dexScreenerImageHost"
   QString coinGeckoImages = QStringLiteral("coin-images.coingecko.com");     // "coinGeckoImageHost"
@@ -51,7 +52,9 @@ struct WebHosts {
   // The six X web hosts: each X domain bare, with "www." and with "mobile.".
   QStringList xWebHosts() const;
   bool isXWebHost(QStringView lowered) const;
-  QStringList artworkHosts() const { return {dexScreenerImages, coinGeckoImages, coinGeckoAssets, geckoTerminalAssets}; }
+  QStringList artworkHosts() const {
+    return {dexScreenerImages, coinGeckoImages, coinGeckoAssets, geckoTerminalAssets};
+  }
 
   // The hosts in force. Read on any thread; replaced only by `load`, on the main thread at start.
   static const WebHosts& current();

@@ -21,7 +21,9 @@ XReader::Hosts& hosts() {
 
 // Every byte but the unreserved ones is escaped, so a cursor's "&", "=", "#" or "+" stays
 // inside its value.
-QByteArray queryValue(const QString& value) { return QUrl::toPercentEncoding(value); }
+QByteArray queryValue(const QString& value) {
+  return QUrl::toPercentEncoding(value);
+}
 
 // Any JSON value but null marks the key as present.
 bool marked(const QJsonObject& o, QStringView key) {
@@ -38,7 +40,9 @@ std::optional<QList<XReader::Tweet>> tweetList(const QJsonObject& o) {
   return out;
 }
 
-bool sameHandle(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+bool sameHandle(const QString& a, const QString& b) {
+  return a.toLower() == b.toLower();
+}
 
 }  // namespace
 
@@ -81,12 +85,13 @@ HttpRequest XReader::request(const QString& handle, const QString& secret, const
   const Hosts& h = Hosts::current();
   const std::optional<QString> base = WebHosts::keyedBase(value == get ? h.getAPI : h.twitterAPI);
   if (!base) throw PublicX::Problem::invalid();
-  const QString endpoint = about ? QStringLiteral("user_about") : value == get ? QStringLiteral("tweets")
-                                                                               : QStringLiteral("last_tweets");
+  const QString endpoint = about          ? QStringLiteral("user_about")
+                           : value == get ? QStringLiteral("tweets")
+                                          : QStringLiteral("last_tweets");
   QByteArray query = "userName=" + queryValue(handle);
   if (cursor) query += "&cursor=" + queryValue(*cursor);
-  const QUrl url = QUrl::fromEncoded(base->toUtf8() + "/twitter/user/" + endpoint.toUtf8() + '?' + query,
-                                     QUrl::StrictMode);
+  const QUrl url =
+      QUrl::fromEncoded(base->toUtf8() + "/twitter/user/" + endpoint.toUtf8() + '?' + query, QUrl::StrictMode);
   if (!url.isValid()) throw PublicX::Problem::invalid();
 
   HttpRequest r;
@@ -128,9 +133,9 @@ PublicX::Profile XReader::Author::profile(const QString& handle, const std::opti
 }
 
 XReader::Author XReader::Author::read(const QJsonObject& o) {
-  return {JsonReader::requiredString(o, u"id"),    JsonReader::requiredString(o, u"userName"),
-          JsonReader::string(o, u"name"),           JsonReader::integer(o, u"followers"),
-          JsonReader::boolean(o, u"isProtected"),   JsonReader::boolean(o, u"protected")};
+  return {JsonReader::requiredString(o, u"id"),   JsonReader::requiredString(o, u"userName"),
+          JsonReader::string(o, u"name"),         JsonReader::integer(o, u"followers"),
+          JsonReader::boolean(o, u"isProtected"), JsonReader::boolean(o, u"protected")};
 }
 
 std::optional<XResult::Post> XReader::Tweet::original(Date now) const {
@@ -186,9 +191,10 @@ XReader::About XReader::About::decode(const QByteArray& body) {
   const QJsonObject o = JsonReader::object(JsonReader::parse(body));
   const QJsonObject d = JsonReader::requiredObject(o, u"data");
   const QJsonObject c = JsonReader::requiredObject(d, u"usernameChanges");
-  return About{JsonReader::requiredString(o, u"status"),
-               Record{JsonReader::requiredString(d, u"id"), JsonReader::requiredString(d, u"userName"),
-                      Record::Changes{JsonReader::requiredInteger(c, u"count"), JsonReader::string(c, u"lastChangedAt")}}};
+  return About{
+      JsonReader::requiredString(o, u"status"),
+      Record{JsonReader::requiredString(d, u"id"), JsonReader::requiredString(d, u"userName"),
+             Record::Changes{JsonReader::requiredInteger(c, u"count"), JsonReader::string(c, u"lastChangedAt")}}};
 }
 
 void XReader::Feed::append(const Page& page) {
@@ -226,7 +232,9 @@ XReader::Page XReader::decode(const QByteArray& body, const QString& handle, con
   for (const Tweet& tweet : list->mid(0, postsRead)) {
     if (!tweet.author || !sameHandle(tweet.author->userName, handle)) continue;
     // One post of the account with a bad, another or a protected author spoils the page.
-    const std::optional<QString> wanted = page.profile ? std::optional(page.profile->id) : expected ? expected : e.userId;
+    const std::optional<QString> wanted = page.profile ? std::optional(page.profile->id)
+                                          : expected   ? expected
+                                                       : e.userId;
     page.profile = tweet.author->profile(handle, wanted);
     if (const std::optional<XResult::Post> post = tweet.original(now); post && !seen.contains(post->id)) {
       seen.insert(post->id);
@@ -235,16 +243,19 @@ XReader::Page XReader::decode(const QByteArray& body, const QString& handle, con
   }
   if (!list->isEmpty() && !page.profile) throw PublicX::Problem::invalid();
 
-  const bool more = e.has_more ? *e.has_more
-                    : e.has_next_page ? *e.has_next_page
+  const bool more = e.has_more                        ? *e.has_more
+                    : e.has_next_page                 ? *e.has_next_page
                     : e.data && e.data->has_next_page ? *e.data->has_next_page
                                                       : false;
-  if (more && !list->isEmpty()) page.cursor = e.next_cursor ? e.next_cursor : e.data ? e.data->next_cursor : std::nullopt;
+  if (more && !list->isEmpty())
+    page.cursor = e.next_cursor ? e.next_cursor : e.data ? e.data->next_cursor : std::nullopt;
   page.returned = list->size();
   return page;
 }
 
-const XReader::Hosts& XReader::Hosts::current() { return hosts(); }
+const XReader::Hosts& XReader::Hosts::current() {
+  return hosts();
+}
 
 void XReader::Hosts::load(const SettingsStore& store) {
   Hosts value;
@@ -259,4 +270,6 @@ void XReader::Hosts::load(const SettingsStore& store) {
   set(value);
 }
 
-void XReader::Hosts::set(const Hosts& value) { hosts() = value; }
+void XReader::Hosts::set(const Hosts& value) {
+  hosts() = value;
+}

@@ -166,10 +166,10 @@ public:
 
   // The reader hosts, each a setting: the API base and the account site.
   struct Hosts {
-    QString getAPI = QStringLiteral("https://api.getxapi.com");            // "getXAPIHost"
-    QString getSite = QStringLiteral("https://getxapi.com");               // "getXAPISite"
-    QString twitterAPI = QStringLiteral("https://api.twitterapi.io");      // "twitterAPIHost"
-    QString twitterSite = QStringLiteral("https://twitterapi.io");         // "twitterAPISite"
+    QString getAPI = QStringLiteral("https://api.getxapi.com");        // "getXAPIHost"
+    QString getSite = QStringLiteral("https://getxapi.com");           // "getXAPISite"
+    QString twitterAPI = QStringLiteral("https://api.twitterapi.io");  // "twitterAPIHost"
+    QString twitterSite = QStringLiteral("https://twitterapi.io");     // "twitterAPISite"
 
     static const Hosts& current();
     static void load(const SettingsStore& store);

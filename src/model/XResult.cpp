@@ -10,7 +10,8 @@
 namespace {
 
 const Regex kCashtag(QStringLiteral("(?<![\\w$])\\$[A-Za-z][a-zA-Z0-9_]{0,15}(?!\\w)"));
-const Regex kAdTag(QStringLiteral("(?i)(?<![\\p{L}\\p{N}_])#(?:ad|sponsored|paidpartnership|реклама)(?![\\p{L}\\p{N}_])"));
+const Regex kAdTag(
+    QStringLiteral("(?i)(?<![\\p{L}\\p{N}_])#(?:ad|sponsored|paidpartnership|реклама)(?![\\p{L}\\p{N}_])"));
 
 template <class T>
 QList<T> readList(const QJsonArray& array, T (*reader)(const QJsonObject&)) {
@@ -67,12 +68,9 @@ XResult::Post XResult::readPost(const QJsonObject& o) {
 
 XResult::Mention XResult::readMention(const QJsonObject& o) {
   using namespace JsonReader;
-  return {string(o, QStringLiteral("symbol")),
-          string(o, QStringLiteral("chain")),
-          string(o, QStringLiteral("tokenAddress")),
-          string(o, QStringLiteral("tokenAddressLowercased")),
-          string(o, QStringLiteral("postId")),
-          real(o, QStringLiteral("postedAt")),
+  return {string(o, QStringLiteral("symbol")),       string(o, QStringLiteral("chain")),
+          string(o, QStringLiteral("tokenAddress")), string(o, QStringLiteral("tokenAddressLowercased")),
+          string(o, QStringLiteral("postId")),       real(o, QStringLiteral("postedAt")),
           string(o, QStringLiteral("text"))};
 }
 
@@ -102,11 +100,19 @@ XResult XResult::decode(const QByteArray& body, const QString& handle, XReport r
   if (r.username.toLower() != handle.toLower()) throw ResponseError(ResponseError::Kind::cannotParse);
   bool carries = false;
   switch (report) {
-    case XReport::names: carries = r.usernames.has_value(); break;
+    case XReport::names:
+      carries = r.usernames.has_value();
+      break;
     case XReport::deleted:
-    case XReport::addresses: carries = r.posts.has_value(); break;
-    case XReport::account: carries = r.userId || r.displayName || r.bio || r.followers; break;
-    case XReport::tokens: carries = r.mentions.has_value(); break;
+    case XReport::addresses:
+      carries = r.posts.has_value();
+      break;
+    case XReport::account:
+      carries = r.userId || r.displayName || r.bio || r.followers;
+      break;
+    case XReport::tokens:
+      carries = r.mentions.has_value();
+      break;
   }
   if (!carries) throw ResponseError(ResponseError::Kind::cannotParse);
   return r;

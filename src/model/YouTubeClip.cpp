@@ -51,8 +51,7 @@ std::optional<YouTubeClip> YouTubeClip::chrome(const QByteArray& message) {
 
 std::optional<qint64> YouTubeClip::seconds(const QString& text) {
   if (text.isEmpty() || utf8Size(text) > 12) return std::nullopt;
-  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-    return text.toLongLong();
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return text.toLongLong();
   qint64 total = 0;
   qint64 previous = 3601;  // larger than an hour: the first unit may be any
   QString digits;

@@ -28,7 +28,9 @@
 
 namespace deck {
 
-bool mainPage(Page p) { return p == Page::jump || p == Page::sets; }
+bool mainPage(Page p) {
+  return p == Page::jump || p == Page::sets;
+}
 
 TopSlot topSlot(Page p) {
   if (mainPage(p)) return TopSlot::tabs;
@@ -36,9 +38,13 @@ TopSlot topSlot(Page p) {
   return TopSlot::header;
 }
 
-bool headerMovesPanel(Page p) { return p == Page::dex || p == Page::scanner; }
+bool headerMovesPanel(Page p) {
+  return p == Page::dex || p == Page::scanner;
+}
 
-int footerSpacing(Page p) { return p == Page::pulse ? 18 : 14; }
+int footerSpacing(Page p) {
+  return p == Page::pulse ? 18 : 14;
+}
 
 QList<QWidget*> tabStops(const QWidget& root, const QList<const QWidget*>& parts) {
   QList<QList<QWidget*>> bySlot(parts.size());
@@ -76,7 +82,9 @@ std::optional<GroupSet> selectedSet(const Model& m) {
   return std::nullopt;
 }
 
-bool showsWorkspace(const Model& m) { return selectedSet(m) && !m.draft.get(); }
+bool showsWorkspace(const Model& m) {
+  return selectedSet(m) && !m.draft.get();
+}
 
 }  // namespace deck
 
@@ -210,7 +218,9 @@ void Deck::scheduleRefresh() {
   });
 }
 
-bool Deck::reduced() const { return m.desktop.workspace && m.desktop.workspace->reduceMotion(); }
+bool Deck::reduced() const {
+  return m.desktop.workspace && m.desktop.workspace->reduceMotion();
+}
 
 void Deck::animate(const std::function<void()>& change) {
   if (reduced() || !isVisible()) {
@@ -223,9 +233,13 @@ void Deck::animate(const std::function<void()>& change) {
   new FadeOverlay(column, std::move(former));
 }
 
-QLineEdit* Deck::searchField() const { return tabs->field(); }
+QLineEdit* Deck::searchField() const {
+  return tabs->field();
+}
 
-bool Deck::searchFocused() const { return tabs->field()->hasFocus(); }
+bool Deck::searchFocused() const {
+  return tabs->field()->hasFocus();
+}
 
 void Deck::setSearch(bool focused) {
   QLineEdit* field = tabs->field();
@@ -238,7 +252,9 @@ void Deck::setSearch(bool focused) {
   }
 }
 
-void Deck::focusJump() { setSearch(m.page.get() == Page::jump); }
+void Deck::focusJump() {
+  setSearch(m.page.get() == Page::jump);
+}
 
 void Deck::showEvent(QShowEvent*) {
   refresh();
@@ -275,7 +291,9 @@ void Deck::setPageView(Page page, QWidget* view) {
   }
 }
 
-QWidget* Deck::pageView(Page page) const { return views.value(page); }
+QWidget* Deck::pageView(Page page) const {
+  return views.value(page);
+}
 
 void Deck::setPreferences(QWidget* hoverBlock, QWidget* accessCard) {
   for (QWidget* w : {hoverBlock, accessCard}) {
@@ -291,14 +309,28 @@ QWidget* Deck::viewFor(Page page) {
   if (QWidget* existing = views.value(page)) return existing;
   QWidget* view = nullptr;
   switch (page) {
-    case Page::jump: view = new Switcher(*this, frame); break;
-    case Page::library: view = new Library(*this, frame); break;
-    case Page::sets: view = new SetsFrame(*this, frame); break;
-    case Page::tools: view = new ToolsPage(*this, frame); break;
-    case Page::pulse: view = new OverviewPage(*this, frame); break;
-    case Page::settings: view = new SettingsPage(*this, frame); break;
+    case Page::jump:
+      view = new Switcher(*this, frame);
+      break;
+    case Page::library:
+      view = new Library(*this, frame);
+      break;
+    case Page::sets:
+      view = new SetsFrame(*this, frame);
+      break;
+    case Page::tools:
+      view = new ToolsPage(*this, frame);
+      break;
+    case Page::pulse:
+      view = new OverviewPage(*this, frame);
+      break;
+    case Page::settings:
+      view = new SettingsPage(*this, frame);
+      break;
     case Page::dex:
-    case Page::scanner: view = new PendingPage(*this, page, frame); break;
+    case Page::scanner:
+      view = new PendingPage(*this, page, frame);
+      break;
   }
   pages->addWidget(view);
   views.insert(page, view);
@@ -345,7 +377,9 @@ void Deck::placeColumn() {
   }
 }
 
-void Deck::resizeEvent(QResizeEvent*) { placeColumn(); }
+void Deck::resizeEvent(QResizeEvent*) {
+  placeColumn();
+}
 
 void Deck::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -23,13 +23,17 @@ Look look(const Model& m) {
   return out;
 }
 
-void preferences(Model& m) { m.page = m.page.get() == Page::settings ? m.returnPage() : Page::settings; }
+void preferences(Model& m) {
+  m.page = m.page.get() == Page::settings ? m.returnPage() : Page::settings;
+}
 
 void openWorkspace(Model& m) {
   if (std::optional<GroupSet> set = deck::selectedSet(m)) m.restore(*set);
 }
 
-void library(Model& m) { m.page = m.page.get() == Page::library ? m.returnPage() : Page::library; }
+void library(Model& m) {
+  m.page = m.page.get() == Page::library ? m.returnPage() : Page::library;
+}
 
 void trailing(Model& m) {
   if (m.right.get()) {

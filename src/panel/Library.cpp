@@ -3,16 +3,15 @@
 #include "model/Model.h"
 #include "panel/Deck.h"
 #include "platform/Translation.h"
+#include "ui/PanelButton.h"
 #include "ui/ScrollPage.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace library {
@@ -71,7 +70,8 @@ protected:
     p.setFont(font());
     const double textX = 12 + 20 + 10;
     const double textWidth = std::max(0.0, chevronX - 10 - textX);
-    p.drawText(visual(QRectF(textX, 0, textWidth, height())), int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
+    p.drawText(visual(QRectF(textX, 0, textWidth, height())),
+               int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
                fontMetrics().elidedText(shown, Qt::ElideRight, int(textWidth)));
   }
 
@@ -96,7 +96,8 @@ Library::Library(Deck& deck, QWidget* parent) : PageView(parent) {
   for (const library::Row& row : library::rows()) {
     Model& m = deck.m;
     auto action = row.action;
-    QAbstractButton* button = link(row.symbol, row.title, [&m, action] { action(m); }, this);
+    QAbstractButton* button = link(
+        row.symbol, row.title, [&m, action] { action(m); }, this);
     stack->addWidget(button);
     links << button;
   }

@@ -105,7 +105,8 @@ protected:
     const QRectF box(rect());
     p.fillPath(capsule(box), withAlpha(paper(), 0.22));
     const double width = music::fill(box.width(), m.elapsed.get(), m.duration.get());
-    p.fillPath(capsule(QStyle::visualRect(layoutDirection(), rect(), QRectF(box.left(), box.top(), width, box.height()).toRect())),
+    p.fillPath(capsule(QStyle::visualRect(layoutDirection(), rect(),
+                                          QRectF(box.left(), box.top(), width, box.height()).toRect())),
                paper());
   }
 
@@ -124,7 +125,8 @@ MusicCard::MusicCard(Deck& deck, QWidget* parent) : PageView(parent), m(deck.m) 
   emptyColumn->setContentsMargins(17, 0, 17, 0);
   emptyColumn->setSpacing(10);
   emptyColumn->addStretch();
-  emptyColumn->addWidget(plainLabel(::tr(QStringLiteral("Nothing Playing")), uiFont(12, QFont::Medium), paper(), empty));
+  emptyColumn->addWidget(
+      plainLabel(::tr(QStringLiteral("Nothing Playing")), uiFont(12, QFont::Medium), paper(), empty));
   connect = new PlainButton(empty);
   connect->alignLeading = true;
   connect->tint(fade());
@@ -236,7 +238,8 @@ void MusicCard::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(box, 24, 24);
   if (music::look(m).glow) {
-    QLinearGradient glow(isRightToLeft() ? box.topRight() : box.topLeft(), isRightToLeft() ? box.bottomLeft() : box.bottomRight());
+    QLinearGradient glow(isRightToLeft() ? box.topRight() : box.topLeft(),
+                         isRightToLeft() ? box.bottomLeft() : box.bottomRight());
     glow.setColorAt(0, musicGlowStart());
     glow.setColorAt(0.5, musicGlowMiddle());
     glow.setColorAt(1, musicGlowEnd());

@@ -32,7 +32,7 @@ struct Look {
   bool nowPlaying = false;  // a track is named: the now-playing layout, else the empty state
   QString connect;          // the empty state's button, translated
   QString elapsed, remaining;
-  bool glow = false;        // the cover's gradient behind, else the flat ground
+  bool glow = false;  // the cover's gradient behind, else the flat ground
 };
 Look look(const Model& m);
 

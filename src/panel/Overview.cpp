@@ -29,9 +29,13 @@ QString editSymbol(bool editing) {
   return editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3");
 }
 
-QString editLabel() { return ::tr(QStringLiteral("Edit")) + QStringLiteral(" · ") + ::tr(QStringLiteral("Overview")); }
+QString editLabel() {
+  return ::tr(QStringLiteral("Edit")) + QStringLiteral(" · ") + ::tr(QStringLiteral("Overview"));
+}
 
-int topPadding(qsizetype index) { return index == 0 ? 13 : 18; }
+int topPadding(qsizetype index) {
+  return index == 0 ? 13 : 18;
+}
 
 void toggleEditing(Model& m) {
   if (m.editingWidgets.get())
@@ -40,13 +44,17 @@ void toggleEditing(Model& m) {
     m.editingWidgets = true;
 }
 
-qint64 focusPercent(qint64 seconds) { return qint64(std::trunc(double(seconds) / 15.0)); }
+qint64 focusPercent(qint64 seconds) {
+  return qint64(std::trunc(double(seconds) / 15.0));
+}
 
 QString valueLabel(std::optional<qint64> value) {
   return value ? QString::number(*value) + u'%' : QString(QChar(0x2014));
 }
 
-double arcFraction(std::optional<qint64> value) { return std::clamp(double(value.value_or(0)) / 100.0, 0.0, 1.0); }
+double arcFraction(std::optional<qint64> value) {
+  return std::clamp(double(value.value_or(0)) / 100.0, 0.0, 1.0);
+}
 
 std::array<Meter, 3> meters(const Model& m) {
   return {Meter{QStringLiteral("timer"), focusPercent(m.seconds()), focusRing(),
@@ -89,7 +97,8 @@ Heatmap heatmap(const QHash<QString, qint64>& today, Date now, bool tracking, co
     const int w = (first - 1 + r) % 7;
     out.weekdays << ((w == 1 || w == 3 || w == 5) && w < narrow.size() ? narrow[w] : QString());
   }
-  for (int i : {0, 28, 56, 84, 119, 147}) out.months << skeletonText(out.days[size_t(i)], QStringLiteral("MMM"), locale);
+  for (int i : {0, 28, 56, 84, 119, 147})
+    out.months << skeletonText(out.days[size_t(i)], QStringLiteral("MMM"), locale);
   out.help = tracking ? ::tr(QStringLiteral("Active time · click for details"))
                       : ::tr(QStringLiteral("Click to enable activity tracking"));
   return out;
@@ -136,7 +145,9 @@ void setShown(Model& m, OverviewWidget w, bool shown) {
   m.widgets = layout;
 }
 
-void resetLayout(Model& m) { m.widgets = WidgetLayout(); }
+void resetLayout(Model& m) {
+  m.widgets = WidgetLayout();
+}
 
 }  // namespace overview
 

@@ -83,7 +83,7 @@ struct EditorRow {
   QString icon, title;
   bool shown;
   bool canMoveUp, canMoveDown;
-  bool switchEnabled;  // off only for the last widget shown
+  bool switchEnabled;          // off only for the last widget shown
   QString upLabel, downLabel;  // "Move up · Calendar": no two rows share a label
 };
 QList<EditorRow> editorRows(const WidgetLayout& layout);

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool hidden(const Model& m, OverviewWidget w) { return m.widgets->hidden.contains(w); }
+bool hidden(const Model& m, OverviewWidget w) {
+  return m.widgets->hidden.contains(w);
+}
 
 // The end of the local day that holds `now`: the start of the next one, so that a day of 23 or
 // 25 hours ends where it does.
@@ -37,7 +39,9 @@ PlayerCommand commandFor(const QString& command) {
   return PlayerCommand::none;
 }
 
-QString setting(const Model& m, const char* key) { return m.store.string(QString::fromLatin1(key)).value_or(QString()); }
+QString setting(const Model& m, const char* key) {
+  return m.store.string(QString::fromLatin1(key)).value_or(QString());
+}
 
 void openMusicApp(Model& m) {
   if (m.desktop.music) m.desktop.music->openApp(setting(m, musicAppKey), [](bool) {});
@@ -163,7 +167,9 @@ void readEvents(Model& m, bool ask) {
   });
 }
 
-void player(Model& m, const QString& command) { sendToPlayer(m, command, {}); }
+void player(Model& m, const QString& command) {
+  sendToPlayer(m, command, {});
+}
 
 void connectMusic(Model& m) {
   m.music = true;

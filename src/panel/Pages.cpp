@@ -2,30 +2,29 @@
 
 #include "model/Model.h"
 #include "panel/Deck.h"
+#include "panel/OverviewFeeds.h"
 #include "panel/QuickStart.h"
 #include "panel/WorkspacePage.h"
-#include "panel/OverviewFeeds.h"
 #include "platform/DateText.h"
 #include "platform/Process.h"
 #include "platform/Translation.h"
-#include "ui/FitLabel.h"
 #include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/PanelButton.h"
 #include "ui/ScrollPage.h"
 #include "ui/SoftButton.h"
 #include "ui/Symbols.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -110,9 +109,13 @@ QString mainButton(const Model& m) {
   return ::tr(left > 0 && left < 1500 ? QStringLiteral("Resume") : QStringLiteral("Start"));
 }
 
-bool tickLit(int i, qint64 seconds) { return qint64(i) * 25 < seconds; }
+bool tickLit(int i, qint64 seconds) {
+  return qint64(i) * 25 < seconds;
+}
 
-double tickHeight(int i) { return i % 5 == 0 ? 22 : 11; }
+double tickHeight(int i) {
+  return i % 5 == 0 ? 22 : 11;
+}
 
 void resetTimer(Model& m) {
   m.finish = std::nullopt;
@@ -151,11 +154,14 @@ bool showsScanImages(const Model& m) {
   return m.hoverDEX.get() && !m.app.windowChosen() && m.app.accessibilityTrusted();
 }
 
-bool showsAccessButton(const Model& m) { return m.useAX.get() && !m.app.accessibilityTrusted(); }
+bool showsAccessButton(const Model& m) {
+  return m.useAX.get() && !m.app.accessibilityTrusted();
+}
 
 QString tabsNote() {
-  return ::tr(QStringLiteral(
-      "Chromium and Chrome list their tabs with remote debugging on. Tab titles and domains stay in memory on this computer."));
+  return ::tr(
+      QStringLiteral("Chromium and Chrome list their tabs with remote debugging on. Tab titles and domains stay in "
+                     "memory on this computer."));
 }
 
 QString tabsHelp(const Model& m) {
@@ -164,7 +170,9 @@ QString tabsHelp(const Model& m) {
              : tabsNote();
 }
 
-QString versionLine() { return ::tr(QStringLiteral("Linux · 0.9")); }
+QString versionLine() {
+  return ::tr(QStringLiteral("Linux · 0.9"));
+}
 
 void setScanImages(Model& m, bool on) {
   m.hoverImages = on;
@@ -238,7 +246,8 @@ protected:
     if (!side.isEmpty()) {
       const double w = std::min(fontMetrics().horizontalAdvance(side) + 1.0, (end - x) / 2);
       p.setPen(fade());
-      p.drawText(visual(QRectF(end - w, 0, w, height())), int(Qt::AlignVCenter | Qt::AlignTrailing) | Qt::TextSingleLine,
+      p.drawText(visual(QRectF(end - w, 0, w, height())),
+                 int(Qt::AlignVCenter | Qt::AlignTrailing) | Qt::TextSingleLine,
                  fontMetrics().elidedText(side, Qt::ElideRight, int(w)));
       end -= w + 8;
     }
@@ -400,9 +409,8 @@ SetsPage::SetsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d) {
   name->setFont(uiFont(17, QFont::Medium));
   name->setFrame(false);
   // The style sheet drops the panel's palette: without a colour of its own the name is typed in black.
-  name->setStyleSheet(
-      QStringLiteral("QLineEdit { background: %1; border-radius: 12px; padding: 10px; color: %2; }")
-          .arg(css(tile()), css(paper())));
+  name->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border-radius: 12px; padding: 10px; color: %2; }")
+                          .arg(css(tile()), css(paper())));
   auto* cancel = new PlainButton(editorMode);
   cancel->label(::tr(QStringLiteral("Cancel")), uiFont(14)).tint(fade());
   nameRow->addWidget(name, 1);
@@ -791,7 +799,8 @@ SettingsPage::SettingsPage(Deck& d, QWidget* parent) : PageView(parent), deck(d)
   addSwitch(column, inside, QStringLiteral("Open at screen edges"), [&m](bool on) { m.edges = on; });
   intro = help(column, inside, quickstart::introduction(m.hotKeyHeld.get()), false);
   column->addWidget(divider(inside));
-  addSwitch(column, inside, QStringLiteral("Include window titles"), [&m](bool on) { settings::setWindowTitles(m, on); });
+  addSwitch(column, inside, QStringLiteral("Include window titles"),
+            [&m](bool on) { settings::setWindowTitles(m, on); });
   auto* accessibility = new PlainButton(inside);
   accessibility->label(::tr(QStringLiteral("Turn on Accessibility")), uiFont(14)).tint(ember());
   accessibility->alignLeading = true;

@@ -163,8 +163,8 @@ public:
   };
   QList<Switch> switches;
   Toggle* toggle(const QString& text) const;
-  QWidget* accessSlot;   // item: the accessibility card
-  QWidget* scanImages;   // its switch and caption
+  QWidget* accessSlot;  // item: the accessibility card
+  QWidget* scanImages;  // its switch and caption
   QAbstractButton* accessButton;
   QLabel* tabsHelp;
   QLabel* intro;

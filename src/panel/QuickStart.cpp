@@ -5,18 +5,17 @@
 #include "platform/Translation.h"
 #include "ui/Controls.h"
 #include "ui/FitLabel.h"
+#include "ui/PanelButton.h"
 #include "ui/ScrollPage.h"
 #include "ui/SoftButton.h"
 #include "ui/Symbols.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 
 namespace quickstart {
 
@@ -27,9 +26,9 @@ void showToken(Model& m) {
 }
 
 QString introduction(bool hotKeyHeld) {
-  return hotKeyHeld
-             ? ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere."))
-             : ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse."));
+  return hotKeyHeld ? ::tr(QStringLiteral(
+                          "Pause at the left edge for Switch or the right edge for Pulse. Use Alt+Space anywhere."))
+                    : ::tr(QStringLiteral("Pause at the left edge for Switch or the right edge for Pulse."));
 }
 
 void showScanner(Model& m) {

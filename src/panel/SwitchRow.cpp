@@ -5,15 +5,14 @@
 #include "panel/Switcher.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
+#include "ui/PanelButton.h"
 #include "ui/Symbols.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -22,7 +21,9 @@
 
 namespace switchrow {
 
-qint64 badgeColor(qint64 i) { return tabLetters[((i % 8) + 8) % 8]; }
+qint64 badgeColor(qint64 i) {
+  return tabLetters[((i % 8) + 8) % 8];
+}
 
 QString badgeLetter(const QString& title) {
   if (title.isEmpty()) return {};
@@ -67,7 +68,9 @@ Look look(const Model& m, const Item& item, qint64 i, qint64 count) {
   return out;
 }
 
-bool swipeRecognised(QPointF t) { return std::hypot(t.x(), t.y()) >= 12; }
+bool swipeRecognised(QPointF t) {
+  return std::hypot(t.x(), t.y()) >= 12;
+}
 
 std::optional<double> swipeOffset(bool app, bool pinned, QPointF t) {
   if (!app || !(std::abs(t.x()) > std::abs(t.y()))) return std::nullopt;
@@ -109,8 +112,8 @@ protected:
     if (look.indented && look.arrowOpacity > 0) {
       p.setOpacity(look.arrowOpacity);
       const QRectF arrow(8, 0, 48, height());
-      Symbols::draw(p, QStringLiteral("arrow.turn.down.right"), QStyle::visualRect(layoutDirection(), rect(), arrow.toRect()),
-                    14, fade());
+      Symbols::draw(p, QStringLiteral("arrow.turn.down.right"),
+                    QStyle::visualRect(layoutDirection(), rect(), arrow.toRect()), 14, fade());
     }
   }
 
@@ -121,9 +124,7 @@ private:
 // The row's main button: icon or letter badge, title and, for all but apps, the detail line.
 class RowButton final : public PanelButton {
 public:
-  RowButton(SwitchRow* row) : PanelButton(row->face), row(row) {
-    setFocusPolicy(Qt::NoFocus);
-  }
+  RowButton(SwitchRow* row) : PanelButton(row->face), row(row) { setFocusPolicy(Qt::NoFocus); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -230,7 +231,9 @@ void SwitchRow::show(const Item& item, qint64 index, const switchrow::Look& look
   update();
 }
 
-void SwitchRow::resizeEvent(QResizeEvent*) { placeParts(); }
+void SwitchRow::resizeEvent(QResizeEvent*) {
+  placeParts();
+}
 
 void SwitchRow::placeParts() {
   const int w = width(), h = height();
@@ -240,7 +243,8 @@ void SwitchRow::placeParts() {
   int trailing = w - 16;
   auto place = [&](QWidget* part, int partWidth, int partHeight) {
     trailing -= partWidth;
-    part->setGeometry(QStyle::visualRect(layoutDirection(), all, QRect(trailing, (h - partHeight) / 2, partWidth, partHeight)));
+    part->setGeometry(
+        QStyle::visualRect(layoutDirection(), all, QRect(trailing, (h - partHeight) / 2, partWidth, partHeight)));
   };
   if (current.showExpand) place(expand, expand->sizeHint().width(), 34);
   if (current.showPin) place(pin, 30, 32);
@@ -318,7 +322,8 @@ bool SwitchRow::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }

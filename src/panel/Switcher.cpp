@@ -5,16 +5,15 @@
 #include "panel/SwitchRow.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
+#include "ui/PanelButton.h"
 #include "ui/Symbols.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -100,8 +99,8 @@ protected:
     const QString number = QString::number(count);
     const double numberWidth = QFontMetricsF(countFont).horizontalAdvance(number);
     const double chevronX = all.right() + 1 - chevron;
-    Symbols::draw(p, QStringLiteral("chevron.down"), visual(QRectF(chevronX, (height() - chevron) / 2, chevron, chevron)),
-                  chevron, paper());
+    Symbols::draw(p, QStringLiteral("chevron.down"),
+                  visual(QRectF(chevronX, (height() - chevron) / 2, chevron, chevron)), chevron, paper());
     const double numberX = chevronX - 8 - numberWidth;
     p.setPen(paper());
     p.setFont(countFont);
@@ -110,7 +109,8 @@ protected:
     p.setFont(titleFont);
     const double titleX = 24 + 8;
     const double titleWidth = std::max(0.0, numberX - 8 - titleX);
-    p.drawText(visual(QRectF(titleX, 0, titleWidth, height())), int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
+    p.drawText(visual(QRectF(titleX, 0, titleWidth, height())),
+               int(Qt::AlignVCenter | Qt::AlignLeading) | Qt::TextSingleLine,
                QFontMetricsF(titleFont).elidedText(app.title, Qt::ElideRight, titleWidth));
   }
 };
@@ -313,4 +313,6 @@ SwitchRow* Switcher::rowAt(qint64 index) const {
   return nullptr;
 }
 
-int Switcher::rowTop(qint64 index) const { return index >= 0 && index < tops.size() ? tops[index] : -1; }
+int Switcher::rowTop(qint64 index) const {
+  return index >= 0 && index < tops.size() ? tops[index] : -1;
+}

@@ -4,14 +4,13 @@
 #include "panel/Deck.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
-
 #include "ui/PanelButton.h"
 
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -49,7 +48,9 @@ void queryChanged(Model& m, const QString& text) {
   }
 }
 
-double chipPadding(const QString& language) { return language.startsWith(u"en") ? 11 : 7; }
+double chipPadding(const QString& language) {
+  return language.startsWith(u"en") ? 11 : 7;
+}
 
 double chipScale(const QList<double>& labelWidths, double padding, double width) {
   const double gaps = 3.0 * double(std::max<qsizetype>(0, labelWidths.size() - 1));
@@ -91,9 +92,7 @@ public:
   double scale = 1;
 
   double labelWidth() const { return QFontMetricsF(uiFont(11.5)).horizontalAdvance(text()); }
-  QSize sizeHint() const override {
-    return QSize(int(std::ceil(labelWidth() * scale + 2 * padding)), 30);
-  }
+  QSize sizeHint() const override { return QSize(int(std::ceil(labelWidth() * scale + 2 * padding)), 30); }
 
 protected:
   void paintEvent(QPaintEvent*) override {

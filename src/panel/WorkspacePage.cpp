@@ -4,17 +4,16 @@
 #include "panel/Deck.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
+#include "ui/PanelButton.h"
 #include "ui/ScrollPage.h"
 #include "ui/Symbols.h"
 
-#include "ui/PanelButton.h"
-
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace workspace {
 
@@ -24,11 +23,19 @@ QList<Item> entries(const GroupSet& set) {
   return out;
 }
 
-QString countText(const GroupSet& set) { return QStringLiteral("· ") + QString::number(set.paths.size()); }
+QString countText(const GroupSet& set) {
+  return QStringLiteral("· ") + QString::number(set.paths.size());
+}
 
-void back(Model& m) { m.selectedSet = std::nullopt; }
-void edit(Model& m, const GroupSet& set) { m.start(set); }
-void remove(Model& m, const GroupSet& set) { m.removeSet(set); }
+void back(Model& m) {
+  m.selectedSet = std::nullopt;
+}
+void edit(Model& m, const GroupSet& set) {
+  m.start(set);
+}
+void remove(Model& m, const GroupSet& set) {
+  m.removeSet(set);
+}
 
 }  // namespace workspace
 
@@ -118,7 +125,8 @@ WorkspacePage::WorkspacePage(Deck& d, QWidget* parent) : PageView(parent), deck(
   stack->addWidget(rowsPage, 1);
 
   connect(back, &QAbstractButton::clicked, this, [this] { workspace::back(deck.m); });
-  connect(more, &QAbstractButton::clicked, this, [this] { actions->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+  connect(more, &QAbstractButton::clicked, this,
+          [this] { actions->popup(more->mapToGlobal(QPoint(0, more->height()))); });
   actions->addAction(::tr(QStringLiteral("Edit")), this, [this] { workspace::edit(deck.m, shown); });
   actions->addAction(::tr(QStringLiteral("Remove workspace")), this, [this] { workspace::remove(deck.m, shown); });
 }

@@ -9,8 +9,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <limits>
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -53,8 +53,10 @@ void ask(std::function<void(bool)> done = {}) {
 void onMain(void (*fn)()) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  if (QThread::currentThread() == app->thread()) fn();
-  else QMetaObject::invokeMethod(app, fn, Qt::QueuedConnection);
+  if (QThread::currentThread() == app->thread())
+    fn();
+  else
+    QMetaObject::invokeMethod(app, fn, Qt::QueuedConnection);
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ QString displayName(const QString& path) {
   }
   const std::optional<DesktopEntry> entry = entryAt(path);
   const QString name = isWindowClassPath(path) ? path.mid(windowClassScheme.size())
-                       : entry                  ? entry->name
-                                                : QFileInfo(path).completeBaseName();
+                       : entry                 ? entry->name
+                                               : QFileInfo(path).completeBaseName();
   std::lock_guard lock(n.mutex);
   n.byPath.insert(path, name);
   return name;
@@ -117,7 +117,9 @@ QIcon icon(const QString& path) {
   return {};
 }
 
-Stream<>& iconsLoaded() { return icons().done; }
+Stream<>& iconsLoaded() {
+  return icons().done;
+}
 
 void rememberIcon(const QString& path, const QIcon& icon) {
   Icons& i = icons();
@@ -127,8 +129,12 @@ void rememberIcon(const QString& path, const QIcon& icon) {
   i.done.send();
 }
 
-QString windowClassPath(const QString& windowClass) { return windowClassScheme + windowClass; }
+QString windowClassPath(const QString& windowClass) {
+  return windowClassScheme + windowClass;
+}
 
-bool isWindowClassPath(const QString& path) { return path.startsWith(windowClassScheme); }
+bool isWindowClassPath(const QString& path) {
+  return path.startsWith(windowClassScheme);
+}
 
 }  // namespace AppFiles

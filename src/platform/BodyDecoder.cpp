@@ -1,7 +1,6 @@
 #include "platform/BodyDecoder.h"
 
 #include <QList>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -41,7 +40,9 @@ std::optional<BodyDecoder::Coding> BodyDecoder::coding(QByteArrayView contentEnc
   return found.value_or(Coding::identity);
 }
 
-qint64 BodyDecoder::encodedLimit(qint64 cap) { return cap + cap / 1024 + (64 << 10); }
+qint64 BodyDecoder::encodedLimit(qint64 cap) {
+  return cap + cap / 1024 + (64 << 10);
+}
 
 BodyDecoder::BodyDecoder(Coding coding, qint64 cap) : kind(coding), cap(cap), stream(std::make_unique<Stream>()) {}
 

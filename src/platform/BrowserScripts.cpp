@@ -30,8 +30,9 @@ QString tabList(const QString& browser) {
 QString jump(const QString& browser, qint64 window, qint64 index) {
   const QString p = titleProperty(browser);
   const QString i = QString::number(index);
-  const QString select = browser == u"Safari" ? QStringLiteral("set current tab of w to tab ") + i + QStringLiteral(" of w")
-                                              : QStringLiteral("set active tab index of w to ") + i;
+  const QString select = browser == u"Safari"
+                             ? QStringLiteral("set current tab of w to tab ") + i + QStringLiteral(" of w")
+                             : QStringLiteral("set active tab index of w to ") + i;
   return QStringList{
       QStringLiteral("on jump(expectedTitle)"),
       QStringLiteral("with timeout of 4 seconds"),
@@ -55,8 +56,9 @@ QString frontTabURL(const QString& bundleIdentifier, bool explicitly) {
   const QString minimised = safari ? QStringLiteral("miniaturized") : QStringLiteral("minimized");
   const QString front = explicitly ? QString() : QStringLiteral("if not frontmost then return \"\"");
   return QStringLiteral("with timeout of 2 seconds\n  tell application id \"") + bundleIdentifier +
-         QStringLiteral("\"\n    ") + front + QStringLiteral("\n    if (count windows) is 0 then return \"\"\n    if ") +
-         minimised + QStringLiteral(" of front window then return \"\"\n    return URL of ") + tab +
+         QStringLiteral("\"\n    ") + front +
+         QStringLiteral("\n    if (count windows) is 0 then return \"\"\n    if ") + minimised +
+         QStringLiteral(" of front window then return \"\"\n    return URL of ") + tab +
          QStringLiteral(" of front window\n  end tell\nend timeout");
 }
 
@@ -68,9 +70,13 @@ QString newWindow(const QString& bundleIdentifier, const QString& startPage, con
   QStringList body;
   if (bundleIdentifier == u"com.apple.Safari") {
     body = {QStringLiteral("    set priorWindowCount to count windows"),
-            QStringLiteral("set movieDocument to make new document with properties {URL:\"") + startPage + QStringLiteral("\"}"),
-            QStringLiteral("if (count windows) ≤ priorWindowCount then"), QStringLiteral("  activate"),
-            QStringLiteral("  return \"opened\""), QStringLiteral("end if"), QStringLiteral("set movieWindow to window 1")};
+            QStringLiteral("set movieDocument to make new document with properties {URL:\"") + startPage +
+                QStringLiteral("\"}"),
+            QStringLiteral("if (count windows) ≤ priorWindowCount then"),
+            QStringLiteral("  activate"),
+            QStringLiteral("  return \"opened\""),
+            QStringLiteral("end if"),
+            QStringLiteral("set movieWindow to window 1")};
   } else if (bundleIdentifier == u"com.google.Chrome") {
     body = {QStringLiteral("    set movieWindow to make new window"),
             QStringLiteral("set URL of active tab of movieWindow to \"") + startPage + u'"'};

@@ -52,7 +52,9 @@ QCoro::Task<std::optional<QString>> rpc(HttpClient& http, QUrl url, QString meth
 
 }  // namespace
 
-QUrl defaultEndpoint() { return QUrl(QStringLiteral("https://rpc.mainnet.chain.robinhood.com")); }
+QUrl defaultEndpoint() {
+  return QUrl(QStringLiteral("https://rpc.mainnet.chain.robinhood.com"));
+}
 
 QUrl endpoint(const SettingsStore& settings) {
   return ServiceHosts::baseURL(settings, QString::fromLatin1(endpointKey), defaultEndpoint());

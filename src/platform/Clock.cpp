@@ -20,7 +20,9 @@ private:
   QPointer<QTimer> timer;
 };
 
-int milliseconds(Seconds s) { return std::max(0, int(s.count() * 1000.0 + 0.5)); }
+int milliseconds(Seconds s) {
+  return std::max(0, int(s.count() * 1000.0 + 0.5));
+}
 
 class SystemClock final : public Clock {
 public:

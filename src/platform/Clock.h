@@ -10,7 +10,9 @@
 using Date = std::chrono::system_clock::time_point;
 using Seconds = std::chrono::duration<double>;
 
-inline double secondsSince1970(Date d) { return std::chrono::duration<double>(d.time_since_epoch()).count(); }
+inline double secondsSince1970(Date d) {
+  return std::chrono::duration<double>(d.time_since_epoch()).count();
+}
 // `s` must lie within representableDate's range: beyond it the conversion overflows.
 inline Date dateFromSeconds(double s) {
   return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(s)));

@@ -1,7 +1,6 @@
 #include "platform/DateText.h"
 
 #include <QHash>
-
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
@@ -12,7 +11,9 @@
 
 namespace {
 
-QString qt(const icu::UnicodeString& text) { return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length()); }
+QString qt(const icu::UnicodeString& text) {
+  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
 
 icu::Locale where(const QString& locale) {
   const QByteArray id = QString(locale).replace(u'-', u'_').toUtf8();
@@ -28,12 +29,14 @@ icu::SimpleDateFormat* formatter(const icu::UnicodeString& skeleton, bool isSkel
   UErrorCode status = U_ZERO_ERROR;
   std::shared_ptr<icu::SimpleDateFormat> out;
   if (isSkeleton) {
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(where(locale), status));
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(where(locale), status));
     if (U_FAILURE(status)) return nullptr;
     const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
     out = std::make_shared<icu::SimpleDateFormat>(pattern, where(locale), status);
   } else {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, where(locale)));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, where(locale)));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
     if (!simple) return nullptr;
     format.release();

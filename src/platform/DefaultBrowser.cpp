@@ -1,6 +1,8 @@
 // GIO's default handler of https, as the rest of the app names browsers.
 // GIO first: a field of its own is named like Qt's `signals` keyword.
+// clang-format off
 #include <gio/gio.h>
+// clang-format on
 
 #include "platform/Browsers.h"
 

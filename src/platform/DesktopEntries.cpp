@@ -27,11 +27,21 @@ QString unescapeString(QStringView value) {
     }
     const QChar next = value[++i];
     switch (next.unicode()) {
-      case 's': out += u' '; break;
-      case 'n': out += u'\n'; break;
-      case 't': out += u'\t'; break;
-      case 'r': out += u'\r'; break;
-      case '\\': out += u'\\'; break;
+      case 's':
+        out += u' ';
+        break;
+      case 'n':
+        out += u'\n';
+        break;
+      case 't':
+        out += u'\t';
+        break;
+      case 'r':
+        out += u'\r';
+        break;
+      case '\\':
+        out += u'\\';
+        break;
       default:
         out += c;
         out += next;
@@ -40,7 +50,9 @@ QString unescapeString(QStringView value) {
   return out;
 }
 
-bool isTrue(const QString& value) { return value == u"true" || value == u"1"; }
+bool isTrue(const QString& value) {
+  return value == u"true" || value == u"1";
+}
 
 // The Name[xx] keys that fit a locale, best first: lang_COUNTRY@MODIFIER, lang_COUNTRY,
 // lang@MODIFIER, lang.
@@ -141,21 +153,40 @@ std::optional<QStringList> splitEnvString(const QString& s) {
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar c = s[i];
     if (quote == Quote::single) {
-      if (c == u'\'' ) quote = Quote::none;
-      else if (c == u'\\' && i + 1 < s.size() && (s[i + 1] == u'\\' || s[i + 1] == u'\'')) word += s[++i];
-      else word += c;
+      if (c == u'\'')
+        quote = Quote::none;
+      else if (c == u'\\' && i + 1 < s.size() && (s[i + 1] == u'\\' || s[i + 1] == u'\''))
+        word += s[++i];
+      else
+        word += c;
       continue;
     }
     if (c == u'\\') {
       if (++i == s.size()) return std::nullopt;
       inWord = true;
       switch (s[i].unicode()) {
-        case '"': case '\'': case '\\': case '$': case '#': word += s[i]; break;
-        case 'f': word += u'\f'; break;
-        case 'n': word += u'\n'; break;
-        case 'r': word += u'\r'; break;
-        case 't': word += u'\t'; break;
-        case 'v': word += u'\v'; break;
+        case '"':
+        case '\'':
+        case '\\':
+        case '$':
+        case '#':
+          word += s[i];
+          break;
+        case 'f':
+          word += u'\f';
+          break;
+        case 'n':
+          word += u'\n';
+          break;
+        case 'r':
+          word += u'\r';
+          break;
+        case 't':
+          word += u'\t';
+          break;
+        case 'v':
+          word += u'\v';
+          break;
         case '_':
           if (quote == Quote::twin) {
             word += u' ';
@@ -168,14 +199,18 @@ std::optional<QStringList> splitEnvString(const QString& s) {
           if (quote == Quote::twin) return std::nullopt;
           words << word;
           return words;
-        default: return std::nullopt;
+        default:
+          return std::nullopt;
       }
       continue;
     }
     if (quote == Quote::twin) {
-      if (c == u'"') quote = Quote::none;
-      else if (c != u'$') word += c;
-      else if (!expand(i)) return std::nullopt;
+      if (c == u'"')
+        quote = Quote::none;
+      else if (c != u'$')
+        word += c;
+      else if (!expand(i))
+        return std::nullopt;
       continue;
     }
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r') {
@@ -185,10 +220,14 @@ std::optional<QStringList> splitEnvString(const QString& s) {
     }
     if (c == u'#' && !inWord) break;
     inWord = true;
-    if (c == u'\'') quote = Quote::single;
-    else if (c == u'"') quote = Quote::twin;
-    else if (c != u'$') word += c;
-    else if (!expand(i)) return std::nullopt;
+    if (c == u'\'')
+      quote = Quote::single;
+    else if (c == u'"')
+      quote = Quote::twin;
+    else if (c != u'$')
+      word += c;
+    else if (!expand(i))
+      return std::nullopt;
   }
   if (quote != Quote::none) return std::nullopt;
   if (inWord) words << word;
@@ -206,12 +245,18 @@ std::optional<QStringList> envCommand(QStringList args) {
     bool runsNothing = false;  // answers itself and starts no command
   };
   static constexpr LongOption longOptions[] = {
-      {u"ignore-environment", Value::none},   {u"null", Value::none},
-      {u"unset", Value::required},            {u"chdir", Value::required},
-      {u"split-string", Value::required},     {u"block-signal", Value::optional},
-      {u"default-signal", Value::optional},   {u"ignore-signal", Value::optional},
-      {u"list-signal-handling", Value::none}, {u"debug", Value::none},
-      {u"help", Value::none, true},           {u"version", Value::none, true},
+      {u"ignore-environment", Value::none},
+      {u"null", Value::none},
+      {u"unset", Value::required},
+      {u"chdir", Value::required},
+      {u"split-string", Value::required},
+      {u"block-signal", Value::optional},
+      {u"default-signal", Value::optional},
+      {u"ignore-signal", Value::optional},
+      {u"list-signal-handling", Value::none},
+      {u"debug", Value::none},
+      {u"help", Value::none, true},
+      {u"version", Value::none, true},
   };
   qsizetype i = 0;
   // -S's words take its place, and the options go on from their start. A ${NAME} may bring
@@ -253,9 +298,12 @@ std::optional<QStringList> envCommand(QStringList args) {
       if (option->value == Value::none && equals >= 0) return std::nullopt;
       if (option->value != Value::required) continue;
       QString value;
-      if (equals >= 0) value = arg.sliced(equals + 1);
-      else if (i < args.size()) value = args[i++];
-      else return std::nullopt;
+      if (equals >= 0)
+        value = arg.sliced(equals + 1);
+      else if (i < args.size())
+        value = args[i++];
+      else
+        return std::nullopt;
       if (option->name == u"split-string" && !split(value)) return std::nullopt;
       continue;
     }
@@ -265,9 +313,12 @@ std::optional<QStringList> envCommand(QStringList args) {
       if (letter != u'u' && letter != u'C' && letter != u'S') return std::nullopt;
       // The rest of the word is the value, else the next argument.
       QString value;
-      if (j + 1 < arg.size()) value = arg.sliced(j + 1);
-      else if (i < args.size()) value = args[i++];
-      else return std::nullopt;
+      if (j + 1 < arg.size())
+        value = arg.sliced(j + 1);
+      else if (i < args.size())
+        value = args[i++];
+      else
+        return std::nullopt;
       if (letter == u'S' && !split(value)) return std::nullopt;
       break;
     }
@@ -278,7 +329,9 @@ std::optional<QStringList> envCommand(QStringList args) {
   return args.sliced(i);
 }
 
-QString caseKey(const QString& s) { return s.toCaseFolded(); }
+QString caseKey(const QString& s) {
+  return s.toCaseFolded();
+}
 
 void insertFirst(QHash<QString, qsizetype>& index, const QString& key, qsizetype value) {
   if (!index.contains(key)) index.insert(key, value);
@@ -413,10 +466,17 @@ std::optional<QStringList> DesktopEntries::launchCommand(const DesktopEntry& ent
         continue;
       }
       switch (arg[++i].unicode()) {
-        case '%': out += u'%'; break;
-        case 'c': out += entry.name; break;
-        case 'k': out += entry.path; break;
-        default: break;  // a file, URL or unknown code inside a word expands to nothing here
+        case '%':
+          out += u'%';
+          break;
+        case 'c':
+          out += entry.name;
+          break;
+        case 'k':
+          out += entry.path;
+          break;
+        default:
+          break;  // a file, URL or unknown code inside a word expands to nothing here
       }
     }
     command << out;
@@ -433,9 +493,13 @@ QString DesktopEntries::executableOfProcess(qint64 pid) {
   return target;
 }
 
-void DesktopEntries::rebuild() { reindex(); }
+void DesktopEntries::rebuild() {
+  reindex();
+}
 
-void DesktopEntries::prepare() const { ensureExecutableIndex(); }
+void DesktopEntries::prepare() const {
+  ensureExecutableIndex();
+}
 
 void DesktopEntries::reindex() const {
   entries.clear();

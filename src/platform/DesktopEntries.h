@@ -14,9 +14,9 @@ struct DesktopEntry {
   QString path;  // absolute path of the entry file
   QString name;  // Name, or the Name[xx] that best fits the locale
   QString startupWMClass;
-  QString exec;     // the Exec value with string escapes resolved
-  QString program;  // Exec's program word, unquoted; empty when Exec is missing or malformed
-  QString icon;     // an icon-theme name or an absolute file path
+  QString exec;              // the Exec value with string escapes resolved
+  QString program;           // Exec's program word, unquoted; empty when Exec is missing or malformed
+  QString icon;              // an icon-theme name or an absolute file path
   QString workingDirectory;  // Path
   bool terminal = false;
   bool noDisplay = false;
@@ -63,8 +63,7 @@ public:
 
   // First StartupWMClass equal to `wmClass`, then an id equal to `wmClass` or `wmInstance`
   // (both without letter case), then an entry whose program resolves to `executable`.
-  std::optional<DesktopEntry> match(const QString& wmClass, const QString& wmInstance,
-                                    const QString& executable) const;
+  std::optional<DesktopEntry> match(const QString& wmClass, const QString& wmInstance, const QString& executable) const;
 
 private:
   void reindex() const;

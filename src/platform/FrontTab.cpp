@@ -16,7 +16,8 @@ std::optional<FrontTabScript> FrontTab::readScript(const QString& source) {
   const QString bundle = tell.mid(prefix.size(), tell.size() - prefix.size() - 1);
   if (bundle.contains(u'"')) return std::nullopt;
   for (bool explicitly : {false, true})
-    if (source == BrowserScripts::frontTabURL(bundle, explicitly)) return FrontTabScript{bundle, explicitly, Seconds(2)};
+    if (source == BrowserScripts::frontTabURL(bundle, explicitly))
+      return FrontTabScript{bundle, explicitly, Seconds(2)};
   return std::nullopt;
 }
 
@@ -28,7 +29,8 @@ std::optional<size_t> FrontTab::frontFrame(const std::vector<Frame>& frames) {
   return std::nullopt;
 }
 
-std::optional<size_t> FrontTab::frontFrame(std::vector<Frame> frames, const std::optional<std::vector<Window>>& windows) {
+std::optional<size_t> FrontTab::frontFrame(std::vector<Frame> frames,
+                                           const std::optional<std::vector<Window>>& windows) {
   if (!windows || windows->empty()) return frontFrame(frames);
   if (std::all_of(windows->begin(), windows->end(), [](const Window& w) { return w.minimised; })) return std::nullopt;
   // Titles repeat (two windows on one page): only a title one window has names a frame's window.

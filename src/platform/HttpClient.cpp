@@ -3,14 +3,13 @@
 #include "platform/BodyDecoder.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
 #include <functional>
@@ -44,7 +43,9 @@ bool brokeOff(QNetworkReply::NetworkError error, int status) {
          error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
 }
 
-bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QByteArrayView a, QByteArrayView b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool isCredential(QByteArrayView name) {
   for (QByteArrayView secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key"})
@@ -81,8 +82,8 @@ std::optional<HttpRequest> redirected(const HttpRequest& request, const HttpResp
   HttpRequest next = request;
   next.url = target;
   // As browsers do: a 303 turns anything but HEAD into a GET, a 301 or 302 turns a POST into one.
-  const bool toGET = (status == 303 && request.method != "HEAD") ||
-                     ((status == 301 || status == 302) && request.method == "POST");
+  const bool toGET =
+      (status == 303 && request.method != "HEAD") || ((status == 301 || status == 302) && request.method == "POST");
   if (toGET) {
     next.method = "GET";
     next.body.clear();
@@ -265,8 +266,7 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
   co_await qCoro(reply).waitForFinished();
 
   token.check();
-  if (!transfer->reply)
-    throw HttpError(HttpError::Kind::transport, QStringLiteral("the client was closed"));
+  if (!transfer->reply) throw HttpError(HttpError::Kind::transport, QStringLiteral("the client was closed"));
   if (transfer->stopped == Stop::none) transfer->drain();
   switch (transfer->stopped) {
     case Stop::timeout:
@@ -295,8 +295,10 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
     response.url = reply->url();
     co_return response;
   }
-  if (error == QNetworkReply::RemoteHostClosedError) throw HttpError(HttpError::Kind::connectionLost, reply->errorString());
-  if (error == QNetworkReply::ConnectionRefusedError) throw HttpError(HttpError::Kind::cannotConnect, reply->errorString());
+  if (error == QNetworkReply::RemoteHostClosedError)
+    throw HttpError(HttpError::Kind::connectionLost, reply->errorString());
+  if (error == QNetworkReply::ConnectionRefusedError)
+    throw HttpError(HttpError::Kind::cannotConnect, reply->errorString());
   if (error != QNetworkReply::NoError) throw HttpError(HttpError::Kind::transport, reply->errorString());
   throw HttpError(HttpError::Kind::notHTTP, QStringLiteral("the reply has no HTTP status"));
 }
@@ -318,8 +320,7 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   transfer->cap = std::max<qint64>(0, request.maxBytes);
   // Qt's transfer time-out resets with every byte; a total limit needs a timer of our own.
   TimerHandle timer;
-  if (request.timeout.count() > 0)
-    timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
+  if (request.timeout.count() > 0) timer = clock.after(request.timeout, [transfer] { transfer->stop(Stop::timeout); });
   // The idle timer: started now, started again by every piece of data.
   auto idle = std::make_shared<TimerHandle>();
   if (request.idleTimeout.count() > 0) {

@@ -1,10 +1,9 @@
 #include "platform/InternetDates.h"
 
+#include <QDate>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-
-#include <QDate>
 
 #include <cmath>
 

@@ -20,7 +20,9 @@ std::optional<QJsonValue> present(const QJsonObject& object, QStringView key) {
   throw JsonError(QStringLiteral("\"%1\" is not %2").arg(key.toString(), QString::fromLatin1(wanted)));
 }
 
-[[noreturn]] void missing(QStringView key) { throw JsonError(QStringLiteral("\"%1\" is missing").arg(key.toString())); }
+[[noreturn]] void missing(QStringView key) {
+  throw JsonError(QStringLiteral("\"%1\" is missing").arg(key.toString()));
+}
 
 }  // namespace
 
@@ -47,10 +49,12 @@ QList<QList<double>> numberRows(const QJsonArray& rows, QStringView key) {
   QList<QList<double>> out;
   out.reserve(rows.size());
   for (const QJsonValue& row : rows) {
-    if (!row.isArray()) throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not an array"));
+    if (!row.isArray())
+      throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not an array"));
     QList<double> numbers;
     for (const QJsonValue& v : row.toArray()) {
-      if (!v.isDouble()) throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not a number"));
+      if (!v.isDouble())
+        throw JsonError(u'"' + key.toString() + QStringLiteral("\" holds a value that is not a number"));
       numbers.append(v.toDouble());
     }
     out.append(std::move(numbers));

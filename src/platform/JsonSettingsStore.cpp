@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QStandardPaths>
 #include <QtDebug>
+
 #include <bit>
 #include <charconv>
 #include <string>
@@ -88,8 +89,7 @@ std::optional<SettingValue> decode(const QJsonValue& entry) {
     return list;
   } else if (kind == u"data") {
     if (v.isString()) {
-      auto bytes =
-          QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      auto bytes = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
       if (bytes) return *bytes;
     }
   }
@@ -125,9 +125,9 @@ void JsonSettingsStore::load() {
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    qWarning("settings: %s does not parse (%s); it will be kept aside", qPrintable(filePath),
-             qPrintable(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                : QStringLiteral("not an object")));
+    qWarning(
+        "settings: %s does not parse (%s); it will be kept aside", qPrintable(filePath),
+        qPrintable(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object")));
     fileUnusable = true;
     return;
   }
@@ -231,8 +231,7 @@ bool JsonSettingsStore::write() {
   }
 
   QJsonObject root = unreadable;
-  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
-    root.insert(it.key(), encode(it.value()));
+  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) root.insert(it.key(), encode(it.value()));
 
   if (const std::optional<QString> error =
           SafeFile::replace(filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), kPrivateFile)) {

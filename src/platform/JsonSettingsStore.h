@@ -16,16 +16,16 @@
 // untouched, so a newer or hand-edited file is never silently destroyed. A store that may write
 // removes, as it opens, the temporary files that saves cut short left beside the file.
 
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+
 #include <QJsonObject>
 #include <QObject>
 
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/SettingsStore.h"
-
 class JsonSettingsStore final : public SettingsStore {
- public:
+public:
   // A read-only store reads the file like any other and drops every write: nothing is ever
   // created or changed on disk.
   enum class Access { readWrite, readOnly };
@@ -54,7 +54,7 @@ class JsonSettingsStore final : public SettingsStore {
   // How many times the file has been saved.
   int saves() const { return saveCount; }
 
- private:
+private:
   void load();
   void scheduleSave();
   bool moveCorruptFileAside();

@@ -43,7 +43,9 @@ void JsonStream::wrongType(QStringView name, const char* wanted) {
   throw JsonError(QStringLiteral("\"%1\" is not %2").arg(name.toString(), QString::fromLatin1(wanted)));
 }
 
-void JsonStream::missing(QStringView name) { throw JsonError(QStringLiteral("\"%1\" is missing").arg(name.toString())); }
+void JsonStream::missing(QStringView name) {
+  throw JsonError(QStringLiteral("\"%1\" is missing").arg(name.toString()));
+}
 
 void JsonStream::expect(char c, const char* what) {
   space();
@@ -54,12 +56,17 @@ JsonStream::Kind JsonStream::peek() {
   space();
   if (at == end) fail("a value");
   switch (*at) {
-    case '{': return Kind::object;
-    case '[': return Kind::array;
-    case '"': return Kind::string;
+    case '{':
+      return Kind::object;
+    case '[':
+      return Kind::array;
+    case '"':
+      return Kind::string;
     case 't':
-    case 'f': return Kind::boolean;
-    case 'n': return Kind::null;
+    case 'f':
+      return Kind::boolean;
+    case 'n':
+      return Kind::null;
     default:
       if (*at == '-' || (*at >= '0' && *at <= '9')) return Kind::number;
       fail("a value");
@@ -79,7 +86,9 @@ QByteArrayView JsonStream::rawString(bool& escaped) {
       std::memcpy(&w, at, 8);
       constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
       const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-      if (((w - 0x2020202020202020ull) | w | zeroByte(w ^ 0x2222222222222222ull) | zeroByte(w ^ 0x5C5C5C5C5C5C5C5Cull)) & highs)
+      if (((w - 0x2020202020202020ull) | w | zeroByte(w ^ 0x2222222222222222ull) |
+           zeroByte(w ^ 0x5C5C5C5C5C5C5C5Cull)) &
+          highs)
         break;
       at += 8;
     }
@@ -105,14 +114,16 @@ QByteArrayView JsonStream::rawString(bool& escaped) {
         case 'f':
         case 'n':
         case 'r':
-        case 't': break;
+        case 't':
+          break;
         case 'u':
           if (end - at < 5) fail("four hex digits");
           for (int i = 1; i <= 4; ++i)
             if (hexDigit(at[i]) < 0) fail("four hex digits");
           at += 4;
           break;
-        default: fail("an escape");
+        default:
+          fail("an escape");
       }
     }
     ++at;
@@ -137,11 +148,21 @@ QByteArray JsonStream::unescape(QByteArrayView raw) const {
     flush(p);
     ++p;
     switch (*p) {
-      case 'b': out += u'\b'; break;
-      case 'f': out += u'\f'; break;
-      case 'n': out += u'\n'; break;
-      case 'r': out += u'\r'; break;
-      case 't': out += u'\t'; break;
+      case 'b':
+        out += u'\b';
+        break;
+      case 'f':
+        out += u'\f';
+        break;
+      case 'n':
+        out += u'\n';
+        break;
+      case 'r':
+        out += u'\r';
+        break;
+      case 't':
+        out += u'\t';
+        break;
       case 'u': {
         char16_t unit = 0;
         for (int i = 1; i <= 4; ++i) unit = char16_t(unit * 16 + hexDigit(p[i]));
@@ -149,7 +170,9 @@ QByteArray JsonStream::unescape(QByteArrayView raw) const {
         p += 4;
         break;
       }
-      default: out += QLatin1Char(*p); break;
+      default:
+        out += QLatin1Char(*p);
+        break;
     }
     ++p;
     plain = p;
@@ -213,16 +236,26 @@ void JsonStream::number() {
 
 void JsonStream::skip() {
   switch (peek()) {
-    case Kind::object: object([this](QByteArrayView) { skip(); }); break;
-    case Kind::array: array([this] { skip(); }); break;
+    case Kind::object:
+      object([this](QByteArrayView) { skip(); });
+      break;
+    case Kind::array:
+      array([this] { skip(); });
+      break;
     case Kind::string: {
       bool escaped = false;
       rawString(escaped);
       break;
     }
-    case Kind::number: number(); break;
-    case Kind::boolean: literal(*at == 't' ? "true" : "false"); break;
-    case Kind::null: literal("null"); break;
+    case Kind::number:
+      number();
+      break;
+    case Kind::boolean:
+      literal(*at == 't' ? "true" : "false");
+      break;
+    case Kind::null:
+      literal("null");
+      break;
   }
 }
 

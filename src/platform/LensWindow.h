@@ -10,7 +10,7 @@
 class LensWindow final : public QWidget {
 public:
   enum class Kind {
-    passive,  // never takes the focus, nor the mouse: the highlight
+    passive,    // never takes the focus, nor the mouse: the highlight
     automatic,  // never takes the focus, so a click leaves the active window where it is
     keyed,      // takes the keyboard, for Escape: the manual card and the aim overlay
   };

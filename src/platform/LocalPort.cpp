@@ -75,12 +75,13 @@ std::optional<QString> pathFor(const QString& name, bool create) {
 std::optional<uid_t> peerUID(int fd) {
   ucred cred{};
   socklen_t length = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred)
-    return std::nullopt;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof cred) return std::nullopt;
   return cred.uid;
 }
 
-void appendU32(QByteArray& out, quint32 value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); }
+void appendU32(QByteArray& out, quint32 value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 quint32 readU32(const char* bytes) {
   quint32 value;
   std::memcpy(&value, bytes, sizeof value);
@@ -290,12 +291,11 @@ struct LocalPort::Impl : std::enable_shared_from_this<LocalPort::Impl> {
           c->writer.reset(new QSocketNotifier(c->fd.get(), QSocketNotifier::Write));
           std::weak_ptr<Impl> weakSelf = weak_from_this();
           std::weak_ptr<Connection> weakConnection = c;
-          QObject::connect(c->writer.get(), &QSocketNotifier::activated, c->writer.get(),
-                           [weakSelf, weakConnection] {
-                             auto self = weakSelf.lock();
-                             auto connection = weakConnection.lock();
-                             if (self && connection && !connection->dropped) self->flush(connection);
-                           });
+          QObject::connect(c->writer.get(), &QSocketNotifier::activated, c->writer.get(), [weakSelf, weakConnection] {
+            auto self = weakSelf.lock();
+            auto connection = weakConnection.lock();
+            if (self && connection && !connection->dropped) self->flush(connection);
+          });
         }
         c->writer->setEnabled(true);
         return;
@@ -328,9 +328,13 @@ struct LocalPort::Impl : std::enable_shared_from_this<LocalPort::Impl> {
 
 LocalPort::LocalPort(std::shared_ptr<Impl> i) : impl(std::move(i)) {}
 
-LocalPort::~LocalPort() { impl->close(); }
+LocalPort::~LocalPort() {
+  impl->close();
+}
 
-QString LocalPort::path() const { return impl->path; }
+QString LocalPort::path() const {
+  return impl->path;
+}
 
 std::unique_ptr<LocalPort> LocalPort::listen(const QString& name, Handler handler, Clock& clock,
                                              LocalPortLimits limits) {

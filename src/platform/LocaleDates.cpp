@@ -18,5 +18,9 @@ QString formatted(Date date, icu::DateFormat::EStyle style, const QString& local
 
 }  // namespace
 
-QString mediumDate(Date date, const QString& locale) { return formatted(date, icu::DateFormat::kMedium, locale); }
-QString longDate(Date date, const QString& locale) { return formatted(date, icu::DateFormat::kLong, locale); }
+QString mediumDate(Date date, const QString& locale) {
+  return formatted(date, icu::DateFormat::kMedium, locale);
+}
+QString longDate(Date date, const QString& locale) {
+  return formatted(date, icu::DateFormat::kLong, locale);
+}

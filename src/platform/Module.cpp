@@ -24,11 +24,14 @@ void* Module::symbolAt(const QString& path, const char* name) {
   auto held = loaded.constFind(path);
   if (held == loaded.cend()) {
     void* handle = path.isEmpty() ? nullptr : dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) std::fprintf(stderr, "Veltrax: %s\n", path.isEmpty() ? "the executable's folder is unknown" : dlerror());
+    if (!handle)
+      std::fprintf(stderr, "Veltrax: %s\n", path.isEmpty() ? "the executable's folder is unknown" : dlerror());
     held = loaded.insert(path, handle);
   }
   if (!*held) return nullptr;
   return dlsym(*held, name);
 }
 
-void* Module::symbol(const QString& fileName, const char* name) { return symbolAt(besideExecutable(fileName), name); }
+void* Module::symbol(const QString& fileName, const char* name) {
+  return symbolAt(besideExecutable(fileName), name);
+}

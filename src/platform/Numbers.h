@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+
 #include <optional>
 
 // C's "%.Nf" in the C locale. A negative count of decimals counts as 0.

@@ -151,11 +151,12 @@ Subscription combineLatest(Fn fn, Published<T>&... fields) {
   std::vector<Subscription> parts;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (parts.push_back(fields.sink([state, fire](const T& v) {
-       std::get<I>(state->latest) = v;
-       fire();
-     })),
+      std::get<I>(state->latest) = v;
+      fire();
+    })),
      ...);
-  }(std::index_sequence_for<T...>{});
+  }
+  (std::index_sequence_for<T...>{});
   state->ready = true;
   fire();
   return Subscription::all(std::move(parts));

@@ -41,4 +41,6 @@ std::unique_ptr<ProcessLock> ProcessLock::take(const QString& name, Refusal* ref
   return std::unique_ptr<ProcessLock>(new ProcessLock(fd, path));
 }
 
-ProcessLock::~ProcessLock() { ::close(fd); }
+ProcessLock::~ProcessLock() {
+  ::close(fd);
+}

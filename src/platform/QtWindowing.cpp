@@ -72,7 +72,9 @@ void QtWindowing::makeKeyAndOrderFront(QWidget& panel) {
     QApplication::setActiveWindow(&panel);
 }
 
-void QtWindowing::requestActivation(QWidget& panel, bool) { panel.activateWindow(); }
+void QtWindowing::requestActivation(QWidget& panel, bool) {
+  panel.activateWindow();
+}
 
 bool QtWindowing::isActive() const {
   return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive &&

@@ -59,8 +59,8 @@ RegexResult resultOf(bool found, UErrorCode status) {
 
 // The current match of a matcher, with its groups.
 struct RegexMatchBuilder {
-  static RegexMatch current(icu::RegexMatcher& m, QStringView text,
-                            std::shared_ptr<const RegexProgram> program, UErrorCode& status) {
+  static RegexMatch current(icu::RegexMatcher& m, QStringView text, std::shared_ptr<const RegexProgram> program,
+                            UErrorCode& status) {
     RegexMatch match;
     match.program = std::move(program);
     for (int i = 0; i <= m.groupCount(); ++i) {
@@ -88,9 +88,7 @@ qsizetype RegexMatch::end(int group) const {
 }
 
 qsizetype RegexMatch::length(int group) const {
-  return group >= 0 && group < groups.size() && groups[group].start >= 0
-             ? groups[group].end - groups[group].start
-             : -1;
+  return group >= 0 && group < groups.size() && groups[group].start >= 0 ? groups[group].end - groups[group].start : -1;
 }
 
 QString RegexMatch::captured(int group) const {

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,13 +30,17 @@ struct RegexProgram;
 enum class RegexResult { matched, noMatch, couldNotRun };
 
 // For a pattern that lets text through: only a match lets it through.
-inline bool allows(RegexResult result) { return result == RegexResult::matched; }
+inline bool allows(RegexResult result) {
+  return result == RegexResult::matched;
+}
 // For a pattern that refuses text: a match refuses it, and so does a pattern that could not run.
-inline bool denies(RegexResult result) { return result != RegexResult::noMatch; }
+inline bool denies(RegexResult result) {
+  return result != RegexResult::noMatch;
+}
 
 // One match. Positions are in UTF-16 units of the searched text.
 class RegexMatch {
- public:
+public:
   // -1 when the group took no part in the match (or does not exist).
   qsizetype start(int group = 0) const;
   qsizetype end(int group = 0) const;
@@ -46,7 +51,7 @@ class RegexMatch {
   // The pattern's capture groups, not counting group 0, the whole match.
   int groupCount() const { return int(groups.size()) - 1; }
 
- private:
+private:
   friend struct RegexMatchBuilder;
   struct Group {
     qsizetype start = -1, end = -1;
@@ -57,7 +62,7 @@ class RegexMatch {
 };
 
 class Regex {
- public:
+public:
   enum Flag {
     CaseInsensitive = 0x1,
     Multiline = 0x2,  // ^ and $ also match at line ends
@@ -96,7 +101,7 @@ class Regex {
   // Every Regex alive, in order of construction.
   static QList<const Regex*> registered();
 
- private:
+private:
   const RegexProgram& program() const;
 
   QString source;

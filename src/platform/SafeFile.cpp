@@ -1,16 +1,17 @@
 #include "platform/SafeFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,8 +79,8 @@ void removeLeftovers(const QString& path, Date now) {
     const QByteArray at = QFile::encodeName(folder.filePath(entry));
     struct stat s {};
     if (::lstat(at.constData(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) continue;
-    const Date changed = Date(std::chrono::duration_cast<Date::duration>(
-        std::chrono::seconds(s.st_mtim.tv_sec) + std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
+    const Date changed = Date(std::chrono::duration_cast<Date::duration>(std::chrono::seconds(s.st_mtim.tv_sec) +
+                                                                         std::chrono::nanoseconds(s.st_mtim.tv_nsec)));
     if (changed < before) ::unlink(at.constData());
   }
 }

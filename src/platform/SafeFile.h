@@ -2,12 +2,13 @@
 // Replacing a small file whole: a reader finds the old bytes or the new ones, never a mix, and
 // once `replace` has said yes the new ones survive a power loss.
 
+#include "platform/Clock.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
-#include <optional>
 
-#include "platform/Clock.h"
+#include <optional>
 
 namespace SafeFile {
 

@@ -15,10 +15,14 @@ namespace ScreenSpace {
 inline bool contains(const QRectF& r, QPointF p) {
   return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
 }
-inline QPointF flip(QPointF p, double primaryHeight) { return {p.x(), primaryHeight - p.y()}; }
+inline QPointF flip(QPointF p, double primaryHeight) {
+  return {p.x(), primaryHeight - p.y()};
+}
 inline QRectF flip(const QRectF& r, double primaryHeight) {
   return {r.x(), primaryHeight - r.bottom(), r.width(), r.height()};
 }
-inline double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+inline double distance(QPointF a, QPointF b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
 
 }  // namespace ScreenSpace

@@ -4,9 +4,8 @@
 // is not running or did not answer in time), with the error number when one is known. Results
 // arrive on the main thread.
 
-#include <QString>
-
 #include <QCoro/QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <optional>

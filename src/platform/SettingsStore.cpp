@@ -11,13 +11,21 @@ std::optional<T> entryOf(const SettingsStore& store, const QString& key) {
 }
 }  // namespace
 
-bool SettingsStore::boolean(const QString& key) const { return rawBoolean(key).value_or(false); }
-std::optional<bool> SettingsStore::rawBoolean(const QString& key) const { return entryOf<bool>(*this, key); }
+bool SettingsStore::boolean(const QString& key) const {
+  return rawBoolean(key).value_or(false);
+}
+std::optional<bool> SettingsStore::rawBoolean(const QString& key) const {
+  return entryOf<bool>(*this, key);
+}
 std::optional<QStringList> SettingsStore::stringList(const QString& key) const {
   return entryOf<QStringList>(*this, key);
 }
-std::optional<QByteArray> SettingsStore::data(const QString& key) const { return entryOf<QByteArray>(*this, key); }
-std::optional<QString> SettingsStore::string(const QString& key) const { return entryOf<QString>(*this, key); }
+std::optional<QByteArray> SettingsStore::data(const QString& key) const {
+  return entryOf<QByteArray>(*this, key);
+}
+std::optional<QString> SettingsStore::string(const QString& key) const {
+  return entryOf<QString>(*this, key);
+}
 
 std::optional<SettingValue> MemorySettingsStore::object(const QString& key) const {
   auto it = entries.constFind(key);
@@ -35,4 +43,6 @@ void MemorySettingsStore::remove(const QString& key) {
   entries.remove(key);
 }
 
-QStringList MemorySettingsStore::keys() const { return entries.keys(); }
+QStringList MemorySettingsStore::keys() const {
+  return entries.keys();
+}

@@ -71,7 +71,9 @@ std::unique_ptr<TextRecognizer> TextRecognizer::fromModule(const QString& path) 
   return std::make_unique<ModuleRecognizer>(path);
 }
 
-void TextRecognizer::useModule(const QString& path) { chosenModule() = path; }
+void TextRecognizer::useModule(const QString& path) {
+  chosenModule() = path;
+}
 
 TextRecognizer& TextRecognizer::system() {
   // Never destroyed: a read may still run on a background thread as the process ends.

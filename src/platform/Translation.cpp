@@ -56,9 +56,11 @@ const QHash<QString, QString>& wordings() {
       {QStringLiteral("Post link hint"), QStringLiteral("Paste a link to an X post to open its author here.")},
       {QStringLiteral("Deletion notice"),
        QStringLiteral("A post counts as deleted when X no longer shows a post seen before on this computer.")},
-      {QStringLiteral("DEX drop hint"), QStringLiteral("Drop a contract, $ticker or link on the screen edge to open it in DEX.")},
+      {QStringLiteral("DEX drop hint"),
+       QStringLiteral("Drop a contract, $ticker or link on the screen edge to open it in DEX.")},
       {QStringLiteral("Hover privacy"),
-       QStringLiteral("Only the text under the pointer is read, on this computer; nothing is sent until you click DEX.")},
+       QStringLiteral(
+           "Only the text under the pointer is read, on this computer; nothing is sent until you click DEX.")},
       {QStringLiteral("Window privacy"),
        QStringLiteral("A chosen window is read only while it is topmost under the pointer.")},
       // Texts that name the other platform's places keep their keys, so that tables keep their
@@ -95,9 +97,15 @@ QTranslator* installTranslation(const QString& language, const QString& folder) 
   return translator.release();
 }
 
-const QString& appLanguage() { return language().name; }
-const QLocale& appLocale() { return language().locale; }
-bool isRTL() { return language().rtl; }
+const QString& appLanguage() {
+  return language().name;
+}
+const QLocale& appLocale() {
+  return language().locale;
+}
+bool isRTL() {
+  return language().rtl;
+}
 QString userLocale() {
   // "de_DE.UTF-8@euro" names the ICU locale "de_DE".
   const char* current = std::setlocale(LC_NUMERIC, nullptr);

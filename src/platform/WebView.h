@@ -37,8 +37,8 @@ public:
 
 class WebView {
 public:
-  static constexpr int cancelled = -3;   // the engine's "aborted"
-  static constexpr int timedOut = -7;    // the engine's own code for a load that took too long
+  static constexpr int cancelled = -3;  // the engine's "aborted"
+  static constexpr int timedOut = -7;   // the engine's own code for a load that took too long
 
   struct Settings {
     QSize size;

@@ -20,7 +20,8 @@ const QHash<QString, AssetKey::Network>& AssetKey::networks() {
   static const QHash<QString, Network> table = [] {
     QHash<QString, Network> t;
     auto add = [&t](std::initializer_list<const char*> names, const char* dex, const char* gecko) {
-      for (const char* n : names) t.insert(QString::fromLatin1(n), {QString::fromLatin1(dex), QString::fromLatin1(gecko)});
+      for (const char* n : names)
+        t.insert(QString::fromLatin1(n), {QString::fromLatin1(dex), QString::fromLatin1(gecko)});
     };
     add({"ETH", "ETHEREUM"}, "ethereum", "eth");
     add({"SOL", "SOLANA"}, "solana", "solana");

@@ -35,4 +35,6 @@ private:
   QString tokenAddress;
 };
 
-inline size_t qHash(const AssetKey& key, size_t seed = 0) noexcept { return qHashMulti(seed, key.chain(), key.address()); }
+inline size_t qHash(const AssetKey& key, size_t seed = 0) noexcept {
+  return qHashMulti(seed, key.chain(), key.address());
+}

@@ -83,11 +83,11 @@ public:
   QCoro::Task<CallQuote> history(AssetKey key, CallQuote quote, double time, CancelToken token) override {
     if (time <= kCandle || time > secondsSince1970(clock.now())) co_return quote;
     const qint64 before = qint64(time / kCandle) * qint64(kCandle) - 1;
-    const QUrl url = ServiceHosts::endpoint(
-        ScannerHosts::current().market.geckoTerminal,
-        QStringLiteral("/api/v2/networks/") + key.gecko() + QStringLiteral("/pools/") + quote.pool +
-            QStringLiteral("/ohlcv/minute?aggregate=1&before_timestamp=") + QString::number(before) +
-            QStringLiteral("&limit=3&currency=usd&token=base"));
+    const QUrl url =
+        ServiceHosts::endpoint(ScannerHosts::current().market.geckoTerminal,
+                               QStringLiteral("/api/v2/networks/") + key.gecko() + QStringLiteral("/pools/") +
+                                   quote.pool + QStringLiteral("/ohlcv/minute?aggregate=1&before_timestamp=") +
+                                   QString::number(before) + QStringLiteral("&limit=3&currency=usd&token=base"));
     if (!url.isValid()) co_return quote;
     try {
       co_await gate.waitForSlot(token);
@@ -213,7 +213,9 @@ QString KOLPrices::dollars(std::optional<double> value) {
   return u'$' + (*value >= 1 ? formatFixed(*value, 2) : formatGeneral(*value, 5));
 }
 
-QString KOLPrices::liquidity(std::optional<double> value) { return liquidity(value, userLocale()); }
+QString KOLPrices::liquidity(std::optional<double> value) {
+  return liquidity(value, userLocale());
+}
 
 QString KOLPrices::liquidity(std::optional<double> value, const QString& locale) {
   if (!value || !std::isfinite(*value) || *value < 0) return QStringLiteral("—");

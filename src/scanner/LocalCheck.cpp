@@ -1,8 +1,7 @@
 // Addresses and cashtags in pasted text, and their prices on Robinhood Chain.
+#include "platform/Text.h"
 #include "scanner/KOLPrices.h"
 #include "scanner/ScannerModel.h"
-
-#include "platform/Text.h"
 
 void ScannerModel::clearLocal() {
   localInput = QString();

@@ -15,8 +15,8 @@ const Regex kUnsafeWording(QStringLiteral(
     "(?i)\\b(?:bridge|bridged|send|deposit|recipient|donate|donation|private\\s*key|seed|кошел[её]к|перевод|донат|"
     "airdrop\\s+address)\\b|https?://[^\\s]*0x[0-9a-f]{40}"));
 // The label and the address it introduces.
-const Regex kLabel(QStringLiteral(
-    "(?i)(?:^|[\\s(\\[{])(?:ca|contract(?: address)?)\\s*[:：]\\s*(0x[0-9a-f]{40})(?![\\p{L}\\p{N}_])"));
+const Regex kLabel(
+    QStringLiteral("(?i)(?:^|[\\s(\\[{])(?:ca|contract(?: address)?)\\s*[:：]\\s*(0x[0-9a-f]{40})(?![\\p{L}\\p{N}_])"));
 
 }  // namespace
 
@@ -47,6 +47,6 @@ std::optional<XResult::Mention> PostCandidate::matched(const CallQuote& quote) c
   if (!quote.symbol) return std::nullopt;
   const std::optional<QString> symbol = TopMentions::symbolOf(*quote.symbol);
   if (!symbol || (tag && *tag != *symbol)) return std::nullopt;
-  return XResult::Mention{symbol, QStringLiteral("robinhood"), key.address(), std::nullopt, post.id, post.postedAt,
+  return XResult::Mention{symbol,      QStringLiteral("robinhood"), key.address(), std::nullopt, post.id, post.postedAt,
                           std::nullopt};
 }

@@ -1,8 +1,7 @@
 // The live archive price list, fetched with the user's key.
-#include "scanner/ScannerModel.h"
-
 #include "platform/Translation.h"
 #include "scanner/ScannerHosts.h"
+#include "scanner/ScannerModel.h"
 
 void ScannerModel::reloadRates() {
   if (!validKey() || fetchingRates.get() || busy()) return;

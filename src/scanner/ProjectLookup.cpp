@@ -1,8 +1,7 @@
 // The scanned handle's projects in the DeFi protocols list.
+#include "platform/Translation.h"
 #include "scanner/ProjectDirectory.h"
 #include "scanner/ScannerModel.h"
-
-#include "platform/Translation.h"
 
 void ScannerModel::projectsFor(const QString& name) {
   loadTop();

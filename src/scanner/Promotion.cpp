@@ -5,8 +5,8 @@
 #include "scanner/PostAddress.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 namespace {
 const Regex kOtherNetwork(QStringLiteral(
@@ -35,14 +35,16 @@ bool linksFomoToken(QStringView text) {
   const QString& host = WebHosts::current().fomo;
   if (!compiled.pattern || compiled.host != host) {
     compiled.host = host;
-    compiled.pattern = std::make_unique<Regex>(QStringLiteral("(?i)\\b") + escaped(host) +
-                                               QStringLiteral("/tokens/robinhood/"));
+    compiled.pattern =
+        std::make_unique<Regex>(QStringLiteral("(?i)\\b") + escaped(host) + QStringLiteral("/tokens/robinhood/"));
   }
   return allows(compiled.pattern->contains(text));
 }
 
 // The text places its token on Robinhood Chain.
-bool onRobinhoodChain(QStringView text) { return allows(kRobinhoodChain.contains(text)) || linksFomoToken(text); }
+bool onRobinhoodChain(QStringView text) {
+  return allows(kRobinhoodChain.contains(text)) || linksFomoToken(text);
+}
 
 // A link to a page of the other chains' market and explorer sites. The sites are settings, so the
 // pattern is compiled again only when one changes.
@@ -58,7 +60,8 @@ bool linksOtherNetwork(QStringView text) {
     QStringList alternatives;
     for (const QString& host : hosts) alternatives << escaped(host);
     compiled.hosts = hosts;
-    compiled.pattern = std::make_unique<Regex>(QStringLiteral("(?i)(?:") + alternatives.join(u'|') + QStringLiteral(")/"));
+    compiled.pattern =
+        std::make_unique<Regex>(QStringLiteral("(?i)(?:") + alternatives.join(u'|') + QStringLiteral(")/"));
   }
   return denies(compiled.pattern->contains(text));
 }
@@ -116,15 +119,24 @@ std::optional<bool> Promotion::thinCrash() const {
 
 bool Promotion::matches(qint64 filter) const {
   switch (filter) {
-    case 1: return ad();
-    case 2: return percent().value_or(0) <= -90;
-    case 3: return !deleted.isEmpty();
-    case 4: return percent().value_or(0) > 0;
-    case 5: return percent().value_or(0) < 0;
-    case 6: return percent() == 0.0;
-    case 7: return hasOriginal() && !percent();
-    case 8: return thinCrash() == true;
-    default: return true;
+    case 1:
+      return ad();
+    case 2:
+      return percent().value_or(0) <= -90;
+    case 3:
+      return !deleted.isEmpty();
+    case 4:
+      return percent().value_or(0) > 0;
+    case 5:
+      return percent().value_or(0) < 0;
+    case 6:
+      return percent() == 0.0;
+    case 7:
+      return hasOriginal() && !percent();
+    case 8:
+      return thinCrash() == true;
+    default:
+      return true;
   }
 }
 

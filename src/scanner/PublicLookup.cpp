@@ -2,9 +2,8 @@
 // deletion checks, and the observation records they feed. Every step after a wait first asks
 // whether its answer still belongs to the account on show; a stale answer is dropped unseen, but
 // for a check's rate limit, which holds whatever account is on show.
-#include "scanner/ScannerModel.h"
-
 #include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +14,9 @@ namespace {
 constexpr qsizetype kShownPosts = 100;
 constexpr qsizetype kCheckBatch = 5;
 
-bool isProtected(const PublicX::Profile& p) { return p.protected_.value_or(false); }
+bool isProtected(const PublicX::Profile& p) {
+  return p.protected_.value_or(false);
+}
 
 bool limited(std::exception_ptr error) {
   try {
@@ -118,9 +119,12 @@ void ScannerModel::removeObservation(const QString& id) {
 void ScannerModel::storeX() {
   if (testing) return;
   // Bytes that did not decode at start are the user's only copy: they are set aside, not lost.
-  if (unreadableObservations) store.set(XObservation::unreadableName, *std::exchange(unreadableObservations, std::nullopt));
-  if (observations->isEmpty()) store.remove(XObservation::storageName);
-  else store.set(XObservation::storageName, XObservation::encode(observations.get(), &encoded));
+  if (unreadableObservations)
+    store.set(XObservation::unreadableName, *std::exchange(unreadableObservations, std::nullopt));
+  if (observations->isEmpty())
+    store.remove(XObservation::storageName);
+  else
+    store.set(XObservation::storageName, XObservation::encode(observations.get(), &encoded));
 }
 
 void ScannerModel::publishPosts(const QList<VisibleProfile::Item>& items) {
@@ -130,8 +134,8 @@ void ScannerModel::publishPosts(const QList<VisibleProfile::Item>& items) {
   for (const VisibleProfile::Item& item : items)
     list.append(QJsonObject{{"id", item.id}, {"postedAt", item.time}, {"text", item.text}, {"isRepost", false}});
   const QByteArray data =
-      QJsonDocument(QJsonObject{{"username", handle.get()}, {"posts", list}, {"mentions", QJsonArray()}}).toJson(
-          QJsonDocument::Compact);
+      QJsonDocument(QJsonObject{{"username", handle.get()}, {"posts", list}, {"mentions", QJsonArray()}})
+          .toJson(QJsonDocument::Compact);
   std::optional<XResult> result;
   try {
     result = XResult::decode(data, handle.get(), XReport::addresses);

@@ -1,11 +1,10 @@
 // The public X panel, the start page's saved accounts and the public forms of the past-handles
 // and deleted-posts tabs: their decisions, then the widgets. Names, handles and aliases come
 // from outside and are drawn as plain text.
-#include "scanner/ScannerView.h"
-
 #include "platform/LocaleDates.h"
 #include "platform/Numbers.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 
 #include <QHBoxLayout>
@@ -66,15 +65,15 @@ ScannerPanels::PublicPanel ScannerPanels::publicPanelContent(const ScannerModel&
       p.changes = ChangesCard{*row, !s.publicPending.get() && !s.publicIssue.get()};
   }
   if (!profile && !s.publicPending.get() && s.visiblePostCount.get() && !posts.isEmpty())
-    p.postCheck = PostCheck{QStringLiteral("FxTwitter · ") + ::tr(QStringLiteral("Check")) + QStringLiteral(" ID · #") +
-                                posts.front().id,
-                            posts.front().id, !s.busy()};
+    p.postCheck = PostCheck{
+        QStringLiteral("FxTwitter · ") + ::tr(QStringLiteral("Check")) + QStringLiteral(" ID · #") + posts.front().id,
+        posts.front().id, !s.busy()};
   p.progress = s.publicPending.get() && posts.isEmpty();
   if (const std::optional<QString>& issue = s.publicIssue.get()) {
     IssueBlock b;
     const std::optional<XObservation> record = s.tracked();
-    if (s.freeX.get() && posts.isEmpty() && !s.automaticReports.get() && s.selected.get() == XReport::tokens && record &&
-        !record->postIDs.isEmpty()) {
+    if (s.freeX.get() && posts.isEmpty() && !s.automaticReports.get() && s.selected.get() == XReport::tokens &&
+        record && !record->postIDs.isEmpty()) {
       b.trackedCheck = checkTitle(*record);
       b.trackedCheckEnabled = !s.checkingPosts.get() && !s.publicPending.get();
     }
@@ -85,7 +84,8 @@ ScannerPanels::PublicPanel ScannerPanels::publicPanelContent(const ScannerModel&
   return p;
 }
 
-std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerPanels::refreshArguments(const ScannerModel& s) {
+std::tuple<std::optional<QString>, std::optional<QString>, bool> ScannerPanels::refreshArguments(
+    const ScannerModel& s) {
   return {std::nullopt, s.publicPostID.get(), !s.publicPostID.get()};
 }
 
@@ -180,14 +180,17 @@ QWidget* ScannerView::publicPanel() {
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(spacing);
     QLabel* symbol = picture(button);
-    if (look.symbol) symbol->setPixmap(look.symbol(QStringLiteral("arrow.triangle.2.circlepath"), 13, look.ember, devicePixelRatioF()));
+    if (look.symbol)
+      symbol->setPixmap(
+          look.symbol(QStringLiteral("arrow.triangle.2.circlepath"), 13, look.ember, devicePixelRatioF()));
     rowLayout->addWidget(symbol);
     rowLayout->addWidget(text(::tr(QStringLiteral("Renames")), pixels(13), look.ember, false, button));
     rowLayout->addWidget(text(QString::number(r.count), pixels(13, QFont::Bold), look.ember, false, button));
     rowLayout->addStretch();
     if (r.date) rowLayout->addWidget(text(*r.date, pixels(13), look.ember, false, button));
     QLabel* chevron = picture(button);
-    if (look.symbol) chevron->setPixmap(look.symbol(QStringLiteral("chevron.right"), 13, look.ember, devicePixelRatioF()));
+    if (look.symbol)
+      chevron->setPixmap(look.symbol(QStringLiteral("chevron.right"), 13, look.ember, devicePixelRatioF()));
     rowLayout->addWidget(chevron);
     button->setMinimumHeight(rowLayout->sizeHint().height());
     connect(button, &QPushButton::clicked, button, toNames);
@@ -233,9 +236,10 @@ QWidget* ScannerView::publicPanel() {
       });
       source->addWidget(refresh);
       col->addLayout(source);
-      col->addWidget(controlRow(::tr(QStringLiteral("Save handle history on this computer")), c.saving, [scanner](bool on) {
-        if (scanner) scanner->watch(on);
-      }));
+      col->addWidget(
+          controlRow(::tr(QStringLiteral("Save handle history on this computer")), c.saving, [scanner](bool on) {
+            if (scanner) scanner->watch(on);
+          }));
       if (c.savedCounts) col->addWidget(text(*c.savedCounts, caption(), look.fade, false, inner));
     }
     layout->addWidget(card(inner));

@@ -19,7 +19,9 @@ bool passing(const HttpError& e) {
          e.kind == HttpError::Kind::cannotConnect;
 }
 
-bool passingStatus(const HttpResponse& r) { return r.status == 502 || r.status == 503 || r.status == 504; }
+bool passingStatus(const HttpResponse& r) {
+  return r.status == 502 || r.status == 503 || r.status == 504;
+}
 
 // "/2/" + path on the API host, read whole: a "?" in the path starts the query, and nothing in it
 // may move the request to another host.

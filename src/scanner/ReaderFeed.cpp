@@ -1,10 +1,9 @@
 // The paid readers' side of the scanner: the keys, one read at a time, the feeds reused for
 // 120 s, and a feed put on show like the public posts. The keys stay in memory: they go out only
 // in their reader's request header and are never stored, logged or shown.
-#include "scanner/ScannerModel.h"
-
 #include "model/XHandle.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
 
 namespace {
 
@@ -12,7 +11,9 @@ constexpr Seconds kFeedLife{120};
 constexpr Seconds kLeastDelay{0.1};
 constexpr qsizetype kCachedFeeds = 12;
 
-QString readerText(XReader reader, const QString& reason) { return reader.rawValue() + QStringLiteral(" · ") + reason; }
+QString readerText(XReader reader, const QString& reason) {
+  return reader.rawValue() + QStringLiteral(" · ") + reason;
+}
 
 }  // namespace
 
@@ -57,7 +58,9 @@ bool ScannerModel::canRead() const {
   return typed && typed->toLower() == handle->toLower();
 }
 
-QString ScannerModel::cacheID(XReader reader) const { return reader.rawValue() + u'/' + handle->toLower(); }
+QString ScannerModel::cacheID(XReader reader) const {
+  return reader.rawValue() + u'/' + handle->toLower();
+}
 
 void ScannerModel::pruneFeeds() {
   const Date at = now();
@@ -120,8 +123,10 @@ QCoro::Task<> ScannerModel::readFeed(XReader reader, QString name, QString k, QS
     const QByteArray body = co_await XReader::load(request, *transport, token);
     if (!gone() && reading.get() == reader && !automaticReports.get()) {
       std::optional<QString> expected;
-      if (publicProfile.get()) expected = publicProfile.get()->id;
-      else if (paidAbout.get()) expected = paidAbout.get()->data.id;
+      if (publicProfile.get())
+        expected = publicProfile.get()->id;
+      else if (paidAbout.get())
+        expected = paidAbout.get()->data.id;
       if (about) {
         const XReader::About record = XReader::About::decode(body);
         record.validated(name, expected);

@@ -1,10 +1,9 @@
 // The reader key form and the reader actions of the scanner page: their decisions, then the
 // widgets that lay them out. A key field masks what is typed, is marked as sensitive input and
 // runs left to right in every language; the desktop has no screen redaction to mark it for.
-#include "scanner/ScannerView.h"
-
 #include "platform/LocaleDates.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 
 #include <QHBoxLayout>
@@ -24,7 +23,9 @@ QString setupPrice(XReader reader) {
 QString buttonPrice(XReader reader) {
   return reader == XReader::get ? QStringLiteral("$0.001") : QStringLiteral("≤ $0.003");
 }
-bool usable(const ScannerModel& s, XReader reader) { return XReader::valid(s.secret(reader)); }
+bool usable(const ScannerModel& s, XReader reader) {
+  return XReader::valid(s.secret(reader));
+}
 
 }  // namespace
 
@@ -53,10 +54,14 @@ ScannerPanels::ReaderActions ScannerPanels::readerActionsContent(const ScannerMo
       const bool cached = !b.active && s.reuse(reader);
       const std::optional<XReader::Feed>& feed = s.currentFeed.get();
       b.more = b.active && feed && feed->next;
-      if (s.reading.get() == reader) b.status = ::tr(QStringLiteral("Checking…"));
-      else if (cached) b.status = ::tr(QStringLiteral("↺ · $0"));
-      else if (b.active && !b.more) b.status = QStringLiteral("✓ ") + QString::number(feed ? feed->returned : 0);
-      else b.status = (b.more ? QStringLiteral("+20 · ") : QStringLiteral("≈20 · ")) + buttonPrice(reader);
+      if (s.reading.get() == reader)
+        b.status = ::tr(QStringLiteral("Checking…"));
+      else if (cached)
+        b.status = ::tr(QStringLiteral("↺ · $0"));
+      else if (b.active && !b.more)
+        b.status = QStringLiteral("✓ ") + QString::number(feed ? feed->returned : 0);
+      else
+        b.status = (b.more ? QStringLiteral("+20 · ") : QStringLiteral("≈20 · ")) + buttonPrice(reader);
       b.enabled = canRead && !(b.active && !b.more);
       a.buttons.append(b);
     }
@@ -70,8 +75,8 @@ ScannerPanels::ReaderActions ScannerPanels::readerActionsContent(const ScannerMo
     std::optional<PublicX::Changes> changes;
     if (const std::optional<XReader::About>& about = s.paidAbout.get()) {
       try {
-        changes = about->validated(s.handle.get(), s.publicProfile.get() ? std::optional(s.publicProfile.get()->id)
-                                                                         : std::nullopt);
+        changes = about->validated(s.handle.get(),
+                                   s.publicProfile.get() ? std::optional(s.publicProfile.get()->id) : std::nullopt);
       } catch (const std::exception&) {
       }
     }
@@ -81,10 +86,9 @@ ScannerPanels::ReaderActions ScannerPanels::readerActionsContent(const ScannerMo
       if (const std::optional<Date> last = changes->last()) a.renamesDate = mediumDate(*last, locale);
     } else {
       const bool key = usable(s, XReader::get);
-      a.renamesButton = RenamesButton{title, key ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("key"),
-                                      s.reading.get() == XReader::get ? ::tr(QStringLiteral("Checking…"))
-                                                                      : QStringLiteral("$0.001"),
-                                      key, canRead};
+      a.renamesButton = RenamesButton{
+          title, key ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("key"),
+          s.reading.get() == XReader::get ? ::tr(QStringLiteral("Checking…")) : QStringLiteral("$0.001"), key, canRead};
     }
   }
   a.issue = s.readerIssue.get();
@@ -108,11 +112,13 @@ QWidget* ScannerView::readerActions() {
     QLabel* icon = picture(prompt);
     if (look.symbol) icon->setPixmap(look.symbol(QStringLiteral("key"), 11, look.ember, devicePixelRatioF()));
     line->addWidget(icon);
-    line->addWidget(text(::tr(QStringLiteral("Post IDs")) + QStringLiteral(" · X"), caption(), look.ember, false, prompt));
+    line->addWidget(
+        text(::tr(QStringLiteral("Post IDs")) + QStringLiteral(" · X"), caption(), look.ember, false, prompt));
     line->addStretch();
     line->addWidget(text(::tr(QStringLiteral("GetXAPI / TwitterAPI.io")), caption(), look.ember, false, prompt));
     QLabel* chevron = picture(prompt);
-    if (look.symbol) chevron->setPixmap(look.symbol(QStringLiteral("chevron.right"), 11, look.ember, devicePixelRatioF()));
+    if (look.symbol)
+      chevron->setPixmap(look.symbol(QStringLiteral("chevron.right"), 11, look.ember, devicePixelRatioF()));
     line->addWidget(chevron);
     prompt->setMinimumHeight(line->sizeHint().height());
     connect(prompt, &QPushButton::clicked, box, [scanner] {
@@ -131,7 +137,8 @@ QWidget* ScannerView::readerActions() {
       auto* inner = new QWidget(button);
       QVBoxLayout* lines = column(inner, 4);
       const QColor tint = b.active ? mint() : look.ember;
-      for (QLabel* l : {text(b.name, pixels(11, QFont::Bold), tint, false, inner), text(b.status, caption(), tint, false, inner)}) {
+      for (QLabel* l :
+           {text(b.name, pixels(11, QFont::Bold), tint, false, inner), text(b.status, caption(), tint, false, inner)}) {
         l->setAlignment(Qt::AlignCenter);
         lines->addWidget(l);
       }
@@ -166,9 +173,10 @@ QWidget* ScannerView::readerActions() {
     layout->addLayout(line);
   }
   if (a.saveSwitch)
-    layout->addWidget(controlRow(::tr(QStringLiteral("Save handle history on this computer")), a.saving, [scanner](bool on) {
-      if (scanner) scanner->watch(on);
-    }));
+    layout->addWidget(
+        controlRow(::tr(QStringLiteral("Save handle history on this computer")), a.saving, [scanner](bool on) {
+          if (scanner) scanner->watch(on);
+        }));
   if (a.renames) {
     QHBoxLayout* line = row();
     line->addWidget(text(*a.renames, caption(), look.ember, false, box));
@@ -187,8 +195,10 @@ QWidget* ScannerView::readerActions() {
     line->addWidget(text(r.trailing, caption(), look.ember, false, box));
     connect(button, &QPushButton::clicked, box, [scanner, read = r.read] {
       if (!scanner) return;
-      if (read) scanner->read(XReader::get, false, true);
-      else scanner->setup = true;
+      if (read)
+        scanner->read(XReader::get, false, true);
+      else
+        scanner->setup = true;
     });
     layout->addLayout(line);
   }

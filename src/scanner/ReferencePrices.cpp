@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-Date::duration span(Seconds s) { return std::chrono::duration_cast<Date::duration>(s); }
+Date::duration span(Seconds s) {
+  return std::chrono::duration_cast<Date::duration>(s);
+}
 }  // namespace
 
 ReferencePrices& ReferencePrices::shared() {
@@ -21,4 +23,6 @@ QCoro::Task<> ReferencePrices::waitForSlot(CancelToken token) {
   token.check();
 }
 
-void ReferencePrices::limited() { pause = clock.now() + span(limitPause); }
+void ReferencePrices::limited() {
+  pause = clock.now() + span(limitPause);
+}

@@ -1,9 +1,8 @@
 // Decoded archive pages into the scanner's reports, token calls and prices; and stopping.
+#include "platform/Translation.h"
 #include "scanner/KOLPrices.h"
 #include "scanner/PostCandidate.h"
 #include "scanner/ScannerModel.h"
-
-#include "platform/Translation.h"
 
 void ScannerModel::accept(const XResult& result, XReport type, qint64 page) {
   expandedAddress = std::nullopt;
@@ -17,13 +16,16 @@ void ScannerModel::accept(const XResult& result, XReport type, qint64 page) {
       pages[page] = result.posts.value_or(QList<XResult::Post>());
       hits = PostAddress::collect(posts());
       break;
-    case XReport::deleted: deletedHits = PostAddress::collect(result.posts.value_or(QList<XResult::Post>())); break;
+    case XReport::deleted:
+      deletedHits = PostAddress::collect(result.posts.value_or(QList<XResult::Post>()));
+      break;
     case XReport::tokens:
       if (page == 1) tokenPages.clear();
       tokenPages[page] = result.mentions.value_or(QList<XResult::Mention>());
       break;
     case XReport::names:
-    case XReport::account: break;
+    case XReport::account:
+      break;
   }
   reports.modify([&](auto& r) { r.insert(type, result); });
   issues.modify([&](auto& i) { i.remove(type); });
@@ -74,9 +76,8 @@ void ScannerModel::refreshPrices() {
     return;
   }
   pricing = true;
-  pricingTask = spawn([owner = self(), keys, candidates](CancelToken token) {
-    return owner->price(keys, candidates, token);
-  });
+  pricingTask =
+      spawn([owner = self(), keys, candidates](CancelToken token) { return owner->price(keys, candidates, token); });
 }
 
 QCoro::Task<> ScannerModel::price(QList<AssetKey> keys, QList<PostCandidate> candidates, CancelToken token) {
@@ -121,8 +122,10 @@ QCoro::Task<> ScannerModel::price(QList<AssetKey> keys, QList<PostCandidate> can
       if (token.cancelled()) break;
       // The calls may have changed while the price was fetched: the walk goes on only while this
       // call is still the one asked about.
-      const auto current = std::find_if(calls->begin(), calls->end(), [&](const Promotion& p) { return p.key == call.key; });
-      if (current == calls->end() || current->first(now()) != first || !current->quote || current->quote->pool != filled.pool)
+      const auto current =
+          std::find_if(calls->begin(), calls->end(), [&](const Promotion& p) { return p.key == call.key; });
+      if (current == calls->end() || current->first(now()) != first || !current->quote ||
+          current->quote->pool != filled.pool)
         break;
       const qsizetype index = current - calls->begin();
       calls.modify([&](QList<Promotion>& list) { list[index].quote = filled; });

@@ -9,12 +9,18 @@ std::optional<RobinFilter> RobinFilter::fromRaw(qint64 raw) {
 
 bool RobinFilter::includes(const RobinRecord::Call& call, const RobinOutcomes& outcomes) const {
   switch (value) {
-    case all: return true;
-    case gains: return outcomes.gains.contains(call.id);
-    case losses: return outcomes.losses.contains(call.id);
-    case risk: return outcomes.riskIDs.contains(call.id);
-    case dayRisk: return outcomes.dayRiskIDs.contains(call.id);
-    case crash: return outcomes.crashed.contains(call.id);
+    case all:
+      return true;
+    case gains:
+      return outcomes.gains.contains(call.id);
+    case losses:
+      return outcomes.losses.contains(call.id);
+    case risk:
+      return outcomes.riskIDs.contains(call.id);
+    case dayRisk:
+      return outcomes.dayRiskIDs.contains(call.id);
+    case crash:
+      return outcomes.crashed.contains(call.id);
   }
   return false;
 }

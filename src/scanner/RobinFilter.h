@@ -24,4 +24,6 @@ struct RobinFilter {
   bool includes(const RobinRecord::Call& call, const RobinOutcomes& outcomes) const;
 };
 
-inline size_t qHash(RobinFilter f, size_t seed = 0) noexcept { return qHash(int(f.value), seed); }
+inline size_t qHash(RobinFilter f, size_t seed = 0) noexcept {
+  return qHash(int(f.value), seed);
+}

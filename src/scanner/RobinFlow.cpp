@@ -1,10 +1,9 @@
 // The ZodivA profile view: opening a profile with its per-profile cache, price reuse, rate-limit
 // cooldown and stale-result guards; the cache sweep; closing; and the ZodivA switch.
-#include "scanner/ScannerModel.h"
-
 #include "model/PublicX.h"
 #include "model/XHandle.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
 
 namespace {
 
@@ -13,7 +12,9 @@ constexpr Seconds kReuse{60};
 constexpr Seconds kCooldown{60};
 constexpr qsizetype kCapacity = 32;
 
-Date::duration span(Seconds s) { return std::chrono::duration_cast<Date::duration>(s); }
+Date::duration span(Seconds s) {
+  return std::chrono::duration_cast<Date::duration>(s);
+}
 
 }  // namespace
 

@@ -17,7 +17,9 @@ QString signedPercent(double value) {
   return (digits.startsWith(u'-') ? digits : u'+' + digits) + u'%';
 }
 
-QString count(qint64 n) { return QString::number(n); }
+QString count(qint64 n) {
+  return QString::number(n);
+}
 
 Chip chip(RobinFilter filter, RobinFilter current, QString title, QString value, Tint tint, bool enabled,
           QString accessible = {}) {
@@ -48,17 +50,21 @@ Header header(const RobinRecord& record, bool explanation, const QString& locale
   const QString mentions = ::tr(QStringLiteral("Token mentions"));
   if (measuredCalls) {
     const Tint medianTint = !median ? Tint::white : *median < 0 ? Tint::pink : *median > 0 ? Tint::mint : Tint::white;
-    out.figures = {{graded, count(m->calls), Tint::white},
-                   {early, count(m->early_calls), Tint::mint},
-                   {::tr(QStringLiteral("Median 1h")), median ? signedPercent(*median) : QStringLiteral("—"), medianTint}};
+    out.figures = {
+        {graded, count(m->calls), Tint::white},
+        {early, count(m->early_calls), Tint::mint},
+        {::tr(QStringLiteral("Median 1h")), median ? signedPercent(*median) : QStringLiteral("—"), medianTint}};
     out.bar = double(m->early_calls) / double(m->calls);
-    out.subtitle = early + QStringLiteral("  ") + formatFixed(double(m->early_calls) * 100.0 / double(m->calls), 1) + u'%';
+    out.subtitle =
+        early + QStringLiteral("  ") + formatFixed(double(m->early_calls) * 100.0 / double(m->calls), 1) + u'%';
   } else {
     out.subtitle = graded + QStringLiteral(" · ") + ::tr(QStringLiteral("No data"));
-    if (record.mentions) out.mentions = QStringLiteral(" · ") + mentions + QStringLiteral(" · ") + count(*record.mentions);
+    if (record.mentions)
+      out.mentions = QStringLiteral(" · ") + mentions + QStringLiteral(" · ") + count(*record.mentions);
   }
   if (const std::optional<QString>& when = m ? m->last_measured : std::nullopt)
-    if (const std::optional<Date> date = RobinRecord::timestamp(when)) out.date = dateText(*date, DateStyle::abbreviated, locale);
+    if (const std::optional<Date> date = RobinRecord::timestamp(when))
+      out.date = dateText(*date, DateStyle::abbreviated, locale);
   if (explanation) {
     out.explanation = {early + QStringLiteral("  ·  −30m → 0 < +25%   ·   0 → 1h > +10%"),
                        ::tr(QStringLiteral("Risk flag")) + QStringLiteral("  ·  ≤ −90%  +  (LP < $500 / LP ↓ ≥90%)"),
@@ -111,8 +117,8 @@ List list(const RobinRecord& record, const QHash<AssetKey, CallQuote>& quotes, R
            ::tr(QStringLiteral("Gains")) + u' ' + count(o.up)),
       chip(RobinFilter::losses, filter, QStringLiteral("↓"), p > 0 ? count(o.down) : dash, Tint::pink, o.down > 0,
            ::tr(QStringLiteral("Losses")) + u' ' + count(o.down)),
-      chip(RobinFilter::crash, filter, QStringLiteral("≤−90% · 24h"), o.lowCount >= 1 ? part(o.crashed.size(), o.lowCount) : dash,
-           Tint::pink, !o.crashed.isEmpty()),
+      chip(RobinFilter::crash, filter, QStringLiteral("≤−90% · 24h"),
+           o.lowCount >= 1 ? part(o.crashed.size(), o.lowCount) : dash, Tint::pink, !o.crashed.isEmpty()),
   };
   if (o.flat > 0) out.flat = fill(::tr(QStringLiteral("= %@")), {count(o.flat)});
   out.riskTitle = ::tr(QStringLiteral("Risk flag"));
@@ -143,17 +149,19 @@ List list(const RobinRecord& record, const QHash<AssetKey, CallQuote>& quotes, R
     if (row.expanded) {
       const std::optional<double> lp = quote ? quote->lpChange() : std::nullopt;
       // A pulled share of 0 shows as a plain zero, never as a negative one.
-      const std::optional<double> pulled = call.pulled ? std::optional(*call.pulled == 0 ? 0.0 : -*call.pulled) : std::nullopt;
-      row.details = Details{KOLPrices::dollars(call.entry) + QStringLiteral(" → ") +
-                                KOLPrices::dollars(quote ? std::optional(quote->now) : std::nullopt),
-                            QStringLiteral("LP ") + KOLPrices::liquidity(quote ? quote->liquidity : std::nullopt, locale),
-                            ::tr(QStringLiteral("LP · 24h")),
-                            delta(pulled),
-                            lp ? std::optional(delta(lp)) : std::nullopt,
-                            ::tr(QStringLiteral("LP")),
-                            call.key.address(),
-                            QStringLiteral("X · #") + call.id,
-                            ::tr(QStringLiteral("DEX →"))};
+      const std::optional<double> pulled =
+          call.pulled ? std::optional(*call.pulled == 0 ? 0.0 : -*call.pulled) : std::nullopt;
+      row.details =
+          Details{KOLPrices::dollars(call.entry) + QStringLiteral(" → ") +
+                      KOLPrices::dollars(quote ? std::optional(quote->now) : std::nullopt),
+                  QStringLiteral("LP ") + KOLPrices::liquidity(quote ? quote->liquidity : std::nullopt, locale),
+                  ::tr(QStringLiteral("LP · 24h")),
+                  delta(pulled),
+                  lp ? std::optional(delta(lp)) : std::nullopt,
+                  ::tr(QStringLiteral("LP")),
+                  call.key.address(),
+                  QStringLiteral("X · #") + call.id,
+                  ::tr(QStringLiteral("DEX →"))};
     }
     out.rows.append(std::move(row));
   }
@@ -166,11 +174,17 @@ List list(const ScannerModel& s, const QString& locale) {
               locale);
 }
 
-void toggleExplanation(ScannerModel& s) { s.robinExplanation = !s.robinExplanation.get(); }
+void toggleExplanation(ScannerModel& s) {
+  s.robinExplanation = !s.robinExplanation.get();
+}
 
-void refresh(ScannerModel& s) { s.openRobin(s.handle.get(), true); }
+void refresh(ScannerModel& s) {
+  s.openRobin(s.handle.get(), true);
+}
 
-void fxTwitter(ScannerModel& s) { s.scan(s.handle.get()); }
+void fxTwitter(ScannerModel& s) {
+  s.scan(s.handle.get());
+}
 
 void chipClicked(ScannerModel& s, const Chip& chip) {
   if (!chip.enabled) return;

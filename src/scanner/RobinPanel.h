@@ -50,26 +50,26 @@ struct Figure {
 
 // The summary card of a record.
 struct Header {
-  QList<Figure> figures;           // only for a measured record with calls
-  std::optional<double> bar;       // the early calls' share of the width, same condition
-  QString subtitle;                // "Early calls  37.5%", or "Graded calls · No data"
-  std::optional<QString> mentions; // " · Token mentions · 42" after the no-data subtitle
-  std::optional<QString> date;     // ZodivA's last measurement, abbreviated
-  QStringList explanation;         // the definitions, only while they are open
+  QList<Figure> figures;            // only for a measured record with calls
+  std::optional<double> bar;        // the early calls' share of the width, same condition
+  QString subtitle;                 // "Early calls  37.5%", or "Graded calls · No data"
+  std::optional<QString> mentions;  // " · Token mentions · 42" after the no-data subtitle
+  std::optional<QString> date;      // ZodivA's last measurement, abbreviated
+  QStringList explanation;          // the definitions, only while they are open
 };
 Header header(const RobinRecord& record, bool explanation, const QString& locale);
 
 // The panel's rows by the model's state.
 struct Panel {
-  QString title;          // "ZodivA"
-  QString chain;          // "· Robinhood Chain"
-  QString infoHelp;       // "Graded calls · Risk flag"
-  QString refreshHelp;    // "Refresh"
+  QString title;        // "ZodivA"
+  QString chain;        // "· Robinhood Chain"
+  QString infoHelp;     // "Graded calls · Risk flag"
+  QString refreshHelp;  // "Refresh"
   bool refreshEnabled;
   bool progress;
   std::optional<QString> notTracked;
-  std::optional<QString> issue;  // "ZodivA · " and the model's text
-  bool record;                   // the summary card follows, then either of:
+  std::optional<QString> issue;    // "ZodivA · " and the model's text
+  bool record;                     // the summary card follows, then either of:
   std::optional<QString> noCalls;  // "Recent calls · No data"
   bool list;                       // the call list
   bool footer;
@@ -91,10 +91,10 @@ struct Chip {
 
 // The details under an open row.
 struct Details {
-  QString price;      // "$0.0025 → $2.50"
-  QString liquidity;  // "LP $1.23K"
-  QString dayTitle;   // "LP · 24h"
-  Delta pulled;       // the share pulled in 24 h, negated; never "-0.0%"
+  QString price;                  // "$0.0025 → $2.50"
+  QString liquidity;              // "LP $1.23K"
+  QString dayTitle;               // "LP · 24h"
+  Delta pulled;                   // the share pulled in 24 h, negated; never "-0.0%"
   std::optional<Delta> lpChange;  // after "LP", only with a change
   QString lpTitle;                // "LP"
   QString address;
@@ -113,8 +113,8 @@ struct Row {
 };
 
 struct List {
-  QString title;   // "Recent calls · N"
-  QString priced;  // "DEX · P/N"
+  QString title;                // "Recent calls · N"
+  QString priced;               // "DEX · P/N"
   QList<Chip> outcomes;         // all, gains, losses, crash
   std::optional<QString> flat;  // "= " and the flat calls, between the losses and the crash chip
   QString riskTitle;            // "Risk flag"

@@ -29,7 +29,9 @@ using ScannerWidgets::text;
 
 constexpr double caption = 11, headline = 13;
 
-QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return uiFont(pixels, weight); }
+QFont sized(double pixels, QFont::Weight weight = QFont::Normal) {
+  return uiFont(pixels, weight);
+}
 
 QLabel* deltaLabel(const RobinPanel::Delta& d, QWidget* parent, int width = 0) {
   QLabel* label = text(d.text, pixels(13, QFont::DemiBold), robinColor(d.tint), false, parent);
@@ -98,8 +100,10 @@ protected:
     const QRectF hour = column(54);
     right -= 3;
     const QRectF call(body.left(), body.top(), std::max(0.0, right - body.left()), body.height());
-    const QRectF chevronBox = visual(QRectF(chevron.center().x() - caption / 2, chevron.center().y() - caption / 2, caption, caption));
-    Symbols::draw(p, look.expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevronBox, caption, fade());
+    const QRectF chevronBox =
+        visual(QRectF(chevron.center().x() - caption / 2, chevron.center().y() - caption / 2, caption, caption));
+    Symbols::draw(p, look.expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevronBox, caption,
+                  fade());
     for (const auto& [box, d] : {std::pair{hour, look.hour}, std::pair{low, look.low}, std::pair{now, look.now}}) {
       p.setPen(robinColor(d.tint));
       drawFitted(p, visual(box), d.text, sized(13, QFont::DemiBold), 0.65, Qt::AlignRight | Qt::AlignVCenter);
@@ -108,15 +112,17 @@ protected:
     const double warning = look.flagged ? caption + 4 : 0;
     const QRectF top(call.left(), call.top(), call.width(), QFontMetricsF(symbolFont).height());
     p.setPen(paper());
-    const double drawn = drawFitted(p, visual(QRectF(top.left(), top.top(), std::max(0.0, top.width() - warning), top.height())),
-                                    look.symbol, symbolFont, 0.7, Qt::AlignLeft | Qt::AlignVCenter);
+    const double drawn =
+        drawFitted(p, visual(QRectF(top.left(), top.top(), std::max(0.0, top.width() - warning), top.height())),
+                   look.symbol, symbolFont, 0.7, Qt::AlignLeft | Qt::AlignVCenter);
     if (look.flagged) {
       const QRectF mark(call.left() + drawn + 4, top.center().y() - caption / 2, caption, caption);
-      Symbols::draw(p, QStringLiteral("exclamationmark.triangle.fill"), visual(mark), caption, robinColor(Tint::orange));
+      Symbols::draw(p, QStringLiteral("exclamationmark.triangle.fill"), visual(mark), caption,
+                    robinColor(Tint::orange));
     }
     p.setPen(fade());
-    drawFitted(p, visual(QRectF(call.left(), top.bottom() + 3, call.width(), call.bottom() - top.bottom() - 3)), look.date,
-               sized(caption), 0.7, Qt::AlignLeft | Qt::AlignTop);
+    drawFitted(p, visual(QRectF(call.left(), top.bottom() + 3, call.width(), call.bottom() - top.bottom() - 3)),
+               look.date, sized(caption), 0.7, Qt::AlignLeft | Qt::AlignTop);
   }
 
 private:
@@ -128,12 +134,18 @@ private:
 
 QColor robinColor(Tint tint) {
   switch (tint) {
-    case Tint::white: return paper();
-    case Tint::mint: return mint();
-    case Tint::pink: return pink();
-    case Tint::orange: return orange();
-    case Tint::fade: return fade();
-    case Tint::ember: return ember();
+    case Tint::white:
+      return paper();
+    case Tint::mint:
+      return mint();
+    case Tint::pink:
+      return pink();
+    case Tint::orange:
+      return orange();
+    case Tint::fade:
+      return fade();
+    case Tint::ember:
+      return ember();
   }
   return paper();
 }

@@ -141,7 +141,8 @@ RobinRecord RobinRecord::decode(const QByteArray& body, const QString& handle, D
     measured = Measured{JsonReader::requiredInteger(*m, u"calls"), JsonReader::requiredInteger(*m, u"early_calls"),
                         JsonReader::real(*m, u"med_1h"), JsonReader::string(*m, u"last_measured")};
   std::optional<qint64> mentions;
-  if (const auto corpus = JsonReader::object(data, u"corpus")) mentions = JsonReader::integer(*corpus, u"mentions_tracked");
+  if (const auto corpus = JsonReader::object(data, u"corpus"))
+    mentions = JsonReader::integer(*corpus, u"mentions_tracked");
   QList<Row> rows;
   if (const auto list = JsonReader::array(data, u"recent_calls"))
     for (const QJsonValue& v : *list) rows.append(Row::read(JsonReader::object(v)));

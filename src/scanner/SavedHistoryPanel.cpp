@@ -17,7 +17,9 @@ namespace {
 const QString kDot = QStringLiteral(" · ");
 const QString kArchive = QStringLiteral("ZirArad · ");
 
-QString number(qint64 n, const QString& locale) { return groupedInteger(n, locale); }
+QString number(qint64 n, const QString& locale) {
+  return groupedInteger(n, locale);
+}
 
 // Up to six entries, two spaces apart, those without a text skipped.
 template <class T, class Fn>
@@ -28,7 +30,9 @@ QString firstSix(const QList<T>& list, Fn text) {
   return out.join(QStringLiteral("  "));
 }
 
-QString postsTitle() { return ::tr(QStringLiteral("Post IDs")); }
+QString postsTitle() {
+  return ::tr(QStringLiteral("Post IDs"));
+}
 
 }  // namespace
 
@@ -38,7 +42,8 @@ Evidence evidence(const XResult::Post& post, bool deleted, const QString& locale
   if (post.adTag()) caption.append(QStringLiteral("#ad"));
   caption.append(date(post.postedAt, locale));
   caption.append(u'#' + post.id);
-  return {post.id, caption.join(QStringLiteral("  ")), deleted, post.text ? *post.text : ::tr(QStringLiteral("Unavailable"))};
+  return {post.id, caption.join(QStringLiteral("  ")), deleted,
+          post.text ? *post.text : ::tr(QStringLiteral("Unavailable"))};
 }
 
 Addresses addressResults(const QList<PostAddress>& hits) {
@@ -151,7 +156,8 @@ Detail savedDetail(const SavedXHistory& h, XReport selected, bool edgePosts, con
         out.addresses = addressResults(h.hits);
       break;
     case XReport::account:
-    case XReport::tokens: break;
+    case XReport::tokens:
+      break;
   }
   return out;
 }
@@ -168,7 +174,8 @@ Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, 
   Token out;
   out.symbol = u'$' + (mention.symbol ? mention.symbol->toUpper() : QStringLiteral("—"));
   out.date = date(mention.postedAt, locale);
-  if (const std::optional<AssetKey> key = AssetKey::make(mention.chain, mention.address()); key && key->chain() == u"robinhood")
+  if (const std::optional<AssetKey> key = AssetKey::make(mention.chain, mention.address());
+      key && key->chain() == u"robinhood")
     out.dex = key->address();
   out.address = mention.address();
   if (mention.postId && posts) {
@@ -196,21 +203,30 @@ std::optional<Preview> savedPostsPreview(const ScannerModel& s, const QString& l
   return out;
 }
 
-void retry(ScannerModel& s) { s.readSavedHistory(s.handle.get(), true, std::nullopt); }
-
-void request(ScannerModel& s, XReport kind) { s.readSavedHistory(s.handle.get(), false, kind); }
-
-void toggleMentions(ScannerModel& s) {
-  s.edgeExpanded = s.edgeExpanded.get() == QStringLiteral("tokens") ? std::nullopt : std::optional<QString>(QStringLiteral("tokens"));
+void retry(ScannerModel& s) {
+  s.readSavedHistory(s.handle.get(), true, std::nullopt);
 }
 
-void expandMentions(ScannerModel& s) { s.edgeExpanded = QStringLiteral("tokens"); }
+void request(ScannerModel& s, XReport kind) {
+  s.readSavedHistory(s.handle.get(), false, kind);
+}
+
+void toggleMentions(ScannerModel& s) {
+  s.edgeExpanded = s.edgeExpanded.get() == QStringLiteral("tokens") ? std::nullopt
+                                                                    : std::optional<QString>(QStringLiteral("tokens"));
+}
+
+void expandMentions(ScannerModel& s) {
+  s.edgeExpanded = QStringLiteral("tokens");
+}
 
 void show(ScannerModel& s, XReport kind, bool posts) {
   s.selected = kind;
   if (kind == XReport::addresses) s.edgePosts = posts;
 }
 
-void choosePosts(ScannerModel& s, bool posts) { s.edgePosts = posts; }
+void choosePosts(ScannerModel& s, bool posts) {
+  s.edgePosts = posts;
+}
 
 }  // namespace SavedHistoryPanel

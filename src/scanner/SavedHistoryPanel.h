@@ -63,10 +63,10 @@ struct Footer {
 // The overview of the token-mentions tab.
 struct Overview {
   std::optional<QString> name;
-  std::optional<QString> handles;   // up to six "@name", two spaces apart
-  std::optional<QString> mentions;  // "Token mentions · N"
-  bool expanded;                    // the token rows show, else `tickers`
-  QString tickers;                  // up to six "$SYMBOL", two spaces apart
+  std::optional<QString> handles;       // up to six "@name", two spaces apart
+  std::optional<QString> mentions;      // "Token mentions · N"
+  bool expanded;                        // the token rows show, else `tickers`
+  QString tickers;                      // up to six "$SYMBOL", two spaces apart
   std::optional<QString> symbolsTitle;  // "Tickers in posts · N", only without mentions
   QStringList symbols;
   Footer footer;

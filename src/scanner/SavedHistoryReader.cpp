@@ -1,9 +1,8 @@
 // The saved history of the profile open in the ZodivA view: the read with its gates and its 45 s
 // reuse, the missing reports fetched under their credit caps, closing, and the reaction to a new
 // archive access.
-#include "scanner/ScannerModel.h"
-
 #include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,7 +22,9 @@ std::optional<qint64> creditsUsed(const HttpResponse& response, qint64 price) {
   return n;
 }
 
-QString httpSuffix(int status) { return QStringLiteral(" · HTTP ") + QString::number(status); }
+QString httpSuffix(int status) {
+  return QStringLiteral(" · HTTP ") + QString::number(status);
+}
 
 // One read of the whole chain: the history, none after a failure, or cancelled.
 struct Read {
@@ -31,8 +32,8 @@ struct Read {
   bool cancelled = false;
 };
 
-QCoro::Task<Read> readChain(QString name, std::shared_ptr<const ArchiveAccess> access, std::shared_ptr<HttpClient> transport,
-                            CancelToken token) {
+QCoro::Task<Read> readChain(QString name, std::shared_ptr<const ArchiveAccess> access,
+                            std::shared_ptr<HttpClient> transport, CancelToken token) {
   try {
     SavedXHistory history = co_await SavedXHistory::saved(name, *access, *transport, token);
     co_return Read{std::move(history)};
@@ -55,8 +56,9 @@ void ScannerModel::readSavedHistory(const QString& name, bool refresh, std::opti
   const std::shared_ptr<const ArchiveAccess> access = archiveAccess.get();
   if (!access || !access->valid(now())) return;
   if (edgeFetching.get()) return;
-  if (requested && (!usingShared() || edgeLoading.get() || !edgeHistory.get() || !edgeHistory.get()->missing(*requested) ||
-                    std::find(summaryTypes.begin(), summaryTypes.end(), *requested) == summaryTypes.end()))
+  if (requested &&
+      (!usingShared() || edgeLoading.get() || !edgeHistory.get() || !edgeHistory.get()->missing(*requested) ||
+       std::find(summaryTypes.begin(), summaryTypes.end(), *requested) == summaryTypes.end()))
     return;
 
   const QString cacheKey = name.toLower();
@@ -221,5 +223,6 @@ void ScannerModel::accessChanged() {
     closeSavedHistory(true);
     return;
   }
-  if (robinActive.get() && !edgeHistory.get() && !edgeLoading.get()) readSavedHistory(handle.get(), false, std::nullopt);
+  if (robinActive.get() && !edgeHistory.get() && !edgeLoading.get())
+    readSavedHistory(handle.get(), false, std::nullopt);
 }

@@ -28,7 +28,9 @@ namespace H = SavedHistoryPanel;
 
 constexpr double captionSize = 11;
 
-QColor mintTint() { return robinColor(Tint::mint); }
+QColor mintTint() {
+  return robinColor(Tint::mint);
+}
 
 QLabel* selectable(QLabel* label) {
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -60,7 +62,8 @@ QWidget* evidenceCard(const H::Evidence& e, QWidget* parent) {
 }
 
 QWidget* evidenceList(QList<H::Evidence> cards, QWidget* parent) {
-  return new LazyColumn(cards.size(), 10, [cards](qsizetype i, QWidget* p) { return evidenceCard(cards[i], p); }, parent);
+  return new LazyColumn(
+      cards.size(), 10, [cards](qsizetype i, QWidget* p) { return evidenceCard(cards[i], p); }, parent);
 }
 
 QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* parent) {
@@ -71,12 +74,16 @@ QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* p
     return box;
   }
   const QList<PostAddress> cards = a.cards;
-  column->addWidget(new LazyColumn(cards.size(), 12, [cards, locale](qsizetype i, QWidget* p) {
-    auto [card, inner] = stack(p, 8);
-    inner->addWidget(mono(cards[i].address, card));
-    for (const XResult::Post& post : cards[i].sources) inner->addWidget(evidenceCard(H::evidence(post, false, locale), card));
-    return card;
-  }, box));
+  column->addWidget(new LazyColumn(
+      cards.size(), 12,
+      [cards, locale](qsizetype i, QWidget* p) {
+        auto [card, inner] = stack(p, 8);
+        inner->addWidget(mono(cards[i].address, card));
+        for (const XResult::Post& post : cards[i].sources)
+          inner->addWidget(evidenceCard(H::evidence(post, false, locale), card));
+        return card;
+      },
+      box));
   return box;
 }
 
@@ -168,7 +175,8 @@ QWidget* SavedHistoryView::panel() {
       inside->addWidget(divider(card));
       auto* row = ScannerWidgets::row(nullptr, 6);
       row->addWidget(text(*o->mentions, pixels(captionSize), fade(), false, card), 1);
-      row->addWidget(symbol(o->expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), captionSize, fade(), card));
+      row->addWidget(symbol(o->expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), captionSize,
+                            fade(), card));
       auto* toggle = new RowButton(row, false, card);
       toggle->setAccessibleName(*o->mentions);
       connect(toggle, &QAbstractButton::clicked, this, [this] { H::toggleMentions(s); });
@@ -177,27 +185,30 @@ QWidget* SavedHistoryView::panel() {
         const QList<XResult::Mention> mentions = history.mentions;
         // Made with the first row, once for the whole list.
         auto index = std::make_shared<std::optional<QHash<QString, qsizetype>>>();
-        inside->addWidget(new LazyColumn(mentions.size(), 9, [this, mentions, history, locale, index](qsizetype i, QWidget* p) {
-          if (!*index) *index = H::postsByID(history);
-          const H::Token t = H::savedToken(mentions[i], history, locale, &**index);
-          auto [tokenBox, tokenColumn] = stack(p, 5);
-          auto* line = ScannerWidgets::row(nullptr, 6);
-          line->addWidget(text(t.symbol, pixels(13, QFont::DemiBold), paper(), false, tokenBox));
-          line->addWidget(text(t.date, pixels(captionSize), fade(), false, tokenBox));
-          line->addStretch(1);
-          if (t.dex) {
-            auto* dex = new PlainButton(tokenBox);
-            dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mintTint());
-            const QString address = *t.dex;
-            connect(dex, &QAbstractButton::clicked, this,
-                    [this, address] { acceptScannerItem(m, DEXInput::token(address)); });
-            line->addWidget(dex);
-          }
-          tokenColumn->addLayout(line);
-          if (t.address) tokenColumn->addWidget(mono(*t.address, tokenBox));
-          if (t.post) tokenColumn->addWidget(evidenceCard(*t.post, tokenBox));
-          return tokenBox;
-        }, card));
+        inside->addWidget(new LazyColumn(
+            mentions.size(), 9,
+            [this, mentions, history, locale, index](qsizetype i, QWidget* p) {
+              if (!*index) *index = H::postsByID(history);
+              const H::Token t = H::savedToken(mentions[i], history, locale, &**index);
+              auto [tokenBox, tokenColumn] = stack(p, 5);
+              auto* line = ScannerWidgets::row(nullptr, 6);
+              line->addWidget(text(t.symbol, pixels(13, QFont::DemiBold), paper(), false, tokenBox));
+              line->addWidget(text(t.date, pixels(captionSize), fade(), false, tokenBox));
+              line->addStretch(1);
+              if (t.dex) {
+                auto* dex = new PlainButton(tokenBox);
+                dex->label(QStringLiteral("DEX →"), uiFont(13, QFont::DemiBold)).tint(mintTint());
+                const QString address = *t.dex;
+                connect(dex, &QAbstractButton::clicked, this,
+                        [this, address] { acceptScannerItem(m, DEXInput::token(address)); });
+                line->addWidget(dex);
+              }
+              tokenColumn->addLayout(line);
+              if (t.address) tokenColumn->addWidget(mono(*t.address, tokenBox));
+              if (t.post) tokenColumn->addWidget(evidenceCard(*t.post, tokenBox));
+              return tokenBox;
+            },
+            card));
       } else {
         auto* row2 = ScannerWidgets::row(nullptr, 0);
         row2->addWidget(text(o->tickers, pixels(13, QFont::DemiBold), mintTint(), true, card), 1);

@@ -17,7 +17,8 @@ XResult readRecord(const QJsonValue& value) {
   const QJsonObject o = object(value);
   XResult record = XResult::read(o);
   const QJsonValue posts = o.value(QStringLiteral("posts"));
-  if (!record.posts && !posts.isNull() && !posts.isUndefined()) throw JsonError(QStringLiteral("\"posts\" does not read"));
+  if (!record.posts && !posts.isNull() && !posts.isUndefined())
+    throw JsonError(QStringLiteral("\"posts\" does not read"));
   return record;
 }
 
@@ -93,9 +94,9 @@ void SavedXHistory::append(const Packet& packet, const QString& handle, qint64 p
 
 void SavedXHistory::finish(const QString& handle) {
   const std::pair<XReport, qsizetype> sizes[] = {{XReport::addresses, posts.size()},
-                                                  {XReport::deleted, deleted.size()},
-                                                  {XReport::names, names.size()},
-                                                  {XReport::tokens, mentions.size()}};
+                                                 {XReport::deleted, deleted.size()},
+                                                 {XReport::names, names.size()},
+                                                 {XReport::tokens, mentions.size()}};
   for (const auto& [kind, size] : sizes)
     if (counts.value(rawValue(kind), 0) != size) throw HistoryError{};
   if (!distinctIDs(posts) || !distinctIDs(deleted)) throw HistoryError{};

@@ -37,7 +37,7 @@ struct SavedXHistory {
   struct Packet {
     QString username;
     qint64 page = 0;
-    std::optional<qint64> nextPage;  // none on the last page
+    std::optional<qint64> nextPage;   // none on the last page
     QHash<QString, XResult> reports;  // by report kind's raw value
     QStringList absent;
     QHash<QString, qint64> counts;

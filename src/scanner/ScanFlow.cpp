@@ -1,18 +1,19 @@
 // From a handle or link to archive reports: the scan, the batches and the archive requests.
-#include "scanner/ScannerModel.h"
-
 #include "model/ProfileEdge.h"
 #include "model/PublicX.h"
 #include "model/XHandle.h"
 #include "platform/Translation.h"
 #include "scanner/ScannerHosts.h"
+#include "scanner/ScannerModel.h"
 
 namespace {
 
 constexpr auto kFreshness = std::chrono::seconds(600);
 constexpr auto kLifetime = std::chrono::seconds(600);
 
-bool endsBatch(int status) { return status == 401 || status == 402 || status == 403 || status == 429; }
+bool endsBatch(int status) {
+  return status == 401 || status == 402 || status == 403 || status == 429;
+}
 
 // A decimal integer with an optional sign and nothing else, within 0…1e9.
 std::optional<qint64> credits(QByteArrayView text) {

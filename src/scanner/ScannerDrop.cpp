@@ -13,8 +13,12 @@ namespace {
 
 constexpr int symbolSize = 21, gap = 6, pad = 16, boxMinimum = 112;
 
-QFont titleFont() { return uiFont(14, QFont::DemiBold); }
-QFont noteFont() { return uiFont(12); }
+QFont titleFont() {
+  return uiFont(14, QFont::DemiBold);
+}
+QFont noteFont() {
+  return uiFont(12);
+}
 
 // Answers a drag by the rule: copy or link, set on the event itself, or refused.
 bool answer(QDropEvent* event) {
@@ -35,12 +39,18 @@ ScannerDropTarget::ScannerDropTarget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void ScannerDropTarget::dragEnterEvent(QDragEnterEvent* event) { changed(answer(event)); }
+void ScannerDropTarget::dragEnterEvent(QDragEnterEvent* event) {
+  changed(answer(event));
+}
 
 // Qt would otherwise take the source's proposed action, which may be a move.
-void ScannerDropTarget::dragMoveEvent(QDragMoveEvent* event) { answer(event); }
+void ScannerDropTarget::dragMoveEvent(QDragMoveEvent* event) {
+  answer(event);
+}
 
-void ScannerDropTarget::dragLeaveEvent(QDragLeaveEvent*) { changed(false); }
+void ScannerDropTarget::dragLeaveEvent(QDragLeaveEvent*) {
+  changed(false);
+}
 
 void ScannerDropTarget::dropEvent(QDropEvent* event) {
   changed(false);
@@ -71,9 +81,13 @@ int ScannerDropBox::heightForWidth(int width) const {
   return std::max(boxMinimum, 2 * pad + symbolSize + 3 + gap + title.height() + gap + note.height());
 }
 
-QSize ScannerDropBox::sizeHint() const { return QSize(300, heightForWidth(300)); }
+QSize ScannerDropBox::sizeHint() const {
+  return QSize(300, heightForWidth(300));
+}
 
-void ScannerDropBox::resizeEvent(QResizeEvent*) { area->setGeometry(rect()); }
+void ScannerDropBox::resizeEvent(QResizeEvent*) {
+  area->setGeometry(rect());
+}
 
 void ScannerDropBox::paintEvent(QPaintEvent*) {
   QPainter p(this);

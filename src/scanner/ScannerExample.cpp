@@ -1,10 +1,9 @@
 // The made-up "Demo" profile: archive replies written here and taken in through the same decoder
 // and intake as real ones, so every panel shows them as it would show a real scan. Nothing is
 // sent to the archive; only the token's prices are asked for, as for any profile.
-#include "scanner/ScannerModel.h"
-
 #include "model/DEXValue.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,9 +53,8 @@ void ScannerModel::example() {
   };
   const QJsonObject profile{
       {QStringLiteral("username"), QStringLiteral("Demo")},
-      {QStringLiteral("usernames"),
-       QJsonArray{QJsonObject{{QStringLiteral("username"), QStringLiteral("Demo_old")},
-                              {QStringLiteral("lastSeenAt"), t - 86400}}}},
+      {QStringLiteral("usernames"), QJsonArray{QJsonObject{{QStringLiteral("username"), QStringLiteral("Demo_old")},
+                                                           {QStringLiteral("lastSeenAt"), t - 86400}}}},
       {QStringLiteral("posts"), QJsonArray{first}},
       {QStringLiteral("mentions"), QJsonArray{mention(first), mention(second)}},
   };

@@ -13,7 +13,9 @@ ScannerHosts& hosts() {
 
 }  // namespace
 
-std::optional<QString> ScannerHosts::archiveBase() const { return WebHosts::keyedBase(archive); }
+std::optional<QString> ScannerHosts::archiveBase() const {
+  return WebHosts::keyedBase(archive);
+}
 
 QUrl ScannerHosts::projectsList() const {
   QUrl url = projects;
@@ -39,7 +41,9 @@ QUrl ScannerHosts::loginPage() const {
   return url;
 }
 
-const ScannerHosts& ScannerHosts::current() { return hosts(); }
+const ScannerHosts& ScannerHosts::current() {
+  return hosts();
+}
 
 void ScannerHosts::load(const SettingsStore& store) {
   ScannerHosts h;
@@ -54,4 +58,6 @@ void ScannerHosts::load(const SettingsStore& store) {
   XReader::Hosts::load(store);
 }
 
-void ScannerHosts::set(const ScannerHosts& h) { hosts() = h; }
+void ScannerHosts::set(const ScannerHosts& h) {
+  hosts() = h;
+}

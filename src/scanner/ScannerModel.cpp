@@ -149,7 +149,9 @@ QList<XResult::Handle> ScannerModel::names() const {
   return out;
 }
 
-bool ScannerModel::validKey() const { return usableKey(key->trimmed()); }
+bool ScannerModel::validKey() const {
+  return usableKey(key->trimmed());
+}
 
 bool ScannerModel::usableKey(const QString& text) {
   const QByteArray bytes = text.toUtf8();
@@ -182,9 +184,9 @@ std::optional<PublicX::Changes> ScannerModel::changes() const {
 }
 
 std::optional<qint64> ScannerModel::count(XReport kind) const {
-  const std::optional<qint64> measured =
-      robinRecord.get() && robinRecord.get()->measured ? std::optional<qint64>(robinRecord.get()->measured->calls)
-                                                       : std::nullopt;
+  const std::optional<qint64> measured = robinRecord.get() && robinRecord.get()->measured
+                                             ? std::optional<qint64>(robinRecord.get()->measured->calls)
+                                             : std::nullopt;
   if (robinActive.get() && edgeHistory.get() && kind != XReport::account) {
     const SavedXHistory& history = *edgeHistory.get();
     switch (kind) {
@@ -197,7 +199,8 @@ std::optional<qint64> ScannerModel::count(XReport kind) const {
       case XReport::tokens:
         if (measured) return measured;
         return history.available(kind) ? std::optional<qint64>(history.mentions.size()) : std::nullopt;
-      case XReport::account: break;
+      case XReport::account:
+        break;
     }
   }
   if (kind == XReport::tokens && robinActive.get()) return measured;
@@ -212,11 +215,16 @@ std::optional<qint64> ScannerModel::count(XReport kind) const {
   const auto report = reports->constFind(kind);
   if (report == reports->constEnd()) return std::nullopt;
   switch (kind) {
-    case XReport::names: return names().size();
-    case XReport::deleted: return report->posts ? std::optional<qint64>(report->posts->size()) : std::nullopt;
-    case XReport::addresses: return hits->size();
-    case XReport::account: return std::nullopt;
-    case XReport::tokens: return calls->size();
+    case XReport::names:
+      return names().size();
+    case XReport::deleted:
+      return report->posts ? std::optional<qint64>(report->posts->size()) : std::nullopt;
+    case XReport::addresses:
+      return hits->size();
+    case XReport::account:
+      return std::nullopt;
+    case XReport::tokens:
+      return calls->size();
   }
   return std::nullopt;
 }
@@ -265,4 +273,3 @@ void ScannerModel::review(const VerifiedPost& verified) {
   publicPostID = verified.post.id;
   acceptPublic({verified.post});
 }
-

@@ -29,8 +29,8 @@
 #include "scanner/CallQuote.h"
 #include "scanner/PostAddress.h"
 #include "scanner/PostCandidate.h"
-#include "scanner/PublicXClient.h"
 #include "scanner/Promotion.h"
+#include "scanner/PublicXClient.h"
 #include "scanner/RobinFilter.h"
 #include "scanner/RobinRecord.h"
 #include "scanner/SavedXHistory.h"
@@ -328,8 +328,8 @@ private:
   void robinEnabledChanged();
   void visibleEnabledChanged();
   void accessChanged();
-  QCoro::Task<> openTask(QString name, QString cacheKey, bool refresh, std::optional<std::pair<RobinRecord, Quotes>> cached,
-                         Quotes previous, CancelToken token);
+  QCoro::Task<> openTask(QString name, QString cacheKey, bool refresh,
+                         std::optional<std::pair<RobinRecord, Quotes>> cached, Quotes previous, CancelToken token);
   QCoro::Task<> savedTask(QString key, std::shared_ptr<const ArchiveAccess> access, QString name, bool refresh,
                           std::optional<XReport> requested, CancelToken token);
   QCoro::Task<> batch(QList<XReport> kinds, qint64 page, QString user, QString personal, CancelToken token);

@@ -20,7 +20,9 @@ namespace ScannerPage {
 
 namespace {
 
-QString trimmed(const QString& text) { return text.trimmed(); }
+QString trimmed(const QString& text) {
+  return text.trimmed();
+}
 
 // Every slot of the report view, in order; an empty slot takes no room.
 QList<Member> reportView(const ScannerModel& s) {
@@ -109,7 +111,9 @@ Header header(const ScannerModel& s) {
   return {QStringLiteral("X Scanner"), false};
 }
 
-Search search(const ScannerModel& s) { return {!s.input->isEmpty(), !trimmed(s.input.get()).isEmpty()}; }
+Search search(const ScannerModel& s) {
+  return {!s.input->isEmpty(), !trimmed(s.input.get()).isEmpty()};
+}
 
 void submitEntry(Model& m) {
   ScannerModel& s = *m.scanner;
@@ -162,7 +166,8 @@ std::optional<BrowserAccess> browserAccess(const Model& m) {
   const QString name = ProfileEdge::name(*ProfileEdge::blockedBrowser);
   BrowserAccess card;
   card.title = ::tr(QStringLiteral("Detect the profile at the right edge"));
-  card.text = fill(::tr(QStringLiteral("Allow Veltrax to read the active tab URL in %@ using Linux accessibility.")), {name});
+  card.text =
+      fill(::tr(QStringLiteral("Allow Veltrax to read the active tab URL in %@ using Linux accessibility.")), {name});
   card.button = s.needsBrowserSettings.get() ? ::tr(QStringLiteral("Turn on accessibility"))
                                              : fill(::tr(QStringLiteral("Connect %@")), {name});
   card.spinner = s.connectingBrowser.get();
@@ -209,7 +214,9 @@ void openPost(Model& m, const DEXInput::Post& post) {
   m.app.openPage(Page::dex);
 }
 
-bool rightEdge(const Model& m) { return m.followX.get() && m.edges.get(); }
+bool rightEdge(const Model& m) {
+  return m.followX.get() && m.edges.get();
+}
 
 void setRightEdge(Model& m, bool on) {
   if (on) m.edges = true;
@@ -217,8 +224,12 @@ void setRightEdge(Model& m, bool on) {
   if (!on) m.scanner->automationDenied = false;
 }
 
-QString rightEdgeTitle() { return ::tr(QStringLiteral("X profile at right edge")); }
-QString visibleTitle() { return ::tr(QStringLiteral("Visible posts")) + QStringLiteral(" · RH → DEX"); }
+QString rightEdgeTitle() {
+  return ::tr(QStringLiteral("X profile at right edge"));
+}
+QString visibleTitle() {
+  return ::tr(QStringLiteral("Visible posts")) + QStringLiteral(" · RH → DEX");
+}
 QString freeXTitle() {
   return QStringLiteral("FxTwitter · ") + ::tr(QStringLiteral("Post IDs")) + QStringLiteral(" + ") +
          ::tr(QStringLiteral("Profile"));
@@ -243,7 +254,9 @@ Controls controls(const Model& m, bool windowChosen) {
   return c;
 }
 
-qint64 price(const ScannerModel& s, XReport report) { return s.rates->rates.value(report, 0); }
+qint64 price(const ScannerModel& s, XReport report) {
+  return s.rates->rates.value(report, 0);
+}
 
 Credentials credentials(const ScannerModel& s, const QString& locale) {
   Credentials c;
@@ -284,7 +297,8 @@ ProjectStrip projectStrip(const ScannerModel& s, const QString& locale) {
   ProjectStrip out;
   const QList<XProject>& projects = s.projects.get();
   if (projects.isEmpty()) {
-    if (s.status.get() == QStringLiteral("…")) out.checking = QStringLiteral("DefiLlama · ") + ::tr(QStringLiteral("Checking…"));
+    if (s.status.get() == QStringLiteral("…"))
+      out.checking = QStringLiteral("DefiLlama · ") + ::tr(QStringLiteral("Checking…"));
     return out;
   }
   out.box = true;

@@ -170,18 +170,20 @@ QString rightEdgeTitle();
 QString visibleTitle();
 QString freeXTitle();
 // A settings row's title is semibold exactly when it has a symbol.
-inline bool semibold(const std::optional<QString>& icon) { return icon.has_value(); }
+inline bool semibold(const std::optional<QString>& icon) {
+  return icon.has_value();
+}
 
 // The archive key and credits.
 enum class KeyAction { login, check, none };
 struct Credentials {
   bool clear = false;
   KeyAction action = KeyAction::login;
-  QString checkTitle;    // "Check · ZirArad · Credits"
-  bool verified = false; // mint, "checkmark.circle.fill"; else `ember`, "key"
+  QString checkTitle;     // "Check · ZirArad · Credits"
+  bool verified = false;  // mint, "checkmark.circle.fill"; else `ember`, "key"
   bool checkEnabled = false;
-  QString header;        // "Credits · ≈ " and the batch
-  QString updated;       // the list's numeric date
+  QString header;   // "Credits · ≈ " and the batch
+  QString updated;  // the list's numeric date
   bool progress = false;
   std::optional<QString> rateError;
   QList<std::pair<QString, QString>> rows;  // title, price

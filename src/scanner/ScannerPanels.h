@@ -76,7 +76,7 @@ std::optional<MentionsPanel> mentionsContent(const ScannerModel& s, const QStrin
 // The reader key form: one block per reader, GetXAPI first.
 struct KeyRow {
   XReader reader;
-  QString name;         // the account link's title
+  QString name;  // the account link's title
   QUrl account;
   QString price;
   QString placeholder;  // the name and " API key"

@@ -42,12 +42,16 @@ namespace {
 
 constexpr qsizetype shownMentions = 5;
 
-QString firstCharacters(const QString& value) { return truncateGraphemes(value, 10); }
+QString firstCharacters(const QString& value) {
+  return truncateGraphemes(value, 10);
+}
 
 QUrl kolPage(const QString& handle) {
   return ScannerHosts::current().dorEREdPage(QStringLiteral("/kol/") + handle.toLower());
 }
-QUrl dorEREdHome() { return ScannerHosts::current().dorEREdPage(QString()); }
+QUrl dorEREdHome() {
+  return ScannerHosts::current().dorEREdPage(QString());
+}
 
 // A holder whose one child is built from a decision and built again only when the decision
 // changes: a panel made of buttons and labels keeps its widgets while nothing it shows changed.
@@ -242,10 +246,15 @@ struct ScannerView::Parts {
 };
 
 ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
-    : QWidget(parent), m(model), s(*model.scanner), openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      look(std::move(theme)), robinPanel(new RobinPanelView(m, s, this, [this] { return readerActions(); })),
+    : QWidget(parent),
+      m(model),
+      s(*model.scanner),
+      openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      look(std::move(theme)),
+      robinPanel(new RobinPanelView(m, s, this, [this] { return readerActions(); })),
       savedHistory(new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this)),
-      savedPreview(new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this)), parts(std::make_unique<Parts>()) {
+      savedPreview(new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this)),
+      parts(std::make_unique<Parts>()) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 0, 4, 0);
   outer->setSpacing(12);
@@ -329,7 +338,9 @@ QIcon ScannerView::icon(const QString& name, double size, const QColor& tint) co
   return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
-bool ScannerView::dropActive() const { return parts->dropActive; }
+bool ScannerView::dropActive() const {
+  return parts->dropActive;
+}
 
 void ScannerView::buildHeader() {
   Parts& p = *parts;
@@ -389,8 +400,8 @@ void ScannerView::buildHeader() {
   p.tabs = new QWidget(this);
   QHBoxLayout* strip = row(p.tabs, 5);
   for (const ScannerPage::Tab& t : ScannerPage::tabs(s)) {
-    auto* tab = new TabButton([this](const QString& n, double size, const QColor& c) { return pixmap(n, size, c); },
-                              p.tabs);
+    auto* tab =
+        new TabButton([this](const QString& n, double size, const QColor& c) { return pixmap(n, size, c); }, p.tabs);
     connect(tab, &QAbstractButton::clicked, this, [scanner, report = t.report] {
       if (scanner) ScannerPage::tapTab(*scanner, report);
     });
@@ -443,7 +454,9 @@ void ScannerView::buildStart() {
   QHBoxLayout* example = row(p.exampleRow);
   example->setContentsMargins(5, 0, 5, 0);
   auto* demo = new PlainButton(p.exampleRow);
-  demo->symbol(QStringLiteral("play.circle"), 13).label(::tr(QStringLiteral("Demo")), pixels(13, QFont::Medium)).tint(look.ember);
+  demo->symbol(QStringLiteral("play.circle"), 13)
+      .label(::tr(QStringLiteral("Demo")), pixels(13, QFont::Medium))
+      .tint(look.ember);
   demo->setAccessibleName(::tr(QStringLiteral("Demo")));
   connect(demo, &QAbstractButton::clicked, this, [scanner] {
     if (scanner) scanner->example();
@@ -489,7 +502,9 @@ void ScannerView::updateStart() {
     QVBoxLayout* layout = column(box, 13);
     const QString openTitle = ::tr(QStringLiteral("Open in DEX"));
     auto* open = new PlainButton(box);
-    open->symbol(QStringLiteral("chart.line.uptrend.xyaxis"), 14).label(openTitle, pixels(14, QFont::DemiBold)).tint(ink());
+    open->symbol(QStringLiteral("chart.line.uptrend.xyaxis"), 14)
+        .label(openTitle, pixels(14, QFont::DemiBold))
+        .tint(ink());
     open->setAccessibleName(openTitle);
     open->setFixedHeight(42);
     open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -562,7 +577,8 @@ void ScannerView::buildReport() {
   QHBoxLayout* banner = row(p.banner);
   QLabel* mark = symbol(QStringLiteral("testtube.2"), 13, orange(), p.banner);
   banner->addWidget(mark);
-  banner->addWidget(text(::tr(QStringLiteral("Demo")) + QStringLiteral(" · AI"), pixels(13), orange(), false, p.banner));
+  banner->addWidget(
+      text(::tr(QStringLiteral("Demo")) + QStringLiteral(" · AI"), pixels(13), orange(), false, p.banner));
   banner->addStretch();
   QPushButton* clear = flat(::tr(QStringLiteral("Clear")), pixels(13), look.ember, p.banner);
   connect(clear, &QPushButton::clicked, this, [scanner] {
@@ -598,12 +614,15 @@ void ScannerView::updateReport() {
   p.readerActions->fill(actions ? std::optional(readerActionsContent(s, locale)) : std::nullopt,
                         [this, actions]() -> QWidget* { return actions ? readerActions() : nullptr; });
   p.publicPanel->fill(publicPanelContent(s, locale), [this] { return publicPanel(); });
-  const std::optional<PublicNames> names = placesPublicNames(s) ? std::optional(publicNamesContent(s, locale)) : std::nullopt;
-  const std::optional<PublicDeleted> deleted = placesPublicDeleted(s) ? std::optional(publicDeletedContent(s)) : std::nullopt;
-  p.selectedPanel->fill(std::pair(names, deleted), [this, on = names || deleted, named = names.has_value()]() -> QWidget* {
-    if (!on) return nullptr;
-    return named ? publicNames() : publicDeleted();
-  });
+  const std::optional<PublicNames> names =
+      placesPublicNames(s) ? std::optional(publicNamesContent(s, locale)) : std::nullopt;
+  const std::optional<PublicDeleted> deleted =
+      placesPublicDeleted(s) ? std::optional(publicDeletedContent(s)) : std::nullopt;
+  p.selectedPanel->fill(std::pair(names, deleted),
+                        [this, on = names || deleted, named = names.has_value()]() -> QWidget* {
+                          if (!on) return nullptr;
+                          return named ? publicNames() : publicDeleted();
+                        });
   const ScannerPage::ProjectStrip strip = ScannerPage::projectStrip(s, locale);
   p.projectStrip->fill(std::pair(strip, s.topEnabled.get() && !s.showingSample.get()), [this, strip]() -> QWidget* {
     if (strip.checking) return text(*strip.checking, caption(), look.fade, true, nullptr);
@@ -646,7 +665,9 @@ bool ScannerPanels::placesRobinPanel(const ScannerModel& s) {
   return !s.setup.get() && s.robinActive.get() && s.selected.get() == XReport::tokens && s.robinEnabled.get();
 }
 
-bool ScannerPanels::placesSavedHistory(const ScannerModel& s) { return !s.setup.get() && s.robinActive.get(); }
+bool ScannerPanels::placesSavedHistory(const ScannerModel& s) {
+  return !s.setup.get() && s.robinActive.get();
+}
 
 bool ScannerPanels::placesSavedPreview(const ScannerModel& s) {
   return placesSavedHistory(s) && s.selected.get() == XReport::tokens &&
@@ -662,11 +683,12 @@ bool ScannerPanels::placesTopCard(const ScannerModel& s) {
 }
 
 std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> ScannerPanels::topCardContent(const ScannerModel& s,
-                                                                                        const QString& locale) {
+                                                                                                const QString& locale) {
   const std::optional<TopStats>& stats = s.topStats.get();
   if (!stats) {
     const std::optional<QString>& issue = s.topIssue.get();
-    return WaitingRow{QStringLiteral("DorEREd · ") + issue.value_or(::tr(QStringLiteral("Checking…"))), issue.has_value()};
+    return WaitingRow{QStringLiteral("DorEREd · ") + issue.value_or(::tr(QStringLiteral("Checking…"))),
+                      issue.has_value()};
   }
   const QString none = QStringLiteral("—");
   StatsCard card;
@@ -681,7 +703,8 @@ std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> ScannerPanels:
   card.figures = {
       {::tr(QStringLiteral("Followers")), followers ? compactNumber(double(*followers), 2, locale) : none},
       {::tr(QStringLiteral("Average views")), views ? compactNumber(*views, 1, locale) : none},
-      {QStringLiteral("ER · ") + basis.value_or(QStringLiteral("X")), rate ? formatPercent(*rate, 2, false, locale) : none},
+      {QStringLiteral("ER · ") + basis.value_or(QStringLiteral("X")),
+       rate ? formatPercent(*rate, 2, false, locale) : none},
   };
   if (stats->growth && stats->growth->d7 && stats->growth->d7->pct) {
     const double pct = *stats->growth->d7->pct;
@@ -692,7 +715,8 @@ std::variant<ScannerPanels::WaitingRow, ScannerPanels::StatsCard> ScannerPanels:
   return card;
 }
 
-std::optional<ScannerPanels::MentionsPanel> ScannerPanels::mentionsContent(const ScannerModel& s, const QString& locale) {
+std::optional<ScannerPanels::MentionsPanel> ScannerPanels::mentionsContent(const ScannerModel& s,
+                                                                           const QString& locale) {
   if (!s.topEnabled.get() || !s.mentionSymbol.get()) return std::nullopt;
   MentionsPanel panel;
   panel.header = u'$' + *s.mentionSymbol.get() + QStringLiteral(" · KOL");
@@ -807,7 +831,8 @@ QWidget* ScannerView::topMentions() {
   header->addStretch();
   auto* clear = new QPushButton(inner);
   clear->setFlat(true);
-  if (look.symbol) clear->setIcon(QIcon(look.symbol(QStringLiteral("xmark.circle.fill"), 14, look.fade, devicePixelRatioF())));
+  if (look.symbol)
+    clear->setIcon(QIcon(look.symbol(QStringLiteral("xmark.circle.fill"), 14, look.fade, devicePixelRatioF())));
   clear->setToolTip(::tr(QStringLiteral("Clear")));
   clear->setAccessibleName(::tr(QStringLiteral("Clear")));
   connect(clear, &QPushButton::clicked, inner, [scanner] {
@@ -846,7 +871,6 @@ QWidget* ScannerView::topMentions() {
   return card(inner);
 }
 
-
 QWidget* ScannerView::controlRow(const QString& title, bool state, std::function<void(bool)> set, const QString& icon) {
   auto* line = new QWidget;
   QHBoxLayout* layout = row(line, 8);
@@ -875,10 +899,12 @@ QWidget* ScannerView::buildControls() {
   box->setFont(pixels(13));
   QVBoxLayout* layout = column(box, 10);
   layout->setContentsMargins(13, 13, 13, 13);
-  QWidget* edge = controlRow(ScannerPage::rightEdgeTitle(), false, [this](bool on) { ScannerPage::setRightEdge(m, on); },
-                             QStringLiteral("sidebar.right"));
+  QWidget* edge = controlRow(
+      ScannerPage::rightEdgeTitle(), false, [this](bool on) { ScannerPage::setRightEdge(m, on); },
+      QStringLiteral("sidebar.right"));
   p.rightEdge = edge->findChild<Toggle*>();
-  QLabel* browsers = text(QStringLiteral("Chromium · Chrome · Brave · Edge · Vivaldi"), caption(), look.fade, true, box);
+  QLabel* browsers =
+      text(QStringLiteral("Chromium · Chrome · Brave · Edge · Vivaldi"), caption(), look.fade, true, box);
   const QString linkText = ::tr(QStringLiteral("Check accessibility for Veltrax in the system settings."));
   auto* link = new PlainButton(box);
   link->symbol(QStringLiteral("exclamationmark.triangle"), 11).label(linkText, caption()).tint(orange());
@@ -898,11 +924,14 @@ QWidget* ScannerView::buildControls() {
   p.visibleDivider = divider(box);
   QWidget* always = divider(box);
   p.freeXDivider = divider(box);
-  for (QWidget* w : {edge, static_cast<QWidget*>(browsers), static_cast<QWidget*>(link), p.visibleDivider, visible, help,
-                     always, freeX, p.freeXDivider, hover})
+  for (QWidget* w : {edge, static_cast<QWidget*>(browsers), static_cast<QWidget*>(link), p.visibleDivider, visible,
+                     help, always, freeX, p.freeXDivider, hover})
     if (w) layout->addWidget(w);
-  p.controlRows = {{Control::rightEdge, edge}, {Control::browsers, browsers}, {Control::automationLink, link},
-                   {Control::visible, visible}, {Control::freeX, freeX}};
+  p.controlRows = {{Control::rightEdge, edge},
+                   {Control::browsers, browsers},
+                   {Control::automationLink, link},
+                   {Control::visible, visible},
+                   {Control::freeX, freeX}};
   if (help) p.controlRows[Control::accessHelp] = help;
   if (hover) p.controlRows[Control::hover] = hover;
   p.controls = box;
@@ -1345,9 +1374,11 @@ void ScannerView::refresh() {
     const ScannerPage::Scroll move = ScannerPage::scroll(*p.watched, now);
     if (move.top) scroll->verticalScrollBar()->setValue(0);
     if (move.row)
-      QTimer::singleShot(0, this, [this, name = QStringLiteral("call:") + move.row->chain() + u':' + move.row->address()] {
-        if (QWidget* row = page->findChild<QWidget*>(name)) scroll->verticalScrollBar()->setValue(row->y());
-      });
+      QTimer::singleShot(0, this,
+                         [this, name = QStringLiteral("call:") + move.row->chain() + u':' + move.row->address()] {
+                           if (QWidget* row = page->findChild<QWidget*>(name))
+                             scroll->verticalScrollBar()->setValue(row->y());
+                         });
   }
   p.watched = now;
 }

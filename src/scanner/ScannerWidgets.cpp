@@ -9,10 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,9 +41,13 @@ protected:
 
 namespace ScannerWidgets {
 
-QFont pixels(double size, QFont::Weight weight) { return uiFont(size, weight); }
+QFont pixels(double size, QFont::Weight weight) {
+  return uiFont(size, weight);
+}
 
-QFont caption() { return pixels(11); }
+QFont caption() {
+  return pixels(11);
+}
 
 QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent) {
   QLabel* label = wrap ? new WrappedLabel(value, parent) : new QLabel(value, parent);

@@ -27,18 +27,19 @@ TopStats readStats(const QJsonObject& o) {
   using Change = TopStats::Growth::Change;
   TopStats s;
   s.handle = JsonReader::requiredString(o, u"handle");
-  s.followers = nested<TopStats::Followers>(o, u"followers", [](const QJsonObject& f) {
-    return TopStats::Followers{JsonReader::integer(f, u"count")};
-  });
+  s.followers = nested<TopStats::Followers>(
+      o, u"followers", [](const QJsonObject& f) { return TopStats::Followers{JsonReader::integer(f, u"count")}; });
   s.engagement = nested<TopStats::Rate>(o, u"engagement", [](const QJsonObject& r) {
-    return TopStats::Rate{JsonReader::real(r, u"rate"), JsonReader::integer(r, u"posts"), JsonReader::string(r, u"basis")};
+    return TopStats::Rate{JsonReader::real(r, u"rate"), JsonReader::integer(r, u"posts"),
+                          JsonReader::string(r, u"basis")};
   });
   s.averages = nested<TopStats::Averages>(o, u"averages", [](const QJsonObject& a) {
     return TopStats::Averages{
         nested<Value>(a, u"views", [](const QJsonObject& v) { return Value{JsonReader::real(v, u"average")}; })};
   });
   s.growth = nested<TopStats::Growth>(o, u"growth", [](const QJsonObject& g) {
-    return TopStats::Growth{nested<Change>(g, u"d7", [](const QJsonObject& c) { return Change{JsonReader::real(c, u"pct")}; })};
+    return TopStats::Growth{
+        nested<Change>(g, u"d7", [](const QJsonObject& c) { return Change{JsonReader::real(c, u"pct")}; })};
   });
   s.measuredAt = JsonReader::string(o, u"measuredAt");
   return s;

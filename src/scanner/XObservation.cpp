@@ -14,14 +14,20 @@ namespace {
 constexpr double kReferenceDate = 978307200;
 
 // Differences are taken in whole nanoseconds first, so that a date keeps its fraction.
-Date reference() { return dateFromSeconds(kReferenceDate); }
-Date::duration since(double seconds) { return std::chrono::duration_cast<Date::duration>(Seconds(seconds)); }
+Date reference() {
+  return dateFromSeconds(kReferenceDate);
+}
+Date::duration since(double seconds) {
+  return std::chrono::duration_cast<Date::duration>(Seconds(seconds));
+}
 
 }  // namespace
 
 void XObservation::record(const QString& handle, const QStringList& ids, Date at) {
-  if (!aliases.isEmpty() && aliases.front().name.toLower() == handle.toLower()) aliases.front().date = at;
-  else aliases.prepend({handle, at});
+  if (!aliases.isEmpty() && aliases.front().name.toLower() == handle.toLower())
+    aliases.front().date = at;
+  else
+    aliases.prepend({handle, at});
   if (aliases.size() > maxAliases) aliases.resize(maxAliases);
 
   const QSet<QString> gone(deleted.begin(), deleted.end());
@@ -116,12 +122,26 @@ public:
       }
       if (p == end) throw Malformed{};
       switch (const char e = *p++) {
-        case '"': case '\\': case '/': bytes += e; break;
-        case 'b': bytes += '\b'; break;
-        case 'f': bytes += '\f'; break;
-        case 'n': bytes += '\n'; break;
-        case 'r': bytes += '\r'; break;
-        case 't': bytes += '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+          bytes += e;
+          break;
+        case 'b':
+          bytes += '\b';
+          break;
+        case 'f':
+          bytes += '\f';
+          break;
+        case 'n':
+          bytes += '\n';
+          break;
+        case 'r':
+          bytes += '\r';
+          break;
+        case 't':
+          bytes += '\t';
+          break;
         case 'u': {
           char32_t unit = hex4();
           if (unit >= 0xD800 && unit < 0xDC00 && end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
@@ -133,7 +153,8 @@ public:
           bytes += QString::fromUcs4(&unit, 1).toUtf8();
           break;
         }
-        default: throw Malformed{};
+        default:
+          throw Malformed{};
       }
     }
     if (p == end) throw Malformed{};
@@ -146,8 +167,10 @@ public:
     const char* start = p;
     if (p != end && *p == '-') ++p;
     if (p == end || !digit(*p)) throw Malformed{};
-    if (*p == '0') ++p;
-    else digits();
+    if (*p == '0')
+      ++p;
+    else
+      digits();
     if (p != end && *p == '.') {
       ++p;
       if (p == end || !digit(*p)) throw Malformed{};
@@ -166,13 +189,26 @@ public:
 
   void skip() {
     switch (peek()) {
-      case '{': members([&](const QString&) { skip(); }); break;
-      case '[': elements([&] { skip(); }); break;
-      case '"': string(); break;
-      case 't': word("true"); break;
-      case 'f': word("false"); break;
-      case 'n': word("null"); break;
-      default: number();
+      case '{':
+        members([&](const QString&) { skip(); });
+        break;
+      case '[':
+        elements([&] { skip(); });
+        break;
+      case '"':
+        string();
+        break;
+      case 't':
+        word("true");
+        break;
+      case 'f':
+        word("false");
+        break;
+      case 'n':
+        word("null");
+        break;
+      default:
+        number();
     }
   }
 
@@ -238,12 +274,16 @@ std::optional<QHash<QString, XObservation>> XObservation::decode(const QByteArra
             std::optional<QString> name;
             std::optional<double> date;
             in.members([&](const QString& field) {
-              if (field == u"name") name = in.string();
-              else if (field == u"date") date = in.number();
-              else in.skip();
+              if (field == u"name")
+                name = in.string();
+              else if (field == u"date")
+                date = in.number();
+              else
+                in.skip();
             });
             // A Date reaches some 290 years either side of 1970; further is no date this record wrote.
-            if (!name || !date || !representableDate(*date) || !representableDate(kReferenceDate + *date)) throw Malformed{};
+            if (!name || !date || !representableDate(*date) || !representableDate(kReferenceDate + *date))
+              throw Malformed{};
             o.aliases.append({*name, reference() + since(*date)});
           });
         } else if (key == u"postIDs") {
@@ -317,7 +357,8 @@ void member(QByteArray& out, const QString& id, const XObservation& o) {
     quoted(out, o.aliases[i].name);
     out += R"(,"date":)";
     char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, Seconds(o.aliases[i].date - reference()).count()).ptr;
+    const auto end =
+        std::to_chars(number, number + sizeof number, Seconds(o.aliases[i].date - reference()).count()).ptr;
     out.append(number, end - number);
     out += '}';
   }

@@ -19,9 +19,9 @@ std::optional<QString> XProject::contract() const {
 
 XProject XProject::read(const QJsonObject& o) {
   using namespace JsonReader;
-  return {string(o, QStringLiteral("name")),     string(o, QStringLiteral("slug")),
-          string(o, QStringLiteral("twitter")),  string(o, QStringLiteral("category")),
-          string(o, QStringLiteral("symbol")),   string(o, QStringLiteral("address")),
+  return {string(o, QStringLiteral("name")),    string(o, QStringLiteral("slug")),
+          string(o, QStringLiteral("twitter")), string(o, QStringLiteral("category")),
+          string(o, QStringLiteral("symbol")),  string(o, QStringLiteral("address")),
           real(o, QStringLiteral("tvl"))};
 }
 

@@ -90,7 +90,8 @@ void PlainButton::paintEvent(QPaintEvent*) {
     const double at = place(w);
     p.setPen(color);
     p.setFont(font());
-    p.drawText(QRectF(at, inner.top(), w + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    p.drawText(QRectF(at, inner.top(), w + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               text());
   }
   if (!trailing.isEmpty()) {
     const double at = place(trailingSize);

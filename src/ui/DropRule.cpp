@@ -79,7 +79,9 @@ bool acceptable(const PasteboardContents& board) {
   return offered;
 }
 
-bool acceptable(const QMimeData& data) { return acceptable(pasteboard(data)); }
+bool acceptable(const QMimeData& data) {
+  return acceptable(pasteboard(data));
+}
 
 Qt::DropAction operation(Qt::DropActions offered) {
   if (offered & Qt::CopyAction) return Qt::CopyAction;

@@ -18,8 +18,7 @@ QFont fittedFont(const QFont& base, const QString& text, double width, double sh
   return font;
 }
 
-double drawFitted(QPainter& p, const QRectF& box, const QString& text, const QFont& font, double shrink,
-                  int align) {
+double drawFitted(QPainter& p, const QRectF& box, const QString& text, const QFont& font, double shrink, int align) {
   const QFont fitted = fittedFont(font, text, box.width(), shrink);
   const QFontMetricsF metrics(fitted);
   const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
@@ -46,14 +45,18 @@ void FitLabel::setLine(const QString& text) {
   updateGeometry();
 }
 
-QSize FitLabel::minimumSizeHint() const { return {0, QFontMetrics(base).height()}; }
+QSize FitLabel::minimumSizeHint() const {
+  return {0, QFontMetrics(base).height()};
+}
 
 QSize FitLabel::sizeHint() const {
   const QFontMetrics m(base);
   return {m.horizontalAdvance(full) + 1, m.height()};
 }
 
-void FitLabel::resizeEvent(QResizeEvent*) { fit(); }
+void FitLabel::resizeEvent(QResizeEvent*) {
+  fit();
+}
 
 void FitLabel::fit() {
   const QFont f = fittedFont(base, full, width(), shrink);

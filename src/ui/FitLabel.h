@@ -12,8 +12,7 @@ class QPainter;
 QFont fittedFont(const QFont& base, const QString& text, double width, double shrink);
 // Draws `text` in `box` in its fitted font, cut at the box's width with `align`; returns the width
 // of what it drew.
-double drawFitted(QPainter& p, const QRectF& box, const QString& text, const QFont& font, double shrink,
-                  int align);
+double drawFitted(QPainter& p, const QRectF& box, const QString& text, const QFont& font, double shrink, int align);
 
 class FitLabel final : public QLabel {
 public:

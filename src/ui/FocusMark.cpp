@@ -30,7 +30,8 @@ std::optional<FocusMark> FocusMark::take(const QWidget& root) {
   mark.name = nameOf(focus);
   mark.nth = alike(root, mark.kind, mark.name).indexOf(focus);
   // A painted button shows its ring only for the keyboard's focus.
-  if (auto* button = qobject_cast<PanelButton*>(focus); button && button->keyboardFocus()) mark.reason = Qt::TabFocusReason;
+  if (auto* button = qobject_cast<PanelButton*>(focus); button && button->keyboardFocus())
+    mark.reason = Qt::TabFocusReason;
   return mark;
 }
 

@@ -24,12 +24,13 @@ public:
 namespace MenuLook {
 
 QString styleSheet() {
-  return QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 0px; }"
-                        " QMenu::item { padding: 6px 20px 6px 26px; background: transparent; }"
-                        " QMenu::item:selected { background-color: %3; }"
-                        " QMenu::item:disabled { color: %4; }"
-                        " QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
-                        " QMenu::indicator { width: 13px; height: 13px; left: 8px; }")
+  return QStringLiteral(
+             "QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 0px; }"
+             " QMenu::item { padding: 6px 20px 6px 26px; background: transparent; }"
+             " QMenu::item:selected { background-color: %3; }"
+             " QMenu::item:disabled { color: %4; }"
+             " QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
+             " QMenu::indicator { width: 13px; height: 13px; left: 8px; }")
       .arg(css(tile()), css(paper()), css(chip()), css(fade()));
 }
 

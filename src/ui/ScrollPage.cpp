@@ -17,11 +17,10 @@ QVBoxLayout* scrollPage(QWidget* page, int spacing, QScrollArea** area) {
   scroll->viewport()->setAutoFillBackground(false);
   // Only the bar is styled: a style sheet on the area would give its content a light background.
   scroll->verticalScrollBar()->setStyleSheet(
-      QStringLiteral(
-          "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+      QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                     "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
           .arg(css(paper(), 0.22)));
   auto* content = new QWidget();
   content->setAutoFillBackground(false);

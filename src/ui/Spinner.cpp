@@ -33,6 +33,10 @@ void Spinner::paintEvent(QPaintEvent*) {
   p.drawArc(box, -angle * 16, 100 * 16);
 }
 
-void Spinner::showEvent(QShowEvent*) { turn.start(); }
+void Spinner::showEvent(QShowEvent*) {
+  turn.start();
+}
 
-void Spinner::hideEvent(QHideEvent*) { turn.stop(); }
+void Spinner::hideEvent(QHideEvent*) {
+  turn.stop();
+}

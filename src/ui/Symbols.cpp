@@ -115,7 +115,9 @@ struct Key {
   QRgb tint;
   bool operator==(const Key&) const = default;
 };
-size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.symbol, k.pixels, k.tint); }
+size_t qHash(const Key& k, size_t seed = 0) {
+  return qHashMulti(seed, k.symbol, k.pixels, k.tint);
+}
 
 }  // namespace
 
@@ -127,7 +129,9 @@ QStringList resources(const QString& symbol) {
   return out;
 }
 
-QStringList names() { return table().keys(); }
+QStringList names() {
+  return table().keys();
+}
 
 QPixmap pixmap(const QString& symbol, double size, const QColor& tint, qreal ratio) {
   static QHash<Key, QPixmap> cache;

@@ -20,6 +20,5 @@ QStringList names();
 // pixels per point. Cached; a name outside the table gives a null pixmap.
 QPixmap pixmap(const QString& symbol, double size, const QColor& tint, qreal ratio);
 // Draws the symbol centred in `box`, turned by `degrees` about its centre.
-void draw(QPainter& p, const QString& symbol, const QRectF& box, double size, const QColor& tint,
-          double degrees = 0);
+void draw(QPainter& p, const QString& symbol, const QRectF& box, double size, const QColor& tint, double degrees = 0);
 }  // namespace Symbols

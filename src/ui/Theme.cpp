@@ -222,10 +222,12 @@ const QColor& dateTileBottom() {
 }
 const PreviewColours& previewColours(bool right) {
   static const PreviewColours left{{hexColor(0x004394), hexColor(0x3145B7), hexColor(0x9574EF), hexColor(0xBD59ED)},
-                                   withAlpha(hexColor(0xB4A0FF), 0.83), withAlpha(hexColor(0xBAA6FF), 0)};
+                                   withAlpha(hexColor(0xB4A0FF), 0.83),
+                                   withAlpha(hexColor(0xBAA6FF), 0)};
   static const PreviewColours rightSide{
       {hexColor(0xCD296A), hexColor(0xEB48A6), hexColor(0xFF8AC3), hexColor(0xFF6D84)},
-      withAlpha(hexColor(0xFFB6D0), 0.83), withAlpha(hexColor(0xFF9EC8), 0)};
+      withAlpha(hexColor(0xFFB6D0), 0.83),
+      withAlpha(hexColor(0xFF9EC8), 0)};
   return right ? rightSide : left;
 }
 
@@ -237,9 +239,12 @@ QColor withAlpha(QColor c, double opacity) {
 QString css(const QColor& c, double opacity) {
   // The sheet reads a fourth value up to 1 as a fraction and a larger one as 8-bit alpha.
   QString alpha;
-  if (opacity != 1) alpha = QString::number(c.alphaF() * opacity);
-  else if (c.alpha() == 255) return c.name();
-  else alpha = c.alpha() > 1 ? QString::number(c.alpha()) : QString::number(c.alpha() / 255.0 + 0.0001);
+  if (opacity != 1)
+    alpha = QString::number(c.alphaF() * opacity);
+  else if (c.alpha() == 255)
+    return c.name();
+  else
+    alpha = c.alpha() > 1 ? QString::number(c.alpha()) : QString::number(c.alpha() / 255.0 + 0.0001);
   return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
@@ -277,4 +282,3 @@ QFont uiFont(double pixels, QFont::Weight weight) {
   font.setWeight(weight);
   return font;
 }
-

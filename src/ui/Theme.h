@@ -34,13 +34,13 @@ const QColor& pink();    // losses in the ZodivA panel
 const QColor& blue();    // the panel's tint (selected text) and the lens's highlight
 
 // Colours of one surface each, by what they draw.
-const QColor& primaryFill();      // the fill of a primary button
-const QColor& placeholder();      // the search field's hint
-const QColor& footerSymbol();     // the symbols of the footer's round buttons
-const QColor& rowDetail();        // the second line of a window's or a tab's row
-const QColor& stripFill();        // the darker strip above a set's rows
-const QColor& iconTop();          // an app without an icon: its tile, top to bottom,
-const QColor& iconBottom();       //   and its letter
+const QColor& primaryFill();   // the fill of a primary button
+const QColor& placeholder();   // the search field's hint
+const QColor& footerSymbol();  // the symbols of the footer's round buttons
+const QColor& rowDetail();     // the second line of a window's or a tab's row
+const QColor& stripFill();     // the darker strip above a set's rows
+const QColor& iconTop();       // an app without an icon: its tile, top to bottom,
+const QColor& iconBottom();    //   and its letter
 const QColor& iconLetter();
 const QColor& ownIconTop();       // the app's own icon: its tile's top (the bottom is `tile`)
 const QColor& knobDisabled();     // a disabled switch's knob
@@ -54,26 +54,26 @@ const QColor& dropTabHotFill();
 const QColor& dropTabInk();
 const QColor& dropTabHotInk();
 const QColor& dropTabBorder();
-const QColor& dropBoxFill();      // the scanner's drop box, idle: its fill and dashed border
+const QColor& dropBoxFill();  // the scanner's drop box, idle: its fill and dashed border
 const QColor& dropBoxBorder();
-const QColor& submitIdle();       // the scanner's submit symbol while there is nothing to submit
-const QColor& videoRed();         // the play symbol of a video link and the player's YouTube badge
-const QColor& lensFill();         // the lens card's ground
-const QColor& pillFill();         // the contract pill's capsule, idle and under the pointer
+const QColor& submitIdle();  // the scanner's submit symbol while there is nothing to submit
+const QColor& videoRed();    // the play symbol of a video link and the player's YouTube badge
+const QColor& lensFill();    // the lens card's ground
+const QColor& pillFill();    // the contract pill's capsule, idle and under the pointer
 const QColor& pillHotFill();
-const QColor& playerGround();     // the video player: its ground behind the picture and the page,
-const QColor& playerBar();        //   the bar of a file's controls
-const QColor& playerGroove();     //   and the groove of its position slider
-const QColor& musicGlowStart();   // the music card's glow behind a cover, corner to corner
+const QColor& playerGround();    // the video player: its ground behind the picture and the page,
+const QColor& playerBar();       //   the bar of a file's controls
+const QColor& playerGroove();    //   and the groove of its position slider
+const QColor& musicGlowStart();  // the music card's glow behind a cover, corner to corner
 const QColor& musicGlowMiddle();
 const QColor& musicGlowEnd();
-const QColor& musicKeysIdle();    // the keys of the music card while nothing plays
-const QColor& focusRing();        // the overview's meters: the focus timer's ring,
-const QColor& batteryRing();      //   the battery's (the disk's is `paper`)
-const QColor& cardGround();       // the overview's agenda and empty music cards
-const QColor& cardOutline();      //   and their thin outline
-const QColor& heatmapText();      // the activity heatmap's labels
-const QColor& dateTileTop();      // the agenda's date tile, top-leading to bottom-trailing
+const QColor& musicKeysIdle();  // the keys of the music card while nothing plays
+const QColor& focusRing();      // the overview's meters: the focus timer's ring,
+const QColor& batteryRing();    //   the battery's (the disk's is `paper`)
+const QColor& cardGround();     // the overview's agenda and empty music cards
+const QColor& cardOutline();    //   and their thin outline
+const QColor& heatmapText();    // the activity heatmap's labels
+const QColor& dateTileTop();    // the agenda's date tile, top-leading to bottom-trailing
 const QColor& dateTileBottom();
 // The presentation picture's backdrop: four gradient stops and the glow's inner and outer
 // colours, for a panel at the right edge or the left.
@@ -103,4 +103,3 @@ void paintCard(QPainter& p, const QRectF& box, const QColor& fill = tile());
 
 // The desktop's sans-serif at `pixels` logical pixels; fractional sizes stay exact.
 QFont uiFont(double pixels, QFont::Weight weight = QFont::Normal);
-

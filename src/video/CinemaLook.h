@@ -14,8 +14,8 @@
 namespace CinemaLook {
 
 struct Tools {
-  QString backSymbol;  // "chevron.left", "xmark" while a pop-up is open
-  QString backLabel;   // "Back"
+  QString backSymbol;      // "chevron.left", "xmark" while a pop-up is open
+  QString backLabel;       // "Back"
   bool transport = false;  // the transport buttons and the view toggle, else title, host and Refresh
   QString title, host;
   bool spinner = false;  // in place of Refresh while a page loads

@@ -3,16 +3,22 @@
 #include "ui/Theme.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
 constexpr Seconds loadTimeout{25};
 
-QString hostOf(const QUrl& url) { return url.host(QUrl::FullyEncoded); }
-QString text(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
-bool blank(const QUrl& url) { return text(url) == u"about:blank"; }
+QString hostOf(const QUrl& url) {
+  return url.host(QUrl::FullyEncoded);
+}
+QString text(const QUrl& url) {
+  return url.toString(QUrl::FullyEncoded);
+}
+bool blank(const QUrl& url) {
+  return text(url) == u"about:blank";
+}
 
 }  // namespace
 
@@ -93,8 +99,8 @@ bool CinemaSession::decide(WebView* view, const NavigationAction& action) {
 WebView* CinemaSession::openWindow(const NavigationAction& action) {
   if (stopped || popup || !main || action.targetFrame || action.url.isEmpty()) return nullptr;
   if (!service.accepts(text(action.url)) && !blank(action.url)) return nullptr;
-  popup = makeWeb ? makeWeb(WebView::Settings{main->widget() ? main->widget()->size() : QSize(), playerGround(), true, false,
-                                              main->store()})
+  popup = makeWeb ? makeWeb(WebView::Settings{main->widget() ? main->widget()->size() : QSize(), playerGround(), true,
+                                              false, main->store()})
                   : nullptr;
   if (!popup) return nullptr;
   refusedPopup = shownPopup = false;

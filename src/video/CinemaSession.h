@@ -31,7 +31,8 @@ struct CinemaStore {
 class CinemaSession final : public ObservableObject {
   Q_OBJECT
 public:
-  CinemaSession(MovieService service, std::shared_ptr<CinemaStore> store, QSize size, WebView::Factory makeWeb, Clock& clock);
+  CinemaSession(MovieService service, std::shared_ptr<CinemaStore> store, QSize size, WebView::Factory makeWeb,
+                Clock& clock);
   ~CinemaSession() override;
 
   const MovieService service;

@@ -23,8 +23,10 @@ std::optional<double> number(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return v.toDouble();
-    default: return std::nullopt;
+    case QMetaType::ULongLong:
+      return v.toDouble();
+    default:
+      return std::nullopt;
   }
 }
 
@@ -32,10 +34,14 @@ std::optional<double> number(const QVariant& v) {
 
 QString CinemaTransport::rawValue(Action a) {
   switch (a) {
-    case Action::status: return QStringLiteral("status");
-    case Action::toggle: return QStringLiteral("toggle");
-    case Action::rewind: return QStringLiteral("rewind");
-    case Action::forward: return QStringLiteral("forward");
+    case Action::status:
+      return QStringLiteral("status");
+    case Action::toggle:
+      return QStringLiteral("toggle");
+    case Action::rewind:
+      return QStringLiteral("rewind");
+    case Action::forward:
+      return QStringLiteral("forward");
   }
   return {};
 }
@@ -66,7 +72,9 @@ std::optional<CinemaTransport::State> CinemaTransport::State::read(const QVarian
 
 CinemaTransport::CinemaTransport(Clock& c) : clock(c) {}
 
-CinemaTransport::~CinemaTransport() { timer.cancel(); }
+CinemaTransport::~CinemaTransport() {
+  timer.cancel();
+}
 
 void CinemaTransport::attach(WebView* page) {
   detach();

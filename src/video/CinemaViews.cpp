@@ -1,11 +1,11 @@
 #include "video/CinemaViews.h"
 
+#include "platform/Translation.h"
+#include "platform/WebView.h"
 #include "ui/Controls.h"
 #include "ui/SoftButton.h"
 #include "ui/Spinner.h"
 #include "ui/Theme.h"
-#include "platform/Translation.h"
-#include "platform/WebView.h"
 #include "video/CinemaLook.h"
 #include "video/CinemaSession.h"
 #include "video/MovieWeb.h"
@@ -97,7 +97,8 @@ CinemaTools::CinemaTools(std::shared_ptr<CinemaSession> s, std::function<void()>
   row->addStretch(0);
   connect(backButton, &QAbstractButton::clicked, this, [this] { held->back(fallback); });
   connect(reload, &QAbstractButton::clicked, this, [this] { held->refresh(); });
-  connect(toggle, &QAbstractButton::clicked, this, [this] { held->transport.focused = !held->transport.focused.get(); });
+  connect(toggle, &QAbstractButton::clicked, this,
+          [this] { held->transport.focused = !held->transport.focused.get(); });
   follow(held.get(), this, pending, [this] { refresh(); });
   follow(&held->transport, this, pending, [this] { refresh(); });
   refresh();
@@ -105,9 +106,8 @@ CinemaTools::CinemaTools(std::shared_ptr<CinemaSession> s, std::function<void()>
 
 void CinemaTools::refresh() {
   const CinemaSession& s = *held;
-  const CinemaLook::Tools t =
-      CinemaLook::tools(s.service.title(), s.host.get(), s.child.get() != nullptr, s.busy.get(), s.transport.state.get(),
-                        s.transport.focused.get());
+  const CinemaLook::Tools t = CinemaLook::tools(s.service.title(), s.host.get(), s.child.get() != nullptr, s.busy.get(),
+                                                s.transport.state.get(), s.transport.focused.get());
   backButton->symbol(t.backSymbol, 14);
   label(backButton, t.backLabel);
   backButton->update();
@@ -171,7 +171,8 @@ CinemaContent::CinemaContent(std::shared_ptr<CinemaSession> s, QWidget* parent) 
   auto* failureBox = new QVBoxLayout(failure);
   failureBox->setSpacing(15);
   failureBox->addStretch(1);
-  failureBox->addWidget(plainLabel(::tr(QStringLiteral("Unavailable")), uiFont(13), fade(), failure), 0, Qt::AlignHCenter);
+  failureBox->addWidget(plainLabel(::tr(QStringLiteral("Unavailable")), uiFont(13), fade(), failure), 0,
+                        Qt::AlignHCenter);
   auto* retry = new SoftButton(::tr(QStringLiteral("Retry")), true, failure);
   failureBox->addWidget(retry, 0, Qt::AlignHCenter);
   failureBox->addStretch(1);
@@ -181,7 +182,9 @@ CinemaContent::CinemaContent(std::shared_ptr<CinemaSession> s, QWidget* parent) 
   refresh();
 }
 
-CinemaContent::~CinemaContent() { release(); }
+CinemaContent::~CinemaContent() {
+  release();
+}
 
 void CinemaContent::release() {
   popup->setView(nullptr);

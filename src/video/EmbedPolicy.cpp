@@ -9,7 +9,8 @@ EmbedPolicy EmbedPolicy::decide(const NavigationAction& action, const std::optio
   if (action.targetFrame && !action.mainFrame) return {true, false};
   const WebHosts& hosts = WebHosts::current();
   const QString host = parts->host.value_or(QString());
-  if (action.targetFrame && clip && host == QStringLiteral("www.") + hosts.youtubeEmbed && parts->path == QStringLiteral("/embed/") + clip->id)
+  if (action.targetFrame && clip && host == QStringLiteral("www.") + hosts.youtubeEmbed &&
+      parts->path == QStringLiteral("/embed/") + clip->id)
     return {true, false};
   const bool videoService = host == hosts.youtubeShort || host == hosts.youtube || host.endsWith(u'.' + hosts.youtube);
   return {false, action.linkActivated && videoService};

@@ -28,11 +28,11 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   scrubber->setAccessibleName(::tr(QStringLiteral("Position")));
   scrubber->setRange(0, 0);
   // The style's own groove is lost on the dark ground.
-  scrubber->setStyleSheet(QStringLiteral(
-      "QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }"
-      "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
-      "QSlider::handle:horizontal { width: 12px; margin: -4px 0; border-radius: 6px; background: %3; }")
-                              .arg(css(playerGroove()), css(ember()), css(paper())));
+  scrubber->setStyleSheet(
+      QStringLiteral("QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }"
+                     "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }"
+                     "QSlider::handle:horizontal { width: 12px; margin: -4px 0; border-radius: 6px; background: %3; }")
+          .arg(css(playerGroove()), css(ember()), css(paper())));
   layout->addWidget(play);
   layout->addWidget(scrubber, 1);
   connect(play, &QAbstractButton::clicked, this, [this] {
@@ -48,9 +48,13 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   row->hide();
 }
 
-FilePlayback::~FilePlayback() { update(nullptr, false); }
+FilePlayback::~FilePlayback() {
+  update(nullptr, false);
+}
 
-bool FilePlayback::controlsShown() const { return row->isVisibleTo(this); }
+bool FilePlayback::controlsShown() const {
+  return row->isVisibleTo(this);
+}
 
 void FilePlayback::update(QMediaPlayer* player, bool controls) {
   if (player != shown) {
@@ -72,7 +76,8 @@ void FilePlayback::update(QMediaPlayer* player, bool controls) {
         play->update();
       };
       links.push_back(connect(player, &QMediaPlayer::playbackStateChanged, this, state));
-      links.push_back(connect(player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { scrubber->setRange(0, int(ms)); }));
+      links.push_back(
+          connect(player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { scrubber->setRange(0, int(ms)); }));
       links.push_back(connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
         if (!scrubber->isSliderDown()) scrubber->setValue(int(ms));
       }));

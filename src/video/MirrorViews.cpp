@@ -1,10 +1,10 @@
 #include "video/MirrorViews.h"
 
+#include "platform/ScreenSpace.h"
+#include "platform/Translation.h"
 #include "ui/Controls.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "platform/ScreenSpace.h"
-#include "platform/Translation.h"
 #include "video/MovieCrop.h"
 #include "video/WindowFeed.h"
 
@@ -20,7 +20,8 @@ WindowPreview::WindowPreview(std::shared_ptr<WindowFeed> f, QWidget* parent) : Q
   setAccessibleName(::tr(QStringLiteral("Mirror window")));
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(held.get(), &WindowFeed::frameArrived, this, [this] { update(); });
-  connect(held.get(), &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { update(); }); });
+  connect(held.get(), &ObservableObject::objectWillChange, this,
+          [this] { QTimer::singleShot(0, this, [this] { update(); }); });
 }
 
 void WindowPreview::paintEvent(QPaintEvent*) {
@@ -104,7 +105,9 @@ public:
 class FullWindowButton final : public PlainButton {
 public:
   explicit FullWindowButton(QWidget* parent) : PlainButton(parent) {
-    symbol(QStringLiteral("arrow.uturn.backward"), 12).label(::tr(QStringLiteral("Full window")), uiFont(12, QFont::DemiBold)).tint(ember());
+    symbol(QStringLiteral("arrow.uturn.backward"), 12)
+        .label(::tr(QStringLiteral("Full window")), uiFont(12, QFont::DemiBold))
+        .tint(ember());
     pad = QMargins(10, 0, 10, 0);
     setFixedHeight(29);
     setAccessibleName(::tr(QStringLiteral("Full window")));
@@ -134,7 +137,8 @@ WindowTools::WindowTools(std::shared_ptr<WindowFeed> f, QWidget* parent) : QWidg
   row->addWidget(full, 0, Qt::AlignLeading | Qt::AlignVCenter);
   row->addStretch(0);
   connect(full, &QAbstractButton::clicked, this, [this] { held->region = std::nullopt; });
-  connect(held.get(), &ObservableObject::objectWillChange, this, [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
+  connect(held.get(), &ObservableObject::objectWillChange, this,
+          [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
   refresh();
 }
 

@@ -163,10 +163,11 @@ void MovieFile::validatedAsset(const QUrl& url, CancelToken token, QObject* cont
           finish(passed ? std::optional<QUrl>(url) : std::nullopt);
         };
         QObject::connect(probe, &QMediaPlayer::errorOccurred, probe, [end] { end(false); });
-        QObject::connect(probe, &QMediaPlayer::mediaStatusChanged, probe, [probe, end](QMediaPlayer::MediaStatus status) {
-          if (status == QMediaPlayer::LoadedMedia) end(probe->hasVideo());
-          if (status == QMediaPlayer::InvalidMedia) end(false);
-        });
+        QObject::connect(probe, &QMediaPlayer::mediaStatusChanged, probe,
+                         [probe, end](QMediaPlayer::MediaStatus status) {
+                           if (status == QMediaPlayer::LoadedMedia) end(probe->hasVideo());
+                           if (status == QMediaPlayer::InvalidMedia) end(false);
+                         });
         QTimer::singleShot(probeMs, probe, [end] { end(false); });
         CancelToken held = token;
         held.onCancel([probe, settled] {

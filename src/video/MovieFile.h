@@ -33,7 +33,8 @@ bool selfContained(QIODevice& file);
 // passes, none when it fails; never when `token` is cancelled first. The file's content is read
 // on another thread.
 using Check = std::function<void(const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done)>;
-void validatedAsset(const QUrl& url, CancelToken token, QObject* context, std::function<void(std::optional<QUrl>)> done);
+void validatedAsset(const QUrl& url, CancelToken token, QObject* context,
+                    std::function<void(std::optional<QUrl>)> done);
 
 // The media backend the player uses (FFmpeg, unless the environment names one): the desktop's
 // default lacks the common movie codecs. Before the first media object.

@@ -5,7 +5,9 @@
 
 namespace MovieGeometry {
 
-double chromeHeight(const State& s) { return chrome + (s.editing ? editor : 0); }
+double chromeHeight(const State& s) {
+  return chrome + (s.editing ? editor : 0);
+}
 
 double playerWidth(const QRectF& area, const State& s) {
   const double preferred = s.large ? largeWidth : smallWidth;
@@ -15,7 +17,8 @@ double playerWidth(const QRectF& area, const State& s) {
 }
 
 double playerHeight(const QRectF& area, const State& s) {
-  if (s.cinema && s.large && !s.editing) return std::max(pageMinimum, std::min(area.height() - chromeHeight(s), pageMaximum));
+  if (s.cinema && s.large && !s.editing)
+    return std::max(pageMinimum, std::min(area.height() - chromeHeight(s), pageMaximum));
   return std::ceil(playerWidth(area, s) * 9 / 16);
 }
 

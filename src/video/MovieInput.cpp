@@ -14,8 +14,10 @@ bool modifierKey(int key) {
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
     case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -24,24 +26,36 @@ bool modifierKey(int key) {
 MovieInput::Key MovieInput::key(int key, Qt::KeyboardModifiers modifiers, quint32 nativeModifiers, bool textFocus) {
   if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier || (nativeModifiers & lockMask)) return Key::pass;
   switch (key) {
-    case Qt::Key_W: return Key::close;
-    case Qt::Key_V: return textFocus ? Key::paste : Key::pass;
-    case Qt::Key_C: return textFocus ? Key::copy : Key::pass;
-    case Qt::Key_A: return textFocus ? Key::selectAll : Key::pass;
-    case Qt::Key_X: return textFocus ? Key::cut : Key::pass;
-    default: return Key::pass;
+    case Qt::Key_W:
+      return Key::close;
+    case Qt::Key_V:
+      return textFocus ? Key::paste : Key::pass;
+    case Qt::Key_C:
+      return textFocus ? Key::copy : Key::pass;
+    case Qt::Key_A:
+      return textFocus ? Key::selectAll : Key::pass;
+    case Qt::Key_X:
+      return textFocus ? Key::cut : Key::pass;
+    default:
+      return Key::pass;
   }
 }
 
 bool MovieInput::activity(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int key) {
   switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: return button == Qt::LeftButton || button == Qt::RightButton;
-    case QEvent::MouseButtonRelease: return button == Qt::LeftButton;
-    case QEvent::MouseMove: return (buttons & ~Qt::LeftButton) == Qt::NoButton;
-    case QEvent::KeyPress: return !modifierKey(key);
+    case QEvent::MouseButtonDblClick:
+      return button == Qt::LeftButton || button == Qt::RightButton;
+    case QEvent::MouseButtonRelease:
+      return button == Qt::LeftButton;
+    case QEvent::MouseMove:
+      return (buttons & ~Qt::LeftButton) == Qt::NoButton;
+    case QEvent::KeyPress:
+      return !modifierKey(key);
     case QEvent::Wheel:
-    case QEvent::Enter: return true;
-    default: return false;
+    case QEvent::Enter:
+      return true;
+    default:
+      return false;
   }
 }

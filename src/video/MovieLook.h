@@ -42,7 +42,7 @@ struct MovieLook {
   bool listEnabled = true;
   bool fileBusy = false;
   bool mirrorBusy = false;
-  QString listHint;    // the explanation in grey, or the player's message in orange
+  QString listHint;  // the explanation in grey, or the player's message in orange
   bool message = false;
   // The service page: its link field's placeholder.
   QString servicePlaceholder;

@@ -13,9 +13,9 @@
 #include "video/CinemaViews.h"
 #include "video/FilePlayback.h"
 #include "video/MirrorViews.h"
-#include "video/WindowFeed.h"
 #include "video/MovieWeb.h"
 #include "video/SideMovie.h"
+#include "video/WindowFeed.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -208,7 +208,8 @@ private:
 // browser), at least 30 points high, shrinking to 0.76 before it is cut.
 class ServiceButton final : public PanelButton {
 public:
-  ServiceButton(const QString& title, bool inPanel, QWidget* parent) : PanelButton(parent), text(title), inPanel(inPanel) {
+  ServiceButton(const QString& title, bool inPanel, QWidget* parent)
+      : PanelButton(parent), text(title), inPanel(inPanel) {
     setAccessibleName(title);
     setMinimumHeight(30);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -250,7 +251,7 @@ private:
 }  // namespace
 
 struct MovieSurface::Parts {
-  QWidget* bar = nullptr;    // keeps its height while its row fades out
+  QWidget* bar = nullptr;  // keeps its height while its row fades out
   QWidget* row = nullptr;
   QGraphicsOpacityEffect* fadeEffect = nullptr;
   QPropertyAnimation* fading = nullptr;
@@ -315,13 +316,16 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   parts->title = new TitleSlot(parts->row);
   parts->spinner = new Spinner(16, parts->row);
   parts->sources = new IconButton(QStringLiteral("rectangle.stack"), QString(), parts->row);
-  parts->size = new IconButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), ::tr(QStringLiteral("Video size")), parts->row);
+  parts->size = new IconButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), ::tr(QStringLiteral("Video size")),
+                               parts->row);
   auto* dockPair = new CapsuleBox(tile(), parts->row);
   auto* pair = new QHBoxLayout(dockPair);
   pair->setContentsMargins(2, 2, 2, 2);
   pair->setSpacing(2);
-  parts->left = new IconButton(QStringLiteral("rectangle.lefthalf.filled"), ::tr(QStringLiteral("Dock left")), dockPair);
-  parts->right = new IconButton(QStringLiteral("rectangle.righthalf.filled"), ::tr(QStringLiteral("Dock right")), dockPair);
+  parts->left =
+      new IconButton(QStringLiteral("rectangle.lefthalf.filled"), ::tr(QStringLiteral("Dock left")), dockPair);
+  parts->right =
+      new IconButton(QStringLiteral("rectangle.righthalf.filled"), ::tr(QStringLiteral("Dock right")), dockPair);
   pair->addWidget(parts->left);
   pair->addWidget(parts->right);
   parts->close = new IconButton(QStringLiteral("xmark"), ::tr(QStringLiteral("Close video")), parts->row);
@@ -396,8 +400,11 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   auto* tabBox = new QHBoxLayout(tabRow);
   tabBox->setContentsMargins(3, 0, 3, 0);
   parts->tab = new PlainButton(tabRow);
-  parts->tab->symbol(QStringLiteral("macwindow"), 13).label(::tr(QStringLiteral("Current browser tab")), uiFont(13, QFont::Medium)).tint(ember());
-  auto* forms = plainLabel(::tr(WebHosts::current().youtubeShort + QStringLiteral("  ·  Shorts  ·  Live")), uiFont(11), fade(), tabRow);
+  parts->tab->symbol(QStringLiteral("macwindow"), 13)
+      .label(::tr(QStringLiteral("Current browser tab")), uiFont(13, QFont::Medium))
+      .tint(ember());
+  auto* forms = plainLabel(::tr(WebHosts::current().youtubeShort + QStringLiteral("  ·  Shorts  ·  Live")), uiFont(11),
+                           fade(), tabRow);
   tabBox->addWidget(parts->tab);
   tabBox->addStretch(1);
   tabBox->addWidget(forms);
@@ -431,7 +438,8 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
       setPlainToolTip(button, b.tooltip);
       button->setAccessibleDescription(c.heading);
       const auto service = MovieService::Case(b.service);
-      connect(button, &QAbstractButton::clicked, this, [this, service] { movie->selectService(MovieService(service)); });
+      connect(button, &QAbstractButton::clicked, this,
+              [this, service] { movie->selectService(MovieService(service)); });
       buttons->addWidget(button, 1);
     }
     box->addLayout(buttons);
@@ -449,7 +457,9 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   page->setSpacing(15);
   page->addStretch(1);
   auto* videoLink = new PlainButton(parts->servicePage);
-  videoLink->symbol(QStringLiteral("link"), 13).label(::tr(QStringLiteral("Video link")), uiFont(13, QFont::Medium)).tint(fade());
+  videoLink->symbol(QStringLiteral("link"), 13)
+      .label(::tr(QStringLiteral("Video link")), uiFont(13, QFont::Medium))
+      .tint(fade());
   videoLink->alignLeading = true;
   videoLink->setFocusPolicy(Qt::NoFocus);
   videoLink->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -472,9 +482,13 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   page->addWidget(serviceRow);
   auto* serviceActions = new QHBoxLayout;
   auto* serviceTab = new PlainButton(parts->servicePage);
-  serviceTab->symbol(QStringLiteral("macwindow"), 13).label(::tr(QStringLiteral("Current browser tab")), uiFont(13, QFont::Medium)).tint(ember());
+  serviceTab->symbol(QStringLiteral("macwindow"), 13)
+      .label(::tr(QStringLiteral("Current browser tab")), uiFont(13, QFont::Medium))
+      .tint(ember());
   auto* library = new PlainButton(parts->servicePage);
-  library->symbol(QStringLiteral("rectangle.stack"), 13).label(::tr(QStringLiteral("Library")), uiFont(13, QFont::Medium)).tint(ember());
+  library->symbol(QStringLiteral("rectangle.stack"), 13)
+      .label(::tr(QStringLiteral("Library")), uiFont(13, QFont::Medium))
+      .tint(ember());
   serviceActions->addWidget(serviceTab);
   serviceActions->addSpacing(6);
   serviceActions->addStretch(1);
@@ -518,8 +532,8 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
     auto* box = new QVBoxLayout(holder);
     box->setContentsMargins(0, 0, 0, 0);
   }
-  for (QWidget* page : {parts->empty, static_cast<QWidget*>(parts->web), static_cast<QWidget*>(parts->file), parts->retry,
-                        parts->cinemaArea, parts->mirrorArea})
+  for (QWidget* page : {parts->empty, static_cast<QWidget*>(parts->web), static_cast<QWidget*>(parts->file),
+                        parts->retry, parts->cinemaArea, parts->mirrorArea})
     parts->area->addWidget(page);
   column->addWidget(parts->area, 0, Qt::AlignHCenter);
   column->addStretch(1);
@@ -595,21 +609,32 @@ MovieLook::State MovieSurface::state(const SideMovie& m) {
   return s;
 }
 
-MovieLook MovieSurface::look() const { return movie ? MovieLook::of(state(*movie)) : MovieLook{}; }
+MovieLook MovieSurface::look() const {
+  return movie ? MovieLook::of(state(*movie)) : MovieLook{};
+}
 
 void MovieSurface::apply() {
   const MovieLook l = look();
   Parts& p = *parts;
   const bool reduce = movie->reduceMotion();
   switch (l.title) {
-    case MovieLook::Title::youtube: p.title->set(l.titleSymbol, l.titleText, true); break;
-    case MovieLook::Title::video: p.title->set(l.titleSymbol, l.titleText, false); break;
-    case MovieLook::Title::service: p.title->set(QStringLiteral("chevron.left"), l.titleText, false); break;
+    case MovieLook::Title::youtube:
+      p.title->set(l.titleSymbol, l.titleText, true);
+      break;
+    case MovieLook::Title::video:
+      p.title->set(l.titleSymbol, l.titleText, false);
+      break;
+    case MovieLook::Title::service:
+      p.title->set(QStringLiteral("chevron.left"), l.titleText, false);
+      break;
     case MovieLook::Title::mirrorTools:
-    case MovieLook::Title::cinemaTools: p.title->set(QString(), QString(), false); break;
+    case MovieLook::Title::cinemaTools:
+      p.title->set(QString(), QString(), false);
+      break;
   }
   // The tools belong to one page or one mirror: a new one gets new tools.
-  const std::shared_ptr<CinemaSession> session = l.title == MovieLook::Title::cinemaTools ? movie->cinema.get() : nullptr;
+  const std::shared_ptr<CinemaSession> session =
+      l.title == MovieLook::Title::cinemaTools ? movie->cinema.get() : nullptr;
   const std::shared_ptr<WindowFeed> mirrored = l.title == MovieLook::Title::mirrorTools ? movie->feed.get() : nullptr;
   if (p.cinemaTools && p.cinemaTools->session() != session.get()) {
     delete p.cinemaTools;
@@ -620,7 +645,12 @@ void MovieSurface::apply() {
     p.mirrorTools = nullptr;
   }
   if (session && !p.cinemaTools) {
-    p.cinemaTools = new CinemaTools(session, [this] { if (movie) movie->changeLink(); }, p.toolsHolder);
+    p.cinemaTools = new CinemaTools(
+        session,
+        [this] {
+          if (movie) movie->changeLink();
+        },
+        p.toolsHolder);
     p.toolsHolder->layout()->addWidget(p.cinemaTools);
   }
   if (mirrored && !p.mirrorTools) {
@@ -676,7 +706,8 @@ void MovieSurface::apply() {
   p.hint->setPalette(hintColours);
   if (p.field->text() != movie->link.get()) p.field->setText(movie->link.get());
   // The field takes the keyboard as the editor opens, so a paste needs no click.
-  if (editing && (!p.wasEditing || servicePage != p.wasService)) (servicePage ? p.serviceField : p.field)->setFocus(Qt::OtherFocusReason);
+  if (editing && (!p.wasEditing || servicePage != p.wasService))
+    (servicePage ? p.serviceField : p.field)->setFocus(Qt::OtherFocusReason);
   p.wasEditing = editing;
   p.wasService = servicePage;
 
@@ -691,10 +722,18 @@ void MovieSurface::apply() {
     case MovieLook::Area::file:
       p.area->setCurrentWidget(p.file);
       break;
-    case MovieLook::Area::retry: p.area->setCurrentWidget(p.retry); break;
-    case MovieLook::Area::mirror: p.area->setCurrentWidget(p.mirrorArea); break;
-    case MovieLook::Area::cinema: p.area->setCurrentWidget(p.cinemaArea); break;
-    case MovieLook::Area::empty: p.area->setCurrentWidget(p.empty); break;
+    case MovieLook::Area::retry:
+      p.area->setCurrentWidget(p.retry);
+      break;
+    case MovieLook::Area::mirror:
+      p.area->setCurrentWidget(p.mirrorArea);
+      break;
+    case MovieLook::Area::cinema:
+      p.area->setCurrentWidget(p.cinemaArea);
+      break;
+    case MovieLook::Area::empty:
+      p.area->setCurrentWidget(p.empty);
+      break;
   }
   // A new page or mirror replaces the view that showed the last one.
   const std::shared_ptr<CinemaSession> page = l.area == MovieLook::Area::cinema ? movie->cinema.get() : nullptr;

@@ -22,7 +22,9 @@ MovieWindow::MovieWindow()
   layout->setContentsMargins(0, 0, 0, 0);
 }
 
-MovieWindow::~MovieWindow() { qApp->removeEventFilter(this); }
+MovieWindow::~MovieWindow() {
+  qApp->removeEventFilter(this);
+}
 
 void MovieWindow::setContent(QWidget* content) {
   // The content never sizes the window: only the player's placement does.
@@ -49,7 +51,9 @@ void MovieWindow::resizeEvent(QResizeEvent* event) {
   applyShape();
 }
 
-void MovieWindow::applyShape() { EdgeShape{right}.shape(*this, shaped); }
+void MovieWindow::applyShape() {
+  EdgeShape{right}.shape(*this, shaped);
+}
 
 bool MovieWindow::eventFilter(QObject* watched, QEvent* event) {
   // Every event of the window passes its QWindow first, whichever child it is for.
@@ -72,7 +76,8 @@ bool MovieWindow::eventFilter(QObject* watched, QEvent* event) {
       if (MovieInput::activity(event->type(), Qt::NoButton, Qt::NoButton, key->key())) activity();
       return keyEquivalent(key);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -90,11 +95,20 @@ bool MovieWindow::keyEquivalent(QKeyEvent* event) {
   }
   auto edit = [action](auto* field) {
     switch (action) {
-      case MovieInput::Key::paste: field->paste(); break;
-      case MovieInput::Key::copy: field->copy(); break;
-      case MovieInput::Key::selectAll: field->selectAll(); break;
-      case MovieInput::Key::cut: field->cut(); break;
-      default: break;
+      case MovieInput::Key::paste:
+        field->paste();
+        break;
+      case MovieInput::Key::copy:
+        field->copy();
+        break;
+      case MovieInput::Key::selectAll:
+        field->selectAll();
+        break;
+      case MovieInput::Key::cut:
+        field->cut();
+        break;
+      default:
+        break;
     }
     return true;
   };

@@ -31,7 +31,9 @@ const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPointF point) 
   return screens.isEmpty() ? nullptr : &screens.first();
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+bool processRuns(qint64 pid) {
+  return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 }  // namespace
 
@@ -87,7 +89,8 @@ void SideMovie::present(std::optional<RunningApplication> from, std::optional<Yo
 }
 
 void SideMovie::makeWindow() {
-  const ScreenFrames* screen = screenAt(parts.windowing.screens(), parts.pointer ? QPointF(parts.pointer()) : QPointF());
+  const ScreenFrames* screen =
+      screenAt(parts.windowing.screens(), parts.pointer ? QPointF(parts.pointer()) : QPointF());
   if (!screen) return;
   right = !parts.store.boolean(leftKey);
   frameArea = usableArea(*screen);
@@ -130,10 +133,13 @@ void SideMovie::changeLink() {
   if (editing.get() && window) parts.windowing.makeKeyAndOrderFront(*window);
 }
 
-void SideMovie::submit() { openVideo(link.get()); }
+void SideMovie::submit() {
+  openVideo(link.get());
+}
 
 void SideMovie::openVideo(const QString& text) {
-  if (const auto cinemaLink = CinemaLink::from(text); cinemaLink && (!sourceChoice.get() || *sourceChoice.get() == cinemaLink->service)) {
+  if (const auto cinemaLink = CinemaLink::from(text);
+      cinemaLink && (!sourceChoice.get() || *sourceChoice.get() == cinemaLink->service)) {
     launch(cinemaLink->service, cinemaLink);
     return;
   }
@@ -159,23 +165,24 @@ void SideMovie::useTab() {
   // the latest and the player is still open.
   const qint64 generation = ++tabGeneration;
   QPointer<SideMovie> weak(this);
-  spawn([weak, generation, runner = parts.scripts, script = *source, &clock = parts.clock](CancelToken) -> QCoro::Task<> {
-    auto settled = std::make_shared<bool>(false);
-    auto apply = [weak, generation, settled](std::optional<ScriptResult> result) {
-      if (std::exchange(*settled, true) || !weak || weak->tabGeneration != generation || !weak->window) return;
-      const std::optional<QString> text = result && result->status == ScriptResult::Status::done && result->value
-                                              ? result->value->stringValue()
-                                              : std::nullopt;
-      if (text)
-        weak->openVideo(*text);
-      else
-        weak->hint = ::tr(QStringLiteral("Check Automation permissions for Veltrax in Settings."));
-    };
-    TimerHandle limit = clock.after(tabLimit, [apply] { apply(std::nullopt); });
-    ScriptResult result = co_await runner->run(script);
-    limit.cancel();
-    apply(std::move(result));
-  });
+  spawn(
+      [weak, generation, runner = parts.scripts, script = *source, &clock = parts.clock](CancelToken) -> QCoro::Task<> {
+        auto settled = std::make_shared<bool>(false);
+        auto apply = [weak, generation, settled](std::optional<ScriptResult> result) {
+          if (std::exchange(*settled, true) || !weak || weak->tabGeneration != generation || !weak->window) return;
+          const std::optional<QString> text = result && result->status == ScriptResult::Status::done && result->value
+                                                  ? result->value->stringValue()
+                                                  : std::nullopt;
+          if (text)
+            weak->openVideo(*text);
+          else
+            weak->hint = ::tr(QStringLiteral("Check Automation permissions for Veltrax in Settings."));
+        };
+        TimerHandle limit = clock.after(tabLimit, [apply] { apply(std::nullopt); });
+        ScriptResult result = co_await runner->run(script);
+        limit.cancel();
+        apply(std::move(result));
+      });
 }
 
 void SideMovie::load(const YouTubeClip& given) {
@@ -191,7 +198,8 @@ void SideMovie::load(const YouTubeClip& given) {
     return;
   }
   if (!web) {
-    web = parts.makeWeb(WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false, nullptr});
+    web = parts.makeWeb(
+        WebView::Settings{QSize(int(playerWidth()), int(playerHeight())), playerGround(), true, false, nullptr});
     if (web) {
       QPointer<SideMovie> weak(this);
       web->decide = [weak](const NavigationAction& action) { return weak && weak->decide(action); };
@@ -253,9 +261,13 @@ void SideMovie::openAddress() {
 
 // The window.
 
-bool SideMovie::visible() const { return window && window->isVisible(); }
+bool SideMovie::visible() const {
+  return window && window->isVisible();
+}
 
-QRect SideMovie::bounds() const { return window ? window->geometry() : QRect(); }
+QRect SideMovie::bounds() const {
+  return window ? window->geometry() : QRect();
+}
 
 MovieGeometry::State SideMovie::geometry() const {
   return {editing.get(), large.get(), bool(cinema.get()), hasVideo()};
@@ -269,7 +281,8 @@ void SideMovie::position() {
   const double primaryHeight = all.isEmpty() ? 0 : all.first().frame.height();
   const QRectF flipped = ScreenSpace::flip(placed, primaryHeight);
   window->setOutline(right.get(), !parts.windowing.compositing());
-  window->setGeometry(QRect(qRound(flipped.x()), qRound(flipped.y()), qRound(flipped.width()), qRound(flipped.height())));
+  window->setGeometry(
+      QRect(qRound(flipped.x()), qRound(flipped.y()), qRound(flipped.width()), qRound(flipped.height())));
   if (surface) surface->refresh();
 }
 

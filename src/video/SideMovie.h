@@ -51,8 +51,8 @@ struct MovieParts {
   bool testing = false;  // demo and test runs write no settings
   WebView::Factory makeWeb{};
   MovieFile::Check checkFile{};
-  std::function<void(const QUrl&)> openURL{};     // the default browser
-  std::function<bool(qint64 pid)> running{};      // whether a process still runs
+  std::function<void(const QUrl&)> openURL{};  // the default browser
+  std::function<bool(qint64 pid)> running{};   // whether a process still runs
   std::function<bool()> reduceMotion{};
   // The window mirror: the desktop's window picker and window streams, and the stop of the hover
   // reader's own use of that picker.
@@ -167,8 +167,8 @@ private:
   std::optional<qint64> requestID;
   Subscription screens;
 
-  qint64 idleGeneration = 0;  // tells the idle timer that fires apart from one replaced since
-  qint64 tabGeneration = 0;   // a front-tab read applies only while it is the latest
-  TimerHandle requestTimer;   // the embed request's time-out
+  qint64 idleGeneration = 0;        // tells the idle timer that fires apart from one replaced since
+  qint64 tabGeneration = 0;         // a front-tab read applies only while it is the latest
+  TimerHandle requestTimer;         // the embed request's time-out
   MovieSurface* surface = nullptr;  // the window's content
 };

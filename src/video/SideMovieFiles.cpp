@@ -1,20 +1,21 @@
 // The player's local files: the chooser, the check of the chosen file, its playback and its end.
-#include "video/SideMovie.h"
-
 #include "platform/Translation.h"
 #include "video/MovieWindow.h"
+#include "video/SideMovie.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QVideoSink>
 
 namespace {
 
-QString cannotPlay() { return ::tr(QStringLiteral("Cannot play this file.")); }
+QString cannotPlay() {
+  return ::tr(QStringLiteral("Cannot play this file."));
+}
 
 }  // namespace
 
@@ -71,9 +72,10 @@ void SideMovie::playFile(const QUrl& url) {
     player->setSource(*asset);
     m.filePlayer = player;
     QMediaPlayer* item = player.get();
-    m.fileStatus = connect(item, &QMediaPlayer::mediaStatusChanged, weak.data(), [weak, item](QMediaPlayer::MediaStatus status) {
-      if (weak && status == QMediaPlayer::InvalidMedia) weak->fileDidFail(item);
-    });
+    m.fileStatus =
+        connect(item, &QMediaPlayer::mediaStatusChanged, weak.data(), [weak, item](QMediaPlayer::MediaStatus status) {
+          if (weak && status == QMediaPlayer::InvalidMedia) weak->fileDidFail(item);
+        });
     m.fileFailure = connect(item, &QMediaPlayer::errorOccurred, weak.data(), [weak, item] {
       if (weak) weak->fileDidFail(item);
     });

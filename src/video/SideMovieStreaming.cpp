@@ -1,11 +1,10 @@
 // Streaming services (inline pages and browser windows) and window mirrors.
-#include "video/SideMovie.h"
-
 #include "model/ProfileEdge.h"
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
 #include "video/MovieWindow.h"
+#include "video/SideMovie.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -65,8 +64,8 @@ void SideMovie::launch(MovieService service, std::optional<CinemaLink> given) {
   link = QString();
   std::shared_ptr<CinemaStore>& store = stores[service];
   if (!store) store = std::make_shared<CinemaStore>();
-  cinema = std::make_shared<CinemaSession>(service, store, QSize(int(playerWidth()), int(playerHeight())), parts.makeWeb,
-                                           parts.clock);
+  cinema = std::make_shared<CinemaSession>(service, store, QSize(int(playerWidth()), int(playerHeight())),
+                                           parts.makeWeb, parts.clock);
   position();
   cinema.get()->start(given);
 }
@@ -109,8 +108,8 @@ void SideMovie::stopCinema() {
 
 void SideMovie::chooseWindow() {
   if (feed.get() || sourceBusy()) return;
-  auto made = std::make_shared<WindowFeed>(MirrorParts{parts.picker, parts.windowCapture, &parts.clock, parts.ownPID,
-                                                       parts.stopWindowPicker});
+  auto made = std::make_shared<WindowFeed>(
+      MirrorParts{parts.picker, parts.windowCapture, &parts.clock, parts.ownPID, parts.stopWindowPicker});
   prepare(made);
   made->choose();
 }

@@ -18,11 +18,11 @@ constexpr qsizetype longestText = 10000;
 constexpr Seconds messagingTimeout{0.12};
 
 const QStringList findStops{"AXToolbar", "AXTextField", "AXTextArea", "AXSheet", "AXMenu", "AXButton", "AXTabGroup"};
-const QStringList inspectStops{"AXTextField", "AXTextArea", "AXSheet", "AXDialog",
+const QStringList inspectStops{"AXTextField", "AXTextArea", "AXSheet",   "AXDialog",
                                "AXWebArea",   "AXMenu",     "AXToolbar", "AXButton"};
 const QStringList inspectSubroles{"AXLandmarkNavigation", "AXLandmarkComplementary", "AXDialog", "AXApplicationDialog"};
 const QStringList leaves{"AXStaticText", "AXLink", "AXImage"};
-const QStringList collectStops{"AXTextArea", "AXTextField", "AXWebArea", "AXMenu",       "AXDialog",
+const QStringList collectStops{"AXTextArea", "AXTextField", "AXWebArea",  "AXMenu",       "AXDialog",
                                "AXButton",   "AXSheet",     "AXComboBox", "AXSearchField"};
 
 // The post-link rule, on the X site's hosts in force; rebuilt when they change.

@@ -30,22 +30,30 @@ XContractPanel::~XContractPanel() {
   if (task) task->store(true);
 }
 
-void XContractPanel::configure(Services services) { s = std::move(services); }
+void XContractPanel::configure(Services services) {
+  s = std::move(services);
+}
 
 std::function<void(XContractPanel::Read, std::function<void(XContractPanel::Result)>)> XContractPanel::readOn(
     Accessibility& ax, Clock& clock) {
   return [&ax, &clock](Read r, std::function<void(Result)> done) {
     XContracts::Reading reading{&clock, r.front, r.cancelled, {}};
     const AXReadLimits limits = XContracts::limits(reading);
-    ax.perform([&ax, pid = r.pid, reading, back = Background::returnTo(QCoreApplication::instance()), done = std::move(done)] {
-      Result page = XContracts::read(ax, pid, reading);
-      back([done, page] { done(page); });
-    }, limits);
+    ax.perform(
+        [&ax, pid = r.pid, reading, back = Background::returnTo(QCoreApplication::instance()), done = std::move(done)] {
+          Result page = XContracts::read(ax, pid, reading);
+          back([done, page] { done(page); });
+        },
+        limits);
   };
 }
 
-double XContractPanel::uptime() const { return s.clock ? s.clock->uptime().count() : 0; }
-bool XContractPanel::secure() const { return s.secureInput ? s.secureInput() : secureEventInput(); }
+double XContractPanel::uptime() const {
+  return s.clock ? s.clock->uptime().count() : 0;
+}
+bool XContractPanel::secure() const {
+  return s.secureInput ? s.secureInput() : secureEventInput();
+}
 
 std::optional<RunningApplication> XContractPanel::watched() const {
   const std::optional<RunningApplication> front = s.workspace ? s.workspace->frontmostApplication() : std::nullopt;
@@ -73,8 +81,7 @@ void XContractPanel::tick(bool enabled, bool l) {
     left = l;
     source = pid;
   }
-  if (waitingForClick || task || (s.input && s.input->pressedMouseButtons() != Qt::NoButton) || uptime() < next)
-    return;
+  if (waitingForClick || task || (s.input && s.input->pressedMouseButtons() != Qt::NoButton) || uptime() < next) return;
   if (!s.trusted || !s.trusted()) {
     hide();
     next = uptime() + untrustedRetry;

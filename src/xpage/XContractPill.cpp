@@ -1,8 +1,8 @@
 #include "xpage/XContractPill.h"
 
+#include "platform/Translation.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "platform/Translation.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -70,7 +70,9 @@ XContractPill::Label XContractPill::label(const QList<DEXInput::Mention>& items)
   return {};
 }
 
-XContractPill::Look XContractPill::look(bool hot) { return hot ? Look{pillHotFill(), 0.74} : Look{pillFill(), 0.32}; }
+XContractPill::Look XContractPill::look(bool hot) {
+  return hot ? Look{pillHotFill(), 0.74} : Look{pillFill(), 0.32};
+}
 
 XContractPill::XContractPill(QList<DEXInput::Mention> list, std::function<void()> o, std::function<void()> d)
     : items(std::move(list)), open(std::move(o)), dismiss(std::move(d)) {
@@ -167,7 +169,9 @@ XContractHost::XContractHost(XContractPill* p, bool c) : pill(p), composited(c) 
   setFixedSize(pill->size());
 }
 
-QSize XContractHost::fittingSize() const { return pill->size(); }
+QSize XContractHost::fittingSize() const {
+  return pill->size();
+}
 
 void XContractHost::resizeEvent(QResizeEvent*) {
   if (composited) return;

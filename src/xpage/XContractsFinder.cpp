@@ -1,8 +1,7 @@
 // The contract addresses one piece of post text names, each with the ticker written before it.
 // The cheap tests come first: most post text holds no "0x" and never reaches a pattern.
-#include "xpage/XContracts.h"
-
 #include "platform/Text.h"
+#include "xpage/XContracts.h"
 
 namespace {
 
@@ -12,12 +11,14 @@ constexpr qsizetype after = 48;
 
 const Regex kAddress(QStringLiteral("(?<![\\p{L}\\p{N}_])0[xX][A-Fa-f0-9]{40}(?![\\p{L}\\p{N}_])"));
 const Regex kTicker(QStringLiteral("(?<![\\p{L}\\p{N}_$])(\\$[A-Za-z0-9_]{1,16})\\s*(?:[(:（\\[]|[·-])?\\s*$"));
-const Regex kSeedWords(QStringLiteral(
-    "(?i)\\b(?:seed|mnemonic|recovery phrase|private\\s*key|секретный ключ|сид-фраза)\\b"));
+const Regex kSeedWords(
+    QStringLiteral("(?i)\\b(?:seed|mnemonic|recovery phrase|private\\s*key|секретный ключ|сид-фраза)\\b"));
 const Regex kLongHex(QStringLiteral("(?i)0x[0-9a-f]{64}"));
 const Regex kHexTail(QStringLiteral("^[\\s\\u200b\\u200d]+[0-9a-fA-F]{6,}"));
 
-bool zeroWidth(QChar c) { return c == QChar(0x200B) || c == QChar(0x200D); }
+bool zeroWidth(QChar c) {
+  return c == QChar(0x200B) || c == QChar(0x200D);
+}
 
 // The run of non-space characters at the end of `text`.
 QStringView lastWord(QStringView text) {
@@ -30,8 +31,12 @@ QStringView lastWord(QStringView text) {
 
 namespace XContracts {
 
-const Regex& expression() { return kAddress; }
-const Regex& ticker() { return kTicker; }
+const Regex& expression() {
+  return kAddress;
+}
+const Regex& ticker() {
+  return kTicker;
+}
 
 QList<DEXInput::Mention> items(const QString& in, const std::function<bool(AXRange)>& visible) {
   QList<DEXInput::Mention> out;

@@ -1,13 +1,12 @@
 // Which X pages may be read: the home timeline, search, explore, list timelines, profiles with
 // their replies, media and highlights tabs, and single posts. Private pages, other sites and
 // addresses of unusual form are refused.
-#include "xpage/XContracts.h"
-
 #include "model/PublicX.h"
 #include "model/UrlParts.h"
 #include "model/WebHosts.h"
 #include "model/XHandle.h"
 #include "platform/Text.h"
+#include "xpage/XContracts.h"
 
 #include <QStringList>
 
@@ -46,10 +45,14 @@ bool allowed(const QString& address) {
   if (parts.size() == 3 && parts[0] == u"i" && parts[1] == u"lists") return digits(parts[2], 1, 20);
   if (xHandle(parts[0], true) != parts[0]) return false;
   switch (parts.size()) {
-    case 1: return true;
-    case 2: return profileTabs.contains(parts[1]);
-    case 3: return parts[1] == u"status" && PublicX::validID(parts[2]);
-    default: return false;
+    case 1:
+      return true;
+    case 2:
+      return profileTabs.contains(parts[1]);
+    case 3:
+      return parts[1] == u"status" && PublicX::validID(parts[2]);
+    default:
+      return false;
   }
 }
 

@@ -1,21 +1,20 @@
 // The walk over a browser window: it finds the one web area, asks the gate about its address, and
 // reads only the static texts inside posts that lie on screen. Menus, dialogs, fields, buttons,
 // images, hidden elements, the navigation, banner, side, search and footer landmarks, logs, chats,
-// alerts and embedded frames are skipped with all they hold. Bounded by visits, depth, children per element, mentions and time; a walk that
-// stops for any of them gives nothing.
-#include "xpage/XContracts.h"
-
+// alerts and embedded frames are skipped with all they hold. Bounded by visits, depth, children per element, mentions
+// and time; a walk that stops for any of them gives nothing.
 #include "model/HoverPrivacy.h"
 #include "platform/SecureInput.h"
+#include "xpage/XContracts.h"
 
 #include <QSet>
 #include <QStringList>
 
 namespace {
 
-const QStringList blockedRoles{"AXMenu",   "AXMenuBar", "AXToolbar", "AXTabGroup",    "AXSheet",   "AXDrawer",
-                               "AXDialog", "AXButton",  "AXImage",   "AXPopUpButton", "AXListBox", "AXRadioButton",
-                               "AXCheckBox"};
+const QStringList blockedRoles{"AXMenu",    "AXMenuBar",     "AXToolbar", "AXTabGroup", "AXSheet",
+                               "AXDrawer",  "AXDialog",      "AXButton",  "AXImage",    "AXPopUpButton",
+                               "AXListBox", "AXRadioButton", "AXCheckBox"};
 const QStringList blockedSubroles{"AXLandmarkNavigation",  "AXLandmarkComplementary", "AXLandmarkBanner",
                                   "AXLandmarkContentInfo", "AXApplicationDialog",     "AXDialog",
                                   "AXSearchField",         "AXLandmarkSearch",        "AXApplicationAlertDialog",
@@ -25,7 +24,9 @@ const QStringList locateLeaves{"AXStaticText", "AXLink", "AXHeading", "AXRow", "
 constexpr Seconds messagingTimeout{0.08};
 constexpr Seconds fullCheckEvery{0.016};
 
-bool meets(const QRectF& a, const QRectF& b) { return a.intersects(b); }
+bool meets(const QRectF& a, const QRectF& b) {
+  return a.intersects(b);
+}
 
 struct Scan {
   const std::function<bool()>& valid;
@@ -40,8 +41,10 @@ struct Scan {
 
   bool step() {
     if (stopped) return false;
-    if (--budget < 0) stopped = true;
-    else if (!valid()) stopped = true;
+    if (--budget < 0)
+      stopped = true;
+    else if (!valid())
+      stopped = true;
     return !stopped;
   }
 
@@ -118,7 +121,7 @@ public:
   BrowserAX(const Accessibility& ax, AXElement element) : ax(ax), element(std::move(element)) {}
 
   std::optional<XContracts::NodeInfo> info() const override {
-    static const QStringList names{"AXRole",   "AXSubrole", "AXPosition",        "AXSize",
+    static const QStringList names{"AXRole",   "AXSubrole",  "AXPosition",        "AXSize",
                                    "AXHidden", "AXEditable", "AXProtectedContent"};
     const QList<std::optional<AXValue>> v = ax.attributes(element, names);
     if (v.size() != names.size()) return std::nullopt;
@@ -184,7 +187,9 @@ std::optional<AXElement> focused(const Accessibility& ax, const AXElement& app) 
   return std::nullopt;
 }
 
-bool secure(const XContracts::Reading& r) { return r.secureInput ? r.secureInput() : secureEventInput(); }
+bool secure(const XContracts::Reading& r) {
+  return r.secureInput ? r.secureInput() : secureEventInput();
+}
 
 }  // namespace
 

@@ -1,15 +1,12 @@
 #include "app/BetaGuide.h"
-
 #include "model/GroupSet.h"
 #include "platform/JsonSettingsStore.h"
 #include "platform/Process.h"
-
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -26,9 +26,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
-#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +46,8 @@ RunningApplication app(qint64 pid, const QString& path) {
 // The information may carry a path or a server's words: markup in it is shown as written.
 TEST(Controller, TheAlertShowsItsTextsAsWritten) {
   const QString message = QStringLiteral("<i>Chrome</i> · DEX");
-  const QString information = QStringLiteral("<b>Couldn't</b> write <a href=\"https://example.com\">~/.config</a> & more");
+  const QString information =
+      QStringLiteral("<b>Couldn't</b> write <a href=\"https://example.com\">~/.config</a> & more");
   const std::unique_ptr<QMessageBox> box = Controller::alertBox(message, information);
   QStringList shown;
   for (const QLabel* label : box->findChildren<QLabel*>()) {
@@ -68,11 +69,11 @@ TEST(Controller, FirstPageRule) {
     Page page;
     bool lookedUp;
   };
-  for (const Case& t : {Case{{}, true, Page::jump, false}, Case{{"--background"}, false, Page::jump, false},
-                        Case{{"--background", "--scanner"}, false, Page::jump, false},
-                        Case{{"--scanner", "--market"}, true, Page::scanner, false},
-                        Case{{"--market"}, true, Page::dex, true}, Case{{"--scanner2"}, true, Page::jump, false},
-                        Case{{"--Scanner"}, true, Page::jump, false}}) {
+  for (const Case& t :
+       {Case{{}, true, Page::jump, false}, Case{{"--background"}, false, Page::jump, false},
+        Case{{"--background", "--scanner"}, false, Page::jump, false},
+        Case{{"--scanner", "--market"}, true, Page::scanner, false}, Case{{"--market"}, true, Page::dex, true},
+        Case{{"--scanner2"}, true, Page::jump, false}, Case{{"--Scanner"}, true, Page::jump, false}}) {
     Launch l(t.args);
     EXPECT_EQ(l.visible(), t.shown) << t.args;
     EXPECT_EQ(l.m().page.get(), t.page) << t.args;
@@ -281,15 +282,14 @@ TEST(Controller, EdgeDrops) {
     QString review;
   };
   const DEXInput post = DEXInput::post("alice", "1790000000000000009");
-  for (const Case& t :
-       {Case{"off", DEXInput::token("$WETH"), false, false, false, std::nullopt, {}},
-        Case{"none", std::nullopt, true, false, false, std::nullopt, {}},
-        Case{"profile", DEXInput::profile("alice"), true, false, false, Page::scanner, "@alice"},
-        // The post's link is scanned: its author is the account on show.
-        Case{"post in free scanner", post, true, true, true, Page::scanner, "@alice"},
-        Case{"post elsewhere", post, true, false, true, Page::dex, {}},
-        Case{"post with paid reader", post, true, true, false, Page::dex, {}},
-        Case{"token", DEXInput::token("$WETH"), true, false, false, Page::dex, {}}}) {
+  for (const Case& t : {Case{"off", DEXInput::token("$WETH"), false, false, false, std::nullopt, {}},
+                        Case{"none", std::nullopt, true, false, false, std::nullopt, {}},
+                        Case{"profile", DEXInput::profile("alice"), true, false, false, Page::scanner, "@alice"},
+                        // The post's link is scanned: its author is the account on show.
+                        Case{"post in free scanner", post, true, true, true, Page::scanner, "@alice"},
+                        Case{"post elsewhere", post, true, false, true, Page::dex, {}},
+                        Case{"post with paid reader", post, true, true, false, Page::dex, {}},
+                        Case{"token", DEXInput::token("$WETH"), true, false, false, Page::dex, {}}}) {
     Launch l({"--background"});
     l.m().dragDEX = t.dragDEX;
     l.m().scanner->freeX = t.freeX;

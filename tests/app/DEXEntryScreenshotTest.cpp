@@ -56,7 +56,8 @@ void drawGrabAndCheck(const QString& out) {
   DEXArtworkCache cache(offline, f.clock);
   Panel panel;
   auto* deck = new Deck(m, &panel);
-  deck->setPageView(Page::dex, new DEXView(m, [deck](const QUrl& url) { deck->openLink(url); }, cache));
+  deck->setPageView(Page::dex, new DEXView(
+                                   m, [deck](const QUrl& url) { deck->openLink(url); }, cache));
   panel.setContent(deck);
   panel.setGeometry(0, 0, 420, 632);
   panel.show();
@@ -145,9 +146,9 @@ void drawGrabAndCheck(const QString& out) {
 TEST(EndToEndDEXEntryScreenshot, TheEntryCardOnTheScreen) {
   if (qEnvironmentVariableIsSet(childVariable)) return drawGrabAndCheck(qEnvironmentVariable(childVariable));
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-  const QImage shot = shotOnDisplay(QStringLiteral("EndToEndDEXEntryScreenshot.TheEntryCardOnTheScreen"),
-                                    QStringLiteral("dex-entry.png"), QString::fromLatin1(childVariable), {}, {640, 700},
-                                    30s);
+  const QImage shot =
+      shotOnDisplay(QStringLiteral("EndToEndDEXEntryScreenshot.TheEntryCardOnTheScreen"),
+                    QStringLiteral("dex-entry.png"), QString::fromLatin1(childVariable), {}, {640, 700}, 30s);
   EXPECT_FALSE(shot.isNull()) << "the drawing run failed or saved nothing";
 }
 

@@ -93,8 +93,8 @@ TEST(EdgeRule, AnEdgePanelHidesHalfASecondAfterThePointerLeftIt) {
 
   // Typing holds it; a panel kept open, or opened another way, never hides here.
   for (const auto& hold : std::vector<std::function<void(Rule&)>>{[](Rule& t) { t.sample.typing = true; },
-                                                                   [](Rule& t) { t.rule.keepOpen(); },
-                                                                   [](Rule& t) { t.rule.shown(false); }}) {
+                                                                  [](Rule& t) { t.rule.keepOpen(); },
+                                                                  [](Rule& t) { t.rule.shown(false); }}) {
     Rule t;
     t.rule.shown(true);
     t.sample.panelShown = true;

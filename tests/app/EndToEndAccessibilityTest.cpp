@@ -19,9 +19,9 @@ namespace {
 
 // What the bus itself says, asked directly.
 bool busEnabled() {
-  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("Get"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
   const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
@@ -40,13 +40,15 @@ TEST(EndToEndAccessibility, TheXContractsButtonSwitchesTheBusOn) {
   Launch l;
   l.m().xContracts = true;
   QPushButton* button = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    for (QPushButton* b : l.parts().panel().findChildren<QPushButton*>())
-      if (dynamic_cast<XContractControl*>(b->parentWidget()) && b->isVisibleTo(b->parentWidget()) &&
-          b->text() == QStringLiteral("Turn on Accessibility"))
-        button = b;
-    return button != nullptr;
-  }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QPushButton* b : l.parts().panel().findChildren<QPushButton*>())
+          if (dynamic_cast<XContractControl*>(b->parentWidget()) && b->isVisibleTo(b->parentWidget()) &&
+              b->text() == QStringLiteral("Turn on Accessibility"))
+            button = b;
+        return button != nullptr;
+      },
+      5000));
   button->click();
   EXPECT_TRUE(QTest::qWaitFor([] { return busEnabled(); }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([] { return AccessibilityTrust::trusted(); }, 10000));

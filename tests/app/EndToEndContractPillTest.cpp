@@ -2,12 +2,12 @@
 // page's lower right where the placement rule puts it, a wheel click hides it, and a real click
 // opens the DEX page while the browser keeps the activation. Every wait is bounded; the test stops
 // what it starts.
-#include "support/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ScreenSpace.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Windows.h"
 #include "support/ChromiumDesktop.h"
+#include "support/EndToEnd.h"
 #include "support/Nginx.h"
 #include "support/XPages.h"
 #include "xpage/XContractPanel.h"
@@ -44,7 +44,8 @@ std::vector<QRect> floating(Display* dpy, qint64 pid) {
     unsigned char* data = nullptr;
     bool ours = false;
     if (XGetWindowProperty(dpy, children[i], wmPid, 0, 1, False, AnyPropertyType, &type, &format, &items, &remaining,
-                           &data) == Success && data && format == 32 && items == 1)
+                           &data) == Success &&
+        data && format == 32 && items == 1)
       ours = qint64(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul) == pid;
     if (data) XFree(data);
     if (ours) out.push_back(QRect(a.x, a.y, a.width, a.height));
@@ -79,8 +80,10 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   // which on a loaded machine outlast the read's time-outs for many seconds: the test waits for
   // that here, so that the app's own reads find the tree made.
   X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
-  const XContracts::Reading reading{&Clock::system(), std::make_shared<std::atomic<qint64>>(desktop.pid()),
-                                    std::make_shared<std::atomic<bool>>(false), {}};
+  const XContracts::Reading reading{&Clock::system(),
+                                    std::make_shared<std::atomic<qint64>>(desktop.pid()),
+                                    std::make_shared<std::atomic<bool>>(false),
+                                    {}};
   const auto readPage = [&]() -> std::optional<XContracts::Page> {
     auto promise = std::make_shared<std::promise<std::optional<XContracts::Page>>>();
     auto answer = promise->get_future();
@@ -93,10 +96,13 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   // move, and once the app reads the same tree this process's reader was seen to find no focused
   // window in the browser for the rest of the run.
   std::optional<XContracts::Page> page;
-  ASSERT_TRUE(spinUntil([&] {
-    page = readPage();
-    return page && page->items.size() == 2;
-  }, 60s)) << "the page's two contracts were never read";
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        page = readPage();
+        return page && page->items.size() == 2;
+      },
+      60s))
+      << "the page's two contracts were never read";
 
   QTemporaryDir home;
   ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"xContracts": {"bool": true}})"));
@@ -143,14 +149,17 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   // whose confirming read came back empty only hides the pill until the next read, so a click
   // is tried again on the pill that comes back.
   quint32 panel = 0;
-  EXPECT_TRUE(spinUntil([&] {
-    if ((panel = windowOf(app.pid())) != 0) return true;
-    if (!(frame = pill())) return false;
-    if (!xdotool({"mousemove", QString::number(frame->x() + 20), QString::number(frame->center().y())}) ||
-        !xdotool({"click", "1"}))
-      return false;
-    return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 5s);
-  }, 30s)) << "no DEX page";
+  EXPECT_TRUE(spinUntil(
+      [&] {
+        if ((panel = windowOf(app.pid())) != 0) return true;
+        if (!(frame = pill())) return false;
+        if (!xdotool({"mousemove", QString::number(frame->x() + 20), QString::number(frame->center().y())}) ||
+            !xdotool({"click", "1"}))
+          return false;
+        return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 5s);
+      },
+      30s))
+      << "no DEX page";
   EXPECT_EQ(x->activeWindow(), browser);
   EXPECT_FALSE(spinUntil([&] { return x->activeWindow() != browser; }, 1s));
   XCloseDisplay(dpy);
@@ -194,11 +203,13 @@ TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
   ASSERT_TRUE(desktop.start("/alice")) << desktop.error.toStdString();
   const std::unique_ptr<X11Windows> x = X11Windows::open(desktop.server.name);
   ASSERT_TRUE(x);
-  ASSERT_TRUE(spinUntil([&] {
-    for (const X11Windows::Client& c : x->describe(x->clientList()))
-      if (c.pid == desktop.pid() && c.window == x->activeWindow()) return true;
-    return false;
-  }, 20s));
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        for (const X11Windows::Client& c : x->describe(x->clientList()))
+          if (c.pid == desktop.pid() && c.window == x->activeWindow()) return true;
+        return false;
+      },
+      20s));
 
   QTemporaryDir home;
   ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"),
@@ -227,16 +238,21 @@ TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
   const QString first = QStringLiteral("#") + XPages::postID(1);
   QStringList texts;
   // Each try leaves the panel first, so that the edge opens it, and reads the page, afresh.
-  EXPECT_TRUE(spinUntil([&] {
-    xdotool({"mousemove", "300", "384"});
-    (void)spinUntil([] { return false; }, 1500ms);
-    xdotool({"mousemove", "1000", "384"});
-    xdotool({"mousemove", "1023", "384"});
-    return spinUntil([&] {
-      texts = textsOf(ax, app.pid());
-      return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(first); });
-    }, 4s);
-  }, 60s)) << texts.join(u'|').left(2000).toStdString();
+  EXPECT_TRUE(spinUntil(
+      [&] {
+        xdotool({"mousemove", "300", "384"});
+        (void)spinUntil([] { return false; }, 1500ms);
+        xdotool({"mousemove", "1000", "384"});
+        xdotool({"mousemove", "1023", "384"});
+        return spinUntil(
+            [&] {
+              texts = textsOf(ax, app.pid());
+              return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(first); });
+            },
+            4s);
+      },
+      60s))
+      << texts.join(u'|').left(2000).toStdString();
   app.stop();
 }
 

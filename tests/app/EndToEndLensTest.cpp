@@ -83,8 +83,8 @@ protected:
     file.write(settings);
     file.close();
     ASSERT_TRUE(app.start(binary, {"--background"}, env));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).isEmpty(); },
-                                waitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).isEmpty(); }, waitMs));
   }
 
   std::optional<unsigned long> cardinal(Window w, const char* name) {
@@ -94,7 +94,8 @@ protected:
     unsigned char* data = nullptr;
     std::optional<unsigned long> value;
     if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, AnyPropertyType, &type, &format, &items,
-                           &remaining, &data) == Success && data && format == 32 && items == 1)
+                           &remaining, &data) == Success &&
+        data && format == 32 && items == 1)
       value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul;
     if (data) XFree(data);
     return value;
@@ -110,7 +111,9 @@ protected:
     for (unsigned int i = 0; i < count; ++i) {
       XWindowAttributes a{};
       if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
-      if (bool(a.override_redirect) != overrideRedirect || cardinal(children[i], "_NET_WM_PID") != std::optional<unsigned long>(pid)) continue;
+      if (bool(a.override_redirect) != overrideRedirect ||
+          cardinal(children[i], "_NET_WM_PID") != std::optional<unsigned long>(pid))
+        continue;
       out.push_back({children[i], QRect(a.x, a.y, a.width, a.height)});
     }
     if (children) XFree(children);
@@ -125,7 +128,8 @@ protected:
     unsigned char* data = nullptr;
     std::optional<QRect> found;
     if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+        data) {
       const auto* windows = reinterpret_cast<unsigned long*>(data);
       for (unsigned long i = 0; i < items && !found; ++i) {
         XWindowAttributes a{};
@@ -233,8 +237,8 @@ protected:
 };
 
 TEST_F(EndToEndLens, TheHotKeyShowsTheTokenUnderThePointerInsideItsLabel) {
-  ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"),
-                           {"--info", "--text", "<span font='15'>" + address + "</span>"}, env));
+  ASSERT_TRUE(
+      zenity.start(ChildProcess::find("zenity"), {"--info", "--text", "<span font='15'>" + address + "</span>"}, env));
   const auto label = labelOf(address.left(10));
   ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
   startApp("{}");
@@ -243,8 +247,8 @@ TEST_F(EndToEndLens, TheHotKeyShowsTheTokenUnderThePointerInsideItsLabel) {
   ASSERT_FALSE(lens.empty()) << "no highlight";
   // The highlight is the find grown by 4 points: the find lies in the label grown by 3.
   const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
-  EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
-                                                           << "x" << found.height();
+  EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found))
+      << found.x() << "," << found.y() << " " << found.width() << "x" << found.height();
 }
 
 // A GTK dialog in the desktop's default font, its light window on a black desktop and on a light
@@ -269,8 +273,8 @@ TEST_F(EndToEndLens, TheHotKeyReadsADialogOnADarkAndOnALightDesktop) {
     const auto lens = scan();
     ASSERT_FALSE(lens.empty()) << "no highlight";
     const QRect found = lens[0].second.adjusted(4, 4, -4, -4);
-    EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found)) << found.x() << "," << found.y() << " " << found.width()
-                                                             << "x" << found.height();
+    EXPECT_TRUE(label->adjusted(-3, -3, 3, 3).contains(found))
+        << found.x() << "," << found.y() << " " << found.width() << "x" << found.height();
     // The card beside it takes the keys, so the window manager holds it; its main button sits at
     // its left end and is named for the whole address.
     std::optional<QRect> card;
@@ -318,7 +322,8 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   ASSERT_TRUE(active);
   ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
   std::vector<std::pair<Window, QRect>> lens;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, waitMs)) << "no hover card";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, waitMs))
+      << "no hover card";
   const QRect card = lens[1].second;
   // The card's main button sits at its left end.
   ASSERT_TRUE(xdotool({"mousemove", QString::number(card.left() + 30), QString::number(card.center().y())}));

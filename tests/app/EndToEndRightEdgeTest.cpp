@@ -1,7 +1,6 @@
 // The built app at the right screen edge over Debian's Chromium showing an X profile: the panel
 // opens without taking the activation from the browser. Every wait is bounded.
 #include "platform/x11/X11Windows.h"
-
 #include "support/ChromiumDesktop.h"
 #include "support/EndToEnd.h"
 #include "support/Nginx.h"
@@ -54,11 +53,14 @@ TEST(EndToEndRightEdge, ThePanelOpensOverTheBrowserWithoutTakingItsActivation) {
   };
   // Rest at the right edge, mid-height, until the panel shows; the app may still be starting.
   quint32 panel = 0;
-  ASSERT_TRUE(spinUntil([&] {
-    xdotool({"mousemove", "1000", "384"});
-    xdotool({"mousemove", "1023", "384"});
-    return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 2s);
-  }, 30s)) << "no panel at the right edge";
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        xdotool({"mousemove", "1000", "384"});
+        xdotool({"mousemove", "1023", "384"});
+        return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 2s);
+      },
+      30s))
+      << "no panel at the right edge";
   EXPECT_EQ(x->activeWindow(), browser);
   // Still so once the panel has settled.
   EXPECT_FALSE(spinUntil([&] { return x->activeWindow() != browser; }, 1s));

@@ -65,7 +65,8 @@ protected:
     wm.setProcessEnvironment(env);
     wm.setStandardOutputFile(QProcess::nullDevice());
     wm.setStandardErrorFile(QProcess::nullDevice());
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config.fileName()});
+    wm.start(QStringLiteral("openbox"),
+             {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config.fileName()});
     ASSERT_TRUE(wm.waitForStarted(waitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cardinal(root, "_NET_SUPPORTING_WM_CHECK").has_value(); }, waitMs))
         << "openbox did not take the screen";
@@ -87,7 +88,8 @@ protected:
     app.start(binary, arguments);
     ASSERT_TRUE(app.waitForStarted(waitMs));
     // Listening for later processes is the last thing a launch sets up before its first page.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).size() > 0; }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).size() > 0; }, waitMs));
   }
 
   Atom atom(const char* name) { return XInternAtom(display, name, False); }
@@ -361,9 +363,9 @@ TEST_F(EndToEnd, TheSelectionEntryHandsTheSelectedTextOver) {
   QProcess helper;
   helper.setProcessEnvironment(env);
   helper.start(binary, {QStringLiteral("--service"), QStringLiteral("openInVeltrax")});
-  ASSERT_TRUE(serveSelection(display, "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",
-                             [&] { return helper.state() == QProcess::NotRunning; }))
-      << "the helper did not end";
+  ASSERT_TRUE(serveSelection(display, "CA: 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18", [&] {
+    return helper.state() == QProcess::NotRunning;
+  })) << "the helper did not end";
   EXPECT_EQ(helper.exitCode(), 0);
   // The DEX page, 420 pt wide.
   EXPECT_TRUE(waitShown(-1, 420));

@@ -56,7 +56,8 @@ protected:
     // The engine's sandbox refuses to run as root; outside tests it stays on.
     if (::getuid() == 0) env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ASSERT_TRUE(app.start(binary, {"--background"}, env));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(home.filePath("run")).entryList({"*"}, QDir::System).isEmpty(); }, waitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !QDir(home.filePath("run")).entryList({"*"}, QDir::System).isEmpty(); }, waitMs));
   }
 
   // What the browser does with the extension's message: starts the host and writes the frame.

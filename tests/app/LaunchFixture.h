@@ -9,8 +9,8 @@
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeScreenCapture.h"
-#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeScriptRunner.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/OfflineHttpClient.h"
@@ -70,10 +70,9 @@ struct Launch {
     auto alert = [this](const QString& message, const QString& information) {
       alerts << message + " / " + information;
     };
-    c = std::make_unique<Controller>(AppServices{store, clock, workspace, input, windowing, hotKeys,
-                                                 QStringList{"/usr/bin/veltrax"} + args, 4242, &accessibility,
-                                                 &scripts, nullptr, &capture, &recognizer, &offline,
-                                                 [this] { ++quits; }, alert, nullptr});
+    c = std::make_unique<Controller>(AppServices{
+        store, clock, workspace, input, windowing, hotKeys, QStringList{"/usr/bin/veltrax"} + args, 4242,
+        &accessibility, &scripts, nullptr, &capture, &recognizer, &offline, [this] { ++quits; }, alert, nullptr});
     if (beforeLaunch) beforeLaunch(*this);
     c->applicationDidFinishLaunching();
     QCoreApplication::processEvents();

@@ -72,8 +72,8 @@ TEST_F(Launch, DemoRunLeavesTheUsersFileAlone) {
 TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
   app.start(binary, {"--background"});
   ASSERT_TRUE(app.waitForStarted(5000));
-  const QStringList keys{"xContracts", "hoverDEX", "hoverVideo", "hoverFilms", "hoverImages", "widgetOrder",
-                         "hiddenWidgets"};
+  const QStringList keys{"xContracts",  "hoverDEX",    "hoverVideo",   "hoverFilms",
+                         "hoverImages", "widgetOrder", "hiddenWidgets"};
   // The start-up writes are saved together once the event loop runs.
   QJsonObject stored;
   const bool complete = QTest::qWaitFor(

@@ -57,11 +57,11 @@ TEST(PanelKeys, CtrlShortcuts) {
     Qt::KeyboardModifiers modifiers;
     Page page;
   };
-  for (const Case& t : {Case{Qt::Key_S, Qt::ControlModifier, Page::scanner},
-                        Case{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, Page::scanner},
-                        Case{Qt::Key_D, Qt::ControlModifier, Page::dex}, Case{Qt::Key_1, Qt::ControlModifier, Page::jump},
-                        Case{Qt::Key_2, Qt::ControlModifier, Page::sets},
-                        Case{Qt::Key_3, Qt::ControlModifier, Page::pulse}}) {
+  for (const Case& t :
+       {Case{Qt::Key_S, Qt::ControlModifier, Page::scanner},
+        Case{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, Page::scanner},
+        Case{Qt::Key_D, Qt::ControlModifier, Page::dex}, Case{Qt::Key_1, Qt::ControlModifier, Page::jump},
+        Case{Qt::Key_2, Qt::ControlModifier, Page::sets}, Case{Qt::Key_3, Qt::ControlModifier, Page::pulse}}) {
     Keys l;
     l.c->show(Page::library);
     EXPECT_TRUE(l.press(t.key, t.modifiers)) << rawValue(t.page);
@@ -125,8 +125,8 @@ TEST(PanelKeys, TheFirstDownOnAFreshlyShownListLightsItsSecondRow) {
   l.m().usingKeys = true;
   l.c->hide();
   l.c->show(Page::jump);
-  l.m().apps = QList<Item>{Item::application("/a/A", true), Item::application("/a/B", true),
-                           Item::application("/a/C", true)};
+  l.m().apps =
+      QList<Item>{Item::application("/a/A", true), Item::application("/a/B", true), Item::application("/a/C", true)};
   EXPECT_EQ(l.m().cursor.get(), 0);
   EXPECT_FALSE(l.m().usingKeys.get());
   EXPECT_TRUE(l.press(Qt::Key_Down));

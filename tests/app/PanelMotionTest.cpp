@@ -15,10 +15,12 @@ struct Motion {
   int hidden = 0;
 
   void hide(bool animate, double to = 317) {
-    motion.hide(animate, 0, to, [this](double v) { steps.push_back(v); }, [this] {
-      EXPECT_TRUE(motion.closing());  // a hide set off from here is no second one
-      ++hidden;
-    });
+    motion.hide(
+        animate, 0, to, [this](double v) { steps.push_back(v); },
+        [this] {
+          EXPECT_TRUE(motion.closing());  // a hide set off from here is no second one
+          ++hidden;
+        });
   }
   void run(double seconds) { clock.advance(Seconds(seconds)); }
 };

@@ -21,7 +21,9 @@ const QString id19 = QStringLiteral("1790000000000000001");
 const QString chrome = QStringLiteral("com.google.Chrome");
 const RunningApplication chromium{42, "Chromium", "chromium.desktop", "/usr/share/applications/chromium.desktop", 7};
 
-ScriptResult url(const QString& text) { return ScriptResult::of(ScriptValue::text(text)); }
+ScriptResult url(const QString& text) {
+  return ScriptResult::of(ScriptValue::text(text));
+}
 
 struct Follow : Launch {
   Follow() : Launch({"--background"}) {
@@ -59,12 +61,27 @@ TEST(RightEdge, WhatEachReadOpens) {
   };
   const Case cases[] = {
       {"a profile", {Kind::profile, "Alice", {}}, {}, Page::scanner, "Alice", "@Alice", false},
-      {"a profile with automatic reports", {Kind::profile, "Alice", {}},
-       [](Follow& f) { f.s().automaticReports = true; }, Page::scanner, "Alice", "@Alice", false},
-      {"a profile with ZodivA on", {Kind::profile, "Alice", {}}, [](Follow& f) { f.s().robinEnabled = true; },
-       Page::scanner, "Alice", "@Alice", false},
-      {"a post", {Kind::post, "alice", id19}, [](Follow& f) { f.s().handle = QStringLiteral("bob"); }, Page::scanner, "",
-       "https://x.com/alice/status/" + id19, false},
+      {"a profile with automatic reports",
+       {Kind::profile, "Alice", {}},
+       [](Follow& f) { f.s().automaticReports = true; },
+       Page::scanner,
+       "Alice",
+       "@Alice",
+       false},
+      {"a profile with ZodivA on",
+       {Kind::profile, "Alice", {}},
+       [](Follow& f) { f.s().robinEnabled = true; },
+       Page::scanner,
+       "Alice",
+       "@Alice",
+       false},
+      {"a post",
+       {Kind::post, "alice", id19},
+       [](Follow& f) { f.s().handle = QStringLiteral("bob"); },
+       Page::scanner,
+       "",
+       "https://x.com/alice/status/" + id19,
+       false},
       {"denied", {Kind::denied}, [](Follow& f) { f.s().setup = true; }, Page::scanner, "", "", true},
       {"other", {}, {}, Page::pulse, "", "", false},
       {"changed", {Kind::changed}, {}, std::nullopt, "", "", false},
@@ -129,7 +146,8 @@ TEST(RightEdge, TheConnectRequestAsksThenReadsExplicitly) {
   const Case cases[] = {
       {"granted, a profile", 0, url("https://x.com/alice"), true, false, false, ""},
       {"refused", -1743, url("https://x.com/alice"), false, true, true, ""},
-      {"granted, still refused", 0, ScriptResult{ScriptResult::Status::failed, std::nullopt, -1743}, false, true, true, ""},
+      {"granted, still refused", 0, ScriptResult{ScriptResult::Status::failed, std::nullopt, -1743}, false, true, true,
+       ""},
       {"granted, no X page", 0, url("https://example.com"), false, false, false,
        "Open an X profile and move to the right edge again."},
   };
@@ -140,7 +158,8 @@ TEST(RightEdge, TheConnectRequestAsksThenReadsExplicitly) {
     f.scripts.answer = [&c](const FakeScriptRunner::Call&) { return c.read; };
     f.m().app.connectScanner(chrome);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.s().connectingBrowser.get(); }, 5000)) << c.name;
-    const auto asked = std::find(f.scripts.permissions.begin(), f.scripts.permissions.end(), std::pair<QString, bool>{chrome, true});
+    const auto asked =
+        std::find(f.scripts.permissions.begin(), f.scripts.permissions.end(), std::pair<QString, bool>{chrome, true});
     EXPECT_NE(asked, f.scripts.permissions.end()) << c.name;
     EXPECT_EQ(f.s().handle.get() == u"alice", c.profileOpened) << c.name;
     EXPECT_EQ(f.s().needsBrowserSettings.get(), c.settingsNeeded) << c.name;
@@ -165,7 +184,9 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
   };
   const Case cases[] = {
       {"another page", [](Follow& f) { f.m().page = Page::pulse; }, {}},
-      {"another browser blocked", [](Follow&) { ProfileEdge::blockedBrowser = QStringLiteral("com.brave.Browser"); }, {}},
+      {"another browser blocked",
+       [](Follow&) { ProfileEdge::blockedBrowser = QStringLiteral("com.brave.Browser"); },
+       {}},
       {"the browser is gone", [](Follow& f) { f.workspace.running.clear(); }, {}},
       {"the follow turned off", [](Follow& f) { f.m().followX = false; }, {}},
       {"a handle entered", {}, [](Follow& f) { f.s().handle = QStringLiteral("bob"); }},
@@ -201,7 +222,8 @@ TEST(RightEdge, AConnectRequestWhoseStateMovedOnIsDropped) {
 TEST(PostReader, TheDEXPageReadsPostsWithTheScannersFxTwitterClient) {
   TestHttpServer server;
   server.serve("GET", "/2/status/" + id19.toUtf8(),
-               TestHttpReply::json(R"({"code":404,"status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})", 404));
+               TestHttpReply::json(
+                   R"({"code":404,"status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})", 404));
   Launch l;
   ScannerHosts hosts;
   hosts.fxTwitter = server.url("/");

@@ -45,13 +45,13 @@ TEST(ScreenEdges, WhereAndHowThePointerRests) {
     Qt::MouseButtons buttons;
     bool opens;
   };
-  for (const Case& t : {Case{"second pixel from the left", {1, 450}, Qt::NoButton, true},
-                        Case{"third pixel", {2, 450}, Qt::NoButton, false},
-                        Case{"top 14 % of the edge", {0, 125}, Qt::NoButton, false},
-                        Case{"just inside the middle part", {0, 127}, Qt::NoButton, true},
-                        Case{"a button held: a drag along the edge", leftMiddle, Qt::LeftButton, false},
-                        Case{"right edge", rightMiddle, Qt::NoButton, true},
-                        Case{"second pixel from the right", {1438, 450}, Qt::NoButton, true}}) {
+  for (const Case& t :
+       {Case{"second pixel from the left", {1, 450}, Qt::NoButton, true},
+        Case{"third pixel", {2, 450}, Qt::NoButton, false}, Case{"top 14 % of the edge", {0, 125}, Qt::NoButton, false},
+        Case{"just inside the middle part", {0, 127}, Qt::NoButton, true},
+        Case{"a button held: a drag along the edge", leftMiddle, Qt::LeftButton, false},
+        Case{"right edge", rightMiddle, Qt::NoButton, true},
+        Case{"second pixel from the right", {1438, 450}, Qt::NoButton, true}}) {
     Edges l;
     l.rest(t.at, 5, t.buttons);
     EXPECT_EQ(l.visible(), t.opens) << t.name;
@@ -76,7 +76,9 @@ TEST(ScreenEdges, TheRightEdgeOpensThePulsePageUnlessThePointerMovedOn) {
         looked = true;
         co_return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}};
       },
-      [] { return PointerState{QPoint(1433, 450), Qt::NoButton}; });
+      [] {
+        return PointerState{QPoint(1433, 450), Qt::NoButton};
+      });
   EXPECT_TRUE(looked);
   EXPECT_FALSE(moved.visible());
 }
@@ -90,7 +92,9 @@ TEST(ScreenEdges, AProfileInTheFrontTabOpensTheScannerAtTheEdge) {
       []() -> QCoro::Task<ProfileEdge::Match> {
         co_return ProfileEdge::Match{ProfileEdge::Match::Kind::profile, QStringLiteral("alice"), {}};
       },
-      [] { return PointerState{QPoint(1437, 450), Qt::NoButton}; });
+      [] {
+        return PointerState{QPoint(1437, 450), Qt::NoButton};
+      });
   ASSERT_TRUE(l.visible());
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   EXPECT_TRUE(l.m().right.get());
@@ -233,7 +237,7 @@ TEST(ScreenEdges, TheDragTickRunsFromAPressUntilTheButtonsAreUp) {
   EXPECT_TRUE(dragTicking());
   l.run(0.2);
   EXPECT_TRUE(dragTicking());  // the whole press long
-  l.input.setPointer(away);  // released with no drop target shown
+  l.input.setPointer(away);    // released with no drop target shown
   l.run(0.05);
   EXPECT_FALSE(dragTicking());
 }

@@ -1,9 +1,9 @@
 // The tray icon's clicks and menu, and the two global hot keys.
-#include "app/LaunchFixture.h"
-#include "panel/QuickStart.h"
 #include "app/GlobalKeys.h"
+#include "app/LaunchFixture.h"
 #include "app/StatusItem.h"
 #include "dex/VedezeRUR.h"
+#include "panel/QuickStart.h"
 #include "platform/LensWindow.h"
 #include "support/QtPrinters.h"
 #include "ui/MenuLook.h"
@@ -71,9 +71,10 @@ TEST(StatusItem, TheInUseNoticeNamesOnlyWhatCanOpenThePanel) {
     bool tray, edges;
     const char* text;
   };
-  for (const Case& c : {Case{true, true, "Alt+Space in use. Use the tray icon."},
-                        Case{true, false, "Alt+Space in use. Use the tray icon."},
-                        Case{false, true, "Alt+Space in use. Use the screen edges."}, Case{false, false, "Alt+Space in use."}})
+  for (const Case& c :
+       {Case{true, true, "Alt+Space in use. Use the tray icon."},
+        Case{true, false, "Alt+Space in use. Use the tray icon."},
+        Case{false, true, "Alt+Space in use. Use the screen edges."}, Case{false, false, "Alt+Space in use."}})
     EXPECT_EQ(hotKeyInUseNotice({.trayIcon = c.tray, .screenEdges = c.edges}), QString::fromUtf8(c.text))
         << c.tray << c.edges;
 }
@@ -95,8 +96,9 @@ TEST(StatusItem, HotKeyRegistrations) {
   // The lens key still holds, so the tooltip is the long form.
   EXPECT_EQ(taken.c->statusItem()->toolTip(), QStringLiteral("Veltrax · Alt+Space  /  DEX · Alt+Shift+D"));
 
-  Launch lens({"--background"},
-              [](Launch& l) { l.hotKeys.taken = {{Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}}; });
+  Launch lens({"--background"}, [](Launch& l) {
+    l.hotKeys.taken = {{Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}};
+  });
   EXPECT_EQ(lens.m().notice.get(), QString());  // no message
   EXPECT_EQ(lens.c->statusItem()->toolTip(), QStringLiteral("Veltrax · Alt+Space"));
   lens.c->clicked(StatusClick::right);
@@ -112,7 +114,10 @@ TEST(StatusItem, TheQuickStartNamesAltSpaceOnlyWhileTheAppHoldsIt) {
   };
   for (const Case& t : {Case{"held", [](FakeHotKeys&) {}, edges + QStringLiteral(" Use Alt+Space anywhere.")},
                         Case{"another program holds it",
-                             [](FakeHotKeys& keys) { keys.taken = {{Qt::Key_Space, Qt::AltModifier}}; }, edges},
+                             [](FakeHotKeys& keys) {
+                               keys.taken = {{Qt::Key_Space, Qt::AltModifier}};
+                             },
+                             edges},
                         Case{"no X display", [](FakeHotKeys& keys) { keys.isAvailable = false; }, edges}}) {
     Launch l({"--background"}, [&](Launch& launch) { t.desktop(launch.hotKeys); });
     l.c->show(Page::settings);
@@ -154,7 +159,7 @@ TEST(StatusItem, TheLensKeyReadsAtThePointerAndTheMenuAims) {
   // The strip captured is centred on the pointer.
   ASSERT_EQ(l.capture.captured.size(), 1);
   EXPECT_EQ(l.capture.captured[0], QRect(0, 137, 1160, 126));  // pushed inside the screen's left edge
-  EXPECT_EQ(l.parts().lens().panels.size(), 1u);  // "No matches"
+  EXPECT_EQ(l.parts().lens().panels.size(), 1u);               // "No matches"
 
   l.c->toggle();
   l.c->aimAtToken();

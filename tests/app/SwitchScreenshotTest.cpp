@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,9 +20,9 @@ namespace {
 constexpr const char* childVariable = "VELTRAX_SCREENSHOT_OUT";
 
 // Where the layout puts things, in the panel window's coordinates.
-constexpr int column = 8;          // the column reaches 8 points past the 16-point content inset
-constexpr int rowsTop = 62 + 99;   // top padding, then the tabs: 42 + 16 + 30 + 11
-constexpr int rowPitch = 36 + 4;   // an app row and the spacing below it
+constexpr int column = 8;         // the column reaches 8 points past the 16-point content inset
+constexpr int rowsTop = 62 + 99;  // top padding, then the tabs: 42 + 16 + 30 + 11
+constexpr int rowPitch = 36 + 4;  // an app row and the spacing below it
 
 // In the run on the X server: the demo model in the panel window, the keyboard on the second row.
 void drawAndGrab(const QString& out) {

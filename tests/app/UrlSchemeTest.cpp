@@ -22,17 +22,16 @@ TEST(UrlScheme, TokenURLs) {
     std::optional<QString> value;
   };
   const QString mixed = QStringLiteral("0x2E8c31162b855a2ffa90f6f8634643ad6f111e18");
-  for (const Case& t : {Case{"veltrax://dex/ticker/weth", "$WETH"}, Case{"veltrax://dex/ticker/A_1", "$A_1"},
-                        Case{"veltrax://dex/ticker/ABCDEFGHIJKLMNOPQ", std::nullopt},
-                        Case{"veltrax://dex/ticker/WE-TH", std::nullopt}, Case{"veltrax://dex/ticker/", std::nullopt},
-                        Case{"veltrax://dex/ticker/123", std::nullopt}, Case{"veltrax://dex/ticker/W%45TH", std::nullopt},
-                        Case{"veltrax://dex/token/" + mixed, mixed},
-                        Case{"veltrax://dex/token/" + mixed + "/", std::nullopt},
-                        Case{"veltrax://dex/token/" + mixed.chopped(1), std::nullopt},
-                        Case{"veltrax://dex/token/" + mixed + "0", std::nullopt},
-                        Case{"veltrax://dex/token/" + mixed + "?a=b", std::nullopt},
-                        Case{"VELTRAX://dex/ticker/WETH", std::nullopt},
-                        Case{"veltrax://dex/ticker/WETH" + QString(70, u'A'), std::nullopt}})
+  for (const Case& t :
+       {Case{"veltrax://dex/ticker/weth", "$WETH"}, Case{"veltrax://dex/ticker/A_1", "$A_1"},
+        Case{"veltrax://dex/ticker/ABCDEFGHIJKLMNOPQ", std::nullopt}, Case{"veltrax://dex/ticker/WE-TH", std::nullopt},
+        Case{"veltrax://dex/ticker/", std::nullopt}, Case{"veltrax://dex/ticker/123", std::nullopt},
+        Case{"veltrax://dex/ticker/W%45TH", std::nullopt}, Case{"veltrax://dex/token/" + mixed, mixed},
+        Case{"veltrax://dex/token/" + mixed + "/", std::nullopt},
+        Case{"veltrax://dex/token/" + mixed.chopped(1), std::nullopt},
+        Case{"veltrax://dex/token/" + mixed + "0", std::nullopt},
+        Case{"veltrax://dex/token/" + mixed + "?a=b", std::nullopt}, Case{"VELTRAX://dex/ticker/WETH", std::nullopt},
+        Case{"veltrax://dex/ticker/WETH" + QString(70, u'A'), std::nullopt}})
     EXPECT_EQ(browserAsset(t.url), t.value) << t.url;
 }
 
@@ -73,13 +72,12 @@ TEST(UrlScheme, TheServicesEntryReadsOnlyTheSelection) {
     ServicePasteboard board;
     std::optional<Page> page;  // none: refused with "Token format"
   };
-  for (const Case& t :
-       {Case{"clipboard", {ServicePasteboard::general, address}, std::nullopt},
-        Case{"no text", {ServicePasteboard::selection, std::nullopt}, std::nullopt},
-        Case{"nothing found", {ServicePasteboard::selection, "hello there"}, std::nullopt},
-        Case{"secret words", {ServicePasteboard::selection, "my seed phrase " + address}, std::nullopt},
-        Case{"profile", {ServicePasteboard::selection, "@alice"}, Page::scanner},
-        Case{"contract address line", {ServicePasteboard::selection, "CA: " + address}, Page::dex}}) {
+  for (const Case& t : {Case{"clipboard", {ServicePasteboard::general, address}, std::nullopt},
+                        Case{"no text", {ServicePasteboard::selection, std::nullopt}, std::nullopt},
+                        Case{"nothing found", {ServicePasteboard::selection, "hello there"}, std::nullopt},
+                        Case{"secret words", {ServicePasteboard::selection, "my seed phrase " + address}, std::nullopt},
+                        Case{"profile", {ServicePasteboard::selection, "@alice"}, Page::scanner},
+                        Case{"contract address line", {ServicePasteboard::selection, "CA: " + address}, Page::dex}}) {
     Launch l({"--background"});
     const std::optional<QString> error = l.c->openInVeltrax(t.board);
     if (!t.page) {
@@ -124,11 +122,11 @@ TEST(UrlScheme, AnOverlongSelectionTravelsCutPastTheGrammarsLimit) {
     qsizetype bytes;
   };
   const QString a(1, u'a');
-  const QString e(1, QChar(0xE9));  // two UTF-8 bytes
+  const QString e(1, QChar(0xE9));                    // two UTF-8 bytes
   const QString flag = QStringLiteral("\U0001F1FA");  // four
-  for (const Case& t : {Case{a.repeated(12000), 12000}, Case{a.repeated(12001), 12001}, Case{a.repeated(20000), 12001},
-                        Case{e.repeated(8000), 12002}, Case{flag.repeated(5000), 12004},
-                        Case{address + a.repeated(12000), 12001}}) {
+  for (const Case& t :
+       {Case{a.repeated(12000), 12000}, Case{a.repeated(12001), 12001}, Case{a.repeated(20000), 12001},
+        Case{e.repeated(8000), 12002}, Case{flag.repeated(5000), 12004}, Case{address + a.repeated(12000), 12001}}) {
     const QByteArray payload = Instance::selectionPayload(t.text);
     EXPECT_EQ(payload.size(), t.bytes) << t.text.size();
     EXPECT_LE(payload.size(), qsizetype(Instance::maxRequest));

@@ -23,7 +23,8 @@ QList<Candle> candles(int n = 12, double start = 1'800'000'000, double step = 30
   for (int i = 0; i < n; ++i) {
     const double base = 10 + i % 4;
     const bool up = i % 2 == 0;
-    out << *Candle::from({start + i * step, up ? base : base + 2, base + 3, base - 1, up ? base + 2 : base, 100.0 + 50 * i});
+    out << *Candle::from(
+        {start + i * step, up ? base : base + 2, base + 3, base - 1, up ? base + 2 : base, 100.0 + 50 * i});
   }
   return out;
 }
@@ -36,10 +37,13 @@ QImage draw(const QList<Candle>& bars, std::optional<qint64> hover = std::nullop
   return image;
 }
 
-QColor at(const QImage& image, double x, double y) { return image.pixelColor(int(x), int(y)); }
+QColor at(const QImage& image, double x, double y) {
+  return image.pixelColor(int(x), int(y));
+}
 
 QColor over(const QColor& c, double alpha) {
-  return QColor(int(std::lround(c.red() * alpha)), int(std::lround(c.green() * alpha)), int(std::lround(c.blue() * alpha)));
+  return QColor(int(std::lround(c.red() * alpha)), int(std::lround(c.green() * alpha)),
+                int(std::lround(c.blue() * alpha)));
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 3) {
@@ -97,7 +101,9 @@ TEST(CandlePlot, AHoveredCandleStaysBrightAndTheOthersDim) {
   const QList<Candle> bars = candles();
   const CandlePlot::Scale s = CandlePlot::scale(QSizeF(W, H), bars);
   const QImage image = draw(bars, 4);
-  const auto body = [&](int i) { return at(image, s.step * (i + 0.5) + 3, (s.y(bars[i].open) + s.y(bars[i].close)) / 2); };
+  const auto body = [&](int i) {
+    return at(image, s.step * (i + 0.5) + 3, (s.y(bars[i].open) + s.y(bars[i].close)) / 2);
+  };
   EXPECT_EQ(body(4), gain());
   EXPECT_TRUE(near(body(7), over(loss(), 0.54)));
   EXPECT_TRUE(near(body(2), over(gain(), 0.54)));
@@ -155,7 +161,8 @@ TEST(CandlePlot, ThePointerPicksTheSlotUnderIt) {
     double x;
     std::optional<qint64> index;
   };
-  for (const Case& c : {Case{0, 0}, Case{33.2, 0}, Case{33.4, 1}, Case{399.9, 11}, Case{400, {}}, Case{470, {}}, Case{-1, {}}})
+  for (const Case& c :
+       {Case{0, 0}, Case{33.2, 0}, Case{33.4, 1}, Case{399.9, 11}, Case{400, {}}, Case{470, {}}, Case{-1, {}}})
     EXPECT_EQ(CandlePlot::index(c.x, W, 12), c.index) << c.x;
   EXPECT_EQ(CandlePlot::index(5, W, 0), std::nullopt);
 

@@ -1,8 +1,8 @@
 // The shared picture and pair cache against the test server, and its decoder on real files.
 #include "dex/DEXArtworkCache.h"
 #include "dex/Pictures.h"
-#include "dex/ToServer.h"
 #include "dex/SearchFixtures.h"
+#include "dex/ToServer.h"
 #include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
@@ -52,9 +52,14 @@ TEST(Thumbnail, SizeBoundsAndScaling) {
     int w, h;
     std::optional<QSize> out;
   };
-  const Case cases[] = {{8, 8, QSize(8, 8)},          {4096, 4096, QSize(384, 384)}, {7, 100, {}},
-                        {6145, 10, {}},               {6144, 6144, {}},              {1000, 400, QSize(768, 307)},
-                        {1000, 500, QSize(384, 192)}, {100, 6144, QSize(6, 384)}};
+  const Case cases[] = {{8, 8, QSize(8, 8)},
+                        {4096, 4096, QSize(384, 384)},
+                        {7, 100, {}},
+                        {6145, 10, {}},
+                        {6144, 6144, {}},
+                        {1000, 400, QSize(768, 307)},
+                        {1000, 500, QSize(384, 192)},
+                        {100, 6144, QSize(6, 384)}};
   for (const Case& c : cases) {
     const QByteArray file = png(c.w, c.h);
     ASSERT_LE(file.size(), DEXArtworkCache::maxPicture) << c.w << "x" << c.h;
@@ -127,12 +132,29 @@ TEST_F(Artwork, RefusedRepliesAreFailures) {
       {"no type", {200, {}, file}, false},
       // Sent slowly so the connection is still open when the client gives up on the headers: a
       // short body that closes first makes Qt send the request again.
-      {"announces 3,000,000 bytes", {200, {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}}, file, {}, 8, std::chrono::milliseconds(100)}, false},
+      {"announces 3,000,000 bytes",
+       {200,
+        {{"Content-Type", "image/png"}, {"Content-Length", "3000000"}},
+        file,
+        {},
+        8,
+        std::chrono::milliseconds(100)},
+       false},
       {"exactly 2 MiB", picture(exact), true},
       {"one byte more, chunked", {200, {{"Content-Type", "image/png"}}, over, {}, 0, {}, true}, false},
       // Far more than the limit, sent slowly: the server is still sending when the client stops.
-      {"10 MiB, chunked", {200, {{"Content-Type", "image/png"}}, over + QByteArray(8 << 20, 'x'), {}, 65536, std::chrono::milliseconds(4), true}, false},
-      {"a redirect", {302, {{"Location", "https://dd.dexscreener.com/logo.png"}, {"Content-Type", "image/png"}}, file}, false},
+      {"10 MiB, chunked",
+       {200,
+        {{"Content-Type", "image/png"}},
+        over + QByteArray(8 << 20, 'x'),
+        {},
+        65536,
+        std::chrono::milliseconds(4),
+        true},
+       false},
+      {"a redirect",
+       {302, {{"Location", "https://dd.dexscreener.com/logo.png"}, {"Content-Type", "image/png"}}, file},
+       false},
       {"an SVG", picture(svg(), "image/svg+xml"), false},
       {"a BMP", picture(encode(halves(40, 20), "BMP"), "image/bmp"), false},
       {"a JPEG served as PNG", picture(jpegTurned(halves(40, 20))), true},
@@ -171,22 +193,26 @@ TEST_F(Artwork, AtMostFourTransfersToOneHostAtATime) {
   std::vector<std::shared_ptr<TaskOutcome<std::optional<QImage>>>> outs;
   for (int i = 0; i < 6; ++i) {
     const QByteArray path = "/slow" + QByteArray::number(i) + ".png";
-    server.serve("GET", path, {200, {{"Content-Type", "image/png"}}, encode(halves(40, 20), "PNG"), std::chrono::milliseconds(1500)});
+    server.serve(
+        "GET", path,
+        {200, {{"Content-Type", "image/png"}}, encode(halves(40, 20), "PNG"), std::chrono::milliseconds(1500)});
     outs.push_back(std::make_shared<TaskOutcome<std::optional<QImage>>>());
-    testing_detail::collect(cache.image(QStringLiteral("https://dd.dexscreener.com") + QString::fromLatin1(path), {}), outs.back(),
-                            nullptr);
+    testing_detail::collect(cache.image(QStringLiteral("https://dd.dexscreener.com") + QString::fromLatin1(path), {}),
+                            outs.back(), nullptr);
   }
   ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() >= 4; }));
   QTest::qWait(300);
   EXPECT_EQ(server.requests().size(), 4u);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o->finished; }); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o->finished; }); }, 10000));
   EXPECT_EQ(server.requests().size(), 6u);
   for (auto& o : outs) EXPECT_TRUE(o->get());
 }
 
 TEST_F(Artwork, FallbackAsksGeckoTerminalEveryTime) {
   const QByteArray record = R"({"data": {"id": "robinhood_)" + weth.toUtf8() + R"(", "type": "token",
-    "attributes": {"address": ")" + weth.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH",
+    "attributes": {"address": ")" +
+                            weth.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH",
       "image_url": "https://assets.geckoterminal.com/weth.png", "coingecko_coin_id": null, "decimals": 18}}})";
   server.serve("GET", "/api/v2/networks/robinhood/tokens/" + weth.toUtf8(), TestHttpReply::json(record));
   server.serve("GET", "/weth.png", picture(encode(halves(40, 20), "PNG")));
@@ -200,7 +226,8 @@ TEST_F(Artwork, FallbackAsksGeckoTerminalEveryTime) {
 
 TEST_F(Artwork, PairsAreSharedStoredAndBounded) {
   const QByteArray path = "/tokens/v1/robinhood/" + weth.toUtf8();
-  server.serve("GET", path, {200, {{"Content-Type", "application/json"}}, tokenPairs(), std::chrono::milliseconds(100)});
+  server.serve("GET", path,
+               {200, {{"Content-Type", "application/json"}}, tokenPairs(), std::chrono::milliseconds(100)});
   std::vector<std::shared_ptr<TaskOutcome<QByteArray>>> outs;
   for (int i = 0; i < 3; ++i) {
     outs.push_back(std::make_shared<TaskOutcome<QByteArray>>());
@@ -224,13 +251,15 @@ TEST_F(Artwork, PairsAreSharedStoredAndBounded) {
 
   // A redirect is the answer, not followed.
   const QString fake = fakeWeth;
-  server.serve("GET", "/tokens/v1/robinhood/" + fake.toUtf8(), TestHttpReply::redirect(302, "https://api.dexscreener.com/x"));
+  server.serve("GET", "/tokens/v1/robinhood/" + fake.toUtf8(),
+               TestHttpReply::redirect(302, "https://api.dexscreener.com/x"));
   EXPECT_EQ(awaitTask(cache.pairs(fake, {})).errorAs<PublicX::Problem>(), PublicX::Problem::http(302));
   EXPECT_EQ(server.requests().size(), 4u);
 
   // A reply over 512 KiB is handed over but not kept.
   const QString large = QStringLiteral("0x3333333333333333333333333333333333333333");
-  server.serve("GET", "/tokens/v1/robinhood/" + large.toUtf8(), TestHttpReply::json("[" + QByteArray(600000, ' ') + "]"));
+  server.serve("GET", "/tokens/v1/robinhood/" + large.toUtf8(),
+               TestHttpReply::json("[" + QByteArray(600000, ' ') + "]"));
   EXPECT_EQ(awaitTask(cache.pairs(large, {})).get().size(), 600002);
   EXPECT_EQ(awaitTask(cache.pairs(large, {})).get().size(), 600002);
   EXPECT_EQ(server.requests().size(), 6u);

@@ -64,15 +64,18 @@ TEST(DEXArtwork, TheAllowedHostsAreSettings) {
 
 QByteArray pair(const char* chain, const QString& base, const char* info) {
   return QByteArray(R"({"chainId": ")") + chain + R"(", "dexId": "uniswap", "pairAddress": "0xaaaa",
-   "baseToken": {"address": ")" + base.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH"},
+   "baseToken": {"address": ")" +
+         base.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH"},
    "quoteToken": {"address": "0x1111111111111111111111111111111111111111", "symbol": "USDC"},
-   "priceUsd": "1")" + (info ? QByteArray(R"(, "info": )") + info : QByteArray()) + "}";
+   "priceUsd": "1")" +
+         (info ? QByteArray(R"(, "info": )") + info : QByteArray()) + "}";
 }
 
 TEST(DEXArtwork, ScreenerTakesTheFirstMatchingPairWithAUsablePicture) {
   const char* logo = R"({"imageUrl": "https://dd.dexscreener.com/logo.png", "header": "https://evil.example/h.png",
                          "openGraph": "https://dd.dexscreener.com/og.png", "websites": [], "socials": []})";
-  const char* header = R"({"imageUrl": "http://dd.dexscreener.com/logo.png", "header": "https://dd.dexscreener.com/h.png"})";
+  const char* header =
+      R"({"imageUrl": "http://dd.dexscreener.com/logo.png", "header": "https://dd.dexscreener.com/h.png"})";
   struct Case {
     const char* what;
     QByteArray body;
@@ -80,15 +83,17 @@ TEST(DEXArtwork, ScreenerTakesTheFirstMatchingPairWithAUsablePicture) {
   };
   const QString mixed = QStringLiteral("0x0BD7D308F8E1639FAB988DF18A8011F41EACAD73");
   const Case cases[] = {
-      {"logo", "[" + pair("robinhood", mixed, logo) + "]", "https://dd.dexscreener.com/logo.png", "https://evil.example/h.png"},
-      {"header first, logo second",
-       "[" + pair("robinhood", token, header) + "," + pair("robinhood", token, logo) + "]",
+      {"logo", "[" + pair("robinhood", mixed, logo) + "]", "https://dd.dexscreener.com/logo.png",
+       "https://evil.example/h.png"},
+      {"header first, logo second", "[" + pair("robinhood", token, header) + "," + pair("robinhood", token, logo) + "]",
        "http://dd.dexscreener.com/logo.png", "https://dd.dexscreener.com/h.png"},
       {"another chain", "[" + pair("base", token, logo) + "]", {}, {}},
       {"nothing usable", "[" + pair("robinhood", token, R"({"imageUrl": "http://x/a.png"})") + "]", {}, {}},
       {"no info", "[" + pair("robinhood", token, nullptr) + "," + pair("robinhood", token, "null") + "]", {}, {}},
       {"one element without chainId",
-       "[" + pair("robinhood", token, logo) + R"(, {"baseToken": {"address": "0x1"}}])", {}, {}},
+       "[" + pair("robinhood", token, logo) + R"(, {"baseToken": {"address": "0x1"}}])",
+       {},
+       {}},
       {"info of the wrong type", "[" + pair("robinhood", token, R"({"imageUrl": 5})") + "]", {}, {}},
       {"an object, not an array", R"({"pairs": []})", {}, {}},
   };
@@ -124,9 +129,10 @@ TEST(DEXArtwork, GeckoReadsTheTokensOwnRecord) {
   EXPECT_EQ(DEXArtwork::gecko(reply("ROBINHOOD_" + upper, upper, R"("https://assets.geckoterminal.com/w.png")"), token),
             QStringLiteral("https://assets.geckoterminal.com/w.png"));
   EXPECT_FALSE(DEXArtwork::gecko(reply("eth_" + token, token, R"("https://assets.geckoterminal.com/w.png")"), token));
-  EXPECT_FALSE(DEXArtwork::gecko(reply("robinhood_" + token, QStringLiteral("0x1111111111111111111111111111111111111111"),
-                                       R"("https://assets.geckoterminal.com/w.png")"),
-                                 token));
+  EXPECT_FALSE(
+      DEXArtwork::gecko(reply("robinhood_" + token, QStringLiteral("0x1111111111111111111111111111111111111111"),
+                              R"("https://assets.geckoterminal.com/w.png")"),
+                        token));
   EXPECT_FALSE(DEXArtwork::gecko(reply("robinhood_" + token, token, "null"), token));
   EXPECT_FALSE(DEXArtwork::gecko(reply("robinhood_" + token, token, R"("https://evil.example/w.png")"), token));
   EXPECT_FALSE(DEXArtwork::gecko("not json", token));

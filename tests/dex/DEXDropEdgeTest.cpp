@@ -22,9 +22,9 @@ TEST(DEXDropEdge, TargetPlacesThePanelWithinReachOfTheEdge) {
     bool left;
     O rect;
   } cases[] = {
-      {{320, 450}, wide, true, QRect(0, 367, 108, 166)},     // reach 320 on a wide screen, centred
+      {{320, 450}, wide, true, QRect(0, 367, 108, 166)},  // reach 320 on a wide screen, centred
       {{321, 450}, wide, true, std::nullopt},
-      {{294, 450}, narrow, true, QRect(0, 367, 108, 166)},   // 0.42 x 700
+      {{294, 450}, narrow, true, QRect(0, 367, 108, 166)},  // 0.42 x 700
       {{295, 450}, narrow, true, std::nullopt},
       {{1439, 509}, wide, false, QRect(1332, 367, 108, 166)},  // within 60 of the middle
       {{1439, 510}, wide, false, QRect(1332, 427, 108, 166)},  // follows the pointer
@@ -35,11 +35,10 @@ TEST(DEXDropEdge, TargetPlacesThePanelWithinReachOfTheEdge) {
       {{10, 872}, wide, true, std::nullopt},
       {{10, 450}, QRect(0, 0, 199, 900), true, std::nullopt},
       {{10, 100}, QRect(0, 0, 800, 219), true, std::nullopt},
-      {{1500, 450}, wide, false, std::nullopt},               // not on this screen
+      {{1500, 450}, wide, false, std::nullopt},  // not on this screen
       {{1450, 450}, QRect(1440, 0, 1280, 800), true, QRect(1440, 317, 108, 166)},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(DEXDropEdge::target(c.p, c.frame, c.left), c.rect) << c.p.x() << "," << c.p.y();
+  for (const auto& c : cases) EXPECT_EQ(DEXDropEdge::target(c.p, c.frame, c.left), c.rect) << c.p.x() << "," << c.p.y();
 }
 
 struct Edge {
@@ -60,7 +59,8 @@ struct Edge {
   std::vector<std::optional<DEXInput>> received;
 
   Edge() {
-    workspace.frontmost = RunningApplication{42, "Browser", "chromium.desktop", "/usr/share/applications/chromium.desktop", 7};
+    workspace.frontmost =
+        RunningApplication{42, "Browser", "chromium.desktop", "/usr/share/applications/chromium.desktop", 7};
     edge.receive = [this](std::optional<DEXInput> input) { received.push_back(input); };
   }
   void at(QPoint p, bool down = true, bool left = true) {
@@ -99,8 +99,7 @@ TEST(DEXDropEdge, ThePanelStaysWithinItsBandAndMovesBeyond) {
 
 TEST(DEXDropEdge, OnlyARegularAppThatMayBeReadGetsThePanel) {
   const std::optional<RunningApplication> fronts[] = {
-      std::nullopt,
-      RunningApplication{99, "Veltrax", "veltrax.desktop", "", 1},  // this app itself
+      std::nullopt, RunningApplication{99, "Veltrax", "veltrax.desktop", "", 1},  // this app itself
       RunningApplication{43, "KeePassXC", "org.keepassxc.KeePassXC.desktop", "", 2},
       RunningApplication{44, "xterm", "", "", 3},  // no desktop entry
   };
@@ -189,7 +188,8 @@ TEST(DEXDropView, DrawsItsTabAgainstTheEdge) {
       const QImage image = view.grab().toImage();
       // The tab hugs the screen edge: its fill sits on that side, the far side stays clear.
       const int near = left ? 2 : DEXDropView::width - 3, far = left ? DEXDropView::width - 3 : 2;
-      EXPECT_EQ(image.pixelColor(near, DEXDropView::height / 2), hot ? QColor(0x80, 0xF5, 0xCF) : QColor(0x14, 0x2B, 0x28));
+      EXPECT_EQ(image.pixelColor(near, DEXDropView::height / 2),
+                hot ? QColor(0x80, 0xF5, 0xCF) : QColor(0x14, 0x2B, 0x28));
       EXPECT_EQ(image.pixelColor(far, DEXDropView::height / 2).alpha(), 0);
       if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty())
         image.save(QString::fromLocal8Bit(out) + (left ? "-left" : "-right") + (hot ? "-hot.png" : ".png"));

@@ -71,7 +71,7 @@ TEST(DEXEntry, TheEditRuleRefusesLongTextsAndKeys) {
   } cases[] = {
       {QString(12000, u'a'), true},
       {QString(12001, u'a'), false},
-      {QString(11998, u'a') + QString::fromUtf8("é"), true},  // 12000 bytes
+      {QString(11998, u'a') + QString::fromUtf8("é"), true},   // 12000 bytes
       {QString(11999, u'a') + QString::fromUtf8("é"), false},  // 12001 bytes
       {"key 0x" + hex64 + " more", false},
       {"0X" + hex64.toUpper(), false},
@@ -266,7 +266,8 @@ TEST(DEXEntry, TheFieldOutlineIsTheAccentWhileEditing) {
   field->clearFocus();
   auto edge = [&] { return QColor(row->grab().toImage().pixel(row->width() / 2, 0)); };
   auto near = [](QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
   };
   // The stroke over `tile`: 0.06 of white, then 0.8 of the accent.
   EXPECT_TRUE(near(edge(), QColor(40, 40, 42))) << edge().name().toStdString();
@@ -296,7 +297,8 @@ TEST(DEXEntry, TheCardShowsTheHintAsPlainText) {
   EXPECT_TRUE(found);
   for (QLineEdit* field : card.findChildren<QLineEdit*>())
     EXPECT_EQ(field->accessibleName(), QStringLiteral("Contract, $ticker or link"));
-  if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty()) card.grab().save(QString::fromLocal8Bit(out));
+  if (const QByteArray out = qgetenv("VELTRAX_SCREENSHOT"); !out.isEmpty())
+    card.grab().save(QString::fromLocal8Bit(out));
 }
 
 }  // namespace

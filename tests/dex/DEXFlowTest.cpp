@@ -6,8 +6,8 @@
 #include "dex/SearchFixtures.h"
 #include "dex/TokenPages.h"
 #include "model/Model.h"
-#include "model/fake/FakeAppActions.h"
 #include "model/PublicX.h"
+#include "model/fake/FakeAppActions.h"
 #include "platform/fake/FakeClock.h"
 #include "support/FeatureParts.h"
 #include "support/OfflineHttpClient.h"
@@ -33,12 +33,12 @@ struct Fixture {
     store.set("dexScreenerAPIHost", server.url("/ds").toString());
     // The market data has no network here and reads no quote: the server sees the searches alone.
     m = std::make_unique<Model>(
-        test, ModelParts{store, clock, app, testScanner(store, true),
-                         std::make_shared<Market>(MarketParts{&offline, &clock, server.url("/gt"),
-                                                              [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
-                                                                co_return std::nullopt;
-                                                              }}),
-                         std::make_shared<DEXLookup>(&client)});
+        test,
+        ModelParts{store, clock, app, testScanner(store, true),
+                   std::make_shared<Market>(MarketParts{
+                       &offline, &clock, server.url("/gt"),
+                       [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> { co_return std::nullopt; }}),
+                   std::make_shared<DEXLookup>(&client)});
     app.postReader = [this](QString, CancelToken) -> QCoro::Task<PublicX::Entry> {
       auto promise = std::make_shared<QPromise<PublicX::Entry>>();
       promise->start();
@@ -62,10 +62,16 @@ struct Fixture {
     p->finish();
     QTest::qWait(1);
   }
-  void gecko(TestHttpReply r, const QByteArray& path = "/gt/api/v2/search/pools") { server.serve("GET", path, std::move(r)); }
+  void gecko(TestHttpReply r, const QByteArray& path = "/gt/api/v2/search/pools") {
+    server.serve("GET", path, std::move(r));
+  }
   void screener(TestHttpReply r) { server.serve("GET", "/ds/latest/dex/search", std::move(r)); }
   bool settled() {
-    return QTest::qWaitFor([this] { return !m->dex->stage.get() || !std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value); }, 5000);
+    return QTest::qWaitFor(
+        [this] {
+          return !m->dex->stage.get() || !std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value);
+        },
+        5000);
   }
   std::optional<QString> failureText() const {
     const auto& s = m->dex->stage.get();
@@ -73,7 +79,9 @@ struct Fixture {
     const auto* f = std::get_if<DEXStage::Failure>(&s->value);
     return f ? std::optional(f->text) : std::nullopt;
   }
-  bool loading() const { return m->dex->stage.get() && std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value); }
+  bool loading() const {
+    return m->dex->stage.get() && std::holds_alternative<DEXStage::Loading>(m->dex->stage.get()->value);
+  }
 
   MemorySettingsStore store;
   FakeClock clock;
@@ -86,8 +94,14 @@ struct Fixture {
 };
 
 PublicX::Entry postBy(const char* author, const QString& text) {
-  return {id19, QStringLiteral("status"), QStringLiteral("twitter"), std::nullopt, text, 1.8e9,
-          PublicX::Owner{"12", author, std::nullopt, std::nullopt, std::nullopt}, false};
+  return {id19,
+          QStringLiteral("status"),
+          QStringLiteral("twitter"),
+          std::nullopt,
+          text,
+          1.8e9,
+          PublicX::Owner{"12", author, std::nullopt, std::nullopt, std::nullopt},
+          false};
 }
 
 TEST(DEXFlow, LookupCanonicalisesAndTargetsTheSearchPage) {
@@ -273,7 +287,8 @@ TEST(DEXFlow, AcceptBranchesOnTheInput) {
   EXPECT_EQ(m.dex->query.get(), QString());
   EXPECT_EQ(f.app.reviews, QStringList{"@alice"});
   EXPECT_EQ(f.app.pages, QList<Page>{Page::scanner});
-  for (const DEXInput& refused : {DEXInput::post("i", id19), DEXInput::post("alice", "1"), DEXInput::post("@alice", id19)}) {
+  for (const DEXInput& refused :
+       {DEXInput::post("i", id19), DEXInput::post("alice", "1"), DEXInput::post("@alice", id19)}) {
     acceptDEX(m, refused, true);
     EXPECT_FALSE(m.dex->stage.get());
   }
@@ -311,7 +326,8 @@ TEST(DEXFlow, ReadPostsEndInTheirStages) {
       {"no token", postBy("alice", "gm"), nullptr, QString::fromUtf8("No matches · Token format"), false},
       {"several", postBy("alice", "$AI and $WETH"), nullptr, std::nullopt, true},
       {"another author", postBy("bob", "$AI"), nullptr, prefix + "Unavailable", false},
-      {"read failed", std::nullopt, std::make_exception_ptr(PublicX::Problem::http(404)), prefix + QString::fromUtf8("Unavailable · HTTP 404"), false},
+      {"read failed", std::nullopt, std::make_exception_ptr(PublicX::Problem::http(404)),
+       prefix + QString::fromUtf8("Unavailable · HTTP 404"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

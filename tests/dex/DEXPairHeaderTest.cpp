@@ -27,8 +27,8 @@ TEST(DEXTokenImage, PlaceholderLetters) {
   struct Case {
     QString label, letters;
   };
-  const Case cases[] = {{"weth", "WE"},         {"WETH / USDC", "WE"}, {"$ai", "$A"}, {"a", "A"}, {"", ""},
-                        {"🚀moon", "🚀M"},       {"ßa", "SSA"},         {"e\u0301tat", "E\u0301T"}};
+  const Case cases[] = {{"weth", "WE"}, {"WETH / USDC", "WE"}, {"$ai", "$A"}, {"a", "A"},
+                        {"", ""},       {"🚀moon", "🚀M"},       {"ßa", "SSA"}, {"e\u0301tat", "E\u0301T"}};
   for (const Case& c : cases) EXPECT_EQ(DEXTokenImage::letters(c.label), c.letters) << c.label;
   EXPECT_DOUBLE_EQ(DEXTokenImage::letterSize(26), 9.36);
   EXPECT_DOUBLE_EQ(DEXTokenImage::letterSize(128), 46.08);
@@ -46,7 +46,8 @@ TEST(DEXTokenImage, ABitmapFillsTheCircle) {
   // middle, blue right third: the circle shows only green.
   QImage wide(300, 100, QImage::Format_RGB32);
   for (int x = 0; x < 300; ++x)
-    for (int y = 0; y < 100; ++y) wide.setPixel(x, y, x < 100 ? qRgb(255, 0, 0) : x < 200 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
+    for (int y = 0; y < 100; ++y)
+      wide.setPixel(x, y, x < 100 ? qRgb(255, 0, 0) : x < 200 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
   const QImage drawn = paint(wide);
   EXPECT_EQ(drawn.pixelColor(50, 50), QColor(0, 255, 0));
   EXPECT_EQ(drawn.pixelColor(10, 50), QColor(0, 255, 0));
@@ -74,9 +75,11 @@ struct Pictures : ::testing::Test {
   }
   static QByteArray pairs(const char* info) {
     return R"([{"chainId": "robinhood", "dexId": "uniswap", "pairAddress": "0xaaaa",
-      "baseToken": {"address": ")" + weth.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH"},
+      "baseToken": {"address": ")" +
+           weth.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": "WETH"},
       "quoteToken": {"address": "0x1111111111111111111111111111111111111111", "symbol": "USDC"},
-      "priceUsd": "3012.55", "info": )" + QByteArray(info) + "}]";
+      "priceUsd": "3012.55", "info": )" +
+           QByteArray(info) + "}]";
   }
   static QByteArray gecko(const char* image) {
     return R"({"data": {"id": "robinhood_)" + weth.toUtf8() + R"(", "type": "token", "attributes": {"address": ")" +
@@ -90,8 +93,7 @@ struct Pictures : ::testing::Test {
 };
 
 TEST_F(Pictures, TheHeaderShowsLogoAndCoverAndTheirPopover) {
-  server.serve("GET", pairsPath,
-               TestHttpReply::json(pairs(R"({"imageUrl": "https://dd.dexscreener.com/logo.png",
+  server.serve("GET", pairsPath, TestHttpReply::json(pairs(R"({"imageUrl": "https://dd.dexscreener.com/logo.png",
                                            "header": "https://dd.dexscreener.com/header.png"})")));
   server.serve("GET", "/logo.png", picture(40, 40, std::chrono::milliseconds(150)));
   server.serve("GET", "/header.png", picture(300, 100));
@@ -157,7 +159,8 @@ TEST_F(Pictures, NoPictureAnywhereLeavesThePlaceholder) {
 
 TEST_F(Pictures, ASearchIconLoadsWhileShownAndDropsALateAnswer) {
   server.serve("GET", "/a.png", picture(32, 32, std::chrono::milliseconds(200)));
-  auto icon = std::make_unique<DEXSearchIcon>(QStringLiteral("https://dd.dexscreener.com/a.png"), QStringLiteral("WETH"), cache);
+  auto icon = std::make_unique<DEXSearchIcon>(QStringLiteral("https://dd.dexscreener.com/a.png"),
+                                              QStringLiteral("WETH"), cache);
   icon->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
   icon->hide();  // a new search replaces the rows

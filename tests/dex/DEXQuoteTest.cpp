@@ -42,8 +42,10 @@ TEST(DEXQuote, PicksTheBaseSidePairWithTheMostLiquidity) {
     QByteArray body;
     std::optional<double> usd;
   } cases[] = {
-      {"larger liquidity wins", array({pair("robinhood", weth, "1", R"({"usd":1000})"), pair("robinhood", weth, "2", R"({"usd":50000})")}), 2},
-      {"first of equals", array({pair("robinhood", weth, "1", R"({"usd":7})"), pair("robinhood", weth, "2", R"({"usd":7})")}), 1},
+      {"larger liquidity wins",
+       array({pair("robinhood", weth, "1", R"({"usd":1000})"), pair("robinhood", weth, "2", R"({"usd":50000})")}), 2},
+      {"first of equals",
+       array({pair("robinhood", weth, "1", R"({"usd":7})"), pair("robinhood", weth, "2", R"({"usd":7})")}), 1},
       {"absent counts as 0", array({pair("robinhood", weth, "1"), pair("robinhood", weth, "2", R"({"usd":0})")}), 1},
       {"mixed-case base", array({pair("robinhood", weth.toUpper().replace("0X", "0x"), "3")}), 3},
       {"quote side only", array({pair("robinhood", "0x9", "3")}), std::nullopt},
@@ -60,11 +62,15 @@ TEST(DEXQuote, PicksTheBaseSidePairWithTheMostLiquidity) {
     const auto quote = DEXQuote::decode(c.body, weth);
     EXPECT_EQ(quote ? std::optional(quote->usd) : std::nullopt, c.usd) << c.what;
   }
-  const auto longSymbol = DEXQuote::decode(array({pair("robinhood", weth, "1", nullptr, "ABCDEFGHIJKLMNOPQRSTUVWXY")}), weth);
+  const auto longSymbol =
+      DEXQuote::decode(array({pair("robinhood", weth, "1", nullptr, "ABCDEFGHIJKLMNOPQRSTUVWXY")}), weth);
   EXPECT_EQ(longSymbol->pair, QStringLiteral("ABCDEFGHIJKLMNOPQR / USDC"));
   EXPECT_THROW(DEXQuote::decode(R"({"pairs":[]})", weth), JsonError);
-  EXPECT_THROW(DEXQuote::decode(R"([{"chainId":"robinhood","baseToken":{"address":"0x1","symbol":"A"},"quoteToken":{"address":"0x2","symbol":"B"},"marketCap":"1"}])", weth),
-               JsonError);
+  EXPECT_THROW(
+      DEXQuote::decode(
+          R"([{"chainId":"robinhood","baseToken":{"address":"0x1","symbol":"A"},"quoteToken":{"address":"0x2","symbol":"B"},"marketCap":"1"}])",
+          weth),
+      JsonError);
 }
 
 // What the call prices and the pictures read of the same pairs fails no quote.
@@ -85,7 +91,8 @@ protected:
 };
 
 TEST_F(Pairs, ReusesAnAnswerFor45SecondsAndSharesAFetchUnderWay) {
-  server.serve("GET", path, {200, {{"Content-Type", "application/json"}}, tokenPairs(), std::chrono::milliseconds(100)});
+  server.serve("GET", path,
+               {200, {{"Content-Type", "application/json"}}, tokenPairs(), std::chrono::milliseconds(100)});
   auto one = std::make_shared<TaskOutcome<std::optional<DEXQuote>>>();
   auto two = std::make_shared<TaskOutcome<std::optional<DEXQuote>>>();
   testing_detail::collect(DEXQuote::read(weth, CancelToken(), cache), one, nullptr);
@@ -103,7 +110,8 @@ TEST_F(Pairs, ReusesAnAnswerFor45SecondsAndSharesAFetchUnderWay) {
 }
 
 TEST_F(Pairs, RefusesNonCanonicalAddressesAndPassesFetchErrorsOn) {
-  for (const QString& bad : {weth.toUpper().replace("0X", "0x"), QStringLiteral("0x") + QString(40, u'0'), QStringLiteral("$WETH")}) {
+  for (const QString& bad :
+       {weth.toUpper().replace("0X", "0x"), QStringLiteral("0x") + QString(40, u'0'), QStringLiteral("$WETH")}) {
     auto out = awaitTask(DEXQuote::read(bad, CancelToken(), cache));
     EXPECT_EQ(out.errorAs<PublicX::Problem>(), PublicX::Problem::invalid()) << bad;
   }

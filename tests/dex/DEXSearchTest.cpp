@@ -24,7 +24,8 @@ bool decodes(auto decoder, const QByteArray& body) {
   }
 }
 
-const QByteArray row = R"({"id":"robinhood_0xp","attributes":{},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{"data":{"id":"b"}}}})";
+const QByteArray row =
+    R"({"id":"robinhood_0xp","attributes":{},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{"data":{"id":"b"}}}})";
 
 TEST(DEXSearch, DirectoryDecodingIsStrict) {
   const auto decode = [](const QByteArray& b) { return DEXSearch::Directory::decode(b); };
@@ -37,8 +38,10 @@ TEST(DEXSearch, DirectoryDecodingIsStrict) {
       {R"({"included":[]})", false},
       {"{\"data\":[" + row + "]}", true},
       {R"({"data":[{"id":"x","attributes":{}}]})", false},
-      {R"({"data":[{"id":"x","attributes":{},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{}}}]})", false},
-      {R"({"data":[{"id":"x","attributes":{"reserve_in_usd":1234.5},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{"data":{"id":"b"}}}}]})", false},
+      {R"({"data":[{"id":"x","attributes":{},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{}}}]})",
+       false},
+      {R"({"data":[{"id":"x","attributes":{"reserve_in_usd":1234.5},"relationships":{"base_token":{"data":{"id":"a"}},"quote_token":{"data":{"id":"b"}}}}]})",
+       false},
       {R"({"data":[],"included":[{"id":"t","attributes":{"address":"0x1","symbol":"A"}}]})", true},
       {R"({"data":[],"included":[{"id":"t","attributes":{"address":"0x1"}}]})", false},
       {R"({"data":[],"included":[{"id":"t","attributes":{"address":"0x1","symbol":"A","name":7}}]})", false},
@@ -131,7 +134,7 @@ TEST(DEXSearch, PrimaryKeepsTheSearchedTokensOfAcceptedRowsWithTheirVenues) {
       {"id":"robinhood_0x0bd7d308f8e1639fab988df18a8011f41eacad73","attributes":{"address":"0x0bd7d308f8e1639fab988df18a8011f41eacad73","symbol":"weth"}},
       {"id":"robinhood_0x2222222222222222222222222222222222222222","attributes":{"address":"0x2222222222222222222222222222222222222222","symbol":"WETH"}},
       {"id":"robinhood_0x3333333333333333333333333333333333333333","attributes":{"address":"0x3333333333333333333333333333333333333333","symbol":"WETH","name":")" +
-                          QByteArray(60, 'n') + R"("}}]})";
+                         QByteArray(60, 'n') + R"("}}]})";
   const QList<TokenMatch> loose = DEXSearch::primary(odd, "WETH");
   ASSERT_EQ(loose.size(), 1);
   EXPECT_EQ(loose[0].id, weth);
@@ -144,9 +147,10 @@ TEST(DEXSearch, PrimaryKeepsTheSearchedTokensOfAcceptedRowsWithTheirVenues) {
 
 TEST(DEXSearch, PrimaryCutsNamesToFortyEightCharacters) {
   const QString name = QString(60, u'n');
-  const QByteArray body = R"({"data":[{"id":"robinhood_0xp","attributes":{},"relationships":{"base_token":{"data":{"id":"robinhood_0x0bd7d308f8e1639fab988df18a8011f41eacad73"}},"quote_token":{"data":{"id":"b"}}}}],
+  const QByteArray body =
+      R"({"data":[{"id":"robinhood_0xp","attributes":{},"relationships":{"base_token":{"data":{"id":"robinhood_0x0bd7d308f8e1639fab988df18a8011f41eacad73"}},"quote_token":{"data":{"id":"b"}}}}],
     "included":[{"id":"robinhood_0x0bd7d308f8e1639fab988df18a8011f41eacad73","attributes":{"address":"0x0bd7d308f8e1639fab988df18a8011f41eacad73","symbol":"WETH","name":")" +
-                         name.toUtf8() + R"("}}]})";
+      name.toUtf8() + R"("}}]})";
   EXPECT_EQ(DEXSearch::primary(body, "WETH").at(0).name, QString(48, u'n'));
 }
 
@@ -160,7 +164,9 @@ TEST(DEXSearch, FallbackReadsRobinhoodPairsBothSides) {
   EXPECT_EQ(matches[1].name, QStringLiteral("WETH"));
   EXPECT_FALSE(matches[1].logo);
   EXPECT_TRUE(DEXSearch::fallback(R"({"pairs":[{"chainId":"Robinhood","baseToken":{"address":")" + weth.toUtf8() +
-                                      R"(","symbol":"WETH"}}]})", "WETH").isEmpty());
+                                      R"(","symbol":"WETH"}}]})",
+                                  "WETH")
+                  .isEmpty());
   EXPECT_TRUE(DEXSearch::fallback("{}", "WETH").isEmpty());
 }
 
@@ -216,8 +222,11 @@ TEST_F(Lookup, FallsThroughToDEXScreener) {
   } cases[] = {
       {"429 then matches", TestHttpReply::json("{}", 429), TestHttpReply::json(dexScreenerSearch()), 2, {}},
       {"429 then empty", TestHttpReply::json("{}", 429), TestHttpReply::json(R"({"pairs":[]})"), 0, 429},
-      {"html then matches", {200, {{"Content-Type", "text/html"}}, "<html>busy</html>"},
-       TestHttpReply::json(dexScreenerSearch()), 2, {}},
+      {"html then matches",
+       {200, {{"Content-Type", "text/html"}}, "<html>busy</html>"},
+       TestHttpReply::json(dexScreenerSearch()),
+       2,
+       {}},
       {"redirect not followed", TestHttpReply::redirect(302, "/ds/latest/dex/search?q=WETH"),
        TestHttpReply::json(R"({"pairs":null})"), 0, 302},
       {"both empty", TestHttpReply::json(R"({"data":[]})"), TestHttpReply::json("{}"), 0, {}},

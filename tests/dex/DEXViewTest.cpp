@@ -68,7 +68,8 @@ struct Page : ::testing::Test {
 
   Model& show() {
     Model& m = p.model();
-    p.view = std::make_unique<DEXView>(m, [this](const QUrl& url) { p.links << url; }, cache);
+    p.view = std::make_unique<DEXView>(
+        m, [this](const QUrl& url) { p.links << url; }, cache);
     view = p.view.get();
     view->resize(388, 640);
     view->show();
@@ -186,8 +187,10 @@ TEST(DEXResults, LooksOfEachStage) {
   EXPECT_TRUE(l.rows.isEmpty());
 
   const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
-  l = DEXResults::look(m, {DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, "https://x/a.png"},
-                                                           {QStringLiteral("0x1111111111111111111111111111111111111111"), "Other", {}, {}, {}}}}});
+  l = DEXResults::look(
+      m, {DEXStage::Contracts{"WETH",
+                              {{weth, "Wrapped Ether", 1234567, {v}, "https://x/a.png"},
+                               {QStringLiteral("0x1111111111111111111111111111111111111111"), "Other", {}, {}, {}}}}});
   EXPECT_EQ(l.title, QStringLiteral("$WETH"));
   ASSERT_EQ(l.rows.size(), 2);
   EXPECT_EQ(l.rows[0].liquidity, QStringLiteral("Liquidity · $1.23M"));
@@ -281,7 +284,8 @@ TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
   DEXFixture p;
   Model& m = p.model();
   p.f.app.freeXOn = true;
-  m.dex->evidence = VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
+  m.dex->evidence =
+      VerifiedPost{{.screen_name = QStringLiteral("Alice")}, XResult::Post{QStringLiteral("1790000000000000001")}};
   openAuthor(m, QStringLiteral("alice"));
   openAuthor(m, QStringLiteral("bob"));
   p.f.app.freeXOn = false;
@@ -294,4 +298,3 @@ TEST(DEXFlow, OpenAuthorReviewsTheVerifiedPostOnlyWhenItIsTheirs) {
 }
 
 }  // namespace
-

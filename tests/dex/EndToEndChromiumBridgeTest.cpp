@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
 #include <sys/prctl.h>
 
 namespace {
@@ -55,12 +56,14 @@ TEST(EndToEndChromiumBridge, TheExtensionsTokenReachesTheRunningApp) {
 
   const QString extension = home.filePath("extension");
   ASSERT_TRUE(writeFile(extension + "/manifest.json", QByteArray(R"({
-  "manifest_version": 3, "name": "Veltrax bridge check", "version": "1.0", "key": ")") + developmentKey + R"(",
+  "manifest_version": 3, "name": "Veltrax bridge check", "version": "1.0", "key": ")") +
+                                                          developmentKey + R"(",
   "permissions": ["nativeMessaging"], "host_permissions": ["http://127.0.0.1/*"],
   "background": {"service_worker": "background.js"}
 })"));
   ASSERT_TRUE(writeFile(extension + "/background.js", QByteArray(R"(
-const report = (text) => fetch("http://127.0.0.1:)") + QByteArray::number(server.port()) + R"(/reply?" + encodeURIComponent(text));
+const report = (text) => fetch("http://127.0.0.1:)") + QByteArray::number(server.port()) +
+                                                          R"(/reply?" + encodeURIComponent(text));
 chrome.runtime.sendNativeMessage("app.veltrax.dex", {asset: "$WETH"}, (reply) => {
   report(chrome.runtime.lastError ? "error " + chrome.runtime.lastError.message : JSON.stringify(reply));
 });
@@ -72,7 +75,8 @@ chrome.runtime.sendNativeMessage("app.veltrax.dex", {asset: "$WETH"}, (reply) =>
   ASSERT_TRUE(VedezeRUR::connected(manifests[0], binary));
   QStringList assets;
   auto port = LocalPort::listen(VedezeRUR::portName(binary), [&](quint32 id, const QByteArray& data) {
-    return VedezeRUR::receive(id, data, [] { return true; }, [&](QString v) { assets << v; }, [](YouTubeClip) {});
+    return VedezeRUR::receive(
+        id, data, [] { return true; }, [&](QString v) { assets << v; }, [](YouTubeClip) {});
   });
   ASSERT_TRUE(port);
 
@@ -84,8 +88,8 @@ chrome.runtime.sendNativeMessage("app.veltrax.dex", {asset: "$WETH"}, (reply) =>
   browser.setProcessEnvironment(env);
   browser.setProgram(chromium);
   browser.setArguments({"--no-first-run", "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                        "--disable-features=DisableLoadExtensionCommandLineSwitch", "--disable-sync",
-                        "--no-sandbox", "--load-extension=" + extension, "about:blank"});
+                        "--disable-features=DisableLoadExtensionCommandLineSwitch", "--disable-sync", "--no-sandbox",
+                        "--load-extension=" + extension, "about:blank"});
   browser.setStandardOutputFile(QProcess::nullDevice());
   browser.setStandardErrorFile(home.filePath("chromium.log"));
   browser.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

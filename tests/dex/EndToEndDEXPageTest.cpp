@@ -20,10 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xlib.h>
@@ -86,8 +86,8 @@ protected:
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(binary, {"--background"});
     ASSERT_TRUE(app.waitForStarted(waitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).isEmpty(); },
-                                waitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !QDir(home.filePath("run")).entryList({"veltrax.*"}, QDir::System).isEmpty(); }, waitMs));
   }
 
   // A second process hands the link over, as a browser would.
@@ -188,7 +188,8 @@ QList<int> gridRows(const QImage& shot, int count, int* left, int* right = nullp
 // 72 five-minute candles ending now: rising on even indices, falling on odd ones, the volume
 // growing with the index.
 QList<QList<double>> rows72() {
-  const double now = double(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  const double now = double(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
   const double start = std::floor(now / 300) * 300 - 71 * 300;
   QList<QList<double>> rows;
   for (int i = 0; i < 72; ++i) {
@@ -254,7 +255,8 @@ TEST_F(EndToEndDEXPage, ALinkOpensTheTokenAndItsChartStandsOnTheScreen) {
     const double yc = plotTop + (s.y(c.open) + s.y(c.close)) / 2;
     const QColor expected = c.close >= c.open ? gain() : loss();
     EXPECT_TRUE(near(shot.pixel(int(xc), int(yc)), expected, 12))
-        << "candle " << i << " at " << xc << "," << yc << ": " << QColor(shot.pixel(int(xc), int(yc))).name().toStdString();
+        << "candle " << i << " at " << xc << "," << yc << ": "
+        << QColor(shot.pixel(int(xc), int(yc))).name().toStdString();
     // Its volume bar: the candle's colour at 0.42 over the panel's black.
     const double vh = c.volume / s.vmax * 28;
     const QRgb bar = shot.pixel(int(xc), int(plotTop + height - 20 - vh / 2));

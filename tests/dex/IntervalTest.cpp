@@ -1,7 +1,7 @@
 // Candle lengths, the candle plausibility rules, and pools turned into venues.
-#include "model/Candle.h"
 #include "dex/Interval.h"
 #include "dex/Pools.h"
+#include "model/Candle.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,10 @@ TEST(Interval, CasesQueriesAndTitles) {
     const char* query;
     const char* fallback;
   };
-  const Case cases[] = {{Interval::minute, 1, "minute?aggregate=1", "1m"},   {Interval::five, 5, "minute?aggregate=5", "5m"},
-                        {Interval::fifteen, 15, "minute?aggregate=15", "15m"}, {Interval::hour, 60, "hour?aggregate=1", "1h"},
-                        {Interval::fourHours, 240, "hour?aggregate=4", "4h"},  {Interval::day, 1440, "day?aggregate=1", "1D"}};
+  const Case cases[] = {
+      {Interval::minute, 1, "minute?aggregate=1", "1m"},     {Interval::five, 5, "minute?aggregate=5", "5m"},
+      {Interval::fifteen, 15, "minute?aggregate=15", "15m"}, {Interval::hour, 60, "hour?aggregate=1", "1h"},
+      {Interval::fourHours, 240, "hour?aggregate=4", "4h"},  {Interval::day, 1440, "day?aggregate=1", "1D"}};
   ASSERT_EQ(Interval::allCases().size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -50,32 +51,34 @@ TEST(Candle, RefusesMalformedAndImplausibleRows) {
   };
   const Case cases[] = {
       {{1700000000, 2, 3, 1, 2.5, 10}, true},
-      {{1700000000, 2, 3, 1, 2.5}, false},               // five numbers
-      {{1700000000, 2, 3, 1, 2.5, 10, 99}, true},        // a seventh is ignored
-      {{1700000000, 2, 3, 1, 2.5, 10, nan}, false},      // but must be finite
+      {{1700000000, 2, 3, 1, 2.5}, false},           // five numbers
+      {{1700000000, 2, 3, 1, 2.5, 10, 99}, true},    // a seventh is ignored
+      {{1700000000, 2, 3, 1, 2.5, 10, nan}, false},  // but must be finite
       {{1700000000, nan, 3, 1, 2.5, 10}, false},
       {{1700000000, 2, inf, 1, 2.5, 10}, false},
       {{0, 2, 3, 1, 2.5, 10}, false},
       {{-1, 2, 3, 1, 2.5, 10}, false},
       {{4102444800, 2, 3, 1, 2.5, 10}, false},
       {{4102444799, 2, 3, 1, 2.5, 10}, true},
-      {{1700000000, 2, 3, 0, 2.5, 10}, false},           // low 0
-      {{1700000000, 2, 3, 2.1, 2.5, 10}, false},         // low above open
-      {{1700000000, 2, 3, 1, 0.5, 10}, false},           // low above close
-      {{1700000000, 2, 2.5, 1, 2.5, 10}, true},          // high equal to the larger
+      {{1700000000, 2, 3, 0, 2.5, 10}, false},    // low 0
+      {{1700000000, 2, 3, 2.1, 2.5, 10}, false},  // low above open
+      {{1700000000, 2, 3, 1, 0.5, 10}, false},    // low above close
+      {{1700000000, 2, 2.5, 1, 2.5, 10}, true},   // high equal to the larger
       {{1700000000, 2, 2.4, 1, 2.5, 10}, false},
       {{1700000000, 2, 1e100, 1, 2.5, 10}, false},
       {{1700000000, 2, 3, 1, 2.5, 0}, true},
       {{1700000000, 2, 3, 1, 2.5, -1}, false},
-      {{1700000000, 4, 4, 4, 4, 0}, true},               // flat
+      {{1700000000, 4, 4, 4, 4, 0}, true},  // flat
   };
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Candle::from(cases[i].row).has_value(), cases[i].made) << "row " << i;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Candle::from(cases[i].row).has_value(), cases[i].made) << "row " << i;
   const Candle c = *Candle::from({1700000000.5, 2, 3, 1, 2.5, 10, 7});
   EXPECT_DOUBLE_EQ(secondsSince1970(c.date), 1700000000.5);
   EXPECT_EQ(std::tie(c.open, c.high, c.low, c.close, c.volume), std::make_tuple(2.0, 3.0, 1.0, 2.5, 10.0));
 }
 
-Pools::Pool pool(QString base, QString quote, QString address = QStringLiteral("0xAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")) {
+Pools::Pool pool(QString base, QString quote,
+                 QString address = QStringLiteral("0xAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")) {
   Pools::Pool p;
   p.address = std::move(address);
   p.name = QStringLiteral("A / B");
@@ -113,17 +116,20 @@ TEST(Venue, SideAddressAndExchange) {
   EXPECT_FALSE(Pools::venue(pool(other, other), token));
   EXPECT_FALSE(Pools::venue(pool(key, other), token.toUpper().replace("0X", "0x")));
 
-  for (const char* address : {"0x" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
+  for (const char* address : {"0x"
+                              "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
     EXPECT_TRUE(Pools::venue(pool(key, other, address), token));
-  for (const char* address : {"0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                              "0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag"})
+  for (const char* address :
+       {"0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        "0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag"})
     EXPECT_FALSE(Pools::venue(pool(key, other, address), token)) << address;
 
   struct Dex {
     const char* id;
     const char* name;
   };
-  for (const Dex& d : {Dex{"pancake-swap", "Pancake Swap"}, Dex{"-robinhood", ""}, Dex{"ALPHA-beta-robinhood", "Alpha Beta"}}) {
+  for (const Dex& d :
+       {Dex{"pancake-swap", "Pancake Swap"}, Dex{"-robinhood", ""}, Dex{"ALPHA-beta-robinhood", "Alpha Beta"}}) {
     Pools::Pool p = pool(key, other);
     p.dex = d.id;
     EXPECT_EQ(Pools::venue(p, token)->exchange, QString::fromLatin1(d.name)) << d.id;

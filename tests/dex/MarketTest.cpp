@@ -26,14 +26,16 @@ QByteArray poolsPath(const QString& token = weth) {
   return "/gt/api/v2/networks/robinhood/tokens/" + token.toUtf8() + "/pools";
 }
 QByteArray candlesPath(const QString& pool, const char* query = "minute?aggregate=5", const char* side = "base") {
-  return "/gt/api/v2/networks/robinhood/pools/" + pool.toUtf8() + "/ohlcv/" + query + "&limit=72&currency=usd&token=" + side;
+  return "/gt/api/v2/networks/robinhood/pools/" + pool.toUtf8() + "/ohlcv/" + query +
+         "&limit=72&currency=usd&token=" + side;
 }
 
 class MarketTest : public ::testing::Test {
 protected:
   MarketTest() {
-    market = std::make_unique<Market>(MarketParts{&client, &clock, server.url("/gt"),
-                                                  [this](QString address, CancelToken token) { return quote(address, token); }});
+    market = std::make_unique<Market>(
+        MarketParts{&client, &clock, server.url("/gt"),
+                    [this](QString address, CancelToken token) { return quote(address, token); }});
   }
 
   // The quote reads wait until the test answers them.
@@ -66,7 +68,9 @@ protected:
     for (const auto& r : server.requests()) out << r.path;
     return out;
   }
-  bool settle() { return QTest::qWaitFor([&] { return !market->busy.get(); }, 5000); }
+  bool settle() {
+    return QTest::qWaitFor([&] { return !market->busy.get(); }, 5000);
+  }
   // Moves the fake clock and lets what it started reach the server and back.
   void advance(double seconds) {
     clock.advance(Seconds(seconds));
@@ -87,8 +91,9 @@ TEST_F(MarketTest, LoadsPoolsByReserveAndShowsTheFirstPoolWithCandles) {
   QList<QList<double>> rows = candleRows(5);
   std::reverse(rows.begin(), rows.end());    // newest first, as the API sends them
   rows.append({rows[2][0], 1, 1, 1, 1, 0});  // a repeated time keeps the first row
-  server.serve("GET", candlesPath(poolA), TestHttpReply::json(candlesReply(weth.toUpper().replace("0X", "0x"), rows,
-                                                                           "ABCDEFGHIJKLMNOPQRSTU", "QRSTUVWXYZABCDEFG")));
+  server.serve("GET", candlesPath(poolA),
+               TestHttpReply::json(candlesReply(weth.toUpper().replace("0X", "0x"), rows, "ABCDEFGHIJKLMNOPQRSTU",
+                                                "QRSTUVWXYZABCDEFG")));
   market->select(QStringLiteral("0x0BD7D308F8E1639FAB988DF18A8011F41EACAD73"));
   EXPECT_EQ(market->token(), weth);
   EXPECT_TRUE(market->busy.get());
@@ -178,11 +183,17 @@ TEST_F(MarketTest, FailuresNameTheirCause) {
   const QString network = QStringLiteral("Could not reach GeckoTerminal.");
   const QString missing = QStringLiteral("No pool found on Robinhood Chain. Check the network and token address.");
   const Case cases[] = {
-      {"no pools", [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json(poolsReply({}))); }, missing,
+      {"no pools",
+       [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json(poolsReply({}))); },
+       missing,
        {poolsPath()}},
-      {"pools 404", [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json("{}", 404)); }, missing,
+      {"pools 404",
+       [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json("{}", 404)); },
+       missing,
        {poolsPath()}},
-      {"pools 500", [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json("{}", 500)); }, network,
+      {"pools 500",
+       [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json("{}", 500)); },
+       network,
        {poolsPath()}},
       {"pools not the document",
        [](TestHttpServer& s) { s.serve("GET", poolsPath(), TestHttpReply::json(R"({"data":[{"attributes":{}}]})")); },
@@ -190,16 +201,20 @@ TEST_F(MarketTest, FailuresNameTheirCause) {
        {poolsPath()}},
       {"first 404, second has candles",
        [](TestHttpServer& s) {
-         s.serve("GET", poolsPath(), TestHttpReply::json(poolsReply({{poolA, "3", weth, usdc}, {poolB, "2", usdc, weth}})));
+         s.serve("GET", poolsPath(),
+                 TestHttpReply::json(poolsReply({{poolA, "3", weth, usdc}, {poolB, "2", usdc, weth}})));
          s.serve("GET", candlesPath(poolA), TestHttpReply::json("{}", 404));
-         s.serve("GET", candlesPath(poolB, "minute?aggregate=5", "quote"), TestHttpReply::json(candlesReply(weth, candleRows(2))));
+         s.serve("GET", candlesPath(poolB, "minute?aggregate=5", "quote"),
+                 TestHttpReply::json(candlesReply(weth, candleRows(2))));
        },
        QString(),
        {poolsPath(), candlesPath(poolA), candlesPath(poolB, "minute?aggregate=5", "quote")}},
       {"only empty lists, a fourth pool never asked",
        [](TestHttpServer& s) {
          s.serve("GET", poolsPath(),
-                 TestHttpReply::json(poolsReply({{poolA, "4", weth, usdc}, {poolB, "3", weth, usdc}, {poolC, "2", weth, usdc},
+                 TestHttpReply::json(poolsReply({{poolA, "4", weth, usdc},
+                                                 {poolB, "3", weth, usdc},
+                                                 {poolC, "2", weth, usdc},
                                                  {poolD, "1", weth, usdc}})));
          for (const QString& p : {poolA, poolB, poolC, poolD})
            s.serve("GET", candlesPath(p), TestHttpReply::json(candlesReply(weth, {{0, 1, 1, 1, 1, 1}})));
@@ -229,9 +244,8 @@ TEST_F(MarketTest, FailuresNameTheirCause) {
     TestHttpServer server;
     NetworkHttpClient client(clock);
     c.serve(server);
-    Market m(MarketParts{&client, &clock, server.url("/gt"), [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> {
-                           co_return std::nullopt;
-                         }});
+    Market m(MarketParts{&client, &clock, server.url("/gt"),
+                         [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> { co_return std::nullopt; }});
     m.select(weth);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.busy.get(); }, 5000)) << c.what;
     EXPECT_EQ(m.issue.get(), c.issue) << c.what;
@@ -304,8 +318,9 @@ TEST_F(MarketTest, SelectingKeepsOrClearsWhatIsOnView) {
 
 TEST_F(MarketTest, StopDuringALoadWritesNothingAndLeavesNothingScheduled) {
   standardPools();
-  server.serve("GET", candlesPath(poolA),
-               {200, {{"Content-Type", "application/json"}}, candlesReply(weth, candleRows(3)), std::chrono::milliseconds(300)});
+  server.serve(
+      "GET", candlesPath(poolA),
+      {200, {{"Content-Type", "application/json"}}, candlesReply(weth, candleRows(3)), std::chrono::milliseconds(300)});
   market->select(weth);
   ASSERT_TRUE(server.waitUntil([&] { return server.requests().size() == 2; }));
   market->stop();
@@ -324,7 +339,8 @@ TEST_F(MarketTest, StopDuringALoadWritesNothingAndLeavesNothingScheduled) {
 }
 
 TEST_F(MarketTest, TheQuoteStandsInWhileNoCandlesAreOnView) {
-  server.serve("GET", poolsPath(), {200, {{"Content-Type", "application/json"}}, poolsReply({}), std::chrono::milliseconds(50)});
+  server.serve("GET", poolsPath(),
+               {200, {{"Content-Type", "application/json"}}, poolsReply({}), std::chrono::milliseconds(50)});
   market->select(weth);
   advance(0.8);
   EXPECT_TRUE(quoteReads.isEmpty());
@@ -359,7 +375,8 @@ TEST_F(MarketTest, TheQuoteStandsInWhileNoCandlesAreOnView) {
 TEST_F(MarketTest, SnapshotsAndQuotesAreBounded) {
   // 25 tokens, each with candles: the 25th store drops the oldest snapshot.
   QStringList tokens;
-  for (int i = 0; i < 25; ++i) tokens << QStringLiteral("0x") + QString(38, u'a') + QStringLiteral("%1").arg(i, 2, 16, QChar(u'0'));
+  for (int i = 0; i < 25; ++i)
+    tokens << QStringLiteral("0x") + QString(38, u'a') + QStringLiteral("%1").arg(i, 2, 16, QChar(u'0'));
   for (const QString& t : tokens) {
     server.serve("GET", poolsPath(t), TestHttpReply::json(poolsReply({{poolA, "1", t, usdc}})));
   }

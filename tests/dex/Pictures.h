@@ -38,9 +38,9 @@ inline QByteArray png(int w, int h) {
 inline QByteArray jpegTurned(const QImage& image) {
   const QByteArray plain = encode(image, "JPEG", 95);
   QByteArray tiff("MM\0*\0\0\0\x08", 8);
-  tiff += QByteArray("\0\x01", 2);                                 // one entry
-  tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);    // Orientation, SHORT, 1, value 6
-  tiff += QByteArray("\0\0\0\0", 4);                               // no next IFD
+  tiff += QByteArray("\0\x01", 2);                               // one entry
+  tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);  // Orientation, SHORT, 1, value 6
+  tiff += QByteArray("\0\0\0\0", 4);                             // no next IFD
   const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
   const int length = int(payload.size()) + 2;
   QByteArray segment("\xFF\xE1", 2);

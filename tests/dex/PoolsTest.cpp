@@ -48,9 +48,11 @@ TEST(Pools, DecodesWholeOrNotAtAll) {
       {"h24 a number", onePool(base + R"(, "volume_usd": {"h24": 5}})"), false},
       {"name missing", onePool(R"({"address": "0xaa"})"), false},
       {"address null", onePool(R"({"address": null, "name": "A"})"), false},
-      {"no dex", onePool(base + "}", R"({"base_token": {"data": {"id": "a"}}, "quote_token": {"data": {"id": "b"}}})"), false},
+      {"no dex", onePool(base + "}", R"({"base_token": {"data": {"id": "a"}}, "quote_token": {"data": {"id": "b"}}})"),
+       false},
       {"base data null",
-       onePool(base + "}", R"({"base_token": {"data": null}, "quote_token": {"data": {"id": "b"}}, "dex": {"data": {"id": "c"}}})"),
+       onePool(base + "}",
+               R"({"base_token": {"data": null}, "quote_token": {"data": {"id": "b"}}, "dex": {"data": {"id": "c"}}})"),
        false},
       {"data not an array", R"({"data": {}})", false},
       {"no data", R"({"meta": {}})", false},
@@ -73,7 +75,8 @@ TEST(Pools, DecodesWholeOrNotAtAll) {
 }
 
 TEST(History, DecodesTheRowsAndTheirTokens) {
-  const History h = History::decode(candlesReply(weth, {{1700000000, 1, 2, 0.5, 1.5, 10}, {1700000060, 2, 3, 1, 2, 0, 7}, {5, 1}}));
+  const History h =
+      History::decode(candlesReply(weth, {{1700000000, 1, 2, 0.5, 1.5, 10}, {1700000060, 2, 3, 1, 2, 0, 7}, {5, 1}}));
   EXPECT_EQ(h.ohlcv_list.size(), 3);
   EXPECT_EQ(h.ohlcv_list[1].size(), 7);
   EXPECT_EQ(h.base.address, weth);
@@ -82,10 +85,11 @@ TEST(History, DecodesTheRowsAndTheirTokens) {
   EXPECT_EQ(History::decode(candlesReply(weth, {{1, 2, 3, 4, 5, 6}})).ohlcv_list[0], (QList<double>{1, 2, 3, 4, 5, 6}));
   EXPECT_TRUE(History::decode(candlesReply(weth, {})).ohlcv_list.isEmpty());
 
-  for (QByteArray broken : {candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("[1,2", "[null,2"),
-                            candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("[1,2", "[\"1\",2"),
-                            candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("\"meta\"", "\"other\""),
-                            candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("\"symbol\": \"USDC\"", "\"name2\": \"USDC\"")})
+  for (QByteArray broken :
+       {candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("[1,2", "[null,2"),
+        candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("[1,2", "[\"1\",2"),
+        candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("\"meta\"", "\"other\""),
+        candlesReply(weth, {{1, 2, 3, 4, 5, 6}}).replace("\"symbol\": \"USDC\"", "\"name2\": \"USDC\"")})
     EXPECT_THROW(History::decode(broken), JsonError) << broken.left(80).toStdString();
 }
 

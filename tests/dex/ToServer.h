@@ -10,7 +10,8 @@ public:
   ToServer(Clock& clock, TestHttpServer& server) : inner(clock), server(server) {}
   QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override {
     const QUrl asked = request.url;
-    request.url = server.url(asked.path(QUrl::FullyEncoded) + (asked.hasQuery() ? "?" + asked.query(QUrl::FullyEncoded) : ""));
+    request.url =
+        server.url(asked.path(QUrl::FullyEncoded) + (asked.hasQuery() ? "?" + asked.query(QUrl::FullyEncoded) : ""));
     HttpResponse response = co_await inner.send(request, token);
     response.url = asked;
     co_return response;
@@ -18,4 +19,3 @@ public:
   NetworkHttpClient inner;
   TestHttpServer& server;
 };
-

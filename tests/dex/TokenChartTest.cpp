@@ -29,20 +29,23 @@ QList<Candle> bars(int n = 12) {
   for (int i = 0; i < n; ++i) {
     const double base = 10 + i % 4;
     const bool up = i % 2 == 0;
-    out << *Candle::from({1'800'000'000.0 + i * 300, up ? base : base + 2, base + 3, base - 1, up ? base + 2 : base, 100.0 + i});
+    out << *Candle::from(
+        {1'800'000'000.0 + i * 300, up ? base : base + 2, base + 3, base - 1, up ? base + 2 : base, 100.0 + i});
   }
   return out;
 }
 
 Venue venue(std::optional<double> change = 3.456, std::optional<double> cap = 2'500'000) {
-  return {QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 50000.25, 2400, cap, change};
+  return {
+      QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 50000.25, 2400, cap, change};
 }
 
 struct Card : ::testing::Test {
   FakeClock clock;
   OfflineHttpClient offline;
-  Market market{MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
-                            [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> { co_return std::nullopt; }}};
+  Market market{
+      MarketParts{&offline, &clock, QUrl("http://127.0.0.1:9"),
+                  [](QString, CancelToken) -> QCoro::Task<std::optional<DEXQuote>> { co_return std::nullopt; }}};
   DEXArtworkCache cache{offline, clock};
   QList<QUrl> opened;
 };
@@ -196,7 +199,8 @@ TEST_F(Card, DrawnOffscreenWithThePlotWhereItsScaleSays) {
     EXPECT_EQ(pixel(s.step * (i + 0.5), (s.y(c.open) + s.y(c.close)) / 2), colour) << i;
     const double vh = c.volume / s.vmax * 28;
     const QColor bar = pixel(s.step * (i + 0.5), plot->height() - 20 - vh / 2);
-    EXPECT_TRUE(near(bar, QColor(int(colour.red() * 0.42), int(colour.green() * 0.42), int(colour.blue() * 0.42)), 4)) << i;
+    EXPECT_TRUE(near(bar, QColor(int(colour.red() * 0.42), int(colour.green() * 0.42), int(colour.blue() * 0.42)), 4))
+        << i;
   }
 
   // Hovering the plot changes the price row; the interval buttons only ask for an interval.

@@ -1,23 +1,22 @@
 #include "dex/VedezeRUR.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
+#include "support/TinyDisk.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/ScopedEnv.h"
-#include "support/TinyDisk.h"
-
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <functional>
 #include <future>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,20 +27,27 @@ QByteArray frame(const QByteArray& payload, std::optional<quint32> announced = s
   return QByteArray(reinterpret_cast<const char*>(&length), 4) + payload;
 }
 
-QByteArray assetMessage(const QString& value) { return "{\"asset\":\"" + value.toUtf8() + "\"}"; }
+QByteArray assetMessage(const QString& value) {
+  return "{\"asset\":\"" + value.toUtf8() + "\"}";
+}
 QByteArray clipMessage(const char* id, const char* start) {
   return QByteArray("{\"youtube\":\"") + id + "\",\"start\":\"" + start + "\"}";
 }
 // Pads a message with white space inside the object up to `size` bytes.
-QByteArray padded(QByteArray message, qsizetype size) { return message.insert(1, QByteArray(size - message.size(), ' ')); }
+QByteArray padded(QByteArray message, qsizetype size) {
+  return message.insert(1, QByteArray(size - message.size(), ' '));
+}
 
 const QString address = QStringLiteral("0xAbCdEf0123456789aBcDeF0123456789ABCDEFab");
 
-QString escapedSlashes(QString s) { return s.replace(u'/', QStringLiteral("\\/")); }
+QString escapedSlashes(QString s) {
+  return s.replace(u'/', QStringLiteral("\\/"));
+}
 
 TEST(VedezeRUR, NamesThePortAfterTheUserAndTheExecutablesPath) {
   EXPECT_EQ(VedezeRUR::name, QStringLiteral("app.veltrax.dex"));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("\\Achrome-extension://[a-p]{32}/\\z")).match(VedezeRUR::origin).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("\\Achrome-extension://[a-p]{32}/\\z")).match(VedezeRUR::origin).hasMatch())
       << VedezeRUR::origin;
   const QString uid = QString::number(::getuid());
   EXPECT_EQ(VedezeRUR::portName(QStringLiteral("/opt/veltrax/bin/veltrax")),
@@ -145,7 +151,8 @@ TEST(VedezeRUR, AManifestWriteRefusedPastAFileSizeLeavesTheOldOne) {
 TEST(VedezeRUR, ToggleLeavesAForeignFileAndNamesNoRelativePath) {
   QTemporaryDir dir;
   const QStringList at{dir.filePath("a/app.veltrax.dex.json"), dir.filePath("b/app.veltrax.dex.json")};
-  const QByteArray foreign = R"({"name":"app.veltrax.dex","path":"/usr/bin/other","type":"stdio","allowed_origins":["chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"]})";
+  const QByteArray foreign =
+      R"({"name":"app.veltrax.dex","path":"/usr/bin/other","type":"stdio","allowed_origins":["chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"]})";
   writeFile(at[1], foreign);
   EXPECT_EQ(VedezeRUR::toggle(at), "Another program's file is in the way: " + at[1]);
   EXPECT_EQ(readFile(at[1]), foreign);
@@ -303,7 +310,7 @@ TEST_F(Bridge, RelayRefusesBadFramesWithoutReadingFurther) {
       {frame("rest", 0), "rest"},
       {frame(long97), long97},
       {frame(valid, 0xFFFFFFFF), valid},
-      {QByteArray("\x05\x00", 2), {}},      // short header
+      {QByteArray("\x05\x00", 2), {}},           // short header
       {frame(valid.left(5), valid.size()), {}},  // the input ends early
   };
   for (const auto& c : cases) {

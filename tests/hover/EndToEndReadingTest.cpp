@@ -6,8 +6,8 @@
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChildProcess.h"
 #include "support/Openbox.h"
-#include "support/SessionBus.h"
 #include "support/QtPrinters.h"
+#include "support/SessionBus.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"
 
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+
 #include <unistd.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -32,12 +33,12 @@ namespace {
 constexpr int waitMs = 20000;
 const QString address = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
-#define REQUIRE(tool)                                                                            \
-  do {                                                                                           \
-    if (ChildProcess::find(tool).isEmpty()) {                                                    \
-      if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed";                \
-      GTEST_SKIP() << tool << " is not installed (tools/setup installs it)";                     \
-    }                                                                                            \
+#define REQUIRE(tool)                                                             \
+  do {                                                                            \
+    if (ChildProcess::find(tool).isEmpty()) {                                     \
+      if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed"; \
+      GTEST_SKIP() << tool << " is not installed (tools/setup installs it)";      \
+    }                                                                             \
   } while (false)
 
 class EndToEndReading : public ::testing::Test {
@@ -84,7 +85,8 @@ protected:
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success && data) {
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+        data) {
       const auto* windows = reinterpret_cast<unsigned long*>(data);
       for (unsigned long i = 0; i < items && !found; ++i) {
         unsigned char* p = nullptr;
@@ -92,8 +94,8 @@ protected:
         Atom t = 0;
         int f = 0;
         if (XGetWindowProperty(dpy, windows[i], XInternAtom(dpy, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &t,
-                               &f, &n, &left, &p) == Success && p && n == 1 &&
-            qint64(*reinterpret_cast<unsigned long*>(p) & 0xFFFFFFFFul) == pid) {
+                               &f, &n, &left, &p) == Success &&
+            p && n == 1 && qint64(*reinterpret_cast<unsigned long*>(p) & 0xFFFFFFFFul) == pid) {
           XWindowAttributes a{};
           int x = 0, y = 0;
           Window child = 0;
@@ -151,12 +153,12 @@ protected:
   }
 
   HoverRead read(qint64 pid, QPointF topLeft, bool dex = true, bool video = false) {
-    return onReader<HoverRead>([&] { return HoverText::read(*reader, {topLeft.x(), 480 - topLeft.y()}, 480, pid, dex, video); });
+    return onReader<HoverRead>([&] {
+      return HoverText::read(*reader, {topLeft.x(), 480 - topLeft.y()}, 480, pid, dex, video);
+    });
   }
 
-  bool startZenity(const QStringList& arguments) {
-    return zenity.start(ChildProcess::find("zenity"), arguments, env);
-  }
+  bool startZenity(const QStringList& arguments) { return zenity.start(ChildProcess::find("zenity"), arguments, env); }
 
   XvfbServer server;
   Openbox wm;
@@ -173,7 +175,8 @@ TEST_F(EndToEndReading, ZenityLabelsGiveTheirTokensWithTheirExtents) {
   ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
 
   const qsizetype at = text.indexOf(address);
-  for (const auto& [range, value] : {std::pair{AXRange{3, 5}, QStringLiteral("$WETH")}, std::pair{AXRange{at, 42}, address}}) {
+  for (const auto& [range, value] :
+       {std::pair{AXRange{3, 5}, QStringLiteral("$WETH")}, std::pair{AXRange{at, 42}, address}}) {
     const auto point = middle(label->first, AXRange{range.location + range.length / 2, 1});
     ASSERT_TRUE(point) << value;
     const HoverRead hit = read(zenity.pid(), *point);
@@ -195,13 +198,15 @@ TEST_F(EndToEndReading, EntriesAndPasswordsStayUnread) {
   zenity.stop();
 
   ASSERT_TRUE(startZenity({"--password"}));
-  const auto secret = find(zenity.pid(), [&](const AXElement& e) { return text(e, "AXSubrole") == "AXSecureTextField"; });
+  const auto secret =
+      find(zenity.pid(), [&](const AXElement& e) { return text(e, "AXSubrole") == "AXSecureTextField"; });
   ASSERT_TRUE(secret) << "no password field on the accessibility bus";
   EXPECT_EQ(read(zenity.pid(), secret->second).kind, HoverRead::Kind::blocked);
 }
 
 TEST_F(EndToEndReading, AMarkupLinkToAClipGivesTheCanonicalClip) {
-  ASSERT_TRUE(startZenity({"--info", "--text", "<a href=\"https://youtu.be/M7lc1UVf-VE?t=90&amp;si=x\">Watch the clip</a>"}));
+  ASSERT_TRUE(
+      startZenity({"--info", "--text", "<a href=\"https://youtu.be/M7lc1UVf-VE?t=90&amp;si=x\">Watch the clip</a>"}));
   const auto label = findText(zenity.pid(), "Watch");
   ASSERT_TRUE(label);
   const auto point = middle(label->first, AXRange{2, 1});
@@ -217,7 +222,8 @@ TEST_F(EndToEndReading, TheAccessibilityCardShowsTheGrantWithinTwoSeconds) {
   ASSERT_TRUE(label);
   EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("Accessibility granted"); }, 5000));
   // Off, then on again as a screen reader turns it on: the card follows within 2 seconds.
-  QDBusMessage off = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
+  QDBusMessage off =
+      QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set");
   off << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(false));
   QDBusConnection::sessionBus().call(off, QDBus::Block, 2000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("needs access"); }, 5000));
@@ -235,19 +241,29 @@ TEST_F(EndToEndReading, ChromiumPagesGiveTextLinksAndButtonsButNotPasswords) {
     GTEST_SKIP() << "chromium is not installed";
   }
   TestHttpServer page;
-  page.serve("GET", "/", {200, {{"Content-Type", "text/html; charset=utf-8"}},
-                          "<!doctype html><html><body style='font: 20px sans-serif; margin: 20px'>"
-                          "<p>Price of $WETH today</p>"
-                          "<p><a href='https://youtu.be/M7lc1UVf-VE'>A clip to watch</a></p>"
-                          "<p><a href='https://www.geckoterminal.com/robinhood/tokens/" + address.toUtf8() +
-                              "'><button style='font-size: 20px'>Open pool</button></a></p>"
-                          "<p><input type='password' value='$WETH secret' style='font-size: 20px'></p>"
-                          "</body></html>"});
+  page.serve("GET", "/",
+             {200,
+              {{"Content-Type", "text/html; charset=utf-8"}},
+              "<!doctype html><html><body style='font: 20px sans-serif; margin: 20px'>"
+              "<p>Price of $WETH today</p>"
+              "<p><a href='https://youtu.be/M7lc1UVf-VE'>A clip to watch</a></p>"
+              "<p><a href='https://www.geckoterminal.com/robinhood/tokens/" +
+                  address.toUtf8() +
+                  "'><button style='font-size: 20px'>Open pool</button></a></p>"
+                  "<p><input type='password' value='$WETH secret' style='font-size: 20px'></p>"
+                  "</body></html>"});
   QTemporaryDir profile;
   QProcessEnvironment browserEnv = env;
   browserEnv.insert("ACCESSIBILITY_ENABLED", "1");
-  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(), "--no-first-run", "--password-store=basic",
-                   "--no-default-browser-check", "--disable-gpu", "--window-position=0,0", "--window-size=640,480",
+  QStringList args{"--force-renderer-accessibility",
+                   "--test-type",
+                   "--user-data-dir=" + profile.path(),
+                   "--no-first-run",
+                   "--password-store=basic",
+                   "--no-default-browser-check",
+                   "--disable-gpu",
+                   "--window-position=0,0",
+                   "--window-size=640,480",
                    "--app=" + page.url("/").toString()};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   ChildProcess browser;
@@ -269,9 +285,8 @@ TEST_F(EndToEndReading, ChromiumPagesGiveTextLinksAndButtonsButNotPasswords) {
   ASSERT_EQ(hit.kind, HoverRead::Kind::hit);
   EXPECT_EQ(hit.asset->value, "https://www.youtube.com/watch?v=M7lc1UVf-VE");
 
-  const auto button = find(pid, [&](const AXElement& e) {
-    return text(e, "AXRole") == "AXButton" && text(e, "AXTitle") == "Open pool";
-  });
+  const auto button = find(
+      pid, [&](const AXElement& e) { return text(e, "AXRole") == "AXButton" && text(e, "AXTitle") == "Open pool"; });
   ASSERT_TRUE(button);
   hit = read(pid, button->second);
   ASSERT_EQ(hit.kind, HoverRead::Kind::hit);

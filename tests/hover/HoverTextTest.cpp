@@ -42,10 +42,14 @@ TEST(HoverText, PrivacyRule) {
     const char* subrole;
     bool editable, hidden, excluded;
   } cases[] = {
-      {"AXTextField", "AXSecureTextField", false, false, true}, {"AXStaticText", "", true, false, true},
-      {"AXStaticText", "", false, false, false},                {"AXStaticText", "", false, true, true},
-      {"AXGroup", "AXSecureThing", false, false, true},         {"AXSearchField", "", false, false, true},
-      {"AXComboBox", "", false, false, true},                   {"AXLink", "", false, false, false},
+      {"AXTextField", "AXSecureTextField", false, false, true},
+      {"AXStaticText", "", true, false, true},
+      {"AXStaticText", "", false, false, false},
+      {"AXStaticText", "", false, true, true},
+      {"AXGroup", "AXSecureThing", false, false, true},
+      {"AXSearchField", "", false, false, true},
+      {"AXComboBox", "", false, false, true},
+      {"AXLink", "", false, false, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(HoverText::excluded(c.role, c.subrole, c.editable, c.hidden), c.excluded) << c.role << " " << c.subrole;
@@ -100,7 +104,7 @@ TEST_F(Reading, FindsTheTokenUnderThePointerWithItsBounds) {
   EXPECT_EQ(weth.asset->rect, QRectF(130, 780, 50, 20));  // y up
   EXPECT_EQ(read(100 + 34 * 10 + 5).asset->value, address);
   EXPECT_EQ(read(105).kind, HoverRead::Kind::empty);  // on the rocket
-  EXPECT_EQ(ax.asked.last(), QPointF(105, 110));       // asked in the top-left space
+  EXPECT_EQ(ax.asked.last(), QPointF(105, 110));      // asked in the top-left space
 }
 
 TEST_F(Reading, RefusesSecretsAndStrangers) {

@@ -2,17 +2,15 @@
 #include "hover/HoverDesk.h"
 #include "hover/HoverPreferences.h"
 #include "hover/HoverWindow.h"
+#include "model/Model.h"
+#include "model/fake/FakeAppActions.h"
+#include "platform/SettingsStore.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TextStrip.h"
 
-#include "model/Model.h"
-#include "model/fake/FakeAppActions.h"
-#include "platform/SettingsStore.h"
-
 #include <QAccessible>
 #include <QLabel>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,10 +19,16 @@ TEST(HoverWindow, SensitiveApps) {
   const struct {
     const char* id;
     bool permitted;
-  } cases[] = {{"com.1password.1password", false}, {"com.apple.Passwords", false}, {"com.google.Chrome", true},
-               {"", false},                        {"org.keepassxc.KeePassXC.desktop", false},
-               {"org.gnome.seahorse.Application.desktop", false}, {"org.kde.kwalletmanager5.desktop", false},
-               {"pinentry-gnome3", false}, {"gcr-prompter.desktop", false}, {"firefox-esr.desktop", true}};
+  } cases[] = {{"com.1password.1password", false},
+               {"com.apple.Passwords", false},
+               {"com.google.Chrome", true},
+               {"", false},
+               {"org.keepassxc.KeePassXC.desktop", false},
+               {"org.gnome.seahorse.Application.desktop", false},
+               {"org.kde.kwalletmanager5.desktop", false},
+               {"pinentry-gnome3", false},
+               {"gcr-prompter.desktop", false},
+               {"firefox-esr.desktop", true}};
   for (const auto& c : cases) EXPECT_EQ(HoverWindow::permitted(QString::fromLatin1(c.id)), c.permitted) << c.id;
 }
 
@@ -34,7 +38,9 @@ TEST(HoverWindow, TheBandAroundThePointer) {
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->second, QRectF(0, 34, 1120, 58));
   EXPECT_EQ(cut->first.height(), 116);
-  EXPECT_EQ(ScreenAsset::recognize(TextRecognizer::system(), cut->first, cut->second, {560, 63}).value_or(ScreenAsset{}).value,
+  EXPECT_EQ(ScreenAsset::recognize(TextRecognizer::system(), cut->first, cut->second, {560, 63})
+                .value_or(ScreenAsset{})
+                .value,
             "$WETH");
   EXPECT_FALSE(HoverWindow::crop(image, {0, 0, 1120, 126}, {5000, 0}));
   // 10 points below the top edge: the band ends at the window's top, 39 high.
@@ -107,8 +113,15 @@ TEST_F(Picker, RefusedPicks) {
 TEST_F(Picker, ReadingTheChosenWindow) {
   picker.choose();
   capture.answer(70);
-  const QImage image = TextStrip{QStringLiteral("$WETH"), QStringLiteral("DejaVu Sans Mono"), 21, 500, Qt::white,
-                                 QColor::fromRgbF(0.098f, 0.098f, 0.098f), 1, 400, 200}
+  const QImage image = TextStrip{QStringLiteral("$WETH"),
+                                 QStringLiteral("DejaVu Sans Mono"),
+                                 21,
+                                 500,
+                                 Qt::white,
+                                 QColor::fromRgbF(0.098f, 0.098f, 0.098f),
+                                 1,
+                                 400,
+                                 200}
                            .render();
   capture.windowImages = {{70, image}};
   engine.lines = {FakeTextRecognizer::line("$WETH", {360, 38, 80, 40})};  // in the band, read at 2x

@@ -1,9 +1,9 @@
+#include "hover/HoverDesk.h"
 #include "hover/HoverWindow.h"
 #include "hover/LensButton.h"
-#include "platform/LensWindow.h"
 #include "hover/VediziVIV.h"
+#include "platform/LensWindow.h"
 #include "platform/Process.h"
-#include "hover/HoverDesk.h"
 #include "support/QtPrinters.h"
 
 #include <QAccessible>
@@ -165,14 +165,14 @@ TEST_F(Lens, HoverReadsShowACardThatGoesWhenThePointerLeaves) {
 TEST_F(Lens, WhatStopsHoverMode) {
   lens.scan(QPointF(700, 400));
   clock.advance(Seconds(0.14));
-  finish();  // a manual note card
+  finish();                                       // a manual note card
   lens.hover({.enabled = true, .images = true});  // every reading switch off
-  EXPECT_TRUE(lens.active());                   // stays: it is no hover card
+  EXPECT_TRUE(lens.active());                     // stays: it is no hover card
   const qint64 generation = lens.hoverGeneration;
   lens.hover({.enabled = true, .images = true});
   EXPECT_GT(lens.hoverGeneration, generation);
 
-  lens.scan(QPointF(700, 400));  // clears
+  lens.scan(QPointF(700, 400));     // clears
   workspace.frontmost->pid = 4242;  // this app in front
   rest(500, 400);
   EXPECT_TRUE(pending.empty() || pending.size() == 1u);
@@ -208,7 +208,7 @@ TEST_F(Lens, UnavailableTextFallsBackToOneCaptureInEachSecondAndATenth) {
   clock.advance(Seconds(0.14));
   EXPECT_EQ(capture.captured.size(), 1);
   EXPECT_EQ(capture.captured[0].height(), 58);  // a band only
-  finish();  // nothing found: no card
+  finish();                                     // nothing found: no card
   EXPECT_FALSE(lens.active());
   input.setPointer({600, 400});
   rest(520, 400, true);
@@ -309,7 +309,8 @@ TEST(LensButton, TheKeysPressTheButtonThatHasTheKeyboard) {
   };
   for (const auto& c : cases) {
     int opens = 0, dismissals = 0;
-    LensButton card(c.asset, "No matches", [&] { ++opens; }, [&] { ++dismissals; });
+    LensButton card(
+        c.asset, "No matches", [&] { ++opens; }, [&] { ++dismissals; });
     QWidget* target = card.focusProxy();
     ASSERT_TRUE(target);
     QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_Space ? " " : "");

@@ -1,5 +1,4 @@
 #include "model/AddressChecksum.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

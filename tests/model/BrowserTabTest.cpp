@@ -1,7 +1,6 @@
+#include "ModelFixture.h"
 #include "model/BrowserTab.h"
 #include "model/Item.h"
-
-#include "ModelFixture.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -43,7 +42,8 @@ TEST(BrowserTab, ScriptsAreWrittenWordForWord) {
 }
 
 ScriptValue row(const QString& id, std::vector<ScriptValue> titles, std::vector<ScriptValue> urls) {
-  return ScriptValue::list({ScriptValue::text(id), ScriptValue::list(std::move(titles)), ScriptValue::list(std::move(urls))});
+  return ScriptValue::list(
+      {ScriptValue::text(id), ScriptValue::list(std::move(titles)), ScriptValue::list(std::move(urls))});
 }
 
 TEST(BrowserTab, ScanSkipsUntitledTabsAndUnreadableWindows) {

@@ -10,9 +10,12 @@ void PrintTo(const DEXInput& input, std::ostream* os) {
   std::visit(
       [os](const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, DEXInput::Token>) *os << "token " << v.value;
-        else if constexpr (std::is_same_v<T, DEXInput::Profile>) *os << "profile " << v.handle;
-        else if constexpr (std::is_same_v<T, DEXInput::Post>) *os << "post " << v.handle << " " << v.id;
+        if constexpr (std::is_same_v<T, DEXInput::Token>)
+          *os << "token " << v.value;
+        else if constexpr (std::is_same_v<T, DEXInput::Profile>)
+          *os << "profile " << v.handle;
+        else if constexpr (std::is_same_v<T, DEXInput::Post>)
+          *os << "post " << v.handle << " " << v.id;
         else {
           *os << "addresses";
           for (const auto& m : v.mentions) *os << " " << m.label << "=" << m.address;
@@ -25,7 +28,9 @@ namespace {
 
 using In = std::optional<DEXInput>;
 const In nothing;
-In token(const QString& v) { return DEXInput::token(v); }
+In token(const QString& v) {
+  return DEXInput::token(v);
+}
 
 const QString mixed = QStringLiteral("0xAbCdEf0123456789aBcDeF0123456789ABCDEFab");
 const QString lower = mixed.toLower();
@@ -33,7 +38,9 @@ const QString other = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73
 const QString zero = QStringLiteral("0x") + QString(40, u'0');
 const QString id19 = QStringLiteral("1790000000000000001");
 
-QString address(int n) { return QStringLiteral("0x%1").arg(n, 40, 16, QChar(u'0')); }
+QString address(int n) {
+  return QStringLiteral("0x%1").arg(n, 40, 16, QChar(u'0'));
+}
 
 TEST(DEXInput, TokenValueCanonicalisesAndRefusesTheZeroAddress) {
   EXPECT_EQ(DEXInput::tokenValue(u" $weth\n"), QStringLiteral("$WETH"));
@@ -313,9 +320,9 @@ TEST(UrlParts, SplitsStrictlyAndKeepsWhatWasWritten) {
   EXPECT_EQ(items[1].value, std::nullopt);
   EXPECT_EQ(p->text(), QStringLiteral("HTTPS://u:p@Host.Example:8443/a%2Fb/?q=%24A+B&n#frag"));
 
-  for (const char16_t* bad : {u"https://x.com/a b", u"https://x.com/a\\b", u"https://x.com/%zz", u"https://x.com/é",
-                              u"https://a@b@x.com/", u"https://x.com:80a/", u"https://x.com/#a#b", u"https://x.com/[1]",
-                              u"https://[::1/"})
+  for (const char16_t* bad :
+       {u"https://x.com/a b", u"https://x.com/a\\b", u"https://x.com/%zz", u"https://x.com/é", u"https://a@b@x.com/",
+        u"https://x.com:80a/", u"https://x.com/#a#b", u"https://x.com/[1]", u"https://[::1/"})
     EXPECT_FALSE(UrlParts::split(bad)) << QString::fromUtf16(bad);
   EXPECT_EQ(UrlParts::split(u"https://x.com:/a")->port, QString());
   EXPECT_EQ(UrlParts::split(u"x.com/alice")->path, QStringLiteral("x.com/alice"));

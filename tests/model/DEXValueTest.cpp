@@ -17,7 +17,7 @@ TEST(DEXValue, ChecksAndCanonicalisesOneValue) {
       {QString::fromUtf8("\u00A0\u2028$a_1\t\u3000"), QStringLiteral("A_1")},  // Unicode white space
       {QStringLiteral("$_a"), QStringLiteral("_A")},
       {QStringLiteral("$abcdefghijklmnop"), QStringLiteral("ABCDEFGHIJKLMNOP")},  // 16
-      {QStringLiteral("$abcdefghijklmnopq"), std::nullopt},                        // 17
+      {QStringLiteral("$abcdefghijklmnopq"), std::nullopt},                       // 17
       {QStringLiteral("$123"), std::nullopt},
       {QStringLiteral("$_"), std::nullopt},
       {QStringLiteral("$"), std::nullopt},

@@ -1,21 +1,20 @@
 // The tab list and the jump against a real headless Chromium with remote debugging, found the way
 // the app finds a user's browser: by its process and its DevToolsActivePort file.
+#include "ModelFixture.h"
 #include "model/BrowserTab.h"
 #include "model/Item.h"
-#include "platform/devtools/DevToolsScriptRunner.h"
 #include "platform/HttpClient.h"
-
+#include "platform/devtools/DevToolsScriptRunner.h"
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-#include "ModelFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 namespace {
@@ -48,8 +47,13 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
   REQUIRE_TOOL(chromium, "chromium");
   QTemporaryDir profile;
   ASSERT_TRUE(profile.isValid());
-  QStringList args{"--headless", "--remote-debugging-port=0", "--user-data-dir=" + profile.path(),
-                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu",
+  QStringList args{"--headless",
+                   "--remote-debugging-port=0",
+                   "--user-data-dir=" + profile.path(),
+                   "--no-first-run",
+                   "--password-store=basic",
+                   "--no-default-browser-check",
+                   "--disable-gpu",
                    "data:text/html,<title>Alpha page</title>"};
   if (::getuid() == 0) args.prepend("--no-sandbox");  // CI runs as root, where the sandbox refuses to start
   ChildProcess browser;
@@ -62,14 +66,22 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !(ports = DevToolsScriptRunner::runningPorts(chrome)).empty(); }, 15000))
       << "no DevTools endpoint found";
   const quint16 port = ports.front();
-  ASSERT_TRUE(awaitTask(get(http, QUrl(QStringLiteral("http://127.0.0.1:%1/json/new?data:text/html,<title>Beta page</title>").arg(port)), "PUT")).get());
+  ASSERT_TRUE(
+      awaitTask(
+          get(http,
+              QUrl(QStringLiteral("http://127.0.0.1:%1/json/new?data:text/html,<title>Beta page</title>").arg(port)),
+              "PUT"))
+          .get());
   // Until a page has loaded, its title is its address.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    const QStringList t = pageTitles(http, port);
-    return t.size() == 2 && t.contains("Alpha page") && t.contains("Beta page");
-  }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QStringList t = pageTitles(http, port);
+        return t.size() == 2 && t.contains("Alpha page") && t.contains("Beta page");
+      },
+      10000));
 
-  auto [tabs, ok] = awaitTask(BrowserTab::scan(&runner, "Google Chrome", "/usr/share/applications/chromium.desktop")).get();
+  auto [tabs, ok] =
+      awaitTask(BrowserTab::scan(&runner, "Google Chrome", "/usr/share/applications/chromium.desktop")).get();
   ASSERT_TRUE(ok);
   QStringList titles;
   for (const Item& t : tabs) titles << t.title;

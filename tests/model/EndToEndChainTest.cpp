@@ -1,23 +1,20 @@
 // The chain head check against a real node: anvil from the build tree's npm folder.
+#include "ModelFixture.h"
 #include "platform/HttpClient.h"
-
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-#include "ModelFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 QString anvilPath() {
-  const QString path =
-      QStringLiteral(VELTRAX_TOOLS_DIR "/npm/node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil");
+  const QString path = QStringLiteral(VELTRAX_TOOLS_DIR "/npm/node_modules/@foundry-rs/anvil-linux-amd64/bin/anvil");
   return QFileInfo(path).isExecutable() ? path : QString();
 }
 
@@ -49,8 +46,8 @@ TEST(EndToEndChain, TheModelReadsTheHeadOfARealNode) {
   for (int start = 0; start < 3 && !ready; ++start) {
     node.stop();
     const quint16 port = freePort();
-    ASSERT_TRUE(node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663",
-                                   "--silent"}));
+    ASSERT_TRUE(
+        node.start(anvil, {"--host", "127.0.0.1", "--port", QString::number(port), "--chain-id", "4663", "--silent"}));
     url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
     while (!ready && node.running() && waited.elapsed() < 40000) {
       ready = awaitTask(rpcStatus(client, url, ask, Seconds(2))).get() == 200;

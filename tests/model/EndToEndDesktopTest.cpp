@@ -1,15 +1,14 @@
 // The Switch list on a real desktop: Xvfb with openbox, two xterm clients of one desktop entry.
+#include "ModelFixture.h"
 #include "platform/AppFiles.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Workspace.h"
-
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
 #include "support/XvfbServer.h"
-#include "ModelFixture.h"
 
 #include <gtest/gtest.h>
 

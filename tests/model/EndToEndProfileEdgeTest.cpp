@@ -6,7 +6,6 @@
 #include "platform/ScriptRunner.h"
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/X11Workspace.h"
-
 #include "support/ChromiumDesktop.h"
 #include "support/EndToEnd.h"
 #include "support/TestHttpServer.h"
@@ -23,7 +22,9 @@ std::string shown(const ProfileEdge::Match& m) {
   return std::to_string(int(m.kind)) + " " + m.handle.toStdString() + " " + m.id.toStdString();
 }
 
-QString text(const ScriptResult& r) { return r.value ? r.value->string : QStringLiteral("<no value>"); }
+QString text(const ScriptResult& r) {
+  return r.value ? r.value->string : QStringLiteral("<no value>");
+}
 
 TEST(EndToEndProfileEdge, ChromiumsFrontTabOpensWhatItShowsAndNothingWhenMinimised) {
   const QString missing = ChromiumDesktop::missingTool();
@@ -52,23 +53,32 @@ TEST(EndToEndProfileEdge, ChromiumsFrontTabOpensWhatItShowsAndNothingWhenMinimis
     }
     // The page reaches the bus some time after it loads.
     ScriptResult last;
-    EXPECT_TRUE(spinUntil([&] {
-      last = awaitTask(tab->read(asked)).value.value_or(ScriptResult{});
-      return last.value == ScriptValue::text(ChromiumDesktop::url(c.path));
-    }, 30s)) << c.path << ": last read " << text(last).toStdString();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+          last = awaitTask(tab->read(asked)).value.value_or(ScriptResult{});
+          return last.value == ScriptValue::text(ChromiumDesktop::url(c.path));
+        },
+        30s))
+        << c.path << ": last read " << text(last).toStdString();
     // The window manager may make the browser's window active some time after it appears.
-    ASSERT_TRUE(spinUntil([&] {
-      const std::optional<RunningApplication> front = workspace.frontmostApplication();
-      return front && front->pid == desktop.pid();
-    }, 20s)) << c.path;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+          const std::optional<RunningApplication> front = workspace.frontmostApplication();
+          return front && front->pid == desktop.pid();
+        },
+        20s))
+        << c.path;
     // A loaded machine can keep the bus from answering within the read's time-out, which reads
     // as `other`; a wrong kind or handle stays wrong until the deadline.
     ProfileEdge::Match seen;
-    EXPECT_TRUE(spinUntil([&] {
-      const auto match = awaitTask(ProfileEdge::read(services));
-      seen = match.finished ? *match.value : ProfileEdge::Match{};
-      return seen == c.match;
-    }, 20s)) << c.path << ": " << shown(seen);
+    EXPECT_TRUE(spinUntil(
+        [&] {
+          const auto match = awaitTask(ProfileEdge::read(services));
+          seen = match.finished ? *match.value : ProfileEdge::Match{};
+          return seen == c.match;
+        },
+        20s))
+        << c.path << ": " << shown(seen);
   }
 
   // Minimised: Chromium's own accessibility states still show the window for seconds, the
@@ -78,11 +88,13 @@ TEST(EndToEndProfileEdge, ChromiumsFrontTabOpensWhatItShowsAndNothingWhenMinimis
   const std::unique_ptr<X11Windows> x = X11Windows::open(desktop.server.name);
   ASSERT_TRUE(x && x->requestMinimize(quint32(front->windowID)));
   const FrontTab::WindowSource windows = FrontTab::systemWindows();
-  ASSERT_TRUE(spinUntil([&] {
-    const auto listed = windows(desktop.pid());
-    return listed && !listed->empty() &&
-           std::all_of(listed->begin(), listed->end(), [](const FrontTab::Window& w) { return w.minimised; });
-  }, 10s));
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        const auto listed = windows(desktop.pid());
+        return listed && !listed->empty() &&
+               std::all_of(listed->begin(), listed->end(), [](const FrontTab::Window& w) { return w.minimised; });
+      },
+      10s));
   EXPECT_EQ(text(awaitTask(tab->read(asked)).value.value_or(ScriptResult{})), QString());
   EXPECT_EQ(awaitTask(ProfileEdge::read(services)).value, ProfileEdge::Match{});
 }

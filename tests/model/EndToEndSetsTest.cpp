@@ -1,13 +1,12 @@
 // A set opened on a real desktop: Xvfb with openbox, a set of xclock and xeyes.
+#include "ModelFixture.h"
 #include "platform/x11/X11Workspace.h"
-
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
 #include "support/Openbox.h"
 #include "support/ScopedEnv.h"
 #include "support/XvfbServer.h"
-#include "ModelFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
+#include "ModelFixture.h"
 #include "model/Index.h"
 #include "model/Item.h"
-
-#include "ModelFixture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +91,8 @@ TEST(Item, OpeningATabReportsEachKindOfFailure) {
                         Case{ScriptResult::Status::failed, QString("Tab changed or unavailable. Try again.")}}) {
     ModelFixture f;
     f.scripts.answer = [&](const FakeScriptRunner::Call&) { return ScriptResult{c.status, std::nullopt}; };
-    Item tab{"Google Chrome-1-1", "B", "b.example", "/apps/chromium.desktop", {}, BrowserTab{"Google Chrome", 1, 2, "B"}};
+    Item tab{"Google Chrome-1-1",      "B", "b.example",
+             "/apps/chromium.desktop", {},  BrowserTab{"Google Chrome", 1, 2, "B"}};
     Opened o;
     tab.open(DesktopServices{&f.workspace, &f.accessibility, &f.scripts, &f.idle, 1}, o.callback());
     QCoreApplication::processEvents();
@@ -106,8 +106,10 @@ TEST(Item, OpeningATabReportsEachKindOfFailure) {
 
 TEST(Index, WindowsSkipUntitledOnesButKeepTheirPositions) {
   ModelFixture f;
-  f.accessibility.windows[31] = {{1, QString(), false, true}, {2, QString("Report"), false, true},
-                                 {3, std::nullopt, false, true}, {4, QString("Notes"), true, true}};
+  f.accessibility.windows[31] = {{1, QString(), false, true},
+                                 {2, QString("Report"), false, true},
+                                 {3, std::nullopt, false, true},
+                                 {4, QString("Notes"), true, true}};
   const QList<Item> list = windows(f.accessibility, 31, "/Applications/Pages.app");
   EXPECT_EQ(ids(list), (QStringList{"w-31-1", "w-31-3"}));
   ASSERT_EQ(list.size(), 2);

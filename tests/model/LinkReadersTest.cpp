@@ -10,7 +10,9 @@
 namespace {
 
 const std::optional<QString> none;
-std::optional<QString> some(const char* s) { return QString::fromUtf8(s); }
+std::optional<QString> some(const char* s) {
+  return QString::fromUtf8(s);
+}
 const QString id19 = QStringLiteral("1790000000000000001");
 
 TEST(XHandle, ProfileLinksAlwaysTypedNamesOnlyWhenManual) {
@@ -85,8 +87,8 @@ TEST(ProfileEdge, ManualHandleReadsWhatPeopleTypeForAnAccount) {
       {"x.com/i/status/" + id19, none},
       {"x.com/alice/status/12345678901234", none},
       {"https://x.com/alice/status/" + id19 + "/?s=20", some("alice")},
-      {"https://x.com/alice/status/12345678901234", none},           // 14 digits
-      {"https://x.com/alice/status/123456789012345678901", none},    // 21 digits
+      {"https://x.com/alice/status/12345678901234", none},         // 14 digits
+      {"https://x.com/alice/status/123456789012345678901", none},  // 21 digits
       {"http://x.com/alice/status/" + id19, none},
       {"https://x.com/alice/Status/" + id19, none},
       {"https://x.com/i/status/" + id19, none},
@@ -126,7 +128,8 @@ TEST(PublicX, IssueGivesOneShortText) {
   EXPECT_EQ(text(PublicX::Problem::http(429)), QString::fromUtf8("Unavailable · HTTP 429"));
   EXPECT_EQ(text(PublicX::Problem::http(0)), QString::fromUtf8("Unavailable · HTTP 0"));
   EXPECT_EQ(text(PublicX::Problem::invalid()), QStringLiteral("Unavailable"));
-  EXPECT_EQ(text(HttpError(HttpError::Kind::timeout, "https://host/secret?q=1")), QStringLiteral("The request timed out."));
+  EXPECT_EQ(text(HttpError(HttpError::Kind::timeout, "https://host/secret?q=1")),
+            QStringLiteral("The request timed out."));
   EXPECT_EQ(text(HttpError(HttpError::Kind::transport, "refused")), QStringLiteral("Unavailable"));
   EXPECT_EQ(text(HttpError(HttpError::Kind::connectionLost, "https://host/a")), QStringLiteral("Unavailable"));
   EXPECT_EQ(text(Cancelled{}), QStringLiteral("Unavailable"));

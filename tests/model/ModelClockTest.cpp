@@ -1,12 +1,10 @@
-#include "model/DayKey.h"
-
 #include "ModelFixture.h"
+#include "model/DayKey.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 
 #include <QDateTime>
 #include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -68,8 +66,9 @@ TEST_F(ModelClock, TrackingCountsTheFrontAppWhileTheUserIsActive) {
   EXPECT_EQ(m.activity->value(editor), 10);
   EXPECT_EQ(m.today->value(dayKey(f.clock.now())), 10);
   // The four kinds are asked in order until one is recent.
-  EXPECT_EQ(f.idle.asked.mid(0, 4), (QList<InputEventKind>{InputEventKind::keyDown, InputEventKind::mouseMoved,
-                                                           InputEventKind::leftMouseDown, InputEventKind::scrollWheel}));
+  EXPECT_EQ(f.idle.asked.mid(0, 4),
+            (QList<InputEventKind>{InputEventKind::keyDown, InputEventKind::mouseMoved, InputEventKind::leftMouseDown,
+                                   InputEventKind::scrollWheel}));
 
   struct Case {
     const char* name;
@@ -122,7 +121,8 @@ TEST(ClockTestMode, TrackingIsNeverStored) {
 TEST(DayKey, StartOfTheLocalDayInSeconds) {
   const QDateTime noon(QDate(2026, 3, 14), QTime(12, 30), Qt::LocalTime);
   const Date date = dateFromSeconds(double(noon.toSecsSinceEpoch()));
-  EXPECT_EQ(dayKey(date), QString::number(QDateTime(QDate(2026, 3, 14), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch()));
+  EXPECT_EQ(dayKey(date),
+            QString::number(QDateTime(QDate(2026, 3, 14), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch()));
   EXPECT_NE(dayKey(date), dayKey(date + std::chrono::hours(12)));
 }
 
@@ -142,7 +142,8 @@ TEST(DayKey, DaysOf23And25HoursStartAtTheirOwnMidnight) {
     const qint64 start = QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
     for (const QTime at : {QTime(0, 0), QTime(1, 30), QTime(12, 0), QTime(23, 59, 59)}) {
       const Date date = dateFromSeconds(double(QDateTime(day, at, Qt::LocalTime).toSecsSinceEpoch()));
-      EXPECT_EQ(dayKey(date), QString::number(start)) << day.toString().toStdString() << " " << at.toString().toStdString();
+      EXPECT_EQ(dayKey(date), QString::number(start))
+          << day.toString().toStdString() << " " << at.toString().toStdString();
     }
     EXPECT_NE(dayKey(dateFromSeconds(double(start - 1))), QString::number(start));
   }

@@ -1,8 +1,7 @@
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
-#include "platform/fake/FakeClock.h"
 #include "platform/JsonSettingsStore.h"
-
+#include "platform/fake/FakeClock.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 
@@ -20,8 +19,8 @@ struct Fixture {
 
   Model& make(bool test = false) {
     store.writes = 0;
-    model = std::make_unique<Model>(test, ModelParts{store, clock, app, testScanner(store, test),
-                                                     idleMarket(), idleLookup()});
+    model = std::make_unique<Model>(
+        test, ModelParts{store, clock, app, testScanner(store, test), idleMarket(), idleLookup()});
     return *model;
   }
   std::optional<bool> stored(const char* key) const { return store.rawBoolean(QString::fromLatin1(key)); }
@@ -33,8 +32,8 @@ TEST(Model, EmptyStoreNormalModeLoadsDefaultsAndWritesTheFlagsBack) {
   EXPECT_EQ(m.page.get(), Page::jump);
   EXPECT_TRUE(m.dragDEX.get());
   EXPECT_TRUE(m.edges.get());
-  for (auto* flag : {&m.xContracts, &m.hoverDEX, &m.hoverVideo, &m.hoverFilms, &m.hoverImages, &m.dexLeft,
-                     &m.followX, &m.useAX, &m.useTabs, &m.tracking})
+  for (auto* flag : {&m.xContracts, &m.hoverDEX, &m.hoverVideo, &m.hoverFilms, &m.hoverImages, &m.dexLeft, &m.followX,
+                     &m.useAX, &m.useTabs, &m.tracking})
     EXPECT_FALSE(flag->get());
   EXPECT_EQ(m.widgets.get(), WidgetLayout());
   EXPECT_TRUE(m.widgets->hidden.isEmpty());
@@ -58,7 +57,9 @@ struct HoverLoadCase {
   std::map<QString, bool> loaded;  // field values after start-up, also what is stored afterwards
 };
 
-void PrintTo(const HoverLoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HoverLoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HoverLoading : public testing::TestWithParam<HoverLoadCase> {};
 
@@ -66,8 +67,10 @@ TEST_P(HoverLoading, LoadsAndStoresTheReconciledFlags) {
   Fixture f;
   for (const auto& [key, value] : GetParam().stored) f.store.set(key, value);
   Model& m = f.make();
-  const std::map<QString, Published<bool>*> fields{{"xContracts", &m.xContracts}, {"hoverDEX", &m.hoverDEX},
-                                                   {"hoverVideo", &m.hoverVideo}, {"hoverFilms", &m.hoverFilms},
+  const std::map<QString, Published<bool>*> fields{{"xContracts", &m.xContracts},
+                                                   {"hoverDEX", &m.hoverDEX},
+                                                   {"hoverVideo", &m.hoverVideo},
+                                                   {"hoverFilms", &m.hoverFilms},
                                                    {"hoverImages", &m.hoverImages}};
   for (const auto& [key, value] : GetParam().loaded) {
     EXPECT_EQ(fields.at(key)->get(), value) << key;
@@ -77,18 +80,19 @@ TEST_P(HoverLoading, LoadsAndStoresTheReconciledFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Model, HoverLoading,
-    testing::Values(
-        HoverLoadCase{"ContractsWinOverHover", {{"xContracts", true}, {"hoverDEX", true}},
-                      {{"xContracts", true}, {"hoverDEX", false}}},
-        HoverLoadCase{"ImagesKeptWithAnotherReader",
-                      {{"hoverVideo", true}, {"hoverDEX", false}, {"hoverImages", true}},
-                      {{"hoverVideo", true}, {"hoverImages", true}}},
-        HoverLoadCase{"ImagesKeptWithHoverDEX", {{"hoverDEX", true}, {"hoverImages", true}},
-                      {{"hoverDEX", true}, {"hoverImages", true}}},
-        HoverLoadCase{"ImagesDroppedWithoutReaders", {{"hoverImages", true}}, {{"hoverImages", false}}},
-        HoverLoadCase{"ImagesDroppedWhenContractsTurnHoverOff",
-                      {{"xContracts", true}, {"hoverDEX", true}, {"hoverImages", true}},
-                      {{"hoverDEX", false}, {"hoverImages", false}}}),
+    testing::Values(HoverLoadCase{"ContractsWinOverHover",
+                                  {{"xContracts", true}, {"hoverDEX", true}},
+                                  {{"xContracts", true}, {"hoverDEX", false}}},
+                    HoverLoadCase{"ImagesKeptWithAnotherReader",
+                                  {{"hoverVideo", true}, {"hoverDEX", false}, {"hoverImages", true}},
+                                  {{"hoverVideo", true}, {"hoverImages", true}}},
+                    HoverLoadCase{"ImagesKeptWithHoverDEX",
+                                  {{"hoverDEX", true}, {"hoverImages", true}},
+                                  {{"hoverDEX", true}, {"hoverImages", true}}},
+                    HoverLoadCase{"ImagesDroppedWithoutReaders", {{"hoverImages", true}}, {{"hoverImages", false}}},
+                    HoverLoadCase{"ImagesDroppedWhenContractsTurnHoverOff",
+                                  {{"xContracts", true}, {"hoverDEX", true}, {"hoverImages", true}},
+                                  {{"hoverDEX", false}, {"hoverImages", false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Model, RawFlagsCountAsOnUnlessTheyHoldABoolean) {
@@ -96,7 +100,8 @@ TEST(Model, RawFlagsCountAsOnUnlessTheyHoldABoolean) {
     SettingValue value;
     bool on;
   };
-  for (const Case& c : {Case{QStringLiteral("no"), true}, Case{qint64(0), true}, Case{false, false}, Case{true, true}}) {
+  for (const Case& c :
+       {Case{QStringLiteral("no"), true}, Case{qint64(0), true}, Case{false, false}, Case{true, true}}) {
     Fixture f;
     f.store.set("dragDEX", c.value);
     f.store.set("edges", c.value);
@@ -128,7 +133,7 @@ TEST(Model, StoredPinsSetsAndWidgetsLoad) {
   EXPECT_EQ(m.groups.get(), QList<GroupSet>{set});
   EXPECT_EQ(m.pins.get(), (QStringList{"/a", "/b"}));
   EXPECT_EQ(m.widgets->order, (QList<OverviewWidget>{OverviewWidget::music, OverviewWidget::meters,
-                                                      OverviewWidget::activity, OverviewWidget::calendar}));
+                                                     OverviewWidget::activity, OverviewWidget::calendar}));
   EXPECT_EQ(f.store.stringList("widgetOrder"), (QStringList{"music", "meters", "activity", "calendar"}));
   EXPECT_EQ(f.store.stringList("hiddenWidgets"), QStringList{"calendar"});
 }
@@ -140,8 +145,7 @@ TEST(Model, AFirstStartSavesTheSettingsFileOnceAndTheNextNotAtAll) {
   FakeAppActions app;
   auto start = [&] {
     JsonSettingsStore store(dir.filePath("settings.json"));
-    Model m(false,
-            ModelParts{store, clock, app, testScanner(store, false), idleMarket(), idleLookup()});
+    Model m(false, ModelParts{store, clock, app, testScanner(store, false), idleMarket(), idleLookup()});
     QCoreApplication::processEvents();
     return store.saves();
   };
@@ -162,8 +166,8 @@ TEST(Model, TestModeReadsOnlyThreeKeysAndWritesNothing) {
   EXPECT_TRUE(m.dexLeft.get());
   EXPECT_TRUE(m.followX.get());
   EXPECT_TRUE(m.edges.get());
-  for (auto* flag : {&m.xContracts, &m.hoverDEX, &m.hoverVideo, &m.hoverFilms, &m.hoverImages, &m.useAX, &m.useTabs,
-                     &m.tracking})
+  for (auto* flag :
+       {&m.xContracts, &m.hoverDEX, &m.hoverVideo, &m.hoverFilms, &m.hoverImages, &m.useAX, &m.useTabs, &m.tracking})
     EXPECT_FALSE(flag->get());
   EXPECT_TRUE(m.pins->isEmpty());
   m.hoverDEX = true;

@@ -1,7 +1,6 @@
 // The right edge's front-tab read on a scripted runner and workspace: the script, what a URL
 // shows, the permission check, the read's outcomes and the blocked browser it leaves.
 #include "model/ProfileEdge.h"
-
 #include "platform/FrontTab.h"
 #include "platform/devtools/DevToolsScriptRunner.h"
 #include "platform/fake/FakeFrontTab.h"
@@ -35,8 +34,8 @@ TEST(ProfileEdge, TheTabScriptForEachSupportedBrowser) {
   EXPECT_TRUE(safari.contains("\n    \n"));
   EXPECT_TRUE(safari.contains("if miniaturized of front window") && safari.contains("URL of current tab"));
   for (const QString& b : ProfileEdge::chromium()) EXPECT_TRUE(ProfileEdge::script(b)) << b;
-  EXPECT_EQ(ProfileEdge::chromium(), (QStringList{"com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac",
-                                                  "com.vivaldi.Vivaldi"}));
+  EXPECT_EQ(ProfileEdge::chromium(),
+            (QStringList{"com.google.Chrome", "com.brave.Browser", "com.microsoft.edgemac", "com.vivaldi.Vivaldi"}));
   EXPECT_FALSE(ProfileEdge::script("org.mozilla.firefox"));
   // The runner reads the script back as it was written, and nothing else.
   EXPECT_EQ(FrontTab::readScript(safari), (FrontTabScript{"com.apple.Safari", true, Seconds(2)}));
@@ -82,8 +81,12 @@ struct Desk {
   }
 };
 
-ScriptResult url(const QString& text) { return ScriptResult::of(ScriptValue::text(text)); }
-ScriptResult failure(std::optional<int> number) { return ScriptResult{ScriptResult::Status::failed, std::nullopt, number}; }
+ScriptResult url(const QString& text) {
+  return ScriptResult::of(ScriptValue::text(text));
+}
+ScriptResult failure(std::optional<int> number) {
+  return ScriptResult{ScriptResult::Status::failed, std::nullopt, number};
+}
 
 TEST(ProfileEdge, ReadTabOutcomesAndTheBlockedBrowser) {
   struct Case {
@@ -95,23 +98,59 @@ TEST(ProfileEdge, ReadTabOutcomesAndTheBlockedBrowser) {
   };
   const QString chrome = QStringLiteral("com.google.Chrome");
   const Case cases[] = {
-      {"a profile", [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://x.com/alice"); }; },
-       {Kind::profile, "alice", {}}, std::nullopt, true},
-      {"a post", [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://x.com/alice/status/" + id19); }; },
-       {Kind::post, "alice", id19}, std::nullopt, true},
-      {"not an X page", [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://example.com/"); }; }, {},
-       std::nullopt, true},
-      {"no window: an empty URL", [](Desk& d) { d.scripts.answer = [](auto&) { return url(""); }; }, {}, std::nullopt, true},
-      {"no string value", [](Desk& d) { d.scripts.answer = [](auto&) { return ScriptResult{ScriptResult::Status::done, std::nullopt}; }; },
-       {}, std::nullopt, true},
-      {"permission missing", [](Desk& d) { d.scripts.allowing = [](auto&, bool) { return -1743; }; }, {Kind::denied},
-       chrome, false},
-      {"consent needed", [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-1744); }; }, {Kind::denied}, chrome, true},
-      {"a privilege error", [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-10004); }; }, {Kind::denied}, chrome, true},
-      {"refused", [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-1743); }; }, {Kind::denied}, chrome, true},
+      {"a profile",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://x.com/alice"); }; },
+       {Kind::profile, "alice", {}},
+       std::nullopt,
+       true},
+      {"a post",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://x.com/alice/status/" + id19); }; },
+       {Kind::post, "alice", id19},
+       std::nullopt,
+       true},
+      {"not an X page",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return url("https://example.com/"); }; },
+       {},
+       std::nullopt,
+       true},
+      {"no window: an empty URL",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return url(""); }; },
+       {},
+       std::nullopt,
+       true},
+      {"no string value",
+       [](Desk& d) { d.scripts.answer = [](auto&) {
+                       return ScriptResult{ScriptResult::Status::done, std::nullopt};
+                     }; },
+       {},
+       std::nullopt,
+       true},
+      {"permission missing",
+       [](Desk& d) { d.scripts.allowing = [](auto&, bool) { return -1743; }; },
+       {Kind::denied},
+       chrome,
+       false},
+      {"consent needed",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-1744); }; },
+       {Kind::denied},
+       chrome,
+       true},
+      {"a privilege error",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-10004); }; },
+       {Kind::denied},
+       chrome,
+       true},
+      {"refused",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-1743); }; },
+       {Kind::denied},
+       chrome,
+       true},
       {"a time-out", [](Desk& d) { d.scripts.answer = [](auto&) { return failure(-1712); }; }, {}, chrome, true},
-      {"a failure without a number", [](Desk& d) { d.scripts.answer = [](auto&) { return failure(std::nullopt); }; }, {},
-       chrome, true},
+      {"a failure without a number",
+       [](Desk& d) { d.scripts.answer = [](auto&) { return failure(std::nullopt); }; },
+       {},
+       chrome,
+       true},
       {"no script object", [](Desk& d) { d.scripts.making = [](auto&) { return false; }; }, {}, std::nullopt, false},
       {"not in front", [](Desk& d) { d.workspace.frontmost = terminal; }, {Kind::changed}, std::nullopt, false},
       {"the front changed during the run",
@@ -121,7 +160,9 @@ TEST(ProfileEdge, ReadTabOutcomesAndTheBlockedBrowser) {
            return url("https://x.com/alice");
          };
        },
-       {Kind::changed}, chrome, true},
+       {Kind::changed},
+       chrome,
+       true},
       {"terminated", [](Desk& d) { d.workspace.running = {terminal}; }, {}, std::nullopt, false},
   };
   for (const Case& c : cases) {
@@ -163,7 +204,8 @@ TEST(ProfileEdge, TheDesktopRunnerHandsTheTabScriptToTheFrontTabReader) {
   NetworkHttpClient http;
   auto reader = std::make_unique<FakeFrontTab>();
   FakeFrontTab& front = *reader;
-  DevToolsScriptRunner runner(http, [](const KnownBrowser&) { return std::vector<quint16>{}; }, std::move(reader));
+  DevToolsScriptRunner runner(
+      http, [](const KnownBrowser&) { return std::vector<quint16>{}; }, std::move(reader));
   const QString chrome = *ProfileEdge::script("com.google.Chrome");
   EXPECT_FALSE(runner.makes(chrome));  // not readable here
   EXPECT_EQ(awaitTask(runner.run(chrome)).get().status, ScriptResult::Status::notMade);

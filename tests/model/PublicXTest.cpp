@@ -11,9 +11,13 @@ namespace {
 const QString id19 = QStringLiteral("1790000000000000001");
 const Date now = dateFromSeconds(1'800'000'000.0);
 
-QJsonObject json(const char* text) { return JsonReader::object(JsonReader::parse(QByteArray(text))); }
+QJsonObject json(const char* text) {
+  return JsonReader::object(JsonReader::parse(QByteArray(text)));
+}
 
-PublicX::Entry entry(const char* text) { return PublicX::Entry::read(json(text)); }
+PublicX::Entry entry(const char* text) {
+  return PublicX::Entry::read(json(text));
+}
 
 TEST(PublicXRecords, EntryRepostMarkAndLenientAuthor) {
   struct Case {
@@ -21,15 +25,13 @@ TEST(PublicXRecords, EntryRepostMarkAndLenientAuthor) {
     bool repost;
     bool author;
   };
-  for (const Case& c : {Case{R"({"reposted_by":null,"author":{"id":"12","screen_name":"a"}})", false, true},
-                        Case{R"({"author":{"id":"12","screen_name":"a"}})", false, true},
-                        Case{R"({"reposted_by":{"id":"9"}})", true, false},
-                        Case{R"({"reposted_by":{}})", true, false},
-                        Case{R"({"reposted_by":"someone"})", true, false},
-                        Case{R"({"author":{"id":"12"}})", false, false},
-                        Case{R"({"author":null})", false, false},
-                        Case{R"({"author":"alice"})", false, false},
-                        Case{R"({"author":{"id":12,"screen_name":"a"}})", false, false}}) {
+  for (const Case& c :
+       {Case{R"({"reposted_by":null,"author":{"id":"12","screen_name":"a"}})", false, true},
+        Case{R"({"author":{"id":"12","screen_name":"a"}})", false, true},
+        Case{R"({"reposted_by":{"id":"9"}})", true, false}, Case{R"({"reposted_by":{}})", true, false},
+        Case{R"({"reposted_by":"someone"})", true, false}, Case{R"({"author":{"id":"12"}})", false, false},
+        Case{R"({"author":null})", false, false}, Case{R"({"author":"alice"})", false, false},
+        Case{R"({"author":{"id":12,"screen_name":"a"}})", false, false}}) {
     const PublicX::Entry e = entry(c.json);
     EXPECT_EQ(e.repost, c.repost) << c.json;
     EXPECT_EQ(e.author.has_value(), c.author) << c.json;
@@ -53,9 +55,10 @@ TEST(PublicXRecords, ResponseNeedsItsCodeAndKeepsExtraMembersOut) {
   EXPECT_EQ(r.user->changes()->count, 2);
   ASSERT_TRUE(r.results);
   EXPECT_EQ(r.results->size(), 1);
-  for (const char* bad : {R"({"message":"OK"})", R"({"code":"200"})", R"({"code":200.5})",
-                          R"({"code":200,"user":{"id":"1"}})", R"({"code":200,"user":{"id":"12","screen_name":"a","followers":1.5}})",
-                          R"({"code":200,"results":{}})", R"({"code":200,"results":[1]})"})
+  for (const char* bad :
+       {R"({"message":"OK"})", R"({"code":"200"})", R"({"code":200.5})", R"({"code":200,"user":{"id":"1"}})",
+        R"({"code":200,"user":{"id":"12","screen_name":"a","followers":1.5}})", R"({"code":200,"results":{}})",
+        R"({"code":200,"results":[1]})"})
     EXPECT_THROW(PublicX::Response::read(json(bad)), JsonError) << bad;
 }
 
@@ -153,8 +156,18 @@ TEST(PublicXRules, AvailabilityOfATrackedPost) {
   };
   const Case cases[] = {
       {"deleted, no author", deleted, A::deleted},
-      {"deleted by the owner", with(deleted, [](auto& e) { e.author = PublicX::Owner{"12", "alice"}; }), A::deleted},
-      {"deleted by another", with(deleted, [](auto& e) { e.author = PublicX::Owner{"13", "bob"}; }), A::unknown},
+      {"deleted by the owner",
+       with(deleted,
+            [](auto& e) {
+              e.author = PublicX::Owner{"12", "alice"};
+            }),
+       A::deleted},
+      {"deleted by another",
+       with(deleted,
+            [](auto& e) {
+              e.author = PublicX::Owner{"13", "bob"};
+            }),
+       A::unknown},
       {"a tombstone for another reason", with(deleted, [](auto& e) { e.reason = "suspended"; }), A::unknown},
       {"a repost of the owner is there", present, A::present},
       {"a post by another", with(present, [](auto& e) { e.author->id = "13"; }), A::unknown},

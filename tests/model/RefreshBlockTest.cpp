@@ -1,6 +1,5 @@
-#include "platform/HttpClient.h"
-
 #include "ModelFixture.h"
+#include "platform/HttpClient.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
@@ -8,7 +7,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +17,8 @@ TEST(RefreshBlock, OneCheckAtATimeAndUnavailableReplacesAnEarlierBlock) {
   server.responder = [&](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
     if (!up) return TestHttpReply{503, {}, "down"};
     const QString method = QJsonDocument::fromJson(r.body).object().value("method").toString();
-    TestHttpReply reply = TestHttpReply::json(method == "eth_chainId" ? R"({"result":"0x1237"})" : R"({"result":"0x10"})");
+    TestHttpReply reply =
+        TestHttpReply::json(method == "eth_chainId" ? R"({"result":"0x1237"})" : R"({"result":"0x10"})");
     reply.delay = std::chrono::milliseconds(50);
     return reply;
   };

@@ -1,19 +1,18 @@
 #include "model/AddressChecksum.h"
 #include "model/DEXInput.h"
+#include "model/PublicX.h"
 #include "model/RegionLevels.h"
 #include "model/ScreenAsset.h"
 #include "model/WebHosts.h"
 #include "model/XReader.h"
-#include "model/PublicX.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeTextRecognizer.h"
-#include "support/TextStrip.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
+#include "support/TextStrip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +56,7 @@ TEST(ScreenAsset, FindsStandaloneTokenValues) {
   };
   for (const auto& c : cases) EXPECT_EQ(values(c.text), c.values) << c.text;
   const QString padded = address + QString(2048 - 42, u' ');
-  EXPECT_EQ(values(padded), QStringList{address});        // 2048 bytes
+  EXPECT_EQ(values(padded), QStringList{address});            // 2048 bytes
   EXPECT_TRUE(ScreenAsset::values(padded + u' ').isEmpty());  // 2049 bytes
   const auto found = ScreenAsset::values(u"ab $WETH");
   ASSERT_EQ(found.size(), 1);
@@ -164,15 +163,15 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
     QString found;
   } cases[] = {
       {address, twice, address},
-      {withLetterO, twice, address},                 // O is no hex digit: the zero it stands for
-      {"O" + address, twice, address},               // the zero split in two
-      {"@" + address.mid(1), twice, address},        // so is "@"
-      {address, {"x" + address.mid(2), address}, address},  // a re-read that lost its zero
+      {withLetterO, twice, address},                                    // O is no hex digit: the zero it stands for
+      {"O" + address, twice, address},                                  // the zero split in two
+      {"@" + address.mid(1), twice, address},                           // so is "@"
+      {address, {"x" + address.mid(2), address}, address},              // a re-read that lost its zero
       {address.left(10) + "\u00A3" + address.mid(11), twice, address},  // "£" for the f
-      {address, {address}, ""},                      // two reads are not enough
+      {address, {address}, ""},                                         // two reads are not enough
       {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
       {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
-      {address + " 7980e74c86al9f", twice, ""},     // a hash the engine split and garbled
+      {address + " 7980e74c86al9f", twice, ""},  // a hash the engine split and garbled
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
@@ -356,7 +355,8 @@ TEST(RecognitionOfStrips, MixedBackgrounds) {
     EXPECT_GT(qGray(levelled.pixel(outside)), 200) << c.what;
     int darkest = 255;
     for (int x = int(target.left()); x < int(target.right()); ++x)
-      for (int y = int(target.top()); y < int(target.bottom()); ++y) darkest = std::min(darkest, qGray(levelled.pixel(x, y)));
+      for (int y = int(target.top()); y < int(target.bottom()); ++y)
+        darkest = std::min(darkest, qGray(levelled.pixel(x, y)));
     EXPECT_LT(darkest, 64) << c.what;
     const auto found = ScreenAsset::recognize(TextRecognizer::system(), rendered, {0, 0, 1120, 126}, {560, 63});
     EXPECT_EQ(found.value_or(ScreenAsset{}).value, eip55) << c.what;

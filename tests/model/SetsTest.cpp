@@ -5,7 +5,9 @@
 
 namespace {
 
-GroupSet named(const QString& title) { return GroupSet{QUuid::createUuid(), title, {"/a/" + title}}; }
+GroupSet named(const QString& title) {
+  return GroupSet{QUuid::createUuid(), title, {"/a/" + title}};
+}
 
 QStringList titles(const QList<GroupSet>& sets) {
   QStringList out;
@@ -120,8 +122,8 @@ TEST(Sets, RestoreOpensEveryAppAndReportsEachFailureOnTheSetsPage) {
 }
 
 TEST(Sets, AnUnreadableStoredValueIsKeptBeforeTheFirstOverwrite) {
-  for (const SettingValue& bad : {SettingValue(QByteArray("[{\"id\":\"x\",\"title\":\"a\",\"paths\":[]}]")),
-                                  SettingValue(QString("not data"))}) {
+  for (const SettingValue& bad :
+       {SettingValue(QByteArray("[{\"id\":\"x\",\"title\":\"a\",\"paths\":[]}]")), SettingValue(QString("not data"))}) {
     ModelFixture f;
     f.store.set("groups", bad);
     Model& m = f.make();

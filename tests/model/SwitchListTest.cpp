@@ -14,15 +14,18 @@ TEST_F(SwitchList, LoadListsPinsThenRunningRecentsThenOtherRunningApps) {
   const QString notes = f.entry("Notes"), mail = f.entry("Mail"), web = f.entry("Web"), term = f.entry("Term");
   const QString gone = f.dir.filePath("Gone.desktop");
   f.store.set("pins", QStringList{notes, gone, web});
-  f.workspace.running = {f.running(10, term), f.running(11, web), f.running(12, mail),
-                         f.running(ModelFixture::ownPID, f.entry("Veltrax")), f.running(14, f.entry("Dock"), {}, false),
+  f.workspace.running = {f.running(10, term),
+                         f.running(11, web),
+                         f.running(12, mail),
+                         f.running(ModelFixture::ownPID, f.entry("Veltrax")),
+                         f.running(14, f.entry("Dock"), {}, false),
                          f.running(15, {})};
   Model& m = f.make();
   m.recent = {mail, notes};
   m.load();
   EXPECT_EQ(paths(m.apps.get()), (QStringList{notes, web, mail, term}));
-  EXPECT_EQ(m.apps->at(0).detail, "Launch app");  // pinned, not running
-  EXPECT_EQ(m.apps->at(1).detail, "Running");     // pinned and running: listed once, at its pin
+  EXPECT_EQ(m.apps->at(0).detail, "Launch app");             // pinned, not running
+  EXPECT_EQ(m.apps->at(1).detail, "Running");                // pinned and running: listed once, at its pin
   EXPECT_EQ(m.pins.get(), (QStringList{notes, gone, web}));  // a missing pin stays pinned
 }
 
@@ -98,9 +101,9 @@ TEST_F(SwitchList, TabsOfSupportedBrowsersArriveAQuarterSecondLater) {
   f.store.set("tabs", true);
   f.scripts.answer = [](const FakeScriptRunner::Call& call) {
     if (call.source.contains("\"Safari\"")) return ScriptResult{};  // Automation refused
-    return ScriptResult::of(ScriptValue::list({ScriptValue::list(
-        {ScriptValue::text("1"), ScriptValue::list({ScriptValue::text("Docs")}),
-         ScriptValue::list({ScriptValue::text("https://docs.example.org/")})})}));
+    return ScriptResult::of(
+        ScriptValue::list({ScriptValue::list({ScriptValue::text("1"), ScriptValue::list({ScriptValue::text("Docs")}),
+                                              ScriptValue::list({ScriptValue::text("https://docs.example.org/")})})}));
   };
   Model& m = f.make();
   m.load();

@@ -16,8 +16,10 @@ TEST(WidgetLayout, BuildsFromStoredListsKeepingEveryWidgetOnce) {
   const QList<W> defaults{W::meters, W::activity, W::calendar, W::music};
   for (const Case& c : {
            Case{{}, {}, defaults, {}},
-           Case{{"music", "Music", "music", "x", "calendar"}, {"Calendar", "activity"},
-                {W::music, W::calendar, W::meters, W::activity}, {W::activity}},
+           Case{{"music", "Music", "music", "x", "calendar"},
+                {"Calendar", "activity"},
+                {W::music, W::calendar, W::meters, W::activity},
+                {W::activity}},
            // Never all hidden: the meters come back.
            Case{{}, {"meters", "activity", "calendar", "music"}, defaults, {W::activity, W::calendar, W::music}},
        }) {

@@ -31,9 +31,9 @@ TEST(XReader, CasesNamesAndKeys) {
     QString key;
     bool valid;
   };
-  for (const Case& c : {Case{"a", true}, Case{"!~", true}, Case{QString(512, u'k'), true}, Case{QString(513, u'k'), false},
-                        Case{"", false}, Case{"ab cd", false}, Case{"abc\n", false}, Case{"\tabc", false},
-                        Case{QString::fromUtf8("clé"), false}})
+  for (const Case& c : {Case{"a", true}, Case{"!~", true}, Case{QString(512, u'k'), true},
+                        Case{QString(513, u'k'), false}, Case{"", false}, Case{"ab cd", false}, Case{"abc\n", false},
+                        Case{"\tabc", false}, Case{QString::fromUtf8("clé"), false}})
     EXPECT_EQ(XReader::valid(c.key), c.valid) << c.key.left(20);
 }
 
@@ -96,7 +96,8 @@ TEST_F(ReaderHosts, RequestsCarryTheHandleTheCursorAndTheKeyInItsHeader) {
   EXPECT_THROW(XReader(XReader::get).request("alice", "k-1"), PublicX::Problem);
   open.getAPI = "http://127.0.0.1:8080";
   XReader::Hosts::set(open);
-  EXPECT_EQ(XReader(XReader::get).request("alice", "k-1").url, QUrl("http://127.0.0.1:8080/twitter/user/tweets?userName=alice"));
+  EXPECT_EQ(XReader(XReader::get).request("alice", "k-1").url,
+            QUrl("http://127.0.0.1:8080/twitter/user/tweets?userName=alice"));
 }
 
 // Answers each send from a table: a status and a body, or an error.
@@ -124,7 +125,8 @@ TEST(XReader, LoadAcceptsOnlyAnHTTP200UnderTheCap) {
       {"200", status(200), std::nullopt},
       {"5,999,999 bytes", status(200, QByteArray(5'999'999, ' ')), std::nullopt},
       {"6,000,000 bytes", status(200, QByteArray(6'000'000, ' ')), PublicX::Problem::invalid()},
-      {"the client's cap", [](const HttpRequest&) -> HttpResponse { throw HttpError(HttpError::Kind::tooLarge, "big"); },
+      {"the client's cap",
+       [](const HttpRequest&) -> HttpResponse { throw HttpError(HttpError::Kind::tooLarge, "big"); },
        PublicX::Problem::invalid()},
       {"204", status(204), PublicX::Problem::http(204)},
       {"a refused redirect", status(302), PublicX::Problem::http(302)},
@@ -162,7 +164,9 @@ QByteArray tweet(const char* id, const char* user, const char* userID = "12", co
       .toUtf8();
 }
 
-QByteArray list(const QList<QByteArray>& tweets) { return '[' + tweets.join(',') + ']'; }
+QByteArray list(const QList<QByteArray>& tweets) {
+  return '[' + tweets.join(',') + ']';
+}
 
 TEST(XReader, DecodeAcceptsOrRefusesTheReplyAsAWhole) {
   struct Case {
@@ -181,7 +185,13 @@ TEST(XReader, DecodeAcceptsOrRefusesTheReplyAsAWhole) {
   for (int i = 10; i < 30; ++i) others << tweet(QByteArray::number(i).constData(), "bob", "13");
   others << tweet("90", "alice");
   const Case cases[] = {
-      {"empty success", R"({"status":"success","tweets":[],"has_more":true,"next_cursor":"c"})", none, true, {}, none, 0},
+      {"empty success",
+       R"({"status":"success","tweets":[],"has_more":true,"next_cursor":"c"})",
+       none,
+       true,
+       {},
+       none,
+       0},
       {"no post list", R"({"status":"success"})", none, false},
       {"status error", R"({"status":"error","tweets":[]})", none, false},
       {"status Success", R"({"status":"Success","tweets":[]})", none, false},
@@ -189,23 +199,57 @@ TEST(XReader, DecodeAcceptsOrRefusesTheReplyAsAWhole) {
       {"the account in another case", R"({"userName":"ALICE","tweets":[]})", none, true, {}, none, 0},
       {"a bad user id", R"({"userId":"x","tweets":[]})", none, false},
       {"an unexpected user id", R"({"userId":"12","tweets":[]})", QString("99"), false},
-      {"twenty-five posts", "{\"tweets\":" + list(many) + "}", none, true,
-       {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29"},
-       none, 25},
+      {"twenty-five posts",
+       "{\"tweets\":" + list(many) + "}",
+       none,
+       true,
+       {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+        "20", "21", "22", "23", "24", "25", "26", "27", "28", "29"},
+       none,
+       25},
       {"only other accounts", "{\"tweets\":" + list({tweet("10", "bob", "13")}) + "}", none, false},
       {"the account only as the 21st", "{\"tweets\":" + list(others) + "}", none, false},
-      {"a protected author", "{\"tweets\":" + list({tweet("10", "alice", "12", R"(,"isProtected":true)")}) + "}", none, false},
-      {"an author of another id", "{\"tweets\":" + list({tweet("10", "alice", "12"), tweet("11", "alice", "14")}) + "}", none, false},
-      {"the expected author", "{\"tweets\":" + list({tweet("10", "alice", "12")}) + "}", QString("12"), true, {"10"}, none, 1},
+      {"a protected author", "{\"tweets\":" + list({tweet("10", "alice", "12", R"(,"isProtected":true)")}) + "}", none,
+       false},
+      {"an author of another id", "{\"tweets\":" + list({tweet("10", "alice", "12"), tweet("11", "alice", "14")}) + "}",
+       none, false},
+      {"the expected author",
+       "{\"tweets\":" + list({tweet("10", "alice", "12")}) + "}",
+       QString("12"),
+       true,
+       {"10"},
+       none,
+       1},
       {"another author than expected", "{\"tweets\":" + list({tweet("10", "alice", "12")}) + "}", QString("13"), false},
-      {"twice the same post", "{\"tweets\":" + list({tweet("10", "alice"), tweet("10", "alice")}) + "}", none, true, {"10"}, none, 2},
-      {"more false with a cursor", "{\"has_more\":false,\"next_cursor\":\"c\",\"tweets\":" + list({tweet("10", "alice")}) + "}",
-       none, true, {"10"}, none, 1},
-      {"the cursor of data", "{\"data\":{\"has_next_page\":true,\"next_cursor\":\"d\",\"tweets\":" + list({tweet("10", "alice")}) + "}}",
-       none, true, {"10"}, QString("d"), 1},
-      {"top-level keys win", "{\"has_more\":true,\"next_cursor\":\"t\",\"tweets\":" + list({tweet("10", "alice")}) +
-                                 ",\"data\":{\"has_next_page\":false,\"next_cursor\":\"d\",\"tweets\":[]}}",
-       none, true, {"10"}, QString("t"), 1},
+      {"twice the same post",
+       "{\"tweets\":" + list({tweet("10", "alice"), tweet("10", "alice")}) + "}",
+       none,
+       true,
+       {"10"},
+       none,
+       2},
+      {"more false with a cursor",
+       "{\"has_more\":false,\"next_cursor\":\"c\",\"tweets\":" + list({tweet("10", "alice")}) + "}",
+       none,
+       true,
+       {"10"},
+       none,
+       1},
+      {"the cursor of data",
+       "{\"data\":{\"has_next_page\":true,\"next_cursor\":\"d\",\"tweets\":" + list({tweet("10", "alice")}) + "}}",
+       none,
+       true,
+       {"10"},
+       QString("d"),
+       1},
+      {"top-level keys win",
+       "{\"has_more\":true,\"next_cursor\":\"t\",\"tweets\":" + list({tweet("10", "alice")}) +
+           ",\"data\":{\"has_next_page\":false,\"next_cursor\":\"d\",\"tweets\":[]}}",
+       none,
+       true,
+       {"10"},
+       QString("t"),
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,7 +266,8 @@ TEST(XReader, DecodeAcceptsOrRefusesTheReplyAsAWhole) {
     EXPECT_EQ(page.profile.has_value(), !c.ids.isEmpty());
   }
   // The profile comes from the account's author block.
-  const XReader::Page page = XReader(XReader::get).decode("{\"tweets\":" + list({tweet("10", "Alice")}) + "}", "alice", none, now);
+  const XReader::Page page =
+      XReader(XReader::get).decode("{\"tweets\":" + list({tweet("10", "Alice")}) + "}", "alice", none, now);
   EXPECT_EQ(page.profile, (PublicX::Profile{"12", "Alice", std::nullopt, 10}));
   // Wrong types and broken authors are the decoder's failures.
   for (const char* bad : {R"({"tweets":{}})", R"({"tweets":[{"id":10}]})", R"({"tweets":[{"author":{"id":"12"}}]})",
@@ -252,9 +297,12 @@ TEST(XReader, OriginalSkipsRepostsAndUnreadableOrFutureDates) {
       {"rt @ in lower case", R"({"id":"10","text":"rt @bob: gm","createdAt":"2024-05-01T12:00:00Z"})", may1},
       {"isRetweet", R"({"id":"10","text":"gm","isRetweet":true,"createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
       {"isRepost", R"({"id":"10","text":"gm","isRepost":true,"createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
-      {"retweeted_tweet", R"({"id":"10","text":"gm","retweeted_tweet":"x","createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
-      {"retweetedTweet", R"({"id":"10","text":"gm","retweetedTweet":{},"createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
-      {"null retweetedTweet", R"({"id":"10","text":"gm","retweetedTweet":null,"createdAt":"2024-05-01T12:00:00Z"})", may1},
+      {"retweeted_tweet", R"({"id":"10","text":"gm","retweeted_tweet":"x","createdAt":"2024-05-01T12:00:00Z"})",
+       std::nullopt},
+      {"retweetedTweet", R"({"id":"10","text":"gm","retweetedTweet":{},"createdAt":"2024-05-01T12:00:00Z"})",
+       std::nullopt},
+      {"null retweetedTweet", R"({"id":"10","text":"gm","retweetedTweet":null,"createdAt":"2024-05-01T12:00:00Z"})",
+       may1},
       {"one-digit id", R"({"id":"1","text":"gm","createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
       {"empty text", R"({"id":"10","text":"","createdAt":"2024-05-01T12:00:00Z"})", std::nullopt},
       {"before 1970", R"({"id":"10","text":"gm","createdAt":"1969-12-31T23:59:59Z"})", std::nullopt},
@@ -270,17 +318,19 @@ TEST(XReader, OriginalSkipsRepostsAndUnreadableOrFutureDates) {
 
 TEST(XReader, AboutValidatedForTheAccount) {
   auto about = [](const char* status, const char* user, const char* id, int count) {
-    return XReader::About::decode(QStringLiteral(R"({"status":"%1","data":{"id":"%3","userName":"%2",)"
-                                                 R"("usernameChanges":{"count":%4,"lastChangedAt":"2024-05-01T12:00:00Z"}}})")
-                                      .arg(status, user, id)
-                                      .arg(count)
-                                      .toUtf8());
+    return XReader::About::decode(
+        QStringLiteral(R"({"status":"%1","data":{"id":"%3","userName":"%2",)"
+                       R"("usernameChanges":{"count":%4,"lastChangedAt":"2024-05-01T12:00:00Z"}}})")
+            .arg(status, user, id)
+            .arg(count)
+            .toUtf8());
   };
   EXPECT_EQ(about("success", "Alice", "12", 3).validated("alice", QString("12")),
             (PublicX::Changes{3, QString("2024-05-01T12:00:00Z")}));
   EXPECT_EQ(about("success", "alice", "12", 0).validated("alice", none).count, 0);
   for (const auto& [name, a, expected] :
-       {std::tuple{"error", about("error", "alice", "12", 1), none}, std::tuple{"another handle", about("success", "bob", "12", 1), none},
+       {std::tuple{"error", about("error", "alice", "12", 1), none},
+        std::tuple{"another handle", about("success", "bob", "12", 1), none},
         std::tuple{"a bad id", about("success", "alice", "1", 1), none},
         std::tuple{"another id", about("success", "alice", "12", 1), std::optional<QString>("13")},
         std::tuple{"a negative count", about("success", "alice", "12", -1), none}})
@@ -310,11 +360,15 @@ TEST(XReader, FeedPagesEndAfterFiveOrAtAnUnusableCursor) {
       {"a cursor of 4097 bytes", {page({"1"}, QString(4097, u'c'))}, none, {"1"}},
       {"a cursor of 4096 bytes", {page({"1"}, QString(4096, u'c'))}, QString(4096, u'c'), {"1"}},
       {"the same cursor again", {page({"1"}, QString("a")), page({"2"}, QString("a"))}, none, {"1", "2"}},
-      {"repeats within and across pages", {page({"1", "1", "2"}, QString("a")), page({"2", "3"}, QString("b"))}, QString("b"),
+      {"repeats within and across pages",
+       {page({"1", "1", "2"}, QString("a")), page({"2", "3"}, QString("b"))},
+       QString("b"),
        {"1", "2", "3"}},
-      {"the fifth page", {page({"1"}, QString("a")), page({"2"}, QString("b")), page({"3"}, QString("c")), page({"4"}, QString("d")),
-                          page({"5"}, QString("e"))},
-       none, {"1", "2", "3", "4", "5"}},
+      {"the fifth page",
+       {page({"1"}, QString("a")), page({"2"}, QString("b")), page({"3"}, QString("c")), page({"4"}, QString("d")),
+        page({"5"}, QString("e"))},
+       none,
+       {"1", "2", "3", "4", "5"}},
   };
   for (const Case& c : cases) {
     XReader::Feed feed(now);

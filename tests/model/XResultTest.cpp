@@ -1,7 +1,6 @@
 #include "model/XResult.h"
 #include "platform/JsonReader.h"
 #include "platform/ResponseError.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +63,8 @@ TEST(XResult, DecodeChecksAccountAndReportField) {
        Outcome::json},
       {"no username", R"({"usernames":[]})", XReport::names, Outcome::json},
       {"an envelope", R"({"data":{"username":"alice","usernames":[]}})", XReport::names, Outcome::json},
-      {"unknown keys of any type", R"({"username":"alice","usernames":[],"x":{"y":[1,null]},"z":true})",
-       XReport::names, Outcome::accepted},
+      {"unknown keys of any type", R"({"username":"alice","usernames":[],"x":{"y":[1,null]},"z":true})", XReport::names,
+       Outcome::accepted},
       {"not JSON", "<html>", XReport::names, Outcome::json},
       {"a NUL byte", QByteArray(R"({"username":"alice","usernames":[]})") + '\0', XReport::names, Outcome::json},
   };
@@ -77,7 +76,7 @@ TEST(XResult, DecodeKeepsEveryField) {
   ASSERT_EQ(decodeOutcome(R"({"username":"alice","usernames":[{"username":"old","lastSeenAt":1.5},{}],
       "posts":[{"id":"1","postedAt":100,"text":"hi","isRepost":false}],"nextPage":2,"displayName":"A",
       "userId":"42","followers":9007199254740993,"observedAt":12.25})",
-                         QStringLiteral("alice"), XReport::names, &r),
+                          QStringLiteral("alice"), XReport::names, &r),
             Outcome::accepted);
   ASSERT_TRUE(r.usernames);
   EXPECT_EQ(r.usernames->size(), 2);

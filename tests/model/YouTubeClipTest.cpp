@@ -59,7 +59,7 @@ TEST(YouTubeClip, ChromeReadsOnlyTheExactClipMessage) {
       {"{\"youtube\":\"M7lc1UVf\\u002dVE\",\"start\":\"90\"}", clip(90)},  // JSON escapes decode
       {message("M7lc1UVf-VE", "0"), clip(0)},
       {message("M7lc1UVf-VE", "604800"), clip(604800)},
-      {padded, clip(90)},  // 96 bytes
+      {padded, clip(90)},                        // 96 bytes
       {QByteArray(" ") + padded, std::nullopt},  // 97 bytes
       {message("M7lc1UVf-VE", "604801"), std::nullopt},
       {message("M7lc1UVf-VE", "090"), std::nullopt},
@@ -136,9 +136,9 @@ TEST(YouTubeClip, StartTextsAndTheAddressReadBack) {
   const struct {
     const char* text;
     std::optional<qint64> seconds;
-  } cases[] = {{"90", 90},       {"90s", 90},     {"1m30s", 90},   {"1M30S", 90},    {"1h", 3600},
-               {"200h", 720000}, {"", {}},        {"-1", {}},      {"1s1m", {}},     {"1m1m", {}},
-               {"m", {}},        {"1m30", {}},    {"1x", {}},      {"1234567890123", {}}};
+  } cases[] = {{"90", 90},       {"90s", 90},  {"1m30s", 90}, {"1M30S", 90},        {"1h", 3600},
+               {"200h", 720000}, {"", {}},     {"-1", {}},    {"1s1m", {}},         {"1m1m", {}},
+               {"m", {}},        {"1m30", {}}, {"1x", {}},    {"1234567890123", {}}};
   for (const auto& c : cases) EXPECT_EQ(YouTubeClip::seconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
 
   const auto timed = *YouTubeClip::make(id, 90);
@@ -161,7 +161,9 @@ TEST(YouTubeClip, TheEmbedRequest) {
     EXPECT_EQ(request.url().toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
     EXPECT_EQ(request.rawHeader("Referer"), "https://app.veltrax.mac/");
     EXPECT_EQ(request.transferTimeout(), 22000);
-    EXPECT_EQ(request.attribute(QNetworkRequest::CacheLoadControlAttribute, int(QNetworkRequest::PreferNetwork)).toInt(), QNetworkRequest::PreferNetwork);
+    EXPECT_EQ(
+        request.attribute(QNetworkRequest::CacheLoadControlAttribute, int(QNetworkRequest::PreferNetwork)).toInt(),
+        QNetworkRequest::PreferNetwork);
   }
   // A binary without an identifier sends no Referer at all.
   process::bundleIdentifier = "";

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,9 +18,9 @@ namespace {
 TEST(Deck, TopSlotByPage) {
   using deck::TopSlot;
   const std::pair<Page, TopSlot> cases[] = {
-      {Page::jump, TopSlot::tabs},       {Page::sets, TopSlot::tabs},     {Page::pulse, TopSlot::nothing},
-      {Page::library, TopSlot::header},  {Page::tools, TopSlot::header},  {Page::settings, TopSlot::header},
-      {Page::dex, TopSlot::header},      {Page::scanner, TopSlot::header},
+      {Page::jump, TopSlot::tabs},      {Page::sets, TopSlot::tabs},      {Page::pulse, TopSlot::nothing},
+      {Page::library, TopSlot::header}, {Page::tools, TopSlot::header},   {Page::settings, TopSlot::header},
+      {Page::dex, TopSlot::header},     {Page::scanner, TopSlot::header},
   };
   for (auto [page, slot] : cases) EXPECT_EQ(deck::topSlot(page), slot) << rawValue(page).toStdString();
   EXPECT_TRUE(deck::headerMovesPanel(Page::dex));
@@ -205,7 +204,9 @@ TEST(Deck, OnAPageWithoutASearchFieldTheFocusRestsOnThePanelUnderThePagesName) {
 
 // The names Tab stops at, once round from the first stop, and the same way back with Shift+Tab.
 std::pair<QStringList, QStringList> tabRound(Deck& d, QWidget* first, int stops) {
-  auto name = [](QWidget* w) { return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) : "(none)"; };
+  auto name = [](QWidget* w) {
+    return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) : "(none)";
+  };
   std::pair<QStringList, QStringList> out;
   first->setFocus(Qt::TabFocusReason);
   for (int i = 0; i <= stops; ++i) {
@@ -235,8 +236,8 @@ TEST(Deck, TabGoesFromTheHeaderThroughThePageToTheFooter) {
   column->addWidget(new QPushButton("Scanner"));
   p.settle();
   auto* header = d.findChild<PageHeader*>();
-  const QStringList round = {"Back", "Move panel", "Close", "Look up", "Scanner",
-                             "Preferences", "Library", "New workspace", "Back"};
+  const QStringList round = {"Back",        "Move panel", "Close",         "Look up", "Scanner",
+                             "Preferences", "Library",    "New workspace", "Back"};
   const auto [forth, back] = tabRound(d, header->back, 8);
   EXPECT_EQ(forth.join(" > ").toStdString(), round.join(" > ").toStdString());
   EXPECT_EQ(back.join(" > ").toStdString(), round.join(" > ").toStdString());
@@ -274,12 +275,12 @@ TEST(Deck, OutlineFollowsTheShiftAndTheEdge) {
     d.render(&image, {}, {}, QWidget::DrawChildren);
     return qAlpha(image.pixel(at));
   };
-  EXPECT_EQ(pixel({2, 300}), 255);    // the straight side at the left edge
-  EXPECT_EQ(pixel({314, 20}), 0);     // above the convex corner: outside the outline
+  EXPECT_EQ(pixel({2, 300}), 255);  // the straight side at the left edge
+  EXPECT_EQ(pixel({314, 20}), 0);   // above the convex corner: outside the outline
   p.m->shift = -100;
   p.settle();
   EXPECT_EQ(pixel({2, 300}), 255);
-  EXPECT_EQ(pixel({250, 300}), 0);    // pushed past the frame and cut off
+  EXPECT_EQ(pixel({250, 300}), 0);  // pushed past the frame and cut off
   // A shell that moves the window by the shift keeps the outline in place.
   d.followsShift = false;
   p.m->shift = -90;

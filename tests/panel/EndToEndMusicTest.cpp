@@ -1,8 +1,7 @@
 // A real player: mpv with Debian's MPRIS plugin on a session bus of the test's own, playing two
 // files that are both titled "Intro", each with its own cover beside it.
-#include "panel/OverviewFeeds.h"
-
 #include "model/ModelFixture.h"
+#include "panel/OverviewFeeds.h"
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Translation.h"
@@ -17,7 +16,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -44,15 +42,15 @@ struct EndToEndMusic : ::testing::Test {
     if (!cover.save(dir.filePath(folder + "/cover.png"))) return false;
     QProcess ffmpeg;
     ffmpeg.start(ChildProcess::find("ffmpeg"),
-                 {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds),
-                  "-metadata", "title=Intro", "-metadata", "artist=Band " + folder, "-c:a", "flac",
-                  dir.filePath(folder + "/intro.flac")});
+                 {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                  QString("sine=frequency=440:duration=%1").arg(seconds), "-metadata", "title=Intro", "-metadata",
+                  "artist=Band " + folder, "-c:a", "flac", dir.filePath(folder + "/intro.flac")});
     return ffmpeg.waitForFinished(20000) && ffmpeg.exitCode() == 0;
   }
   bool play() {
-    return mpv.start(ChildProcess::find("mpv"), {"--no-config", "--script=" + plugin, "--ao=null", "--no-video",
-                                                 "--no-terminal", "--idle=no", dir.filePath("a/intro.flac"),
-                                                 dir.filePath("b/intro.flac")});
+    return mpv.start(ChildProcess::find("mpv"),
+                     {"--no-config", "--script=" + plugin, "--ao=null", "--no-video", "--no-terminal", "--idle=no",
+                      dir.filePath("a/intro.flac"), dir.filePath("b/intro.flac")});
   }
   // Reads every 250 ms until `done` holds: a read asked before the last one answered would
   // void it.

@@ -1,7 +1,6 @@
-#include "panel/MusicCard.h"
-
 #include "model/ModelFixture.h"
 #include "panel/Deck.h"
+#include "panel/MusicCard.h"
 #include "platform/Translation.h"
 #include "platform/fake/FakeMediaPlayers.h"
 #include "support/QtPrinters.h"
@@ -10,7 +9,6 @@
 
 #include <QLabel>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,7 +71,8 @@ TEST_F(Card, NowPlayingShowsTheTrackItsTimesAndThePauseKey) {
   card->render();
   EXPECT_EQ(card->height(), MusicCard::playingHeight);
   const QStringList shown = texts();
-  for (const char* t : {"<b>Intro</b>", "Band", "1:05", "-2:14"}) EXPECT_TRUE(shown.contains(t)) << t << " in " << shown.join('|').toStdString();
+  for (const char* t : {"<b>Intro</b>", "Band", "1:05", "-2:14"})
+    EXPECT_TRUE(shown.contains(t)) << t << " in " << shown.join('|').toStdString();
   for (QLabel* l : card->findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText);
   ASSERT_EQ(named(::tr("Play / pause in Music")).size(), 1);
   QTest::mouseClick(named(::tr("Play / pause in Music"))[0], Qt::LeftButton);

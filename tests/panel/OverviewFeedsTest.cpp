@@ -1,7 +1,6 @@
-#include "panel/OverviewFeeds.h"
-
 #include "model/ModelFixture.h"
 #include "panel/MusicCard.h"
+#include "panel/OverviewFeeds.h"
 #include "platform/DateText.h"
 #include "platform/DiskSpace.h"
 #include "platform/PowerSources.h"
@@ -13,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,7 +110,12 @@ TEST(DiskInUse, SharesTruncateAndAnEmptyTotalGivesNone) {
     std::optional<qint64> used;
   };
   const Case cases[] = {
-      {1000, 421, 57}, {1000, 1000, 0}, {1000, 0, 100}, {1000, 999.9, 0}, {0, 0, std::nullopt}, {-5, 1, std::nullopt},
+      {1000, 421, 57},
+      {1000, 1000, 0},
+      {1000, 0, 100},
+      {1000, 999.9, 0},
+      {0, 0, std::nullopt},
+      {-5, 1, std::nullopt},
       {std::numeric_limits<double>::quiet_NaN(), 1, std::nullopt},
   };
   for (const Case& k : cases) EXPECT_EQ(diskInUse(k.total, k.free), k.used) << k.total << " " << k.free;
@@ -126,11 +129,12 @@ TEST_F(Feeds, EventsComeInStartOrderFromNowToTheDaysEnd) {
   ASSERT_EQ(calendar->reads.size(), 1u);
   EXPECT_EQ(calendar->reads[0].from, f.clock.now());
   const QDate today = QDateTime::fromSecsSinceEpoch(qint64(secondsSince1970(f.clock.now())), Qt::LocalTime).date();
-  EXPECT_EQ(qint64(secondsSince1970(calendar->reads[0].to)), today.addDays(1).startOfDay(Qt::LocalTime).toSecsSinceEpoch());
+  EXPECT_EQ(qint64(secondsSince1970(calendar->reads[0].to)),
+            today.addDays(1).startOfDay(Qt::LocalTime).toSecsSinceEpoch());
   EXPECT_TRUE(m->events->isEmpty()) << "nothing before the answer";
   calendar->answerReads();
   EXPECT_EQ(m->events.get(), QStringList({text(at(0, 0), "Holiday"), text(at(9, 0), "Standup"),
-                                           text(at(12, 0), ::tr("Event")), text(at(15, 0), "Review")}));
+                                          text(at(12, 0), ::tr("Event")), text(at(15, 0), "Review")}));
   EXPECT_EQ(m->eventStatus.get(), "");
 }
 
@@ -359,9 +363,8 @@ TEST(MusicTime, ClampsTruncatesAndNeverWrapsMinutes) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {0, "0:00"},      {-5, "0:00"},        {-inf, "0:00"},       {65.9, "1:05"},      {59.999, "0:59"},
-      {3600, "60:00"},  {99999, "1666:39"},  {1e12, "1666:39"},    {inf, "1666:39"},    {nan, "1666:39"},
-      {-nan, "1666:39"}, {0.4, "0:00"},
+      {0, "0:00"},        {-5, "0:00"},      {-inf, "0:00"},   {65.9, "1:05"},   {59.999, "0:59"},  {3600, "60:00"},
+      {99999, "1666:39"}, {1e12, "1666:39"}, {inf, "1666:39"}, {nan, "1666:39"}, {-nan, "1666:39"}, {0.4, "0:00"},
   };
   for (const Case& k : cases) EXPECT_EQ(music::time(k.seconds), k.text) << k.seconds;
   // The remaining time past the end: "-" and 0:00.

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,8 +62,15 @@ TEST(OverviewHeatmap, WeeksStartOnTheLocalesFirstDay) {
     QDate first;
     int todayCell;
   } cases[] = {
-      {"en_US", {"", "M", "", "W", "", "F", ""}, {"Dec", "Jan", "Feb", "Mar", "Apr", "May"}, QDate(2023, 12, 17), 147 + 3},
-      {"de_DE", {"M", "", "M", "", "F", "", ""}, {"Dez", "Jan", "Feb", "Mär", "Apr", "Mai"}, QDate(2023, 12, 18),
+      {"en_US",
+       {"", "M", "", "W", "", "F", ""},
+       {"Dec", "Jan", "Feb", "Mar", "Apr", "May"},
+       QDate(2023, 12, 17),
+       147 + 3},
+      {"de_DE",
+       {"M", "", "M", "", "F", "", ""},
+       {"Dez", "Jan", "Feb", "Mär", "Apr", "Mai"},
+       QDate(2023, 12, 18),
        147 + 2},
   };
   for (const Case& c : cases) {
@@ -72,8 +78,8 @@ TEST(OverviewHeatmap, WeeksStartOnTheLocalesFirstDay) {
     EXPECT_EQ(map.weekdays, c.weekdays) << c.locale;
     EXPECT_EQ(map.months, c.months) << c.locale;
     const auto dateOf = [](Date d) {
-      return QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(d.time_since_epoch()).count(),
-                                            Qt::LocalTime);
+      return QDateTime::fromMSecsSinceEpoch(
+          std::chrono::duration_cast<std::chrono::milliseconds>(d.time_since_epoch()).count(), Qt::LocalTime);
     };
     EXPECT_EQ(dateOf(map.days[0]).date(), c.first) << c.locale;
     // Calendar days that keep the time of day, also across a clock change.
@@ -91,8 +97,8 @@ TEST(OverviewHeatmap, WeeksStartOnTheLocalesFirstDay) {
   }
   EXPECT_EQ(overview::heatmap({}, now, false, "en_US").help, "Click to enable activity tracking");
   // On the first day of a week today is row 0 of the last column.
-  const overview::Heatmap monday = overview::heatmap({{dayKey(localDate(2024, 5, 13)), 5}}, localDate(2024, 5, 13),
-                                                     true, "de_DE");
+  const overview::Heatmap monday =
+      overview::heatmap({{dayKey(localDate(2024, 5, 13)), 5}}, localDate(2024, 5, 13), true, "de_DE");
   EXPECT_GT(monday.opacity[147], 0);
 }
 
@@ -147,7 +153,8 @@ TEST(OverviewEditor, RowStatesFollowTheLayout) {
   overview::move(m, OverviewWidget::music, -1);
   EXPECT_EQ(m.widgets->order, (QList<OverviewWidget>{OverviewWidget::meters, OverviewWidget::activity,
                                                      OverviewWidget::music, OverviewWidget::calendar}));
-  EXPECT_EQ(std::get<QStringList>(*f.store.object("widgetOrder")), (QStringList{"meters", "activity", "music", "calendar"}));
+  EXPECT_EQ(std::get<QStringList>(*f.store.object("widgetOrder")),
+            (QStringList{"meters", "activity", "music", "calendar"}));
   overview::setShown(m, OverviewWidget::activity, true);  // already shown: nothing
   EXPECT_TRUE(m.widgets->hidden.isEmpty());
   overview::setShown(m, OverviewWidget::activity, false);

@@ -2,10 +2,10 @@
 #include "panel/Library.h"
 #include "panel/Pages.h"
 #include "panel/Preview.h"
-#include "platform/Process.h"
 #include "panel/QuickStart.h"
 #include "panel/WorkspacePage.h"
 #include "platform/HttpClient.h"
+#include "platform/Process.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -14,11 +14,10 @@
 #include "ui/SoftButton.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QBuffer>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,12 +51,14 @@ TEST(Library, RowsInOrderAndWhereTheyLead) {
 
 TEST(Library, RobinhoodChainAlsoChecksTheChain) {
   TestHttpServer server;
-  server.responder = [](const TestHttpRequest&) -> std::optional<TestHttpReply> { return TestHttpReply{503, {}, "down"}; };
+  server.responder = [](const TestHttpRequest&) -> std::optional<TestHttpReply> {
+    return TestHttpReply{503, {}, "down"};
+  };
   NetworkHttpClient client;
   PanelFixture p;
   p.f.store.set("chainEndpoint", server.url("/").toString());
-  Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, testScanner(p.f.store, false),
-                            idleMarket(), idleLookup(), std::make_shared<EventStore>(), DesktopServices{}, &client});
+  Model m(false, ModelParts{p.f.store, p.f.clock, p.f.app, testScanner(p.f.store, false), idleMarket(), idleLookup(),
+                            std::make_shared<EventStore>(), DesktopServices{}, &client});
   library::rows()[7].action(m);
   EXPECT_EQ(m.page.get(), Page::tools);
   EXPECT_TRUE(m.fetching.get());
@@ -93,9 +94,7 @@ struct Workspace : ::testing::Test {
     m.selectedSet = set.id;
     p.show();
   }
-  WorkspacePage* page() {
-    return static_cast<SetsFrame*>(p.deck->pageView(Page::sets))->workspace;
-  }
+  WorkspacePage* page() { return static_cast<SetsFrame*>(p.deck->pageView(Page::sets))->workspace; }
 };
 
 TEST_F(Workspace, ShowsTheSetAsStoredWithItsCountAndRows) {
@@ -178,7 +177,8 @@ TEST(SetsPage, EditorRowsAnswerClicksAndScreenReaders) {
   auto rows = [&] {
     QList<QAbstractButton*> out;
     for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-      if (b->isCheckable() && b->isVisibleTo(&d) && (b->accessibleName() == mail.title || b->accessibleName() == web.title))
+      if (b->isCheckable() && b->isVisibleTo(&d) &&
+          (b->accessibleName() == mail.title || b->accessibleName() == web.title))
         out << b;
     return out;
   };
@@ -191,7 +191,8 @@ TEST(SetsPage, EditorRowsAnswerClicksAndScreenReaders) {
   for (QAbstractButton* b : rows())
     if (!b->isChecked()) second = b;
   ASSERT_TRUE(second);
-  QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
   p.settle();
   EXPECT_EQ(m.chosen.get(), (QSet<QString>{mail.path, web.path}));
 }
@@ -229,7 +230,6 @@ TEST(QuickStart, DemonstrationsAndLinks) {
   for (QAbstractButton* link : start->links) PanelFixture::click(link);
   EXPECT_EQ(p.links, (QList<QUrl>{d.guide.help, d.guide.help, d.guide.privacy, d.guide.terms}));
 }
-
 
 TEST(ToolsPage, CountdownButtonAndTicks) {
   struct Case {
@@ -330,8 +330,7 @@ TEST(SettingsPage, ConditionalItems) {
       {false, false, true, false, false, false, false},  // the same without the permission
       {false, false, true, true, true, false, false},    // a window is chosen
       {true, false, true, false, true, false, true},     // video and DEX: the card waits for a window
-      {true, false, true, true, true, true, true},
-      {false, true, false, false, false, true, true},
+      {true, false, true, true, true, true, true},      {false, true, false, false, false, true, true},
   };
   for (const Case& c : cases) {
     m.hoverVideo = c.video;

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,8 +92,9 @@ TEST_F(Rows, SwipeRule) {
     std::optional<double> offset;
   };
   const Case cases[] = {
-      {true, false, {100, 0}, 72},  {true, false, {30, 10}, 30},   {true, false, {-30, 0}, 0},
-      {true, true, {30, 0}, 0},     {true, true, {-100, 5}, -72},  {true, false, {20, 20}, std::nullopt},
+      {true, false, {100, 0}, 72},          {true, false, {30, 10}, 30},
+      {true, false, {-30, 0}, 0},           {true, true, {30, 0}, 0},
+      {true, true, {-100, 5}, -72},         {true, false, {20, 20}, std::nullopt},
       {true, false, {5, 40}, std::nullopt}, {false, false, {60, 0}, std::nullopt},
   };
   for (const Case& c : cases)

@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,12 +1,10 @@
 #include "platform/AppFiles.h"
-
 #include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -17,10 +17,16 @@ TEST(Background, HandsTheResultBackOnTheCallersThread) {
   std::optional<int> result;
   QThread* worker = nullptr;
   QThread* receiver = nullptr;
-  Background::run<int>([&] { worker = QThread::currentThread(); return 7; }, &context, [&](int value) {
-    receiver = QThread::currentThread();
-    result = value;
-  });
+  Background::run<int>(
+      [&] {
+        worker = QThread::currentThread();
+        return 7;
+      },
+      &context,
+      [&](int value) {
+        receiver = QThread::currentThread();
+        result = value;
+      });
   ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
   EXPECT_EQ(*result, 7);
   EXPECT_NE(worker, QThread::currentThread());
@@ -33,11 +39,13 @@ TEST(Background, NothingComesBackToADeletedReceiver) {
   std::atomic<bool> worked{false};
   bool called = false;
   auto* context = new QObject;
-  Background::run<int>([released, &worked] {
-    (void)released.wait_for(std::chrono::seconds(5));
-    worked = true;
-    return 1;
-  }, context, [&](int) { called = true; });
+  Background::run<int>(
+      [released, &worked] {
+        (void)released.wait_for(std::chrono::seconds(5));
+        worked = true;
+        return 1;
+      },
+      context, [&](int) { called = true; });
   delete context;
   release.set_value();
   ASSERT_TRUE(QTest::qWaitFor([&] { return worked.load(); }, 5000));

@@ -1,12 +1,10 @@
 #include "platform/ChainHead.h"
-
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,7 +110,8 @@ TEST(ChainHead, QuantitiesReadStrictly) {
   EXPECT_EQ(ChainHead::quantity("0x1312d00"), 20000000);
   EXPECT_EQ(ChainHead::quantity("0x-10"), -16);
   EXPECT_EQ(ChainHead::quantity("0x7fffffffffffffff"), std::numeric_limits<qint64>::max());
-  for (const char* bad : {"0x", "", "x", "0x 1", "0x1 ", "0x--1", "0x+-1", "0x٣"}) EXPECT_FALSE(ChainHead::quantity(bad)) << bad;
+  for (const char* bad : {"0x", "", "x", "0x 1", "0x1 ", "0x--1", "0x+-1", "0x٣"})
+    EXPECT_FALSE(ChainHead::quantity(bad)) << bad;
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ TEST(Clock, RepresentableDatesStopWhereTheNanosecondCountWould) {
   const struct {
     double seconds;
     bool held;
-  } cases[] = {{0, true},     {20.5, true},   {-1e9, true},   {9.1e9, true},  {-9.1e9, true},
-               {9.3e9, false}, {-9.3e9, false}, {1e300, false}, {-1e300, false}, {std::nan(""), false},
-               {INFINITY, false}};
+  } cases[] = {{0, true},       {20.5, true},          {-1e9, true},     {9.1e9, true},
+               {-9.1e9, true},  {9.3e9, false},        {-9.3e9, false},  {1e300, false},
+               {-1e300, false}, {std::nan(""), false}, {INFINITY, false}};
   for (const auto& c : cases) {
     const std::optional<Date> date = representableDate(c.seconds);
     EXPECT_EQ(date.has_value(), c.held) << c.seconds;
@@ -111,14 +111,15 @@ TEST(Task, SleepEndsOnTheClockOrAtTheCancellation) {
     std::function<void(FakeClock&, CancelToken&)> act;
     const char* outcome;
   };
-  for (const Case& c : {Case{"the clock reaches the end", [](FakeClock& k, CancelToken&) { k.advance(Seconds(0.35)); }, "woke"},
-                        Case{"not yet", [](FakeClock& k, CancelToken&) { k.advance(Seconds(0.34)); }, "waiting"},
-                        Case{"cancelled during the wait",
-                             [](FakeClock& k, CancelToken& t) {
-                               k.advance(Seconds(0.1));
-                               t.cancel();
-                             },
-                             "cancelled"}}) {
+  for (const Case& c :
+       {Case{"the clock reaches the end", [](FakeClock&k, CancelToken&) { k.advance(Seconds(0.35)); }, "woke"},
+        Case{"not yet", [](FakeClock&k, CancelToken&) { k.advance(Seconds(0.34)); }, "waiting"},
+        Case{"cancelled during the wait",
+             [](FakeClock&k, CancelToken&t) {
+               k.advance(Seconds(0.1));
+               t.cancel();
+             },
+             "cancelled"}}) {
     FakeClock clock;
     CancelToken token;
     std::string outcome = "waiting";

@@ -1,5 +1,4 @@
 #include "platform/DateText.h"
-
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 
@@ -30,11 +29,12 @@ TEST(DateText, SkeletonsAndTheShortTimeFollowTheLocale) {
     QString text;
   };
   const Case cases[] = {
-      {"en_US", "dMMM", "Dec 31"},    {"de_DE", "dMMM", "31. Dez."}, {"en_GB", "dMMM", "31 Dec"},
-      {"en_US", "MMM", "Dec"},        {"de_DE", "MMM", "Dez"},      {"en_US", "EEEE", "Thursday"},
+      {"en_US", "dMMM", "Dec 31"},     {"de_DE", "dMMM", "31. Dez."}, {"en_GB", "dMMM", "31 Dec"},
+      {"en_US", "MMM", "Dec"},         {"de_DE", "MMM", "Dez"},       {"en_US", "EEEE", "Thursday"},
       {"de_DE", "EEEE", "Donnerstag"},
   };
-  for (const Case& k : cases) EXPECT_EQ(skeletonText(lastDay, k.skeleton, k.locale), k.text) << k.locale << " " << k.skeleton;
+  for (const Case& k : cases)
+    EXPECT_EQ(skeletonText(lastDay, k.skeleton, k.locale), k.text) << k.locale << " " << k.skeleton;
   // ICU puts a narrow no-break space before the day period.
   EXPECT_EQ(dateText(lastDay, DateStyle::shortTime, "en_US"), QString::fromUtf8("3:07\u202FPM"));
   EXPECT_EQ(dateText(lastDay, DateStyle::shortTime, "de_DE"), "15:07");
@@ -42,7 +42,8 @@ TEST(DateText, SkeletonsAndTheShortTimeFollowTheLocale) {
 }
 
 TEST(DateText, WeekdaysRunFromSundayAndTheWeekStartsWhereTheLocaleSays) {
-  EXPECT_EQ(weekdayNames("en_US"), QStringList({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}));
+  EXPECT_EQ(weekdayNames("en_US"),
+            QStringList({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}));
   EXPECT_EQ(narrowWeekdays("en_US"), QStringList({"S", "M", "T", "W", "T", "F", "S"}));
   EXPECT_EQ(narrowWeekdays("de_DE"), QStringList({"S", "M", "D", "M", "D", "F", "S"}));
   EXPECT_EQ(firstWeekday("en_US"), 1);

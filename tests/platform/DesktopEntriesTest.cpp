@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,9 +117,10 @@ TEST_F(DesktopEntriesFixture, IndexesOnlyWellFormedApplicationEntries) {
   QStringList ids;
   for (const DesktopEntry& e : entries.all()) ids << e.id;
   ids.sort();
-  EXPECT_EQ(ids, QStringList({"envoptions.desktop", "envwrap.desktop", "link.desktop", "localized.desktop", "nodisplay.desktop",
-                              "override.desktop", "quoted.desktop", "robust.desktop", "toolkit.desktop",
-                              "unterminated.desktop", "vendor-sub-editor.desktop", "wmclass.desktop"}));
+  EXPECT_EQ(ids,
+            QStringList({"envoptions.desktop", "envwrap.desktop", "link.desktop", "localized.desktop",
+                         "nodisplay.desktop", "override.desktop", "quoted.desktop", "robust.desktop", "toolkit.desktop",
+                         "unterminated.desktop", "vendor-sub-editor.desktop", "wmclass.desktop"}));
 
   QStringList listed;
   for (const DesktopEntry& e : entries.listed()) listed << e.id;

@@ -1,12 +1,10 @@
 #include "platform/devtools/DevToolsScriptRunner.h"
-
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 #include "support/TestHttpServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,17 +23,18 @@ const QString tabList =
     "end timeout";
 
 QString jump(qint64 window, qint64 index) {
-  return QString("on jump(expectedTitle)\n"
-                 "with timeout of 4 seconds\n"
-                 "tell application \"Google Chrome\"\n"
-                 "  set w to window id %1\n"
-                 "  if (title of tab %2 of w) is not expectedTitle then error \"Changed\"\n"
-                 "  set active tab index of w to %2\n"
-                 "  set index of w to 1\n"
-                 "  activate\n"
-                 "end tell\n"
-                 "end timeout\n"
-                 "end jump")
+  return QString(
+             "on jump(expectedTitle)\n"
+             "with timeout of 4 seconds\n"
+             "tell application \"Google Chrome\"\n"
+             "  set w to window id %1\n"
+             "  if (title of tab %2 of w) is not expectedTitle then error \"Changed\"\n"
+             "  set active tab index of w to %2\n"
+             "  set index of w to 1\n"
+             "  activate\n"
+             "end tell\n"
+             "end timeout\n"
+             "end jump")
       .arg(window)
       .arg(index);
 }
@@ -98,8 +97,9 @@ TEST(DevToolsScriptRunner, ListsPagesAsOneWindowAndJumpsAfterCheckingTheTitle) {
   ASSERT_EQ(list.status, ScriptResult::Status::done);
   EXPECT_EQ(e.asked, QStringList{"com.google.Chrome"});
   using V = ScriptValue;
-  EXPECT_EQ(list.value, V::list({V::list({V::text("1"), V::list({V::text("First"), V::text("Second \"quoted\" end tell")}),
-                                          V::list({V::text("https://one.example/"), V::text("about:blank")})})}));
+  EXPECT_EQ(list.value,
+            V::list({V::list({V::text("1"), V::list({V::text("First"), V::text("Second \"quoted\" end tell")}),
+                              V::list({V::text("https://one.example/"), V::text("about:blank")})})}));
 
   EXPECT_EQ(e.callJump(1, 2, "Second \"quoted\" end tell").status, ScriptResult::Status::done);
   EXPECT_EQ(e.server.requests().back().path, "/json/activate/BBB2");
@@ -107,7 +107,7 @@ TEST(DevToolsScriptRunner, ListsPagesAsOneWindowAndJumpsAfterCheckingTheTitle) {
   // The title changed since the list was read: no activation.
   const size_t before = e.server.requests().size();
   EXPECT_EQ(e.callJump(1, 1, "Old title").status, ScriptResult::Status::failed);
-  EXPECT_EQ(e.server.requests().size(), before + 1);  // only the list was read again
+  EXPECT_EQ(e.server.requests().size(), before + 1);                      // only the list was read again
   EXPECT_EQ(e.callJump(1, 3, "x").status, ScriptResult::Status::failed);  // no such tab
   EXPECT_EQ(e.callJump(2, 1, "First").status, ScriptResult::Status::failed);
   auto wrongHandler = awaitTask(e.runner.call(jump(1, 1), "other", {ScriptValue::text("First")})).get();
@@ -145,7 +145,8 @@ TEST(DevToolsScriptRunner, ReadsArgumentsAlsoFromARewrittenProcessTitle) {
       {bytes("/usr/bin/xterm\0-T\0two words\0"), {"/usr/bin/xterm", "-T", "two words"}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(DevToolsScriptRunner::arguments(c.cmdline), c.expected) << c.cmdline.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(DevToolsScriptRunner::arguments(c.cmdline), c.expected) << c.cmdline.toStdString();
 }
 
 }  // namespace
@@ -167,9 +168,13 @@ QString newWindow(const QString& page, const QString& bounds) {
   return "with timeout of 4 seconds\n"
          "  tell application id \"com.google.Chrome\"\n"
          "    set movieWindow to make new window\n"
-         "set URL of active tab of movieWindow to \"" + page + "\"\n"
+         "set URL of active tab of movieWindow to \"" +
+         page +
+         "\"\n"
          "    try\n"
-         "      set bounds of movieWindow to {" + bounds + "}\n"
+         "      set bounds of movieWindow to {" +
+         bounds +
+         "}\n"
          "      activate\n"
          "    end try\n"
          "    return \"opened\"\n"
@@ -178,16 +183,18 @@ QString newWindow(const QString& page, const QString& bounds) {
 }
 
 TEST(DevToolsScriptRunner, ReadsTheNewWindowTextOfChromeOnly) {
-  const auto read = DevToolsScriptRunner::readNewWindow(newWindow("https://www.primevideo.com/", "-1440, 320, -960, 740"));
+  const auto read =
+      DevToolsScriptRunner::readNewWindow(newWindow("https://www.primevideo.com/", "-1440, 320, -960, 740"));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->startPage, "https://www.primevideo.com/");
   EXPECT_EQ(read->bounds, QRect(-1440, 320, 480, 420));
-  for (const QString& bad : {newWindow("http://www.primevideo.com/", "0, 0, 480, 420"),
-                             newWindow("https://a.test/\" & (do shell script \"x\") & \"", "0, 0, 480, 420"),
-                             newWindow("https://a.test/", "0, 0, 480"), newWindow("https://a.test/", "0, 0, +480, 420"),
-                             newWindow("https://a.test/", "480, 0, 0, 420"),
-                             QString(newWindow("https://a.test/", "0, 0, 1, 1")).replace("com.google.Chrome", "com.apple.Safari"),
-                             newWindow("https://a.test/", "0, 0, 1, 1") + "\n"})
+  for (const QString& bad :
+       {newWindow("http://www.primevideo.com/", "0, 0, 480, 420"),
+        newWindow("https://a.test/\" & (do shell script \"x\") & \"", "0, 0, 480, 420"),
+        newWindow("https://a.test/", "0, 0, 480"), newWindow("https://a.test/", "0, 0, +480, 420"),
+        newWindow("https://a.test/", "480, 0, 0, 420"),
+        QString(newWindow("https://a.test/", "0, 0, 1, 1")).replace("com.google.Chrome", "com.apple.Safari"),
+        newWindow("https://a.test/", "0, 0, 1, 1") + "\n"})
     EXPECT_FALSE(DevToolsScriptRunner::readNewWindow(bad)) << bad;
 }
 

@@ -1,7 +1,6 @@
 // Evolution Data Server on a session bus of the test's own, with its folders in a temporary one:
 // events written through libecal come back from the system store.
 #include "platform/EventStore.h"
-
 #include "support/EndToEnd.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #undef signals
@@ -24,7 +22,9 @@ namespace {
 
 constexpr int waitMs = 30000;
 
-QByteArray utc(const QDateTime& local) { return local.toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1(); }
+QByteArray utc(const QDateTime& local) {
+  return local.toUTC().toString("yyyyMMdd'T'HHmmss'Z'").toLatin1();
+}
 
 // The calendar's folders, the zone and the bus, set before anything asks for them. A zone without
 // daylight saving and away from UTC, so that local midnight is not UTC's.
@@ -65,7 +65,8 @@ public:
     if (!component) return false;
     GError* error = nullptr;
     gchar* made = nullptr;
-    const bool ok = e_cal_client_create_object_sync(client, component, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
+    const bool ok =
+        e_cal_client_create_object_sync(client, component, E_CAL_OPERATION_FLAG_NONE, &made, nullptr, &error);
     g_free(made);
     g_object_unref(component);
     return ok || failed(error);
@@ -92,11 +93,14 @@ std::optional<EventStore::Answer> read(EventStore& store, Date from, Date to) {
   return answer;
 }
 
-Date dateOf(const QDateTime& t) { return dateFromSeconds(double(t.toSecsSinceEpoch())); }
+Date dateOf(const QDateTime& t) {
+  return dateFromSeconds(double(t.toSecsSinceEpoch()));
+}
 
 TEST(EndToEndCalendar, TodaysEventsComeBackWithRepeatsExpandedAndAllDayAtLocalMidnight) {
   REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
-  REQUIRE_TOOL(QString(QFile::exists("/usr/libexec/evolution-source-registry") ? "found" : ""), "evolution-data-server");
+  REQUIRE_TOOL(QString(QFile::exists("/usr/libexec/evolution-source-registry") ? "found" : ""),
+               "evolution-data-server");
   PrivateCalendar calendar;
   ASSERT_TRUE(calendar.bus.start(QByteArray()));
   Writer writer;
@@ -104,18 +108,23 @@ TEST(EndToEndCalendar, TodaysEventsComeBackWithRepeatsExpandedAndAllDayAtLocalMi
 
   const QDate today = QDate::currentDate();
   const QDateTime from(today, QTime(10, 0), Qt::LocalTime);
-  auto at = [&](int days, int hour, int minute = 0) { return QDateTime(today.addDays(days), QTime(hour, minute), Qt::LocalTime); };
+  auto at = [&](int days, int hour, int minute = 0) {
+    return QDateTime(today.addDays(days), QTime(hour, minute), Qt::LocalTime);
+  };
   const QByteArray day = today.toString("yyyyMMdd").toLatin1(), next = today.addDays(1).toString("yyyyMMdd").toLatin1();
   ASSERT_TRUE(writer.add("hour", "In an hour", "DTSTART:" + utc(at(0, 11)) + "\r\nDTEND:" + utc(at(0, 12)) + "\r\n"));
-  ASSERT_TRUE(writer.add("since", "Since yesterday", "DTSTART:" + utc(at(-1, 20)) + "\r\nDTEND:" + utc(at(0, 10, 30)) + "\r\n"));
+  ASSERT_TRUE(writer.add("since", "Since yesterday",
+                         "DTSTART:" + utc(at(-1, 20)) + "\r\nDTEND:" + utc(at(0, 10, 30)) + "\r\n"));
   ASSERT_TRUE(writer.add("allday", "All day", "DTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + next + "\r\n"));
-  ASSERT_TRUE(writer.add("daily", "Daily", "DTSTART:" + utc(at(-3, 15)) + "\r\nDTEND:" + utc(at(-3, 15, 30)) +
-                                               "\r\nRRULE:FREQ=DAILY\r\n"));
+  ASSERT_TRUE(
+      writer.add("daily", "Daily",
+                 "DTSTART:" + utc(at(-3, 15)) + "\r\nDTEND:" + utc(at(-3, 15, 30)) + "\r\nRRULE:FREQ=DAILY\r\n"));
   ASSERT_TRUE(writer.add("over", "Over", "DTSTART:" + utc(at(0, 8)) + "\r\nDTEND:" + utc(at(0, 9)) + "\r\n"));
   ASSERT_TRUE(writer.add("tomorrow", "Tomorrow", "DTSTART:" + utc(at(1, 9)) + "\r\nDTEND:" + utc(at(1, 10)) + "\r\n"));
 
   std::shared_ptr<EventStore> store = EventStore::createSystem();
-  std::optional<EventStore::Answer> answer = read(*store, dateOf(from), dateOf(today.addDays(1).startOfDay(Qt::LocalTime)));
+  std::optional<EventStore::Answer> answer =
+      read(*store, dateOf(from), dateOf(today.addDays(1).startOfDay(Qt::LocalTime)));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->fullAccess);
   std::stable_sort(answer->events.begin(), answer->events.end(),

@@ -1,8 +1,8 @@
 // The front tab of Debian's Chromium, read over a real accessibility bus: Xvfb, openbox and a
 // session bus with at-spi2-core, the page served on 127.0.0.1. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "platform/FrontTab.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/Openbox.h"
@@ -31,10 +31,12 @@ ScriptResult waitForRead(FrontTab& tab, FrontTabScript script) {
 ScriptResult readAnswered(FrontTab& tab, const FrontTabScript& script) {
   ScriptResult result;
   // On a deadline the last failure is what the caller's check reports.
-  (void)QTest::qWaitFor([&] {
-    result = waitForRead(tab, script);
-    return result.errorNumber != -1712 && result.errorNumber != -1743 && result.value != ScriptValue::text({});
-  }, 15000);
+  (void)QTest::qWaitFor(
+      [&] {
+        result = waitForRead(tab, script);
+        return result.errorNumber != -1712 && result.errorNumber != -1743 && result.value != ScriptValue::text({});
+      },
+      15000);
   return result;
 }
 
@@ -59,14 +61,22 @@ TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
   ASSERT_TRUE(QTest::qWaitFor([] { return AccessibilityTrust::trusted(); }, 5000));
 
   TestHttpServer page;
-  page.serve("GET", "/alice", {200, {{"Content-Type", "text/html; charset=utf-8"}},
-                               "<!doctype html><title>Alice</title><p>Alice's profile</p>"});
+  page.serve("GET", "/alice",
+             {200,
+              {{"Content-Type", "text/html; charset=utf-8"}},
+              "<!doctype html><title>Alice</title><p>Alice's profile</p>"});
   QTemporaryDir profile;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", QString::fromLatin1(server.name));
   env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
-  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + profile.path(),
-                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
+  QStringList args{"--force-renderer-accessibility",
+                   "--test-type",
+                   "--user-data-dir=" + profile.path(),
+                   "--no-first-run",
+                   "--password-store=basic",
+                   "--no-default-browser-check",
+                   "--disable-gpu",
+                   "--window-size=800,600",
                    page.url("/alice").toString()};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   ChildProcess browser;
@@ -84,10 +94,12 @@ TEST(EndToEndFrontTab, ChromiumsFrontTabGivesThePageAddress) {
 
   // The page reaches the bus some time after it loads.
   ScriptResult result;
-  const bool read = QTest::qWaitFor([&] {
-    result = waitForRead(*tab, script);
-    return result.value == ScriptValue::text(page.url("/alice").toString());
-  }, 20000);
+  const bool read = QTest::qWaitFor(
+      [&] {
+        result = waitForRead(*tab, script);
+        return result.value == ScriptValue::text(page.url("/alice").toString());
+      },
+      20000);
   EXPECT_TRUE(read) << "last read: " << shown(result);
   EXPECT_EQ(awaitTask(tab->permission(QStringLiteral("com.google.Chrome"))).get(), 0);
 

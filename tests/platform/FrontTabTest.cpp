@@ -1,5 +1,4 @@
 #include "platform/FrontTab.h"
-
 #include "platform/fake/FakeWorkspace.h"
 #include "support/TestHttpServer.h"
 
@@ -38,22 +37,30 @@ TEST(FrontTab, TheWindowManagersViewOverridesLateAccessibilityStates) {
       {"unknown: the accessibility states alone", {stale}, std::nullopt, 0},
       {"no window listed: the accessibility states alone", {stale}, std::vector<Window>{}, 0},
       {"its only window minimised", {stale}, std::vector<Window>{{"Alice - Chromium", false, true}}, std::nullopt},
-      {"every window minimised, titles unmatched", {stale, {false, false, "Bob - Chromium"}},
-       std::vector<Window>{{"Other", false, true}, {"Another", false, true}}, std::nullopt},
+      {"every window minimised, titles unmatched",
+       {stale, {false, false, "Bob - Chromium"}},
+       std::vector<Window>{{"Other", false, true}, {"Another", false, true}},
+       std::nullopt},
       {"the active frame's window minimised, another shown",
        {stale, {false, false, "Bob - Chromium"}},
-       std::vector<Window>{{"Alice - Chromium", false, true}, {"Bob - Chromium", false, false}}, 1},
+       std::vector<Window>{{"Alice - Chromium", false, true}, {"Bob - Chromium", false, false}},
+       1},
       {"the window manager's active window wins",
        {stale, {false, false, "Bob - Chromium"}},
-       std::vector<Window>{{"Alice - Chromium", false, false}, {"Bob - Chromium", true, false}}, 1},
+       std::vector<Window>{{"Alice - Chromium", false, false}, {"Bob - Chromium", true, false}},
+       1},
       {"an unmatched frame loses its stale active state",
        {stale, {false, false, "Bob - Chromium"}, {false, false, "Carol - Chromium"}},
-       std::vector<Window>{{"Elsewhere", false, false}, {"Carol - Chromium", true, false}}, 2},
+       std::vector<Window>{{"Elsewhere", false, false}, {"Carol - Chromium", true, false}},
+       2},
       {"a title two windows share decides nothing",
        {{false, false, "Alice - Chromium"}, {true, false, "Alice - Chromium"}},
-       std::vector<Window>{{"Alice - Chromium", true, false}, {"Alice - Chromium", false, false}}, 1},
-      {"an untitled frame keeps its own states", {{false, false, ""}, {true, false, ""}},
-       std::vector<Window>{{"", true, false}}, 1},
+       std::vector<Window>{{"Alice - Chromium", true, false}, {"Alice - Chromium", false, false}},
+       1},
+      {"an untitled frame keeps its own states",
+       {{false, false, ""}, {true, false, ""}},
+       std::vector<Window>{{"", true, false}},
+       1},
   };
   for (const Case& c : cases) EXPECT_EQ(FrontTab::frontFrame(c.frames, c.windows), c.front) << c.name;
 }

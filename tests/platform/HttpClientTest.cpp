@@ -9,17 +9,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -75,7 +75,8 @@ TEST_F(HttpClientTest, StatusesComeBackAsReplies) {
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.body, c.body);
     EXPECT_EQ(response.url, server.url(c.path));
-    EXPECT_EQ(response.header("content-TYPE"), c.path == std::string_view("/unknown") ? "text/plain" : "application/json");
+    EXPECT_EQ(response.header("content-TYPE"),
+              c.path == std::string_view("/unknown") ? "text/plain" : "application/json");
   }
 }
 
@@ -204,8 +205,8 @@ TEST_F(HttpClientTest, CredentialsNeverFollowARedirectToAnotherOrigin) {
     server.serve("GET", "/old", TestHttpReply::redirect(302, c.target.toEncoded()));
     HttpRequest r = request("/old");
     r.followRedirects = true;
-    r.headers = {{"Authorization", "Bearer k1"}, {"X-API-Key", "k2"}, {"Proxy-Authorization", "Basic k3"},
-                 {"X-Trace", "t1"}};
+    r.headers = {
+        {"Authorization", "Bearer k1"}, {"X-API-Key", "k2"}, {"Proxy-Authorization", "Basic k3"}, {"X-Trace", "t1"}};
     r.credentials = {{"X-Archive-Key", "k4"}};
     const std::size_t i = server.requests().size();
     auto outcome = run(r);
@@ -214,8 +215,8 @@ TEST_F(HttpClientTest, CredentialsNeverFollowARedirectToAnotherOrigin) {
     EXPECT_EQ(outcome.value->url, c.target);
 
     const TestHttpRequest& first = server.requests().at(i);
-    const std::vector<TestHttpRequest>& arrivals = c.target.port() == elsewhere.port() ? elsewhere.requests()
-                                                                                       : server.requests();
+    const std::vector<TestHttpRequest>& arrivals =
+        c.target.port() == elsewhere.port() ? elsewhere.requests() : server.requests();
     ASSERT_FALSE(arrivals.empty());
     const TestHttpRequest& there = arrivals.back();
     EXPECT_EQ(there.path, "/new");
@@ -253,7 +254,10 @@ TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
       // A Content-Length over the cap fails before the body is read.
       {"announced", {.body = big, .pieceSize = 1000, .pieceInterval = 10ms}, 50'000, false, 50'000},
       // Without a length, the cap is met while reading.
-      {"streamed", {.body = big, .pieceSize = 10'000, .pieceInterval = 5ms, .chunked = true}, 50'000, false,
+      {"streamed",
+       {.body = big, .pieceSize = 10'000, .pieceInterval = 5ms, .chunked = true},
+       50'000,
+       false,
        big.size() / 2},
   };
   for (const auto& c : cases) {
@@ -271,7 +275,8 @@ TEST_F(HttpClientTest, BodyCapStopsTheTransfer) {
     EXPECT_EQ(errorKind(outcome), HttpError::Kind::tooLarge);
     if (c.sentBelow > 0) {
       const std::size_t i = server.requests().size() - 1;
-      ASSERT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
+      ASSERT_TRUE(
+          server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
       EXPECT_TRUE(server.deliveries()[i].closedEarly);
       EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
     }
@@ -289,8 +294,8 @@ public:
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       return;
     port = ntohs(address.sin_port);
     worker = std::thread([this, limit] { serve(limit); });
@@ -347,10 +352,16 @@ qint64 memoryLine(std::string_view name) {
     if (line.starts_with(name)) return std::stoll(line.substr(name.size())) * 1024;
   return -1;
 }
-qint64 residentMemory() { return memoryLine("VmRSS:"); }
-qint64 peakMemory() { return memoryLine("VmHWM:"); }
+qint64 residentMemory() {
+  return memoryLine("VmRSS:");
+}
+qint64 peakMemory() {
+  return memoryLine("VmHWM:");
+}
 // The kernel sets the peak back to the present resident set.
-bool resetPeakMemory() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
+bool resetPeakMemory() {
+  return bool(std::ofstream("/proc/self/clear_refs") << "5");
+}
 
 TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
   // Under ASan the transfer still runs, but its realloc always copies, its quarantine keeps freed
@@ -379,16 +390,20 @@ TEST_F(HttpClientTest, AnEndlessBodyStaysWithinTheCapInMemory) {
     // Whatever the allocator: Qt read from the socket only as fast as the body was counted.
     EXPECT_LT(endless.sent, cap + slack) << (endless.sent >> 20) << " MiB sent";
     if (measured) {
-      EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20) << " MiB, after "
-                                    << (endless.sent >> 20) << " MiB sent";
+      EXPECT_LT(grown, cap + slack) << "peak " << (grown >> 20) << " MiB over a cap of " << (cap >> 20)
+                                    << " MiB, after " << (endless.sent >> 20) << " MiB sent";
     }
   }
 }
 
 // `data` in the deflate coding, zlib-wrapped as the coding is defined (qCompress less its length).
-QByteArray zlibDeflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+QByteArray zlibDeflate(const QByteArray& data) {
+  return qCompress(data, 9).mid(4);
+}
 // The raw deflate stream some servers send for it.
-QByteArray rawDeflate(const QByteArray& data) { return zlibDeflate(data).mid(2).chopped(4); }
+QByteArray rawDeflate(const QByteArray& data) {
+  return zlibDeflate(data).mid(2).chopped(4);
+}
 
 // `data` as a gzip member: header, raw deflate stream, CRC-32 and length.
 QByteArray gzip(const QByteArray& data) {
@@ -415,8 +430,8 @@ TEST_F(HttpClientTest, BodiesAreDecodedToTheEndOfTheirStream) {
   const QByteArray bomb = gzip(zeros);
   struct Case {
     const char* name;
-    QByteArray encoding;  // Content-Encoding; none when empty
-    QByteArray body;      // as sent
+    QByteArray encoding;                // Content-Encoding; none when empty
+    QByteArray body;                    // as sent
     std::optional<QByteArray> decoded;  // none: the request fails
     int status = 200;
     HttpError::Kind failure = HttpError::Kind::transport;
@@ -443,8 +458,8 @@ TEST_F(HttpClientTest, BodiesAreDecodedToTheEndOfTheirStream) {
       // Framing complete, stream not.
       {"gzip without its trailer", "gzip", good.chopped(8), std::nullopt},
       {"gzip cut in its stream", "gzip", good.left(good.size() / 2), std::nullopt},
-      {"gzip cut, chunked", "gzip", good.left(good.size() / 2), std::nullopt, 200, HttpError::Kind::transport, 1 << 20, 7,
-       true},
+      {"gzip cut, chunked", "gzip", good.left(good.size() / 2), std::nullopt, 200, HttpError::Kind::transport, 1 << 20,
+       7, true},
       {"gzip cut under a 404", "gzip", good.chopped(8), std::nullopt, 404},
       {"deflate cut", "deflate", zlibDeflate(json).chopped(4), std::nullopt},
       {"raw deflate cut", "deflate", rawDeflate(json).chopped(3), std::nullopt},
@@ -492,10 +507,12 @@ TEST_F(HttpClientTest, BodiesAreDecodedToTheEndOfTheirStream) {
       continue;
     }
     EXPECT_FALSE(outcome.value) << (outcome.value ? outcome.value->body.size() : 0) << " bytes came back";
-    EXPECT_EQ(errorKind(outcome), c.failure) << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
+    EXPECT_EQ(errorKind(outcome), c.failure)
+        << (outcome.errorAs<HttpError>() ? outcome.errorAs<HttpError>()->what() : "?");
     if (c.sentBelow > 0) {
       const std::size_t i = server.requests().size() - 1;
-      ASSERT_TRUE(server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
+      ASSERT_TRUE(
+          server.waitUntil([&] { return server.deliveries()[i].closedEarly || server.deliveries()[i].complete; }));
       EXPECT_LT(server.deliveries()[i].bodyBytesSent, c.sentBelow);
     }
   }
@@ -577,7 +594,8 @@ TEST_F(HttpClientTest, AnIdleLimitCountsOnlyTheWaitBetweenPieces) {
   QCoro::Task<HttpResponse> busy = client.send(r, token);
   for (int step = 0; step < 3; ++step) {
     const qsizetype sent = server.deliveries().empty() ? 0 : server.deliveries().back().bodyBytesSent;
-    ASSERT_TRUE(server.waitUntil([&] { return server.deliveries().size() == 2 && server.deliveries()[1].bodyBytesSent > sent + 2; }));
+    ASSERT_TRUE(server.waitUntil(
+        [&] { return server.deliveries().size() == 2 && server.deliveries()[1].bodyBytesSent > sent + 2; }));
     QTest::qWait(30);
     clock.advance(Seconds(4));
     QCoreApplication::processEvents();
@@ -598,7 +616,8 @@ TEST_F(HttpClientTest, CancelledTokenSendsNothing) {
 }
 
 TEST_F(HttpClientTest, CookiesAreNeitherKeptNorSent) {
-  server.serve("GET", "/login", {.status = 302, .headers = {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/me"}}});
+  server.serve("GET", "/login",
+               {.status = 302, .headers = {{"Set-Cookie", "session=abc; Path=/"}, {"Location", "/me"}}});
   server.serve("GET", "/me", {.headers = {{"Set-Cookie", "seen=1; Path=/"}}, .body = "{}"});
   for (const char* path : {"/login", "/me"}) {
     HttpRequest r = request(path);

@@ -16,8 +16,8 @@ TEST(InputMonitor, OnlyAVisibleWindowOfOursCountsAsUnderThePointer) {
     QPoint at;
     bool ours;
   };
-  for (const Case& c : {Case{{150, 150}, true}, Case{{100, 100}, true}, Case{{299, 399}, true},
-                        Case{{300, 150}, false}, Case{{150, 400}, false}, Case{{5, 5}, false}})
+  for (const Case& c : {Case{{150, 150}, true}, Case{{100, 100}, true}, Case{{299, 399}, true}, Case{{300, 150}, false},
+                        Case{{150, 400}, false}, Case{{5, 5}, false}})
     EXPECT_EQ(InputMonitor::isOverOwnWindow(c.at), c.ours) << c.at.x() << "," << c.at.y();
   window.hide();
   EXPECT_FALSE(InputMonitor::isOverOwnWindow({150, 150}));

@@ -1,4 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/JsonSettingsStore.h"
+#include "platform/fake/FakeClock.h"
+#include "support/QtPrinters.h"
+#include "support/TinyDisk.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,15 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
-
-#include "platform/JsonSettingsStore.h"
-#include "platform/fake/FakeClock.h"
-#include "support/QtPrinters.h"
-#include "support/TinyDisk.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace {
 constexpr QFileDevice::Permissions kModeBits(0x7077);
 
 class JsonSettingsStoreTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
   QByteArray fileBytes() const {
@@ -280,18 +280,20 @@ TEST_F(JsonSettingsStoreTest, AFailedSaveStaysPendingAndIsTriedAgain) {
   const QString at = blocker + "/settings.json";
   FakeClock clock;
   const std::pair<const char*, std::function<void(std::unique_ptr<JsonSettingsStore>&)>> retries[] = {
-      {"after a while", [&](auto&) {
+      {"after a while",
+       [&](auto&) {
          clock.advance(JsonSettingsStore::retryDelay - Seconds(1));
          EXPECT_FALSE(QFileInfo::exists(at));
          clock.advance(Seconds(1));
        }},
-      {"at the next change", [](auto& store) {
+      {"at the next change",
+       [](auto& store) {
          store->set("next", true);
          QCoreApplication::processEvents();
        }},
-      {"before quitting", [](auto&) {
-         ASSERT_TRUE(
-             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+      {"before quitting",
+       [](auto&) {
+         ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
        }},
       {"when the store is destroyed", [](auto& store) { store.reset(); }},
   };
@@ -333,8 +335,13 @@ TEST_F(JsonSettingsStoreTest, OpeningRemovesOnlyStaleTemporaryFilesOfItsOwnSaves
                               QFileDevice::FileModificationTime));
   };
   const QStringList removed{"settings.json.AbCdEf", "settings.json.x0Y1z2"};
-  const QStringList notOurs{"settings.json.corrupt", "settings.json.corrupt.1", "settings.json.AbCdE",
-                            "settings.json.AbCdEfG", "settings.json.Ab-dEf", "other.json.AbCdEf", "aim"};
+  const QStringList notOurs{"settings.json.corrupt",
+                            "settings.json.corrupt.1",
+                            "settings.json.AbCdE",
+                            "settings.json.AbCdEfG",
+                            "settings.json.Ab-dEf",
+                            "other.json.AbCdEf",
+                            "aim"};
   for (const QString& name : removed + notOurs) make(name, old);
   make("settings.json.GhIjKl", recent);
   ASSERT_TRUE(QFile::link(folder + "/aim", folder + "/settings.json.StUvWx"));  // not a file of ours

@@ -18,9 +18,16 @@ bool valid(const QByteArray& text) {
 }
 
 TEST(JsonStream, AcceptsExactlyTheGrammar) {
-  const char* good[] = {R"({})",          R"([])",           R"({"a": [1, -0.5, 2e10, 1E-3, 0]})", R"("\u00e9\n\"")",
-                        R"(  true  )",    R"(null)",         R"({"a": {"b": {"c": []}}})",        "\"caf\xC3\xA9\"",
-                        R"([false, "x"])", R"({"": 1, "a": 2})"};
+  const char* good[] = {R"({})",
+                        R"([])",
+                        R"({"a": [1, -0.5, 2e10, 1E-3, 0]})",
+                        R"("\u00e9\n\"")",
+                        R"(  true  )",
+                        R"(null)",
+                        R"({"a": {"b": {"c": []}}})",
+                        "\"caf\xC3\xA9\"",
+                        R"([false, "x"])",
+                        R"({"": 1, "a": 2})"};
   for (const char* text : good) EXPECT_TRUE(valid(text)) << text;
   const QByteArray bad[] = {"",
                             "{",

@@ -34,7 +34,9 @@ bool parsed(const QByteArray& text) {
   }
 }
 
-QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+QByteArray nested(int depth) {
+  return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
 
 struct Case {
   QByteArray text;
@@ -83,7 +85,7 @@ const Case cases[] = {
     {"[\"\x1F\"]", false, true, "control characters are escaped"},
     {"[\"\x7F\"]", true, true},
     {"[\"caf\xC3\xA9 \xF0\x9F\x98\x80\"]", true, true},
-    {"[\"\xEF\xBF\xBE\"]", true, true},  // a noncharacter is still UTF-8
+    {"[\"\xEF\xBF\xBE\"]", true, true},    // a noncharacter is still UTF-8
     {"[\"\xED\xA0\x80\"]", false, false},  // a surrogate is no UTF-8
     {"[\"\xC0\x80\"]", false, false},      // nor an overlong form
     {"[\"\xF4\x90\x80\x80\"]", false, false},
@@ -118,7 +120,9 @@ const Case cases[] = {
     {"\f[1]", false, false},
     {"[1]\f", false, false},
     {"[\v1]", false, false},
-    {"[\xC2\xA0" "1]", false, false},
+    {"[\xC2\xA0"
+     "1]",
+     false, false},
     {"\xEF\xBB\xBF[1]", false, true, "the grammar has no byte order mark (a reader MAY skip one; ours does not)"},
     // Depth.
     {nested(JsonStream::maxDepth), true, true},

@@ -1,13 +1,12 @@
 #include "platform/LocalPort.h"
 #include "platform/fake/FakeClock.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include "support/ScopedEnv.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -332,7 +331,10 @@ void make(const QString& dir, Shape shape) {
       break;
   }
   ASSERT_EQ(::mkdir(p.constData(), 0700), 0);
-  const mode_t mode = shape == Shape::open0755 ? 0755 : shape == Shape::group0750 ? 0750 : shape == Shape::sticky1700 ? 01700 : 0700;
+  const mode_t mode = shape == Shape::open0755     ? 0755
+                      : shape == Shape::group0750  ? 0750
+                      : shape == Shape::sticky1700 ? 01700
+                                                   : 0700;
   ASSERT_EQ(::chmod(p.constData(), mode), 0);
   if (shape == Shape::otherOwner) {
     ASSERT_EQ(::chown(p.constData(), 65534, 65534), 0);
@@ -343,9 +345,9 @@ const struct {
   Shape shape;
   bool safe;
 } folderShapes[] = {
-    {Shape::private0700, true},       {Shape::open0755, false},    {Shape::group0750, false},
-    {Shape::sticky1700, false},       {Shape::symlinkToPrivate, false}, {Shape::regularFile, false},
-    {Shape::otherOwner, false},       {Shape::missing, false},
+    {Shape::private0700, true}, {Shape::open0755, false},         {Shape::group0750, false},
+    {Shape::sticky1700, false}, {Shape::symlinkToPrivate, false}, {Shape::regularFile, false},
+    {Shape::otherOwner, false}, {Shape::missing, false},
 };
 
 TEST_F(FolderTest, TheRuntimeFolderIsUsedOnlyWhenPrivateElseOurOwnFolder) {

@@ -1,6 +1,5 @@
-#include "platform/MediaPlayers.h"
-
 #include "platform/HttpClient.h"
+#include "platform/MediaPlayers.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "support/QtPrinters.h"
 
@@ -11,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+#include "platform/Numbers.h"
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,21 +9,18 @@
 #include <limits>
 #include <string>
 
-#include "platform/Numbers.h"
-#include "support/QtPrinters.h"
-
 namespace {
 
 // Sets the process's numeric C locale for one scope.
 class NumericLocale {
- public:
+public:
   explicit NumericLocale(const char* name) : previous(std::setlocale(LC_NUMERIC, nullptr)) {
     ok = std::setlocale(LC_NUMERIC, name) != nullptr;
   }
   ~NumericLocale() { std::setlocale(LC_NUMERIC, previous.c_str()); }
   bool ok = false;
 
- private:
+private:
   std::string previous;
 };
 
@@ -43,8 +43,7 @@ const double kValues[] = {
 void expectAgreementWithC() {
   for (double v : kValues) {
     for (int decimals : {0, 1, 2, 5}) EXPECT_EQ(formatFixed(v, decimals), cFormat("f", decimals, v)) << v;
-    for (int significant : {1, 3, 5, 17})
-      EXPECT_EQ(formatGeneral(v, significant), cFormat("g", significant, v)) << v;
+    for (int significant : {1, 3, 5, 17}) EXPECT_EQ(formatGeneral(v, significant), cFormat("g", significant, v)) << v;
   }
 }
 

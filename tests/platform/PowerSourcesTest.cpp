@@ -1,13 +1,11 @@
 #include "platform/DiskSpace.h"
 #include "platform/PowerSources.h"
-
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +26,10 @@ TEST(PowerSources, TheFirstBatteryByNameGivesItsCapacityAsItStands) {
   const Case cases[] = {
       {"none", {}, false, std::nullopt},
       {"mains only", {{"AC", {{"type", "Mains\n"}, {"online", "1\n"}}}}, false, std::nullopt},
-      {"a mouse", {{"hidpp_battery_0", {{"type", "Battery\n"}, {"scope", "Device\n"}, {"capacity", "80\n"}}}}, false, std::nullopt},
+      {"a mouse",
+       {{"hidpp_battery_0", {{"type", "Battery\n"}, {"scope", "Device\n"}, {"capacity", "80\n"}}}},
+       false,
+       std::nullopt},
       {"57", {{"BAT0", {{"type", "Battery\n"}, {"capacity", "57\n"}}}}, true, 57},
       {"57.5", {{"BAT0", {{"type", "Battery\n"}, {"capacity", "57.5\n"}}}}, true, std::nullopt},
       {"no capacity", {{"BAT0", {{"type", "Battery\n"}, {"energy_now", "4000000\n"}}}}, true, std::nullopt},
@@ -64,7 +65,8 @@ TEST(PowerSources, TheFirstBatteryByNameGivesItsCapacityAsItStands) {
 TEST(DiskSpace, AgreesWithStat) {
   // Total blocks, blocks free to users, fundamental block size.
   QProcess stat;
-  stat.start(QStringLiteral("stat"), {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%b %a %S"), QStringLiteral("/")});
+  stat.start(QStringLiteral("stat"),
+             {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%b %a %S"), QStringLiteral("/")});
   ASSERT_TRUE(stat.waitForFinished(5000));
   const QStringList fields = QString::fromLatin1(stat.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
   ASSERT_EQ(fields.size(), 3);

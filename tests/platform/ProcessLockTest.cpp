@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -77,7 +76,8 @@ TEST(ProcessLock, NoSafePlaceNoLock) {
   ASSERT_TRUE(QDir(runtime.dir.path()).mkdir(QStringLiteral("taken")));
   EXPECT_FALSE(ProcessLock::take(QStringLiteral("taken"), &refusal));
   EXPECT_EQ(refusal, ProcessLock::Refusal::unavailable);
-  ASSERT_TRUE(QFile::link(runtime.dir.filePath(QStringLiteral("elsewhere")), runtime.dir.filePath(QStringLiteral("link"))));
+  ASSERT_TRUE(
+      QFile::link(runtime.dir.filePath(QStringLiteral("elsewhere")), runtime.dir.filePath(QStringLiteral("link"))));
   EXPECT_FALSE(ProcessLock::take(QStringLiteral("link"), &refusal));
   EXPECT_EQ(refusal, ProcessLock::Refusal::unavailable);
 }

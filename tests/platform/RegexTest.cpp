@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
+#include "platform/Regex.h"
+#include "support/QtPrinters.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
-
-#include "platform/Regex.h"
-#include "support/QtPrinters.h"
 
 void PrintTo(RegexResult result, std::ostream* out) {
   *out << (result == RegexResult::matched ? "matched" : result == RegexResult::noMatch ? "no match" : "could not run");
@@ -202,8 +201,8 @@ TEST(Regex, EveryRegisteredPatternIsValid) {
   const auto all = Regex::registered();
   ASSERT_FALSE(all.isEmpty());
   for (const Regex* re : all) {
-    EXPECT_TRUE(re->valid()) << re->definedAt().file_name() << ":" << re->definedAt().line() << ": "
-                             << re->pattern() << ": " << re->error();
+    EXPECT_TRUE(re->valid()) << re->definedAt().file_name() << ":" << re->definedAt().line() << ": " << re->pattern()
+                             << ": " << re->error();
   }
 }
 

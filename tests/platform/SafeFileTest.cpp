@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "platform/SafeFile.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <vector>
 
-#include "platform/SafeFile.h"
-#include "support/QtPrinters.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +32,7 @@ int watchSync(int fd) {
 }
 
 class SafeFileTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     synced.clear();

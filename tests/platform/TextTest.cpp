@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/Text.h"
 #include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,12 +12,11 @@ struct Measure {
   qsizetype bytes, units, characters;
 };
 
-const QString kFlagDE = QString::fromUtf8("\U0001F1E9\U0001F1EA");  // regional indicators D E
-const QString kFamily =
-    QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");   // man ZWJ woman ZWJ girl
-const QString kThumbDark = QString::fromUtf8("\U0001F44D\U0001F3FF");  // thumbs up, skin tone
-const QString kEAcute = QString::fromUtf8("e\u0301");                  // e + combining acute
-const QString kHangul = QString::fromUtf8("\u1100\u1161\u11A8");       // conjoining jamo: one syllable
+const QString kFlagDE = QString::fromUtf8("\U0001F1E9\U0001F1EA");                        // regional indicators D E
+const QString kFamily = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // man ZWJ woman ZWJ girl
+const QString kThumbDark = QString::fromUtf8("\U0001F44D\U0001F3FF");                     // thumbs up, skin tone
+const QString kEAcute = QString::fromUtf8("e\u0301");                                     // e + combining acute
+const QString kHangul = QString::fromUtf8("\u1100\u1161\u11A8");  // conjoining jamo: one syllable
 
 TEST(Text, ThreeMeasuresStayApart) {
   const Measure cases[] = {

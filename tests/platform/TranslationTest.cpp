@@ -14,7 +14,8 @@
 namespace {
 
 TEST(Translation, MissingKeysComeBackUnchanged) {
-  for (const QString& key : {QStringLiteral("Connect %@"), QStringLiteral("Show events"), QStringLiteral("Ünïcødé · ⌥⇧D")})
+  for (const QString& key :
+       {QStringLiteral("Connect %@"), QStringLiteral("Show events"), QStringLiteral("Ünïcødé · ⌥⇧D")})
     EXPECT_EQ(tr(key), key);
   EXPECT_EQ(tr(QStringLiteral("Find token on screen")) + QStringLiteral("   ⌥⇧D"),
             QStringLiteral("Find token on screen   ⌥⇧D"));
@@ -32,8 +33,7 @@ TEST(Translation, KeysThatNameASentenceReadAsOneInEnglish) {
 // A table made by Qt's own release tool from one entry.
 bool makeTable(const QString& folder, const QString& language) {
   QString lrelease = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
-  if (!QFileInfo(lrelease).isExecutable())
-    lrelease = QStandardPaths::findExecutable(QStringLiteral("lrelease"));
+  if (!QFileInfo(lrelease).isExecutable()) lrelease = QStandardPaths::findExecutable(QStringLiteral("lrelease"));
   if (lrelease.isEmpty()) return false;
   const QString source = folder + QStringLiteral("/veltrax_") + language + QStringLiteral(".ts");
   QFile ts(source);
@@ -94,9 +94,9 @@ TEST(Translation, PreferredLocalization) {
     QStringList offered, preferred;
     QString expected;
   };
-  for (const Case& c : {Case{{"en"}, {}, "en"}, Case{{"en"}, {"de-DE"}, "en"}, Case{{"en", "de"}, {"fr", "de-CH"}, "de"},
-                        Case{{"en", "pt-BR", "pt"}, {"pt-BR"}, "pt-BR"}, Case{{"en", "de"}, {"en-US", "de"}, "en"},
-                        Case{{"en", "ar"}, {"ar_EG"}, "ar"}})
+  for (const Case& c : {Case{{"en"}, {}, "en"}, Case{{"en"}, {"de-DE"}, "en"},
+                        Case{{"en", "de"}, {"fr", "de-CH"}, "de"}, Case{{"en", "pt-BR", "pt"}, {"pt-BR"}, "pt-BR"},
+                        Case{{"en", "de"}, {"en-US", "de"}, "en"}, Case{{"en", "ar"}, {"ar_EG"}, "ar"}})
     EXPECT_EQ(preferredLocalization(c.offered, c.preferred), c.expected) << c.preferred;
 }
 

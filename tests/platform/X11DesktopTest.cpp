@@ -4,6 +4,8 @@
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11IdleTime.h"
 #include "platform/x11/X11Workspace.h"
+#include "support/QtPrinters.h"
+#include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,10 +14,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "support/QtPrinters.h"
-#include "support/XvfbServer.h"
-
 #include <gtest/gtest.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -201,7 +199,7 @@ TEST_F(X11Desktop, OpenLaunchesAnEntryWithoutAShellAndRefusesOtherPaths) {
   workspace.open(data.filePath("applications/maker.desktop"), done);
   workspace.open(data.filePath("applications/missing.desktop"), done);
   workspace.open("applications/maker.desktop", done);  // not absolute
-  EXPECT_TRUE(results.empty());  // answered later, on the main thread
+  EXPECT_TRUE(results.empty());                        // answered later, on the main thread
   ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 3 && QFileInfo::exists(marker); }, 5000));
   EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
 }

@@ -2,7 +2,6 @@
 // presses sent by xdotool.
 #include "platform/x11/X11HotKeyPresses.h"
 #include "platform/x11/X11HotKeys.h"
-
 #include "support/XvfbServer.h"
 
 #include <QProcess>
@@ -26,11 +25,12 @@ TEST(X11HotKeyPresses, AHeldKeyCountsOnce) {
     const char* name;
     std::vector<Event> events;
   };
-  for (const Case& t : {Case{"two presses", {{true, 10, true}, {false, 20, false}, {true, 30, true}}},
-                        Case{"detectable repeat", {{true, 10, true}, {true, 40, false}, {true, 70, false}, {false, 90, false}}},
-                        // Without detectable auto-repeat each repeat is a release and a press at one time.
-                        Case{"plain repeat", {{true, 10, true}, {false, 40, false}, {true, 40, false}, {false, 90, false},
-                                              {true, 200, true}}}}) {
+  for (const Case& t :
+       {Case{"two presses", {{true, 10, true}, {false, 20, false}, {true, 30, true}}},
+        Case{"detectable repeat", {{true, 10, true}, {true, 40, false}, {true, 70, false}, {false, 90, false}}},
+        // Without detectable auto-repeat each repeat is a release and a press at one time.
+        Case{"plain repeat",
+             {{true, 10, true}, {false, 40, false}, {true, 40, false}, {false, 90, false}, {true, 200, true}}}}) {
     X11HotKeyPresses presses;
     for (const Event& e : t.events) {
       if (e.press)

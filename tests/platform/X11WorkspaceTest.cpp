@@ -3,6 +3,7 @@
 #include "platform/x11/X11InputMonitor.h"
 #include "platform/x11/X11RawScroll.h"
 #include "platform/x11/X11Workspace.h"
+#include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,13 +14,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "support/XvfbServer.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+
 #include <sys/prctl.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -53,8 +52,7 @@ protected:
 
   Atom atom(const char* name) { return XInternAtom(client, name, False); }
 
-  Window makeWindow(long pid, const QByteArray& instance, const QByteArray& className,
-                    const QByteArray& machine = {}) {
+  Window makeWindow(long pid, const QByteArray& instance, const QByteArray& className, const QByteArray& machine = {}) {
     const Window window = XCreateSimpleWindow(client, root, 0, 0, 10, 10, 0, 0, 0);
     XChangeProperty(client, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);

@@ -1,7 +1,6 @@
-#include "scanner/ArchivePricing.h"
-
 #include "platform/JsonReader.h"
 #include "platform/ResponseError.h"
+#include "scanner/ArchivePricing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,8 @@ namespace {
 
 QByteArray list(const QString& accountPrices, const QString& extra = {}) {
   QString endpoints = extra;
-  for (const char* slug : {"social-username-history", "social-deleted-posts", "social-posts", "social-mentioned-tokens"})
+  for (const char* slug :
+       {"social-username-history", "social-deleted-posts", "social-posts", "social-mentioned-tokens"})
     endpoints += QStringLiteral("{\"slug\":\"%1\",\"prices\":[{\"credits\":7}]},").arg(QString::fromLatin1(slug));
   endpoints += QStringLiteral("{\"slug\":\"social-account\",\"prices\":%1}").arg(accountPrices);
   return QStringLiteral("{\"family\":\"social\",\"endpoints\":[%1]}").arg(endpoints).toUtf8();
@@ -62,7 +62,8 @@ TEST(ArchivePricing, Decode) {
       {"no entry", list("[]"), Outcome::bad},
       {"no account endpoint", noAccount, Outcome::bad},
       {"first of two slugs and other families",
-       list(R"([{"credits":9}])", R"({"slug":"social-account","prices":[{"credits":3}]},{"slug":"market-x","prices":[]},)"),
+       list(R"([{"credits":9}])",
+            R"({"slug":"social-account","prices":[{"credits":3}]},{"slug":"market-x","prices":[]},)"),
        Outcome::ok, 3},
       {"credits as text", list(R"([{"credits":"5"}])"), Outcome::json},
       {"credits 1.5", list(R"([{"credits":1.5}])"), Outcome::json},

@@ -1,6 +1,5 @@
-#include "scanner/ArchiveSession.h"
-
 #include "platform/fake/FakeClock.h"
+#include "scanner/ArchiveSession.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
 #include "support/TestHttpServer.h"

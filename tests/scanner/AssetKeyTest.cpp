@@ -1,5 +1,4 @@
 #include "scanner/AssetKey.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,8 @@ TEST(AssetKey, MakesCanonicalKeysOrNone) {
     }
   }
   EXPECT_EQ(AssetKey::make("ETHEREUM", kMixed), AssetKey::make("eth", kMixed.toLower()));
-  EXPECT_NE(AssetKey::make("solana", kSolana), AssetKey::make("solana", QStringLiteral("so11111111111111111111111111111111111111112")));
+  EXPECT_NE(AssetKey::make("solana", kSolana),
+            AssetKey::make("solana", QStringLiteral("so11111111111111111111111111111111111111112")));
   EXPECT_EQ(AssetKey::networks().size(), 20);
 }
 

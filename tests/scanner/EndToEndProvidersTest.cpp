@@ -36,18 +36,22 @@ const char* kStatuses = R"({"code":200,"results":[
  {"type":"status","id":"1790000000000000103","text":null,"created_timestamp":1714564600,
   "author":{"id":"4200000001","screen_name":"Alice"},"reposted_by":null,"provider":"twitter"}],
  "cursor":{"top":null,"bottom":"DAABCgABF"}})";
-const char* kTombstone = R"({"code":404,"message":"NOT_FOUND","status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})";
+const char* kTombstone =
+    R"({"code":404,"message":"NOT_FOUND","status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})";
 const char* kEmptyTimeline = R"({"code":404,"message":"NOT_FOUND"})";
 // GetXAPI answers inside "data", TwitterAPI.io at the top level.
-const char* kGetTweets = R"({"status":"success","data":{"tweets":[{"type":"tweet","id":"1790000000000000201","text":"gm",
+const char* kGetTweets =
+    R"({"status":"success","data":{"tweets":[{"type":"tweet","id":"1790000000000000201","text":"gm",
  "createdAt":"Wed May 01 12:00:00 +0000 2024","retweetCount":1,"author":{"type":"user","userName":"alice","id":"4200000001",
  "name":"Alice A","followers":12345,"isBlueVerified":false}}],"has_next_page":true,"next_cursor":"c2"}})";
-const char* kTwitterTweets = R"({"status":"success","msg":"success","tweets":[{"type":"tweet","id":"1790000000000000301",
+const char* kTwitterTweets =
+    R"({"status":"success","msg":"success","tweets":[{"type":"tweet","id":"1790000000000000301",
  "text":"gm","createdAt":"2024-05-01T12:00:00Z","isReply":false,"retweeted_tweet":null,
  "author":{"type":"user","userName":"Alice","id":"4200000001","followers":12345}}],"has_next_page":false,"next_cursor":""})";
 const char* kGetAbout = R"({"status":"success","data":{"id":"4200000001","userName":"alice","name":"Alice A",
  "usernameChanges":{"count":3,"lastChangedAt":"2024-05-01T12:00:00Z"},"accountBasedIn":null}})";
-const char* kKol = R"({"kol":{"handle":"Alice","followers":{"count":12345},"engagement":{"rate":0.0123,"posts":40,"basis":"views"},
+const char* kKol =
+    R"({"kol":{"handle":"Alice","followers":{"count":12345},"engagement":{"rate":0.0123,"posts":40,"basis":"views"},
  "averages":{"views":{"average":4567.8},"likes":{"average":12}},"growth":{"d7":{"pct":0.021},"d30":null},"measuredAt":"2024-05-01T12:00:00Z"}})";
 
 struct LogLine {
@@ -86,9 +90,13 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
   const QString root = dir.path(), www = root + QStringLiteral("/www");
   const quint16 port = freePort();
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
-  for (const auto& [name, body] : {std::pair{"profile.json", kProfile}, {"about.json", kAbout}, {"statuses.json", kStatuses},
-                                   {"get_tweets.json", kGetTweets}, {"twitter_tweets.json", kTwitterTweets},
-                                   {"get_about.json", kGetAbout}, {"kol.json", kKol}})
+  for (const auto& [name, body] : {std::pair{"profile.json", kProfile},
+                                   {"about.json", kAbout},
+                                   {"statuses.json", kStatuses},
+                                   {"get_tweets.json", kGetTweets},
+                                   {"twitter_tweets.json", kTwitterTweets},
+                                   {"get_about.json", kGetAbout},
+                                   {"kol.json", kKol}})
     ASSERT_TRUE(writeFile(www + u'/' + QString::fromLatin1(name), QByteArray(body)));
 
   QString locations;
@@ -114,8 +122,9 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
   file("/api/v1/kols/Alice", "kol.json");
   answer("/api/v1/kols/busy", QStringLiteral(R"(return 429 '{"error":"slow down"}')"));
   Nginx nginx;
-  ASSERT_TRUE(nginx.start(root, port, locations,
-                          QStringLiteral(R"($msec $status "$request" "$http_cookie" "$http_authorization" "$http_x_api_key")")))
+  ASSERT_TRUE(
+      nginx.start(root, port, locations,
+                  QStringLiteral(R"($msec $status "$request" "$http_cookie" "$http_authorization" "$http_x_api_key")")))
       << "nginx did not start; see " << root.toStdString() << "/error.log";
 
   MemorySettingsStore store;
@@ -144,7 +153,8 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
       }
       return std::nullopt;
     };
-    EXPECT_EQ(problem(failure(PublicX::entry("1790000000000000002", link, CancelToken()))), PublicX::Problem::http(503));
+    EXPECT_EQ(problem(failure(PublicX::entry("1790000000000000002", link, CancelToken()))),
+              PublicX::Problem::http(503));
     const std::exception_ptr closed = failure(PublicX::entry("1790000000000000003", link, CancelToken()));
     try {
       std::rethrow_exception(closed);
@@ -158,7 +168,8 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
   }
   {
     const XReader get = XReader::get, twitter = XReader::twitter;
-    const QByteArray page1 = value(XReader::load(get.request("alice", kKey, QStringLiteral("a+b&c=d#e")), *s->transport, {}));
+    const QByteArray page1 =
+        value(XReader::load(get.request("alice", kKey, QStringLiteral("a+b&c=d#e")), *s->transport, {}));
     const XReader::Page first = get.decode(page1, "alice", std::nullopt, std::chrono::system_clock::now());
     EXPECT_EQ(first.entries.size(), 1);
     EXPECT_EQ(first.cursor, QStringLiteral("c2"));
@@ -190,12 +201,14 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
   for (const LogLine& l : log)
     if (targets.isEmpty() || targets.last() != l.target) targets << l.target;
   const QString get = QStringLiteral("/twitter/user/tweets?userName=alice&cursor=a%2Bb%26c%3Dd%23e");
-  const QString retried = QStringLiteral("/2/status/1790000000000000002"), hungUp = QStringLiteral("/2/status/1790000000000000003");
-  EXPECT_EQ(targets, (QStringList{"/2/profile/alice?about_account=1", "/2/profile/alice/about",
-                                  "/2/profile/alice/statuses?count=20", "/2/profile/id:4200000001/statuses?count=20",
-                                  "/2/status/1790000000000000001", retried, hungUp, "/2/profile/busy?about_account=1",
-                                  "/2/profile/moved", get, "/twitter/user/last_tweets?userName=alice",
-                                  "/twitter/user/user_about?userName=alice", "/api/v1/kols/Alice", "/api/v1/kols/busy"}));
+  const QString retried = QStringLiteral("/2/status/1790000000000000002"),
+                hungUp = QStringLiteral("/2/status/1790000000000000003");
+  EXPECT_EQ(targets,
+            (QStringList{"/2/profile/alice?about_account=1", "/2/profile/alice/about",
+                         "/2/profile/alice/statuses?count=20", "/2/profile/id:4200000001/statuses?count=20",
+                         "/2/status/1790000000000000001", retried, hungUp, "/2/profile/busy?about_account=1",
+                         "/2/profile/moved", get, "/twitter/user/last_tweets?userName=alice",
+                         "/twitter/user/user_about?userName=alice", "/api/v1/kols/Alice", "/api/v1/kols/busy"}));
   auto lines = [&](const QString& target) {
     QList<LogLine> out;
     for (const LogLine& l : log)
@@ -224,7 +237,8 @@ TEST(EndToEndProviders, FxTwitterReadersAndDorEREdOverRealNginx) {
     EXPECT_FALSE(l.target.contains(QString::fromUtf8(kKey)));
     const bool getX = l.target.startsWith(u"/twitter/user/tweets") || l.target.startsWith(u"/twitter/user/user_about");
     EXPECT_EQ(l.authorization, getX ? "Bearer " + QString::fromUtf8(kKey) : QStringLiteral("-"));
-    EXPECT_EQ(l.apiKey, l.target.startsWith(u"/twitter/user/last_tweets") ? QString::fromUtf8(kKey) : QStringLiteral("-"));
+    EXPECT_EQ(l.apiKey,
+              l.target.startsWith(u"/twitter/user/last_tweets") ? QString::fromUtf8(kKey) : QStringLiteral("-"));
   }
 }
 

@@ -3,11 +3,10 @@
 // shapes: a handle looked up, its history saved, a post checked that answers with a deleted
 // tombstone, and a reader feed reused within 120 s without a second request; then the page,
 // filled from nginx, in a real window under Xvfb.
-#include "scanner/ScannerModel.h"
-#include "scanner/ScannerView.h"
-
 #include "model/fake/FakeAppActions.h"
 #include "platform/JsonSettingsStore.h"
+#include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
 #include "support/Nginx.h"
@@ -33,16 +32,20 @@ constexpr const char* childOut = "VELTRAX_PUBLIC_X_OUT";
 const char* kProfile = R"({"code":200,"message":"OK","user":{"type":"user","id":"4200000001","screen_name":"Alice",
  "name":"Alice A","followers":12345,"following":10,"protected":false,
  "about_account":{"based_in":null,"username_changes":{"count":2,"last_changed_at":"2024-05-01T12:00:00.000Z"}}}})";
-const char* kAbout = R"({"code":200,"message":"OK","about_account":{"based_in":"Earth","username_changes":{"count":2}}})";
+const char* kAbout =
+    R"({"code":200,"message":"OK","about_account":{"based_in":"Earth","username_changes":{"count":2}}})";
 const char* kStatuses = R"({"code":200,"results":[
  {"type":"status","id":"1790000000000000101","text":"gm","created_timestamp":1714564800,"lang":"en",
   "author":{"type":"user","id":"4200000001","screen_name":"Alice","followers":12345,"protected":false},
   "reposted_by":null,"provider":"twitter"}],"cursor":{"top":null,"bottom":"DAABCgABF"}})";
-const char* kTombstone = R"({"code":404,"message":"NOT_FOUND","status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})";
-const char* kTwitterTweets = R"({"status":"success","msg":"success","tweets":[{"type":"tweet","id":"1790000000000000301",
+const char* kTombstone =
+    R"({"code":404,"message":"NOT_FOUND","status":{"type":"tombstone","provider":"twitter","reason":"deleted"}})";
+const char* kTwitterTweets =
+    R"({"status":"success","msg":"success","tweets":[{"type":"tweet","id":"1790000000000000301",
  "text":"gm","createdAt":"2024-05-01T12:00:00Z","retweeted_tweet":null,
  "author":{"type":"user","userName":"Alice","id":"4200000001","followers":12345}}],"has_next_page":false,"next_cursor":""})";
-const char* kGetTweets = R"({"status":"success","data":{"tweets":[{"type":"tweet","id":"1790000000000000201","text":"gm",
+const char* kGetTweets =
+    R"({"status":"success","data":{"tweets":[{"type":"tweet","id":"1790000000000000201","text":"gm",
  "createdAt":"Wed May 01 12:00:00 +0000 2024","author":{"type":"user","userName":"alice","id":"4200000001"}}],
  "has_next_page":false}})";
 
@@ -120,8 +123,11 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
   const QString root = dir.path(), www = root + QStringLiteral("/www");
   const quint16 port = freePort();
   const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
-  for (const auto& [name, body] : {std::pair{"profile.json", kProfile}, {"about.json", kAbout}, {"statuses.json", kStatuses},
-                                   {"twitter_tweets.json", kTwitterTweets}, {"get_tweets.json", kGetTweets}})
+  for (const auto& [name, body] : {std::pair{"profile.json", kProfile},
+                                   {"about.json", kAbout},
+                                   {"statuses.json", kStatuses},
+                                   {"twitter_tweets.json", kTwitterTweets},
+                                   {"get_tweets.json", kGetTweets}})
     ASSERT_TRUE(writeFile(www + u'/' + QString::fromLatin1(name), QByteArray(body)));
   QString locations;
   auto file = [&](const char* path, const char* name) {
@@ -144,9 +150,9 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
     ASSERT_NO_FATAL_FAILURE(lookUpSaveCheckAndRead(*s));
   }
   EXPECT_EQ(targets(root + QStringLiteral("/access.log")),
-            (QStringList{"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20",
-                         "/2/status/1790000000000000101", "/twitter/user/last_tweets?userName=alice",
-                         "/twitter/user/tweets?userName=alice"}));
+            (QStringList{"/2/profile/alice/about", "/2/profile/alice?about_account=1",
+                         "/2/profile/alice/statuses?count=20", "/2/status/1790000000000000101",
+                         "/twitter/user/last_tweets?userName=alice", "/twitter/user/tweets?userName=alice"}));
 
   // The saved account is there for the next run.
   JsonSettingsStore store(settings);
@@ -156,9 +162,10 @@ TEST(EndToEndPublicX, LookupSaveDeletionCheckAndReaderReuseOverRealNginx) {
 
   // The page as the user sees it, in a window on the X server, kept next to the test binary.
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-  const QImage shot = shotOnDisplay(QStringLiteral("EndToEndPublicX.LookupSaveDeletionCheckAndReaderReuseOverRealNginx"),
-                                    QStringLiteral("scanner-public-x.png"), QString::fromLatin1(childOut),
-                                    {{QString::fromLatin1(childOrigin), origin}}, {640, 720}, 40s);
+  const QImage shot =
+      shotOnDisplay(QStringLiteral("EndToEndPublicX.LookupSaveDeletionCheckAndReaderReuseOverRealNginx"),
+                    QStringLiteral("scanner-public-x.png"), QString::fromLatin1(childOut),
+                    {{QString::fromLatin1(childOrigin), origin}}, {640, 720}, 40s);
   ASSERT_FALSE(shot.isNull()) << "the drawing run failed";
   EXPECT_GT(pixelsOfColour(shot, QColor(0x1A, 0x1A, 0x1C)), 5000);
 }

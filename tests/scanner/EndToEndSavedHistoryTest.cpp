@@ -37,7 +37,8 @@ public:
 protected:
   Date deadline() const override { return Clock::system().now() + std::chrono::hours(1); }
   std::optional<HttpRequest> buildHistory(const QString& user, qint64 page) const override {
-    return build(QStringLiteral("/api/external/social/saved/%1/r%2?page=%3").arg(user).arg(reports.value(user)).arg(page));
+    return build(
+        QStringLiteral("/api/external/social/saved/%1/r%2?page=%3").arg(user).arg(reports.value(user)).arg(page));
   }
   std::optional<HttpRequest> buildReport(const QString& user, XReport type, qint64) const override {
     ++reports[user];
@@ -56,7 +57,8 @@ private:
 };
 
 QByteArray page(const char* user, int number, bool more, const char* reports, const char* counts) {
-  return QStringLiteral(R"({"username":"%1","page":%2,%3"reports":%4,"absent":[],"counts":%5,"checked":{"posts":1790000000}})")
+  return QStringLiteral(
+             R"({"username":"%1","page":%2,%3"reports":%4,"absent":[],"counts":%5,"checked":{"posts":1790000000}})")
       .arg(QString::fromLatin1(user))
       .arg(number)
       .arg(more ? QStringLiteral("\"nextPage\":%1,").arg(number + 1) : QString())
@@ -66,7 +68,8 @@ QByteArray page(const char* user, int number, bool more, const char* reports, co
 
 const char* kFirst =
     R"({"posts":{"username":"carol","posts":[{"id":"101","postedAt":1789990000,"text":"<b>gm</b> $RHC at 0x0bd7d308f8e1639fab988df18a8011f41eacad73"}]}})";
-const char* kSecond = R"({"posts":{"username":"carol","posts":[{"id":"102","postedAt":1789980000,"text":"second page"}]},
+const char* kSecond =
+    R"({"posts":{"username":"carol","posts":[{"id":"102","postedAt":1789980000,"text":"second page"}]},
   "username-history":{"username":"carol","usernames":[{"username":"carol_old","lastSeenAt":1700000000}]}})";
 
 struct LogLine {
@@ -77,7 +80,8 @@ struct LogLine {
 QList<LogLine> readLog(const QString& path) {
   QList<LogLine> out;
   for (const QStringList& quoted : Nginx::logLines(path))  // 0 status, 1 request, 3 authorization, 5 cap
-    out.append({quoted.value(0).trimmed().toInt(), quoted.value(1).section(u' ', 1, 1), quoted.value(3), quoted.value(5)});
+    out.append(
+        {quoted.value(0).trimmed().toInt(), quoted.value(1).section(u' ', 1, 1), quoted.value(3), quoted.value(5)});
   return out;
 }
 
@@ -99,8 +103,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   s->openRobin("carol");
   ASSERT_TRUE(spinUntil([&] { return !s->edgeLoading.get(); }, 20s));
   ASSERT_TRUE(s->edgeHistory.get());
-  ASSERT_TRUE(shootInWindow([&](QWidget* window) { return new SavedHistoryView(SavedHistoryView::Piece::panel, m, *s, window); },
-                            out));
+  ASSERT_TRUE(shootInWindow(
+      [&](QWidget* window) { return new SavedHistoryView(SavedHistoryView::Piece::panel, m, *s, window); }, out));
 }
 
 TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
@@ -118,8 +122,9 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
   const char* none = R"({"username":"carol","page":1,"reports":{},"absent":[],"counts":{},"checked":{}})";
   ASSERT_TRUE(writeFile(www + "/carol-r0-1.json", none));
   ASSERT_TRUE(writeFile(www + "/carol-r1-1.json", page("carol", 1, true, kFirst, R"({"posts":2})")));
-  ASSERT_TRUE(writeFile(www + "/carol-r1-2.json", page("carol", 2, false, R"({"posts":{"username":"carol","posts":[{"id":"102"}]}})",
-                                                        R"({"posts":2})")));
+  ASSERT_TRUE(
+      writeFile(www + "/carol-r1-2.json",
+                page("carol", 2, false, R"({"posts":{"username":"carol","posts":[{"id":"102"}]}})", R"({"posts":2})")));
   const char* both = R"({"posts":2,"username-history":1})";
   ASSERT_TRUE(writeFile(www + "/carol-r3-1.json", page("carol", 1, true, kFirst, both)));
   ASSERT_TRUE(writeFile(www + "/carol-r3-2.json", page("carol", 2, false, kSecond, both)));
@@ -130,13 +135,17 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
   const QString saved = QStringLiteral("/api/external/social/saved/");
   const QString social = QStringLiteral("/api/external/social/social-");
   QString locations;
-  locations += QStringLiteral("    location ^~ %1 { add_header X-VELTRAX-Cache DATABASE always; add_header x-Veltrax-HISTORY 1 always; "
-                              "add_header X-Zirarad-Credits-Used 0 always; rewrite ^%1([a-z]+)/(r[0-9]+)$ /$1-$2-$arg_page.json break; }\n")
-                   .arg(saved);
+  locations +=
+      QStringLiteral(
+          "    location ^~ %1 { add_header X-VELTRAX-Cache DATABASE always; add_header x-Veltrax-HISTORY 1 always; "
+          "add_header X-Zirarad-Credits-Used 0 always; rewrite ^%1([a-z]+)/(r[0-9]+)$ /$1-$2-$arg_page.json break; }\n")
+          .arg(saved);
   const auto report = [&](const char* kind, const char* user, const QString& body) {
-    locations += QStringLiteral("    location = %1%2/%3 { %4 }\n").arg(social, QString::fromLatin1(kind), QString::fromLatin1(user), body);
+    locations += QStringLiteral("    location = %1%2/%3 { %4 }\n")
+                     .arg(social, QString::fromLatin1(kind), QString::fromLatin1(user), body);
   };
-  report("posts", "carol", "add_header X-Veltrax-History 1 always; add_header x-zirarad-credits-used 3615 always; return 200 '';");
+  report("posts", "carol",
+         "add_header X-Veltrax-History 1 always; add_header x-zirarad-credits-used 3615 always; return 200 '';");
   report("username-history", "carol",
          "add_header X-Veltrax-History 1 always; add_header x-zirarad-credits-used 10844 always; return 404 '';");
   report("mentioned-tokens", "carol", "add_header x-zirarad-credits-used 0 always; return 412 '';");
@@ -176,15 +185,23 @@ TEST(EndToEndSavedHistory, PagesReportsAndThePanelOverRealNginx) {
   for (const LogLine& l : log) {
     const bool archive = l.path.startsWith(saved) || l.path.startsWith(social);
     (archive ? asked : zodiva).append(l.path + u' ' + l.cap);
-    EXPECT_EQ(l.authorization, archive ? QStringLiteral("Bearer e2e-token") : QStringLiteral("-")) << l.path.toStdString();
+    EXPECT_EQ(l.authorization, archive ? QStringLiteral("Bearer e2e-token") : QStringLiteral("-"))
+        << l.path.toStdString();
   }
   EXPECT_EQ(zodiva, (QStringList{"/caller/carol -", "/caller/dave -", "/caller/erin -"}));
   EXPECT_EQ(asked, (QStringList{
-                       saved + "carol/r0?page=1 -", social + "posts/carol 3615",
-                       saved + "carol/r1?page=1 -", saved + "carol/r1?page=2 -", social + "username-history/carol 10844",
-                       social + "mentioned-tokens/carol 10844", saved + "carol/r3?page=1 -", saved + "carol/r3?page=2 -",
-                       saved + "dave/r0?page=1 -", social + "posts/dave 3615",
-                       saved + "erin/r0?page=1 -", social + "posts/erin 3615",
+                       saved + "carol/r0?page=1 -",
+                       social + "posts/carol 3615",
+                       saved + "carol/r1?page=1 -",
+                       saved + "carol/r1?page=2 -",
+                       social + "username-history/carol 10844",
+                       social + "mentioned-tokens/carol 10844",
+                       saved + "carol/r3?page=1 -",
+                       saved + "carol/r3?page=2 -",
+                       saved + "dave/r0?page=1 -",
+                       social + "posts/dave 3615",
+                       saved + "erin/r0?page=1 -",
+                       social + "posts/erin 3615",
                    }));
 
   // The panel in a window on the X server.

@@ -5,12 +5,11 @@
 // and the page's title counts the textarea's text, which a drag must leave in place. A third run
 // drags a file's URL, then a text offered only as a move: the box takes neither. The hosts are
 // closed 127.0.0.1 ports; every wait is bounded.
+#include "ScannerDoubles.h"
+#include "model/Model.h"
 #include "scanner/ScannerDrop.h"
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerView.h"
-
-#include "ScannerDoubles.h"
-#include "model/Model.h"
 #include "support/ChildProcess.h"
 #include "support/EndToEnd.h"
 #include "support/FeatureParts.h"
@@ -23,9 +22,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+
 #include <unistd.h>
 
 namespace {
@@ -183,28 +183,39 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
   // The page: the elements at fixed places, its title the textarea's length.
   QFile page(dir.filePath("page.html"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write(("<!doctype html><html><head><title>start</title><style>body{margin:0;font:20px sans-serif}"
-              "a,textarea{position:absolute;left:20px;width:400px;height:60px}a{display:block;line-height:60px}"
-              "#p{top:20px}#s{top:100px}#t{top:180px}"
-              "</style></head><body><a id=p href='https://x.com/alice'>alice profile</a>"
-              "<a id=s href='https://x.com/bob/status/1790000000000000001'>a post</a><textarea id=t>" +
-              address.toUtf8() +
-              "</textarea><script>const t=document.getElementById('t');"
-              "setInterval(()=>{document.title='len '+t.value.length},100);</script></body></html>"));
+  page.write(
+      ("<!doctype html><html><head><title>start</title><style>body{margin:0;font:20px sans-serif}"
+       "a,textarea{position:absolute;left:20px;width:400px;height:60px}a{display:block;line-height:60px}"
+       "#p{top:20px}#s{top:100px}#t{top:180px}"
+       "</style></head><body><a id=p href='https://x.com/alice'>alice profile</a>"
+       "<a id=s href='https://x.com/bob/status/1790000000000000001'>a post</a><textarea id=t>" +
+       address.toUtf8() +
+       "</textarea><script>const t=document.getElementById('t');"
+       "setInterval(()=>{document.title='len '+t.value.length},100);</script></body></html>"));
   page.close();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.name));
   ChildProcess browser;
-  QStringList args{"--test-type", "--user-data-dir=" + dir.filePath("profile"), "--no-first-run",
-                   "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                   "--disable-background-networking", "--disable-component-update",
-                   "--host-resolver-rules=MAP * 127.0.0.1:9", "--window-position=0,0", "--window-size=700,500",
+  QStringList args{"--test-type",
+                   "--user-data-dir=" + dir.filePath("profile"),
+                   "--no-first-run",
+                   "--no-default-browser-check",
+                   "--disable-gpu",
+                   "--password-store=basic",
+                   "--disable-background-networking",
+                   "--disable-component-update",
+                   "--host-resolver-rules=MAP * 127.0.0.1:9",
+                   "--window-position=0,0",
+                   "--window-size=700,500",
                    "--app=file://" + page.fileName()};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   ASSERT_TRUE(browser.start(ChildProcess::find("chromium"), args, env));
   QString window;
   ASSERT_TRUE(spinUntil(
-      [&] { return xdotool(server.name, {"search", "--name", "^len 42$"}, &window) && !window.isEmpty(); }, 30s))
+      [&] {
+        return xdotool(server.name, {"search", "--name", "^len 42$"}, &window) && !window.isEmpty();
+      },
+      30s))
       << "the page did not load";
   window = window.section(u'\n', 0, 0);
   auto title = [&] {
@@ -234,9 +245,7 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
     if (line.startsWith(QStringLiteral("X="))) left = line.mid(2).toInt();
   }
   auto onPage = [&](int x, int y) { return QPoint(left + x, top + y); };
-  auto waitFor = [&](const QString& line) {
-    return spinUntil([&] { return lines(log).contains(line); }, 10s);
-  };
+  auto waitFor = [&](const QString& line) { return spinUntil([&] { return lines(log).contains(line); }, 10s); };
 
   drag(server.name, onPage(60, 40), box);
   EXPECT_TRUE(waitFor(QStringLiteral("scanner @alice @alice"))) << lines(log).join(" | ").toStdString();
@@ -268,10 +277,12 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
                              {"--gtest_filter=EndToEndScannerDrop.LinksAndTextDraggedFromChromiumAreRouted"},
                              sourceEnv));
     QString shown;
-    ASSERT_TRUE(spinUntil([&] { return xdotool(server.name, {"search", "--onlyvisible", "--pid",
-                                                              QString::number(source.pid())}, &shown) &&
-                                       !shown.isEmpty(); },
-                          15s));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+          return xdotool(server.name, {"search", "--onlyvisible", "--pid", QString::number(source.pid())}, &shown) &&
+                 !shown.isEmpty();
+        },
+        15s));
     QTest::qWait(300);
     drag(server.name, QPoint(160, 640), box);
     QTest::qWait(1000);

@@ -2,11 +2,10 @@
 // found from the widgets' places: the drop box idle (its fill and dashed border) and while a drag
 // is over it (`ember`), and the Demo report's counted tabs. The test process draws offscreen, so
 // it runs itself again on the X server; the pictures stay beside the test binary.
-#include "scanner/ScannerDrop.h"
-#include "scanner/ScannerView.h"
-
 #include "ScannerDoubles.h"
 #include "model/Model.h"
+#include "scanner/ScannerDrop.h"
+#include "scanner/ScannerView.h"
 #include "support/FeatureParts.h"
 #include "support/RunOnDisplay.h"
 #include "support/XvfbServer.h"
@@ -57,11 +56,17 @@ void drawGrabAndCheck(const QString& out) {
   QPalette ground = window.palette();
   ground.setColor(QPalette::Window, ink());
   window.setPalette(ground);
-  auto* view = new ScannerView(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
-                                                    [](const QString& title, bool primary) -> QAbstractButton* {
-                                                      return new SoftButton(title, primary);
-                                                    },
-                                                    {}, {}, {}},
+  auto* view = new ScannerView(m,
+                               ScannerView::Look{ember(),
+                                                 fade(),
+                                                 tile(),
+                                                 &Symbols::pixmap,
+                                                 [](const QString& title, bool primary) -> QAbstractButton* {
+                                                   return new SoftButton(title, primary);
+                                                 },
+                                                 {},
+                                                 {},
+                                                 {}},
                                &window);
   view->setGeometry(0, 0, 380, 760);
   window.setGeometry(0, 0, 380, 760);
@@ -104,9 +109,9 @@ void drawGrabAndCheck(const QString& out) {
 TEST(EndToEndScannerPageShot, TheDropBoxAndTheDemoTabsOnTheScreen) {
   if (qEnvironmentVariableIsSet(childVariable)) return drawGrabAndCheck(qEnvironmentVariable(childVariable));
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-  const QImage shot = shotOnDisplay(QStringLiteral("EndToEndScannerPageShot.TheDropBoxAndTheDemoTabsOnTheScreen"),
-                                    QStringLiteral("scanner-drop.png"), QString::fromLatin1(childVariable), {},
-                                    {640, 800}, 30s);
+  const QImage shot =
+      shotOnDisplay(QStringLiteral("EndToEndScannerPageShot.TheDropBoxAndTheDemoTabsOnTheScreen"),
+                    QStringLiteral("scanner-drop.png"), QString::fromLatin1(childVariable), {}, {640, 800}, 30s);
   EXPECT_FALSE(shot.isNull()) << "the drawing run failed or saved nothing";
 }
 

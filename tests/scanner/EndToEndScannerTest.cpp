@@ -63,16 +63,26 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   ASSERT_GT(list.size(), 10 * 1024 * 1024);  // past the size where Qt starts checking the inflate ratio
   const QString www = root + QStringLiteral("/www");
   ASSERT_TRUE(writeFile(www + "/protocols.json", list));
-  ASSERT_TRUE(writeFile(www + "/names.json", report("alice", R"("usernames":[{"username":"alice_old","lastSeenAt":1600000000},{"username":"Alice"}])")));
-  ASSERT_TRUE(writeFile(www + "/deleted.json", report("Alice", R"("posts":[{"id":"201","postedAt":1650000000,"text":"gone 0x1111111111111111111111111111111111111111","isRepost":false}])")));
-  ASSERT_TRUE(writeFile(www + "/posts.json",
-                    report("alice", (R"("posts":[{"id":"101","postedAt":1700000000,"text":"CA: )" + kAddress.toUtf8() +
-                                     R"( $moon","isRepost":false},{"id":"102","postedAt":1700000100,"text":"gm $sun","isRepost":false}],"nextPage":2)")
-                                        .constData())));
-  ASSERT_TRUE(writeFile(www + "/tokens.json",
-                    report("alice", (R"("mentions":[{"symbol":"moon","chain":"base","tokenAddress":null,"tokenAddressLowercased":")" +
-                                     kAddress.toUtf8() + R"(","postId":"101","postedAt":1700000000}])")
-                                        .constData())));
+  ASSERT_TRUE(writeFile(
+      www + "/names.json",
+      report("alice", R"("usernames":[{"username":"alice_old","lastSeenAt":1600000000},{"username":"Alice"}])")));
+  ASSERT_TRUE(writeFile(
+      www + "/deleted.json",
+      report(
+          "Alice",
+          R"("posts":[{"id":"201","postedAt":1650000000,"text":"gone 0x1111111111111111111111111111111111111111","isRepost":false}])")));
+  ASSERT_TRUE(writeFile(
+      www + "/posts.json",
+      report(
+          "alice",
+          (R"("posts":[{"id":"101","postedAt":1700000000,"text":"CA: )" + kAddress.toUtf8() +
+           R"( $moon","isRepost":false},{"id":"102","postedAt":1700000100,"text":"gm $sun","isRepost":false}],"nextPage":2)")
+              .constData())));
+  ASSERT_TRUE(writeFile(
+      www + "/tokens.json",
+      report("alice", (R"("mentions":[{"symbol":"moon","chain":"base","tokenAddress":null,"tokenAddressLowercased":")" +
+                       kAddress.toUtf8() + R"(","postId":"101","postedAt":1700000000}])")
+                          .constData())));
   ASSERT_TRUE(writeFile(www + "/prices.json", R"({"family":"social","endpoints":[
       {"slug":"social-username-history","prices":[{"credits":11,"unit":"request"}]},
       {"slug":"social-deleted-posts","prices":[{"credits":22}]},{"slug":"social-posts","prices":[{"credits":33}]},
@@ -82,8 +92,9 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   const QString social = QStringLiteral("/api/external/social/social-");
   QString locations;
   auto serve = [&](const QString& path, const QString& file, const QString& credits) {
-    locations += QStringLiteral("    location = %1 { try_files /%2 =404; add_header x-zirarad-credits-used %3 always; }\n")
-                     .arg(path, file, credits);
+    locations +=
+        QStringLiteral("    location = %1 { try_files /%2 =404; add_header x-zirarad-credits-used %3 always; }\n")
+            .arg(path, file, credits);
   };
   serve(social + "username-history/alice", "names.json", "250");
   serve(social + "deleted-posts/alice", "deleted.json", "+100");
@@ -91,18 +102,25 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   serve(social + "mentioned-tokens/alice", "tokens.json", "12.5");
   serve("/api/external/service/prices", "prices.json", "0");
   serve("/protocols", "protocols.json", "0");
-  locations += QStringLiteral("    location ^~ %1 { add_header x-zirarad-credits-used 7 always; return 401 '{\"error\":\"key\"}'; }\n")
-                   .arg(social + "username-history/locked");
-  locations += QStringLiteral("    location = %1 { return 302 %2/redirect-target; }\n").arg(social + "posts/moved", origin);
-  locations += QStringLiteral("    location = /redirect-target { return 200 '{\"username\":\"moved\",\"posts\":[]}'; }\n");
+  locations +=
+      QStringLiteral(
+          "    location ^~ %1 { add_header x-zirarad-credits-used 7 always; return 401 '{\"error\":\"key\"}'; }\n")
+          .arg(social + "username-history/locked");
+  locations +=
+      QStringLiteral("    location = %1 { return 302 %2/redirect-target; }\n").arg(social + "posts/moved", origin);
+  locations +=
+      QStringLiteral("    location = /redirect-target { return 200 '{\"username\":\"moved\",\"posts\":[]}'; }\n");
 
   Nginx nginx;
-  const QString format = QStringLiteral(R"($msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio)");
-  ASSERT_TRUE(nginx.start(root, port, locations, format)) << "nginx did not start; see " << root.toStdString() << "/error.log";
+  const QString format = QStringLiteral(
+      R"($msec $request_time $status "$request" "$http_x_dex_data_key" "$http_accept" "$http_cookie" $gzip_ratio)");
+  ASSERT_TRUE(nginx.start(root, port, locations, format))
+      << "nginx did not start; see " << root.toStdString() << "/error.log";
 
   // The scanner's own folders, so that whatever it writes can be searched afterwards.
   const QString home = root + QStringLiteral("/home");
-  for (const char* sub : {"config", "data", "cache", "state", "runtime"}) QDir().mkpath(home + u'/' + QString::fromLatin1(sub));
+  for (const char* sub : {"config", "data", "cache", "state", "runtime"})
+    QDir().mkpath(home + u'/' + QString::fromLatin1(sub));
   QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ScopedEnv config("XDG_CONFIG_HOME", (home + "/config").toUtf8()), data("XDG_DATA_HOME", (home + "/data").toUtf8()),
       cache("XDG_CACHE_HOME", (home + "/cache").toUtf8()), state("XDG_STATE_HOME", (home + "/state").toUtf8()),
@@ -168,11 +186,10 @@ TEST(EndToEndScanner, ArchiveAndProtocolsListOverRealNginx) {
   const QList<LogLine> log = readLog(root + QStringLiteral("/access.log"));
   QStringList paths;
   for (const LogLine& l : log) paths.append(l.path);
-  EXPECT_EQ(paths, (QStringList{"/api/external/service/prices?family=social", "/protocols",
-                                social + "username-history/alice", social + "deleted-posts/alice",
-                                social + "posts/alice", social + "mentioned-tokens/alice",
-                                "/tokens/v1/base/" + kAddress, social + "posts/moved",
-                                social + "username-history/locked"}));
+  EXPECT_EQ(paths,
+            (QStringList{"/api/external/service/prices?family=social", "/protocols", social + "username-history/alice",
+                         social + "deleted-posts/alice", social + "posts/alice", social + "mentioned-tokens/alice",
+                         "/tokens/v1/base/" + kAddress, social + "posts/moved", social + "username-history/locked"}));
   const LogLine* previous = nullptr;
   for (const LogLine& l : log) {
     SCOPED_TRACE(l.path.toStdString());

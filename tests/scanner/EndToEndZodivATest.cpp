@@ -2,9 +2,9 @@
 // Screener's token pairs, GeckoTerminal's one-minute candles and ZodivA's caller replies in their
 // documented shapes; then the ZodivA panel, filled from nginx, in a real window under Xvfb. The
 // test process draws offscreen, so it runs itself again on the X server for the window.
-#include "model/market/MarketFixtures.h"
 #include "model/Model.h"
 #include "model/fake/FakeAppActions.h"
+#include "model/market/MarketFixtures.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/KOLPrices.h"
 #include "scanner/PriceFixtures.h"
@@ -92,7 +92,8 @@ void drawAndGrab(const QString& origin, const QString& out) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
   QTest::qWait(200);
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height()).toImage();
+  const QImage screen =
+      QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height()).toImage();
   ASSERT_FALSE(screen.isNull());
   ASSERT_TRUE(screen.save(out));
 }
@@ -112,24 +113,36 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
   const double now = std::floor(secondsSince1970(Clock::system().now()) / 60) * 60;
   QList<QList<double>> rows;
   for (int i = 1; i <= 240; ++i) rows.append({now - 60.0 * i, 1, 1.2, 0.9, 1.1, 5});
-  ASSERT_TRUE(writeFile(www + "/pairs.json",
-                        fixtures::pairsReply({{.pool = poolA, .base = tokenA, .price = "\"0.004\""},
-                                              {.pool = poolB, .base = tokenB.toUpper().replace("0X", "0x"),
-                                               .price = "\"0.0004\"", .liquidity = R"({"usd": 210})"}})));
+  ASSERT_TRUE(
+      writeFile(www + "/pairs.json", fixtures::pairsReply({{.pool = poolA, .base = tokenA, .price = "\"0.004\""},
+                                                           {.pool = poolB,
+                                                            .base = tokenB.toUpper().replace("0X", "0x"),
+                                                            .price = "\"0.0004\"",
+                                                            .liquidity = R"({"usd": 210})"}})));
   ASSERT_TRUE(writeFile(www + "/candles.json", fixtures::candlesReply(tokenA, rows)));
-  fixtures::RobinRow second{.token = tokenB, .symbol = "\"weth\"", .tweetedAt = "\"2024-04-20T09:30:00Z\"",
-                            .id = QStringLiteral("1785000000000000002"), .url = std::nullopt, .entry = "0.01",
-                            .hour = "-20", .low = "-95", .pulled = "97"};
+  fixtures::RobinRow second{.token = tokenB,
+                            .symbol = "\"weth\"",
+                            .tweetedAt = "\"2024-04-20T09:30:00Z\"",
+                            .id = QStringLiteral("1785000000000000002"),
+                            .url = std::nullopt,
+                            .entry = "0.01",
+                            .hour = "-20",
+                            .low = "-95",
+                            .pulled = "97"};
   fixtures::RobinRow first{.url = QStringLiteral("https://x.com/bob/status/1785000000000000001")};
   ASSERT_TRUE(writeFile(www + "/bob.json", fixtures::robinReply("bob", {first, second})));
 
   const QString pools = QStringLiteral("/api/v2/networks/robinhood/pools/");
   QString locations;
-  locations += QStringLiteral("    location ^~ /tokens/v1/ { add_header Set-Cookie \"dsid=7f; Path=/\" always; "
-                              "try_files /pairs.json =404; }\n");
-  locations += QStringLiteral("    location ^~ %1 { add_header Set-Cookie \"gt=1; Path=/\" always; try_files /candles.json =404; }\n")
-                   .arg(pools);
-  locations += QStringLiteral("    location ^~ %1%2/ { return 429 '{\"errors\":[{\"status\":\"429\"}]}'; }\n").arg(pools, limitedPool);
+  locations += QStringLiteral(
+      "    location ^~ /tokens/v1/ { add_header Set-Cookie \"dsid=7f; Path=/\" always; "
+      "try_files /pairs.json =404; }\n");
+  locations +=
+      QStringLiteral(
+          "    location ^~ %1 { add_header Set-Cookie \"gt=1; Path=/\" always; try_files /candles.json =404; }\n")
+          .arg(pools);
+  locations += QStringLiteral("    location ^~ %1%2/ { return 429 '{\"errors\":[{\"status\":\"429\"}]}'; }\n")
+                   .arg(pools, limitedPool);
   locations += QStringLiteral("    location = /caller/bob { try_files /bob.json =404; }\n");
   locations += QStringLiteral("    location = /caller/moved { return 301 %1/caller/elsewhere; }\n").arg(origin);
   locations += QStringLiteral("    location = /caller/elsewhere { try_files /bob.json =404; }\n");
@@ -160,7 +173,8 @@ TEST(EndToEndZodivA, PricesGradesAndThePanelOverRealNginx) {
     std::vector<std::optional<CallQuote>> out(3);
     for (std::size_t i = 0; i < out.size(); ++i)
       spawn([&, i](CancelToken t) -> QCoro::Task<> { out[i] = co_await prices->history(a, quote, post, t); });
-    ASSERT_TRUE(spinUntil([&] { return std::all_of(out.begin(), out.end(), [](auto& q) { return q.has_value(); }); }, 15s));
+    ASSERT_TRUE(
+        spinUntil([&] { return std::all_of(out.begin(), out.end(), [](auto& q) { return q.has_value(); }); }, 15s));
     for (const auto& q : out) EXPECT_EQ(q->then, 1.1);
     CallQuote limited = quote;
     limited.pool = limitedPool;

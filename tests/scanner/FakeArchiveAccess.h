@@ -24,7 +24,8 @@ public:
 protected:
   Date deadline() const override { return until; }
   std::optional<HttpRequest> buildHistory(const QString& user, qint64 page) const override {
-    return build(QStringLiteral("/api/external/social/saved/") + user + QStringLiteral("?page=") + QString::number(page));
+    return build(QStringLiteral("/api/external/social/saved/") + user + QStringLiteral("?page=") +
+                 QString::number(page));
   }
   std::optional<HttpRequest> buildReport(const QString& user, XReport type, qint64 page) const override {
     QString path = QStringLiteral("/api/external/social/social-") + rawValue(type) + u'/' + user;

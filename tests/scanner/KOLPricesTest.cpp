@@ -1,8 +1,7 @@
-#include "scanner/KOLPrices.h"
-
 #include "model/market/MarketFixtures.h"
 #include "platform/fake/FakeClock.h"
 #include "scanner/DexPair.h"
+#include "scanner/KOLPrices.h"
 #include "scanner/PostHistory.h"
 #include "scanner/PriceFixtures.h"
 #include "scanner/ReferencePrices.h"
@@ -26,8 +25,12 @@ const QString poolA = QStringLiteral("0xaaaa000000000000000000000000000000000001
 const QString poolB = QStringLiteral("0xBBBB000000000000000000000000000000000002");
 const Date at = dateFromSeconds(1'800'000'000);
 
-AssetKey key(const QString& address, const char* chain = "robinhood") { return *AssetKey::make(chain, address); }
-QString address(int i) { return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0')); }
+AssetKey key(const QString& address, const char* chain = "robinhood") {
+  return *AssetKey::make(chain, address);
+}
+QString address(int i) {
+  return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'));
+}
 
 TEST(DexPair, DecodesAllOrNothing) {
   struct Case {
@@ -68,9 +71,19 @@ TEST(DexPair, PriceReadsTheWholeTextInTheCLocale) {
     const char* text;
     std::optional<double> price;
   };
-  const Case cases[] = {{"0.00001234", 0.00001234}, {"1.2e-5", 1.2e-5}, {"+3.5", 3.5}, {"-2", -2}, {"12", 12},
-                        {"", std::nullopt},         {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1,5", std::nullopt},
-                        {"1,000.5", std::nullopt},  {"$1", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+  const Case cases[] = {{"0.00001234", 0.00001234},
+                        {"1.2e-5", 1.2e-5},
+                        {"+3.5", 3.5},
+                        {"-2", -2},
+                        {"12", 12},
+                        {"", std::nullopt},
+                        {" 1", std::nullopt},
+                        {"1 ", std::nullopt},
+                        {"1,5", std::nullopt},
+                        {"1,000.5", std::nullopt},
+                        {"$1", std::nullopt},
+                        {"nan", std::nullopt},
+                        {"inf", std::nullopt},
                         {"+-1", std::nullopt}};
   for (const Case& c : cases) {
     DexPair pair;
@@ -148,7 +161,8 @@ TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
       {"price not a number", {{.pool = poolA, .base = tokenA, .price = R"("n/a")"}}, std::nullopt},
       {"liquidity 0 qualifies", {{.pool = poolA, .base = tokenA, .liquidity = R"({"usd": 0})"}}, poolA},
       {"no liquidity", {{.pool = poolA, .base = tokenA, .liquidity = std::nullopt}}, std::nullopt},
-      {"pool with a dash", {{.pool = QStringLiteral("0xaaaa-0000000000000000000000000000000001"), .base = tokenA}},
+      {"pool with a dash",
+       {{.pool = QStringLiteral("0xaaaa-0000000000000000000000000000000001"), .base = tokenA}},
        std::nullopt},
       {"pool of 19 characters", {{.pool = QStringLiteral("0123456789abcdefghi"), .base = tokenA}}, std::nullopt},
       {"other chain", {{.chain = QStringLiteral("base"), .pool = poolA, .base = tokenA}}, std::nullopt},
@@ -166,8 +180,9 @@ TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
   // The fields of the chosen pair; a Solana pool keeps its letter case.
   const QString mint = QStringLiteral("So11111111111111111111111111111111111111112");
   const QString solPool = QStringLiteral("58oQChx4yWmvKdwLLZzBi4ChoCc2fqCUWBkwMihLYQo2");
-  const auto sol = KOLPrices::parse(
-      fixtures::pairsReply({{.chain = QStringLiteral("solana"), .pool = solPool, .base = mint}}), {key(mint, "solana")}, at);
+  const auto sol =
+      KOLPrices::parse(fixtures::pairsReply({{.chain = QStringLiteral("solana"), .pool = solPool, .base = mint}}),
+                       {key(mint, "solana")}, at);
   ASSERT_TRUE(sol.contains(key(mint, "solana")));
   const CallQuote q = sol.value(key(mint, "solana"));
   EXPECT_EQ(q.pool, solPool);
@@ -180,7 +195,9 @@ TEST(KOLPrices, ParseChoosesTheDeepestUsablePool) {
 TEST(KOLPrices, WithHistoryChoosesTheCandleByItsTime) {
   const double minute = 1'799'996'400;  // a whole minute
   const CallQuote quote{2, std::nullopt, std::nullopt, 1000, at, poolA, std::nullopt, std::nullopt};
-  auto row = [](double start, double close, double volume) { return QList<double>{start, close, close, close, close, volume}; };
+  auto row = [](double start, double close, double volume) {
+    return QList<double>{start, close, close, close, close, volume};
+  };
   struct Case {
     const char* name;
     double post;
@@ -191,12 +208,18 @@ TEST(KOLPrices, WithHistoryChoosesTheCandleByItsTime) {
       {"30 s into a minute", minute + 30, {row(minute - 60, 1.5, 3), row(minute - 120, 1.4, 3)}, 1.5, minute},
       {"on the minute", minute, {row(minute - 60, 1.5, 3), row(minute - 120, 1.4, 3)}, 1.5, minute},
       {"oldest first", minute + 30, {row(minute - 120, 1.4, 3), row(minute - 60, 1.5, 3)}, 1.5, minute},
-      {"last candle without trades", minute + 30, {row(minute - 60, 1.5, 0), row(minute - 180, 1.3, 2)}, 1.3,
+      {"last candle without trades",
+       minute + 30,
+       {row(minute - 60, 1.5, 0), row(minute - 180, 1.3, 2)},
+       1.3,
        minute - 120},
       {"ended 901 s before", minute + 901, {row(minute - 60, 1.5, 3)}, std::nullopt, std::nullopt},
       {"ended 900 s before", minute + 900, {row(minute - 60, 1.5, 3)}, 1.5, minute},
       {"ends after the post", minute + 30, {row(minute, 1.5, 3)}, std::nullopt, std::nullopt},
-      {"implausible row dropped", minute + 30, {{minute - 60, 1, 0.5, 2, 1, 3}, row(minute - 120, 1.4, 3)}, 1.4,
+      {"implausible row dropped",
+       minute + 30,
+       {{minute - 60, 1, 0.5, 2, 1, 3}, row(minute - 120, 1.4, 3)},
+       1.4,
        minute - 60},
   };
   for (const Case& c : cases) {
@@ -316,7 +339,8 @@ TEST_F(KOLPricesNetworkTest, LatestBatchesThirtyTokensAChain) {
 
 TEST_F(KOLPricesNetworkTest, LatestCancelledBetweenBatchesGivesNothing) {
   server.responder = [&](const TestHttpRequest& r) -> std::optional<TestHttpReply> {
-    return TestHttpReply::json(fixtures::pairsReply({{.pool = poolA, .base = QString::fromUtf8(r.path.split('/').last())}}));
+    return TestHttpReply::json(
+        fixtures::pairsReply({{.pool = poolA, .base = QString::fromUtf8(r.path.split('/').last())}}));
   };
   CancelToken token;
   auto task = prices->latest({key(address(1)), key(address(2), "base")}, token);
@@ -373,7 +397,8 @@ TEST_F(KOLPricesNetworkTest, SevenAtOnceSixPacedOneRefused) {
     clock.advance(Seconds(0.05));
     ASSERT_TRUE(server.waitUntil([&] { return arrivals.size() == n; })) << n;
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(out.begin(), out.end(), [](auto& q) { return q.has_value(); }); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return std::all_of(out.begin(), out.end(), [](auto& q) { return q.has_value(); }); }, 5000));
   for (std::size_t i = 0; i < arrivals.size(); ++i)
     EXPECT_NEAR(Seconds(arrivals[i] - start).count(), 2.25 * double(i), 1e-6) << i;
   EXPECT_EQ(count(), 6u);

@@ -1,14 +1,14 @@
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString address(int i) { return QStringLiteral("0x%1").arg(i + 1, 40, 16, QChar(u'0')); }
+QString address(int i) {
+  return QStringLiteral("0x%1").arg(i + 1, 40, 16, QChar(u'0'));
+}
 
 TEST(AnalyzeInput, AddressesAndTags) {
   struct Case {

@@ -1,11 +1,10 @@
 // The observation records in a real settings file: saved by one store and read by the next, a
 // record written by another program's JSON with dates from 2001, and what python3 finds in the
 // file after the last account is removed.
-#include "scanner/ScannerModel.h"
-
-#include "platform/JsonSettingsStore.h"
-#include "support/EndToEnd.h"
 #include "ScannerDoubles.h"
+#include "platform/JsonSettingsStore.h"
+#include "scanner/ScannerModel.h"
+#include "support/EndToEnd.h"
 
 #include <QProcess>
 #include <QStandardPaths>

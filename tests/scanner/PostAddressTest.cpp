@@ -1,5 +1,4 @@
 #include "scanner/PostAddress.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,9 @@ TEST(PostAddress, ExtractsStandaloneAddressesOnce) {
       {QStringLiteral("0x") + a.mid(2).toUpper() + u' ' + a, {QStringLiteral("0x") + a.mid(2).toUpper()}},
       {a.left(41), {}},
       {a + u'1', {}},
-      {QStringLiteral("$") + a + QStringLiteral(" https://x.io/") + b + QStringLiteral(" :") + a + QStringLiteral(" =") + b, {a, b}},
+      {QStringLiteral("$") + a + QStringLiteral(" https://x.io/") + b + QStringLiteral(" :") + a +
+           QStringLiteral(" =") + b,
+       {a, b}},
       {QStringLiteral("CA ") + a + u'.', {a}},
       {a + b, {}},
       {QStringLiteral("line\n") + a + QStringLiteral("\n"), {a}},

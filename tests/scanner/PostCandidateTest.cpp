@@ -1,5 +1,4 @@
 #include "scanner/PostCandidate.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,8 @@ TEST(PostCandidate, TakesOnlyALabelledSingleContract) {
       {"send", QStringLiteral("send to CA: ") + a, false, 10, false},
       {"wallet", QStringLiteral("wallet CA: ") + a, false, 10, false},
       {"base", QStringLiteral("base CA: ") + a, false, 10, false},
-      {"dex screener link", QStringLiteral("CA: ") + a + QStringLiteral(" https://dexscreener.com/x"), false, 10, false},
+      {"dex screener link", QStringLiteral("CA: ") + a + QStringLiteral(" https://dexscreener.com/x"), false, 10,
+       false},
       {"second address", QStringLiteral("CA: ") + a + QStringLiteral(" 0x1111111111111111111111111111111111111111"),
        false, 10, false},
       {"second ticker", QStringLiteral("$a $b CA: ") + a, false, 10, false},

@@ -14,7 +14,7 @@ namespace fixtures {
 struct PairRow {
   QString chain = QStringLiteral("robinhood");
   QString pool;
-  QString base;  // token address as the service writes it
+  QString base;                                                  // token address as the service writes it
   std::optional<QByteArray> price = QByteArray("\"0.004512\"");  // JSON text of "priceUsd", none leaves it out
   std::optional<QByteArray> liquidity = QByteArray("{\"usd\": 15234.12, \"base\": 1000000, \"quote\": 2.5}");
   QByteArray symbol = "\"MOON\"";
@@ -24,9 +24,12 @@ inline QByteArray pairsReply(const QList<PairRow>& rows) {
   QByteArrayList items;
   for (const PairRow& r : rows) {
     QByteArray item = R"({"chainId": ")" + r.chain.toUtf8() + R"(", "dexId": "uniswap",
-  "url": "https://dexscreener.com/)" + r.chain.toUtf8() + "/" + r.pool.toUtf8() + R"(",
-  "pairAddress": ")" + r.pool.toUtf8() + R"(", "labels": ["v3"],
-  "baseToken": {"address": ")" + r.base.toUtf8() + R"(", "name": "Moon", "symbol": )" + r.symbol + R"(},
+  "url": "https://dexscreener.com/)" +
+                      r.chain.toUtf8() + "/" + r.pool.toUtf8() + R"(",
+  "pairAddress": ")" + r.pool.toUtf8() +
+                      R"(", "labels": ["v3"],
+  "baseToken": {"address": ")" +
+                      r.base.toUtf8() + R"(", "name": "Moon", "symbol": )" + r.symbol + R"(},
   "quoteToken": {"address": "0x0bd7d308f8e1639fab988df18a8011f41eacad73", "name": "Wrapped Ether", "symbol": "WETH"},
   "priceNative": "0.0000012",
   "txns": {"m5": {"buys": 1, "sells": 0}, "h24": {"buys": 80, "sells": 71}},

@@ -1,8 +1,6 @@
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,8 @@ namespace {
 
 QByteArray priceList(int account) {
   QString endpoints;
-  for (const char* slug : {"social-username-history", "social-deleted-posts", "social-posts", "social-mentioned-tokens"})
+  for (const char* slug :
+       {"social-username-history", "social-deleted-posts", "social-posts", "social-mentioned-tokens"})
     endpoints += QStringLiteral("{\"slug\":\"%1\",\"prices\":[{\"credits\":100}]},").arg(QString::fromLatin1(slug));
   return QStringLiteral("{\"endpoints\":[%1{\"slug\":\"social-account\",\"prices\":[{\"credits\":%2}]}]}")
       .arg(endpoints)
@@ -82,7 +81,8 @@ TEST(ReloadRates, SendsNothingWhenItMayNotRun) {
     EXPECT_TRUE(r.transport->calls.empty()) << c.name;
     EXPECT_FALSE(r.s->rateError.get()) << c.name;
   }
-  ScannerRig unsafe([](MemorySettingsStore& store) { store.set("zirAradHost", QStringLiteral("http://archive.test")); });
+  ScannerRig unsafe(
+      [](MemorySettingsStore& store) { store.set("zirAradHost", QStringLiteral("http://archive.test")); });
   unsafe.s->key = QStringLiteral("k");
   unsafe.s->reloadRates();
   EXPECT_TRUE(unsafe.transport->calls.empty());

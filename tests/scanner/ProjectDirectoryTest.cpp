@@ -1,12 +1,10 @@
-#include "scanner/ProjectDirectory.h"
-
+#include "ScannerDoubles.h"
 #include "platform/JsonReader.h"
 #include "platform/ResponseError.h"
+#include "scanner/ProjectDirectory.h"
 #include "scanner/ScannerHosts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-
-#include "ScannerDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +30,8 @@ TEST(XProject, TickerAndContract) {
 }
 
 TEST(XProject, DecodeIsStrictPerEntry) {
-  EXPECT_EQ(XProject::decodeList(R"([{"name":"A","tvl":1.5,"chains":["x"],"gecko_id":null,"listedAt":5},{}])").size(), 2);
+  EXPECT_EQ(XProject::decodeList(R"([{"name":"A","tvl":1.5,"chains":["x"],"gecko_id":null,"listedAt":5},{}])").size(),
+            2);
   EXPECT_THROW(XProject::decodeList(R"([{"name":"A"},{"tvl":"12"}])"), JsonError);
   EXPECT_THROW(XProject::decodeList(R"({"name":"A"})"), JsonError);
 }
@@ -122,7 +121,9 @@ TEST(ProjectDirectory, FailuresLeaveTheCache) {
 TEST(ProjectDirectory, DecodesALongListOffTheMainThread) {
   DirectoryRig r;
   QByteArray big = "[";
-  for (int i = 0; i < 4000; ++i) big += R"({"name":"P)" + QByteArray::number(i) + R"(","slug":"p)" + QByteArray::number(i) + R"(","twitter":"t)" + QByteArray::number(i % 7) + R"(","tvl":1.25},)";
+  for (int i = 0; i < 4000; ++i)
+    big += R"({"name":"P)" + QByteArray::number(i) + R"(","slug":"p)" + QByteArray::number(i) + R"(","twitter":"t)" +
+           QByteArray::number(i % 7) + R"(","tvl":1.25},)";
   big += R"({"slug":"last","twitter":"t3"}])";
   r.body = big;
   auto found = r.look("T3");

@@ -1,8 +1,6 @@
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

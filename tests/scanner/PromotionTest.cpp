@@ -1,7 +1,5 @@
-#include "scanner/Promotion.h"
-
 #include "scanner/CallSummary.h"
-
+#include "scanner/Promotion.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -183,8 +181,13 @@ TEST(CallSummary, CountsCallsWithOwnPosts) {
     p.quote = CallQuote{current, then, std::nullopt, liquidity, now, "pool", std::nullopt, std::nullopt};
     return p;
   };
-  QList<Promotion> calls{call(1, 1, 2), call(2, 1, 3), call(3, 1, 4, 1000, false, "#ad"), call(4, 10, 0.5, 100),
-                         call(5, 1, 1), call(6, std::nullopt, 1), call(7, 1, 2, 1000, std::nullopt)};
+  QList<Promotion> calls{call(1, 1, 2),
+                         call(2, 1, 3),
+                         call(3, 1, 4, 1000, false, "#ad"),
+                         call(4, 10, 0.5, 100),
+                         call(5, 1, 1),
+                         call(6, std::nullopt, 1),
+                         call(7, 1, 2, 1000, std::nullopt)};
   calls[1].deleted.insert("p");
   const CallSummary s(calls);
   EXPECT_EQ(s.up, 3);

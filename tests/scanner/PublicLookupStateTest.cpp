@@ -1,9 +1,7 @@
 // The public lookup's switch, its derived handle changes, and the reset of a scan's reports.
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +12,8 @@ void fill(ScannerModel& s, bool fromPublicLookup) {
   s.handle = QStringLiteral("alice");
   s.input = QStringLiteral("@alice");
   s.reports.modify([](auto& m) { m.insert(XReport::names, XResult{"alice"}); });
-  s.calls = {Promotion{*AssetKey::make("base", QStringLiteral("0x1111111111111111111111111111111111111111")), "T",
-                       {}, {}, {}, {}}};
+  s.calls = {Promotion{
+      *AssetKey::make("base", QStringLiteral("0x1111111111111111111111111111111111111111")), "T", {}, {}, {}, {}}};
   s.filter = 4;
   s.publicReport = fromPublicLookup;
   s.publicProfile = PublicX::Profile{.id = QStringLiteral("42")};

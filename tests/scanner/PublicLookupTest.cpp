@@ -1,10 +1,9 @@
 // The scanner's keyless public X lookups on a scripted transport answering in FxTwitter's shapes:
 // the four lookups, the handle lookup's parts in any finish order, the intake of public posts, the
 // deletion checks and the observation records they save.
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -86,25 +85,35 @@ TEST_F(PublicLookup, FourModes) {
          s.handle = "alice";
          s.fetchPublic(std::nullopt, QStringLiteral("1790000000000000009"));
        },
-       {"/2/status/1790000000000000009"}, 1, "alice"},
+       {"/2/status/1790000000000000009"},
+       1,
+       "alice"},
       {"timeline",
        [](ScannerModel& s) {
          s.handle = "alice";
          s.publicProfile = PublicX::Profile{alice, "alice"};
          s.fetchPublic(std::nullopt, std::nullopt, true);
        },
-       {"/2/profile/id:12/statuses?count=20"}, 2, "alice"},
-      {"user ID", [](ScannerModel& s) { s.fetchPublic(QStringLiteral("12"), std::nullopt); },
-       {"/2/profile/id:12?about_account=1", "/2/profile/id:12/statuses?count=20"}, 2, "alice"},
-      {"handle", [](ScannerModel& s) { s.scan("alice"); },
-       {"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20"}, 3,
+       {"/2/profile/id:12/statuses?count=20"},
+       2,
+       "alice"},
+      {"user ID",
+       [](ScannerModel& s) { s.fetchPublic(QStringLiteral("12"), std::nullopt); },
+       {"/2/profile/id:12?about_account=1", "/2/profile/id:12/statuses?count=20"},
+       2,
+       "alice"},
+      {"handle",
+       [](ScannerModel& s) { s.scan("alice"); },
+       {"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20"},
+       3,
        "alice"},
       {"timeline without a profile is a handle lookup",
        [](ScannerModel& s) {
          s.handle = "alice";
          s.fetchPublic(std::nullopt, std::nullopt, true);
        },
-       {"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20"}, 3,
+       {"/2/profile/alice/about", "/2/profile/alice?about_account=1", "/2/profile/alice/statuses?count=20"},
+       3,
        "alice"},
       {"nothing without a handle or ID", [](ScannerModel& s) { s.fetchPublic(std::nullopt, std::nullopt); }, {}, 0, ""},
   };
@@ -143,10 +152,18 @@ TEST_F(PublicLookup, SubmittedTextIsScannedOrChecksOnePostOfTheProfileOnShow) {
   const Case cases[] = {
       {"@handle", false, "@alice", handleLookup, "alice", "@alice"},
       {"profile link", false, "https://x.com/alice", handleLookup, "alice", "@alice"},
-      {"post link, nothing on show", false, "https://x.com/alice/status/1790000000000000009",
-       {"/2/status/1790000000000000009"}, "alice", "@alice"},
-      {"post of the profile on show", true, "https://x.com/Alice/status/1790000000000000009",
-       {"/2/status/1790000000000000009"}, "alice", "@alice"},
+      {"post link, nothing on show",
+       false,
+       "https://x.com/alice/status/1790000000000000009",
+       {"/2/status/1790000000000000009"},
+       "alice",
+       "@alice"},
+      {"post of the profile on show",
+       true,
+       "https://x.com/Alice/status/1790000000000000009",
+       {"/2/status/1790000000000000009"},
+       "alice",
+       "@alice"},
       {"no handle", false, "two words", {}, "", ""},
   };
   for (const Case& c : cases) {
@@ -324,7 +341,9 @@ struct DeletionCheck : PublicLookup {
     s.scan("alice");
     s.watch(true);
   }
-  void route(qint64 id, int status, QByteArray body) { fx.routes[QStringLiteral("/2/status/%1").arg(id)] = {status, body}; }
+  void route(qint64 id, int status, QByteArray body) {
+    fx.routes[QStringLiteral("/2/status/%1").arg(id)] = {status, body};
+  }
 };
 
 TEST_F(DeletionCheck, ARateLimitOnTheThirdStopsAfterTwoVerdicts) {

@@ -1,11 +1,10 @@
 // What the scanner page shows of the paid readers, the public X lookup and the saved accounts,
 // as plain decisions, and a page drawn offscreen for the parts only widgets can show.
-#include "scanner/ScannerView.h"
-
+#include "ScannerDoubles.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerView.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
-#include "ScannerDoubles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,7 +35,8 @@ struct Views : testing::Test {
   }
   QStringList statuses() const {
     QStringList out;
-    for (const auto& b : ScannerPanels::readerActionsContent(s, en).buttons) out << b.name + " | " + b.status + (b.enabled ? "" : " (off)");
+    for (const auto& b : ScannerPanels::readerActionsContent(s, en).buttons)
+      out << b.name + " | " + b.status + (b.enabled ? "" : " (off)");
     return out;
   }
 };
@@ -49,7 +49,8 @@ TEST_F(Views, ReaderButtonsFollowKeysFeedsAndTheCache) {
   };
   const Case cases[] = {
       {"no key", [](ScannerModel&, Views&) {}, {}},
-      {"only TwitterAPI.io", [](ScannerModel& s, Views&) { s.twitterSecret = " tk "; },
+      {"only TwitterAPI.io",
+       [](ScannerModel& s, Views&) { s.twitterSecret = " tk "; },
        {"TwitterAPI.io | ≈20 · ≤ $0.003"}},
       {"a refused key counts as none", [](ScannerModel& s, Views&) { s.getSecret = "a b"; }, {}},
       {"both, GetXAPI first",
@@ -206,9 +207,11 @@ TEST_F(Views, PublicPanelPieces) {
   EXPECT_FALSE(ScannerPanels::publicPanelContent(s, en).progress);  // posts are on show
 
   s.publicPostID = std::nullopt;
-  EXPECT_EQ(ScannerPanels::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), false));
+  EXPECT_EQ(ScannerPanels::retryArguments(s),
+            std::make_tuple(std::optional<QString>(), std::optional<QString>(), false));
   s.publicProfile = PublicX::Profile{"12", "alice"};
-  EXPECT_EQ(ScannerPanels::retryArguments(s), std::make_tuple(std::optional<QString>(), std::optional<QString>(), true));
+  EXPECT_EQ(ScannerPanels::retryArguments(s),
+            std::make_tuple(std::optional<QString>(), std::optional<QString>(), true));
   s.publicPostID = "1790000000000000005";
   EXPECT_EQ(ScannerPanels::refreshArguments(s),
             std::make_tuple(std::optional<QString>(), std::optional<QString>("1790000000000000005"), false));
@@ -334,10 +337,10 @@ TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   view.show();
   QLabel* title = nullptr;
   QTRY_VERIFY_WITH_TIMEOUT((title = [&]() -> QLabel* {
-                              for (QLabel* l : view.findChildren<QLabel*>())
-                                if (l->text() == name && l->isVisible()) return l;
-                              return nullptr;
-                            }()),
+                             for (QLabel* l : view.findChildren<QLabel*>())
+                               if (l->text() == name && l->isVisible()) return l;
+                             return nullptr;
+                           }()),
                            5000);
   QTest::qWait(0);
   for (QWidget* w : view.findChildren<QWidget*>()) {

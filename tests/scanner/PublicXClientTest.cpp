@@ -1,12 +1,11 @@
 // The FxTwitter client on a scripted transport and a fake clock: addresses, the one retry of a
 // post request, the acceptance of replies, and the lookups built on them.
-#include "scanner/PublicXClient.h"
-
+#include "ScannerDoubles.h"
 #include "platform/JsonReader.h"
+#include "scanner/PublicXClient.h"
 #include "scanner/ScannerHosts.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-#include "ScannerDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,8 @@ struct PublicXClient : testing::Test {
   }
 };
 
-QByteArray tombstone(int code, const char* reason = "deleted", const char* provider = "twitter", const char* id = nullptr) {
+QByteArray tombstone(int code, const char* reason = "deleted", const char* provider = "twitter",
+                     const char* id = nullptr) {
   QByteArray idPart = id ? QByteArray(R"("id":")") + id + "\"," : QByteArray();
   return QByteArray(R"({"code":)") + QByteArray::number(code) + R"(,"message":"NOT_FOUND","status":{)" + idPart +
          R"("type":"tombstone","provider":")" + provider + R"(","reason":")" + reason + R"("}})";
@@ -61,8 +61,8 @@ TEST_F(PublicXClient, AddressesStayOnTheHost) {
   };
   for (const Case& c : {Case{"profile/alice?about_account=1", "https://fx.test/2/profile/alice?about_account=1"},
                         Case{"status/1790000000000000001", "https://fx.test/2/status/1790000000000000001"},
-                        Case{"@evil.test/x", "https://fx.test/2/@evil.test/x"},
-                        Case{"x y", std::nullopt}, Case{"a#b c", std::nullopt}}) {
+                        Case{"@evil.test/x", "https://fx.test/2/@evil.test/x"}, Case{"x y", std::nullopt},
+                        Case{"a#b c", std::nullopt}}) {
     transport.calls.clear();
     auto outcome = finish(PublicX::get(c.path, link, CancelToken()));
     ASSERT_TRUE(outcome.finished) << c.path;
@@ -183,11 +183,12 @@ TEST_F(PublicXClient, ProfileAndAboutCheckWhatCameBack) {
     const char* name;
     QString text;
     bool byID;
-    const char* reply;          // none: refused before a request
+    const char* reply;  // none: refused before a request
     std::optional<QByteArray> path;
     bool ok;
   };
-  const char* alice = R"({"code":200,"user":{"id":"12","screen_name":"alice","about_account":{"username_changes":{"count":1}}}})";
+  const char* alice =
+      R"({"code":200,"user":{"id":"12","screen_name":"alice","about_account":{"username_changes":{"count":1}}}})";
   const Case cases[] = {
       {"mixed case", "Alice", false, alice, "/2/profile/Alice?about_account=1", true},
       {"another handle", "bob", false, alice, "/2/profile/bob?about_account=1", false},
@@ -208,7 +209,8 @@ TEST_F(PublicXClient, ProfileAndAboutCheckWhatCameBack) {
     EXPECT_EQ(bool(outcome.value), c.ok) << c.name;
     if (c.path) {
       ASSERT_EQ(transport.calls.size(), 1u) << c.name;
-      EXPECT_EQ(transport.calls[0].request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), *c.path) << c.name;
+      EXPECT_EQ(transport.calls[0].request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), *c.path)
+          << c.name;
     } else {
       EXPECT_TRUE(transport.calls.empty()) << c.name;
     }
@@ -217,10 +219,11 @@ TEST_F(PublicXClient, ProfileAndAboutCheckWhatCameBack) {
     }
   }
 
-  for (const auto& [body, ok] : {std::pair{R"({"code":200,"about_account":{"username_changes":{"count":0}}})", true},
-                                 std::pair{R"({"code":200,"about_account":{"username_changes":{}}})", false},
-                                 std::pair{R"({"code":200,"about_account":{}})", false},
-                                 std::pair{R"({"code":200,"about_account":{"username_changes":{"count":-1}}})", false}}) {
+  for (const auto& [body, ok] :
+       {std::pair{R"({"code":200,"about_account":{"username_changes":{"count":0}}})", true},
+        std::pair{R"({"code":200,"about_account":{"username_changes":{}}})", false},
+        std::pair{R"({"code":200,"about_account":{}})", false},
+        std::pair{R"({"code":200,"about_account":{"username_changes":{"count":-1}}})", false}}) {
     transport.responder = [body = body](const HttpRequest&) { return reply(200, body); };
     EXPECT_EQ(bool(finish(PublicX::about("alice", link, CancelToken())).value), ok) << body;
   }

@@ -1,9 +1,8 @@
 // The paid readers' feed flow of the scanner on a scripted transport and a fake clock: when a
 // read may start, the 120 s reuse and its timer, forgetting a reader, and the checks of a feed.
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,8 @@ QByteArray tweets(int from, int count, const char* author = R"("userName":"alice
                 .arg(QString::fromUtf8(author))
                 .toUtf8();
   return R"({"status":"success","tweets":[)" + list.join(',') + "]," +
-         (more ? QByteArray(R"("has_more":true,"next_cursor":"c)") + QByteArray::number(from) + "\"}" : "\"has_more\":false}");
+         (more ? QByteArray(R"("has_more":true,"next_cursor":"c)") + QByteArray::number(from) + "\"}"
+               : "\"has_more\":false}");
 }
 
 struct ReaderFeed : testing::Test {
@@ -28,7 +28,8 @@ struct ReaderFeed : testing::Test {
   void SetUp() override {
     r.transport->responder = [this](const HttpRequest& q) {
       if (q.url.path().endsWith("user_about"))
-        return reply(200, R"({"status":"success","data":{"id":"12","userName":"alice","usernameChanges":{"count":3}}})");
+        return reply(200,
+                     R"({"status":"success","data":{"id":"12","userName":"alice","usernameChanges":{"count":3}}})");
       next += 10;
       return reply(200, tweets(next, 3));
     };

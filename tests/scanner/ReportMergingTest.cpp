@@ -1,8 +1,6 @@
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,9 @@ XResult postsPage(QList<XResult::Post> posts) {
   r.posts = std::move(posts);
   return r;
 }
-XResult::Post post(const QString& id, const QString& text, double at = 100) { return {id, at, text, false}; }
+XResult::Post post(const QString& id, const QString& text, double at = 100) {
+  return {id, at, text, false};
+}
 XResult::Mention mention(const QString& address, const QString& postId, const QString& symbol = "moon") {
   return {symbol, QStringLiteral("robinhood"), address, std::nullopt, postId, std::nullopt, std::nullopt};
 }
@@ -26,7 +26,8 @@ XResult tokensPage(QList<XResult::Mention> mentions) {
   return r;
 }
 CallQuote quote(const QString& pool, double now, std::optional<double> liquidity = 1000) {
-  return CallQuote{now, std::nullopt, std::nullopt, liquidity, dateFromSeconds(1), pool, QStringLiteral("MOON"), std::nullopt};
+  return CallQuote{now,  std::nullopt,           std::nullopt, liquidity, dateFromSeconds(1),
+                   pool, QStringLiteral("MOON"), std::nullopt};
 }
 
 TEST(Accept, PostsPagesByNumber) {

@@ -29,11 +29,13 @@ struct RobinRow {
 inline QByteArray robinRowJSON(const RobinRow& r) {
   const QByteArray url = r.url ? ", \"url\": \"" + r.url->toUtf8() + '"' : QByteArray();
   return R"({"token": ")" + r.token.toUtf8() + R"(", "symbol": )" + r.symbol + R"(, "chain": "robinhood",
-  "tweeted_at": )" + r.tweetedAt + R"(,
-  "card": {"status": )" + r.status + R"(, "grade": )" + r.grade + R"(, "move_1h_pct": )" + r.hour +
-         R"(, "low_24h_pct": )" + r.low + R"(, "price_at_call_usd": )" + r.entry + R"(, "pulled_pct_24h": )" +
-         r.pulled + R"(, "peak_24h_pct": 180.2,
-    "post": {"id": ")" + r.id.toUtf8() + '"' + url + R"(, "likes": 12}}})";
+  "tweeted_at": )" +
+         r.tweetedAt + R"(,
+  "card": {"status": )" +
+         r.status + R"(, "grade": )" + r.grade + R"(, "move_1h_pct": )" + r.hour + R"(, "low_24h_pct": )" + r.low +
+         R"(, "price_at_call_usd": )" + r.entry + R"(, "pulled_pct_24h": )" + r.pulled + R"(, "peak_24h_pct": 180.2,
+    "post": {"id": ")" +
+         r.id.toUtf8() + '"' + url + R"(, "likes": 12}}})";
 }
 
 inline QByteArray robinReply(const QString& handle, const QList<RobinRow>& rows,
@@ -43,8 +45,10 @@ inline QByteArray robinReply(const QString& handle, const QList<RobinRow>& rows,
   QByteArrayList items;
   for (const RobinRow& r : rows) items << robinRowJSON(r);
   return R"({"ok": true, "data": {"handle": ")" + handle.toUtf8() + R"(", "display_name": "Alice",
-  "measured": )" + measured + R"(, "corpus": )" + corpus + R"(,
-  "recent_calls": [)" + items.join(",\n") + "]}}";
+  "measured": )" +
+         measured + R"(, "corpus": )" + corpus + R"(,
+  "recent_calls": [)" +
+         items.join(",\n") + "]}}";
 }
 
 }  // namespace fixtures

@@ -1,11 +1,9 @@
 // The ZodivA profile view on a scripted transport and scripted prices, on a fake clock.
-#include "scanner/ScannerModel.h"
-
-#include "scanner/RobinFixtures.h"
-#include "support/QtPrinters.h"
-
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
+#include "scanner/RobinFixtures.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +13,9 @@ using fixtures::RobinRow;
 
 const QString tokenA = RobinRow{}.token;
 const QString tokenB = QStringLiteral("0x1111111111111111111111111111111111111111");
-AssetKey key(const QString& a) { return *AssetKey::make("robinhood", a); }
+AssetKey key(const QString& a) {
+  return *AssetKey::make("robinhood", a);
+}
 
 // Two calls on two tokens for any handle the request names.
 HttpResponse graded(const HttpRequest& request) {
@@ -25,8 +25,7 @@ HttpResponse graded(const HttpRequest& request) {
 }
 
 struct RobinRig : ScannerRig {
-  RobinRig()
-      : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
+  RobinRig() : ScannerRig([](MemorySettingsStore& st) { st.set("zodivAEdge", true); }) {
     transport->responder = graded;
     prices->quotes = {{key(tokenA), quote(2, 5000, "poolA")}, {key(tokenB), quote(3, 800, "poolB")}};
   }
@@ -35,7 +34,7 @@ struct RobinRig : ScannerRig {
   }
   std::size_t zodivaRequests() const {
     return std::size_t(std::count_if(transport->calls.begin(), transport->calls.end(),
-                                      [](const auto& c) { return c.request.url.path().startsWith(u"/caller/"); }));
+                                     [](const auto& c) { return c.request.url.path().startsWith(u"/caller/"); }));
   }
 };
 
@@ -46,7 +45,7 @@ TEST(RobinFlow, TheGateNeedsZodivAOrAValidArchiveAccess) {
   s.input = QStringLiteral("typed");
   s.openRobin("alice");
   EXPECT_FALSE(s.robinActive.get());
-  EXPECT_EQ(s.input.get(), QStringLiteral("typed"));  // nothing changed at all
+  EXPECT_EQ(s.input.get(), QStringLiteral("typed"));         // nothing changed at all
   s.archiveAccess = FakeArchiveAccess::make(r.clock.now());  // expired
   s.openRobin("alice");
   EXPECT_FALSE(s.robinActive.get());
@@ -151,8 +150,10 @@ TEST(RobinFlow, FailuresAndTheCooldown) {
   };
   const Case cases[] = {
       {"not tracked", [](const HttpRequest&) { return reply(404, "{}"); }, std::nullopt, true},
-      {"server error", [](const HttpRequest&) { return reply(500, "{}"); }, QStringLiteral("Unavailable · HTTP 500"), false},
-      {"malformed", [](const HttpRequest&) { return reply(200, "{\"data\": 3}"); }, QStringLiteral("Unavailable"), false},
+      {"server error", [](const HttpRequest&) { return reply(500, "{}"); }, QStringLiteral("Unavailable · HTTP 500"),
+       false},
+      {"malformed", [](const HttpRequest&) { return reply(200, "{\"data\": 3}"); }, QStringLiteral("Unavailable"),
+       false},
       {"another account", [](const HttpRequest&) { return reply(200, fixtures::robinReply("bob", {})); },
        QStringLiteral("Unavailable"), false},
       {"time-out",
@@ -264,9 +265,9 @@ TEST(RobinFlow, ARefreshKeepsTheFirstLiquidityOfAnUnchangedPool) {
   EXPECT_FALSE(s.robinQuotes->value(key(tokenA)).initialLP);
 
   r.prices->quotes = {{key(tokenA), RobinRig::quote(2, 400, "poolA")}, {key(tokenB), RobinRig::quote(3, 900, "poolC")}};
-  s.openRobin("ALICE", true);  // the shown profile in other letter case
+  s.openRobin("ALICE", true);                                    // the shown profile in other letter case
   EXPECT_EQ(s.robinQuotes->value(key(tokenA)).initialLP, 5000);  // the earlier liquidity
-  EXPECT_FALSE(s.robinQuotes->value(key(tokenB)).initialLP);      // another pool starts afresh
+  EXPECT_FALSE(s.robinQuotes->value(key(tokenB)).initialLP);     // another pool starts afresh
   EXPECT_NEAR(*s.robinQuotes->value(key(tokenA)).lpChange(), -92, 1e-9);
 
   r.prices->quotes[key(tokenA)].liquidity = 100;

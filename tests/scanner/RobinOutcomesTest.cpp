@@ -1,6 +1,5 @@
-#include "scanner/RobinOutcomes.h"
-
 #include "scanner/RobinFilter.h"
+#include "scanner/RobinOutcomes.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,9 @@ namespace {
 
 const Date at = dateFromSeconds(1'800'000'000);
 
-AssetKey token(int i) { return *AssetKey::make("robinhood", QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'))); }
+AssetKey token(int i) {
+  return *AssetKey::make("robinhood", QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0')));
+}
 
 RobinRecord::Call call(const QString& id, int tokenNumber, std::optional<double> entry = 1,
                        std::optional<double> low = std::nullopt, std::optional<double> pulled = std::nullopt) {
@@ -54,9 +55,11 @@ TEST(RobinOutcomes, CountsSetsAndFilters) {
                            {call("21", 1), call("22", 1), call("23", 2, 1, -50, 10), call("24", 3),
                             call("25", 4, std::nullopt, -90, 90), call("26", 5, 1, -95), call("27", 6)},
                            at};
-  const QHash<AssetKey, CallQuote> quotes{{token(1), quote(0.08, 300)}, {token(2), quote(1.5)},
-                                         {token(3), quote(1)},          {token(4), quote(2)},
-                                         {token(5), quote(1.2)}};
+  const QHash<AssetKey, CallQuote> quotes{{token(1), quote(0.08, 300)},
+                                          {token(2), quote(1.5)},
+                                          {token(3), quote(1)},
+                                          {token(4), quote(2)},
+                                          {token(5), quote(1.2)}};
   const RobinOutcomes o(record, quotes);
   EXPECT_EQ(o.up, 2);
   EXPECT_EQ(o.down, 2);

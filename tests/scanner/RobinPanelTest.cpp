@@ -1,15 +1,13 @@
 // The ZodivA panel's decisions, and its widgets offscreen.
-#include "scanner/RobinPanel.h"
-
+#include "ScannerDoubles.h"
 #include "model/Model.h"
+#include "scanner/RobinPanel.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/ScannerView.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "ui/Controls.h"
-
-#include "ScannerDoubles.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -26,7 +24,9 @@ namespace {
 using RobinPanel::Tint;
 const Date at = dateFromSeconds(1'800'000'000);
 
-AssetKey token(int i) { return *AssetKey::make("robinhood", QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'))); }
+AssetKey token(int i) {
+  return *AssetKey::make("robinhood", QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0')));
+}
 RobinRecord::Call call(const QString& id, int t, std::optional<double> entry = 1, std::optional<double> low = {},
                        std::optional<double> pulled = {}, std::optional<double> hour = {}) {
   return {id, token(t), QStringLiteral("$T%1").arg(t), at, entry, hour, low, pulled};
@@ -45,8 +45,11 @@ TEST(RobinPanelDelta, SignsTintsAndTheCLocale) {
     QString text;
     Tint tint;
   };
-  const Case cases[] = {{std::nullopt, "—", Tint::fade}, {0.0, "+0.0%", Tint::fade}, {2.5, "+2.5%", Tint::mint},
-                        {-40, "-40.0%", Tint::pink},      {1234.56, "+1234.6%", Tint::mint}};
+  const Case cases[] = {{std::nullopt, "—", Tint::fade},
+                        {0.0, "+0.0%", Tint::fade},
+                        {2.5, "+2.5%", Tint::mint},
+                        {-40, "-40.0%", Tint::pink},
+                        {1234.56, "+1234.6%", Tint::mint}};
   for (const char* locale : {"C", "de_DE.UTF-8", "ru_RU.UTF-8"}) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, locale);  // where it is installed: the text must not follow it
@@ -68,9 +71,22 @@ TEST(RobinPanelHeader, FiguresSubtitleAndExplanation) {
   };
   const QString noData = QStringLiteral("Graded calls · No data");
   const Case cases[] = {
-      {"no summary", {std::nullopt, 42, {}, at}, {}, std::nullopt, noData, QStringLiteral(" · Token mentions · 42"), false, 4},
-      {"no calls measured", {measured(0, 0), 42, {}, at}, {}, std::nullopt, noData, QStringLiteral(" · Token mentions · 42"),
-       false, 5},
+      {"no summary",
+       {std::nullopt, 42, {}, at},
+       {},
+       std::nullopt,
+       noData,
+       QStringLiteral(" · Token mentions · 42"),
+       false,
+       4},
+      {"no calls measured",
+       {measured(0, 0), 42, {}, at},
+       {},
+       std::nullopt,
+       noData,
+       QStringLiteral(" · Token mentions · 42"),
+       false,
+       5},
       {"8 calls, 3 early",
        {measured(8, 3, 0.1234, QStringLiteral("2024-05-02T08:00:00Z")), std::nullopt, {}, at},
        {{"Graded calls", "8", Tint::white}, {"Early calls", "3", Tint::mint}, {"Median 1h", "+12.3%", Tint::mint}},
@@ -79,15 +95,30 @@ TEST(RobinPanelHeader, FiguresSubtitleAndExplanation) {
        std::nullopt,
        true,
        4},
-      {"falling median", {measured(2, 1, -0.05), 7, {}, at},
-       {{"Graded calls", "2", Tint::white}, {"Early calls", "1", Tint::mint}, {"Median 1h", "-5.0%", Tint::pink}}, 0.5,
-       QStringLiteral("Early calls  50.0%"), std::nullopt, false, 5},
-      {"flat median", {measured(2, 0, 0.0, QStringLiteral("not a date")), {}, {}, at},
-       {{"Graded calls", "2", Tint::white}, {"Early calls", "0", Tint::mint}, {"Median 1h", "+0.0%", Tint::white}}, 0.0,
-       QStringLiteral("Early calls  0.0%"), std::nullopt, false, 4},
-      {"no median", {measured(2, 2), {}, {}, at},
-       {{"Graded calls", "2", Tint::white}, {"Early calls", "2", Tint::mint}, {"Median 1h", "—", Tint::white}}, 1.0,
-       QStringLiteral("Early calls  100.0%"), std::nullopt, false, 4},
+      {"falling median",
+       {measured(2, 1, -0.05), 7, {}, at},
+       {{"Graded calls", "2", Tint::white}, {"Early calls", "1", Tint::mint}, {"Median 1h", "-5.0%", Tint::pink}},
+       0.5,
+       QStringLiteral("Early calls  50.0%"),
+       std::nullopt,
+       false,
+       5},
+      {"flat median",
+       {measured(2, 0, 0.0, QStringLiteral("not a date")), {}, {}, at},
+       {{"Graded calls", "2", Tint::white}, {"Early calls", "0", Tint::mint}, {"Median 1h", "+0.0%", Tint::white}},
+       0.0,
+       QStringLiteral("Early calls  0.0%"),
+       std::nullopt,
+       false,
+       4},
+      {"no median",
+       {measured(2, 2), {}, {}, at},
+       {{"Graded calls", "2", Tint::white}, {"Early calls", "2", Tint::mint}, {"Median 1h", "—", Tint::white}},
+       1.0,
+       QStringLiteral("Early calls  100.0%"),
+       std::nullopt,
+       false,
+       4},
   };
   for (const Case& c : cases) {
     const RobinPanel::Header h = RobinPanel::header(c.record, true, "en_US");
@@ -127,8 +158,8 @@ TEST(RobinPanelRows, FollowTheModelsState) {
   EXPECT_EQ(look().fxTwitter, QStringLiteral("FxTwitter · Profile →"));
   s.automaticReports = true;
   EXPECT_FALSE(look().fxTwitter);
-  for (const QString& key : {QString(), QStringLiteral(" \n "), QString(513, u'k'), QStringLiteral("ab cd"),
-                             QStringLiteral("ab\u0001cd")}) {
+  for (const QString& key :
+       {QString(), QStringLiteral(" \n "), QString(513, u'k'), QStringLiteral("ab cd"), QStringLiteral("ab\u0001cd")}) {
     s.getSecret = key;
     s.twitterSecret = key;
     EXPECT_FALSE(look().readerActions) << key;
@@ -189,10 +220,11 @@ TEST(RobinPanelList, TitleChipsNoteAndRows) {
 }
 
 TEST(RobinPanelList, DetailsOfAnOpenRow) {
-  const RobinRecord record{std::nullopt,
-                           std::nullopt,
-                           {call("1", 1, 0.00001234, -20, 0, 12.5), call("2", 2, 1, -20, 97), call("3", 3, std::nullopt)},
-                           at};
+  const RobinRecord record{
+      std::nullopt,
+      std::nullopt,
+      {call("1", 1, 0.00001234, -20, 0, 12.5), call("2", 2, 1, -20, 97), call("3", 3, std::nullopt)},
+      at};
   const QHash<AssetKey, CallQuote> quotes{{token(1), quote(2.5, 1234, 2000)}, {token(2), quote(1, std::nullopt, 50)}};
   for (const char* locale : {"en_US", "de_DE", "ru_RU"}) {
     SCOPED_TRACE(locale);
@@ -208,11 +240,13 @@ TEST(RobinPanelList, DetailsOfAnOpenRow) {
     EXPECT_EQ(d.address, token(1).address());
     EXPECT_EQ(d.post, QStringLiteral("X · #1"));
     EXPECT_EQ(d.liquidity, QStringLiteral("LP ") + KOLPrices::liquidity(1234, locale));
-    const RobinPanel::Details second = *RobinPanel::list(record, quotes, RobinFilter::all, id[1], false, locale).rows[1].details;
+    const RobinPanel::Details second =
+        *RobinPanel::list(record, quotes, RobinFilter::all, id[1], false, locale).rows[1].details;
     EXPECT_EQ(second.pulled, (RobinPanel::Delta{"-97.0%", Tint::pink}));
     EXPECT_EQ(second.liquidity, QStringLiteral("LP —"));
     EXPECT_FALSE(second.lpChange);
-    const RobinPanel::Details third = *RobinPanel::list(record, quotes, RobinFilter::all, id[2], false, locale).rows[2].details;
+    const RobinPanel::Details third =
+        *RobinPanel::list(record, quotes, RobinFilter::all, id[2], false, locale).rows[2].details;
     EXPECT_EQ(third.price, QStringLiteral("— → —"));
     EXPECT_EQ(third.pulled.text, QStringLiteral("—"));
   }
@@ -341,7 +375,8 @@ TEST(RobinPanelView, ADisabledChipIgnoresAClick) {
 // The switch row of ZodivA on show, by its accessible name.
 QCheckBox* zodivASwitch(QWidget& page) {
   for (QCheckBox* box : page.findChildren<QCheckBox*>())
-    if (box->isVisibleTo(&page) && box->accessibleName() == QStringLiteral("ZodivA · KOL · Robinhood Chain")) return box;
+    if (box->isVisibleTo(&page) && box->accessibleName() == QStringLiteral("ZodivA · KOL · Robinhood Chain"))
+      return box;
   return nullptr;
 }
 
@@ -354,7 +389,7 @@ TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   RobinPanelView* panel = page.findChild<RobinPanelView*>();
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_FALSE(zodivASwitch(page));  // the switch stands in the settings
+  EXPECT_FALSE(zodivASwitch(page));         // the switch stands in the settings
   r.s->status = QStringLiteral("changed");  // the page is brought up to date; the panel stays
   QTest::qWait(1);
   ASSERT_EQ(page.findChild<RobinPanelView*>(), panel);
@@ -393,7 +428,8 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   ASSERT_EQ(readerButtons(*panel).size(), 1);
   EXPECT_EQ(readerButtons(page).size(), 1);  // no copy of the page's own
   QPushButton* get = readerButtons(*panel)[0];
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(get)->text(QAccessible::Name), QString::fromUtf8("GetXAPI, ≈20 · $0.001"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(get)->text(QAccessible::Name),
+            QString::fromUtf8("GetXAPI, ≈20 · $0.001"));
   EXPECT_TRUE(get->isVisibleTo(panel));
   // At the foot: below the summary card and the call list.
   for (RobinChip* chip : all<RobinChip>(*panel))

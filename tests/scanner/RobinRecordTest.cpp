@@ -1,8 +1,7 @@
-#include "scanner/RobinRecord.h"
-
 #include "model/PublicX.h"
 #include "platform/JsonReader.h"
 #include "scanner/RobinFixtures.h"
+#include "scanner/RobinRecord.h"
 #include "scanner/ScannerDoubles.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -80,7 +79,8 @@ TEST(RobinRecord, RefusesAWholeReplyThatContradictsTheRequest) {
   const Case cases[] = {
       {"another account", fixtures::robinReply("bob", {}), true},
       {"101 rows", fixtures::robinReply(alice, hundredOne), true},
-      {"mentions below 0", fixtures::robinReply(alice, {}, R"({"calls": 1, "early_calls": 0})", R"({"mentions_tracked": -1})"), true},
+      {"mentions below 0",
+       fixtures::robinReply(alice, {}, R"({"calls": 1, "early_calls": 0})", R"({"mentions_tracked": -1})"), true},
       {"more early calls than calls", fixtures::robinReply(alice, {}, R"({"calls": 2, "early_calls": 3})"), true},
       {"negative calls", fixtures::robinReply(alice, {}, R"({"calls": -1, "early_calls": 0})"), true},
       {"median below -1", fixtures::robinReply(alice, {}, R"({"calls": 2, "early_calls": 1, "med_1h": -1.01})"), true},

@@ -1,8 +1,7 @@
-#include "scanner/SavedHistoryPanel.h"
-#include "scanner/ScannerPage.h"
-
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
+#include "scanner/SavedHistoryPanel.h"
+#include "scanner/ScannerPage.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,9 @@ namespace {
 
 using namespace SavedHistoryPanel;
 
-XResult::Post post(const char* id, std::optional<QString> text = std::nullopt) { return {id, 1'699'963'200, text}; }
+XResult::Post post(const char* id, std::optional<QString> text = std::nullopt) {
+  return {id, 1'699'963'200, text};
+}
 
 // A scanner with the ZodivA view open on "alice" through a shared access, showing `h`.
 struct PanelRig : ScannerRig {
@@ -51,7 +52,11 @@ TEST(SavedHistoryPanel, RequestRowsOfferWhatIsMissingPostsFirst) {
       {"names tab, names missing", counted({"posts"}), XReport::names, {}, {names}},
       {"names tab, names absent", absentNames, XReport::names, {}, {}},
       {"everything stored", counted({"posts", "mentioned-tokens"}), XReport::tokens, {}, {}},
-      {"the user's own key", SavedXHistory{}, XReport::tokens, [](ScannerModel& s) { s.key = QStringLiteral("mine"); }, {}},
+      {"the user's own key",
+       SavedXHistory{},
+       XReport::tokens,
+       [](ScannerModel& s) { s.key = QStringLiteral("mine"); },
+       {}},
       {"a read running", SavedXHistory{}, XReport::tokens, [](ScannerModel& s) { s.edgeLoading = true; }, {}},
   };
   for (const Case& c : cases) {
@@ -67,8 +72,15 @@ TEST(SavedHistoryPanel, TimesPastWhatADateHoldsAreNoDates) {
   const struct {
     double seconds;
     const char* shown;  // in the date text; "—" alone for none
-  } dates[] = {{1'699'963'200, "2023"}, {1e10, "2286"},   {32e9, "2984"}, {32503680000.0, "—"},
-               {32503679999.0, "2999"}, {1e300, "—"},    {-1e300, "—"}, {0, "—"}, {-1, "—"},
+  } dates[] = {{1'699'963'200, "2023"},
+               {1e10, "2286"},
+               {32e9, "2984"},
+               {32503680000.0, "—"},
+               {32503679999.0, "2999"},
+               {1e300, "—"},
+               {-1e300, "—"},
+               {0, "—"},
+               {-1, "—"},
                {std::nan(""), "—"}};
   for (const auto& c : dates) {
     const QString text = ScannerPage::date(c.seconds, "en"), shown = QString::fromUtf8(c.shown);
@@ -82,7 +94,9 @@ TEST(SavedHistoryPanel, TimesPastWhatADateHoldsAreNoDates) {
   const struct {
     double check;
     std::optional<Date> last;
-  } checks[] = {{1'699'963'200, dateFromSeconds(1'699'963'200)}, {1e10, std::nullopt}, {1e300, std::nullopt},
+  } checks[] = {{1'699'963'200, dateFromSeconds(1'699'963'200)},
+                {1e10, std::nullopt},
+                {1e300, std::nullopt},
                 {-1e300, dateFromSeconds(10)}};
   for (const auto& c : checks) {
     SavedXHistory h = counted({"username-history"});
@@ -104,7 +118,8 @@ TEST(SavedHistoryPanel, StateRowsAndTheCardHeader) {
     std::optional<qint64> spent;
     const char* credits;
   };
-  for (const Case& c : {Case{std::nullopt, "Credit usage unknown"}, Case{0, "Credits · 0"}, Case{12000, "Credits · 12,000"}}) {
+  for (const Case& c :
+       {Case{std::nullopt, "Credit usage unknown"}, Case{0, "Credits · 0"}, Case{12000, "Credits · 12,000"}}) {
     r.s->edgeSpent = c.spent;
     const Panel p = panel(*r.s, "en");
     EXPECT_EQ(p.credits, c.credits);
@@ -138,7 +153,8 @@ TEST(SavedHistoryPanel, OverviewOfTheTokenMentionsTab) {
   SavedXHistory h = counted({"username-history", "mentioned-tokens"});
   for (int i = 0; i < 9; ++i) h.names.append({QStringLiteral("n%1").arg(i)});
   h.names.insert(1, XResult::Handle{});
-  for (int i = 0; i < 8; ++i) h.mentions.append({i < 2 ? std::nullopt : std::optional<QString>(QStringLiteral("t%1").arg(i))});
+  for (int i = 0; i < 8; ++i)
+    h.mentions.append({i < 2 ? std::nullopt : std::optional<QString>(QStringLiteral("t%1").arg(i))});
   h.symbols = {"$ABC"};
   h.profile = XResult{"alice", {}, {}, {}, {}, QStringLiteral("<b>Alice</b>")};
   PanelRig r(h);
@@ -167,7 +183,8 @@ TEST(SavedHistoryPanel, OverviewOfTheTokenMentionsTab) {
 
 TEST(SavedHistoryPanel, DetailOfEachReport) {
   SavedXHistory h = counted({"username-history", "posts", "deleted-posts"});
-  h.names = {{"old", std::nullopt}, {"older", 0}, {"oldest", -5}, {"late", 32503680000.0}, {std::nullopt, 1'699'963'200}};
+  h.names = {
+      {"old", std::nullopt}, {"older", 0}, {"oldest", -5}, {"late", 32503680000.0}, {std::nullopt, 1'699'963'200}};
   Detail d = savedDetail(h, XReport::names, true, "en");
   EXPECT_FALSE(d.empty);
   EXPECT_EQ(d.lastSeen, "Last seen");

@@ -1,7 +1,6 @@
-#include "scanner/ScannerModel.h"
-
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +14,9 @@ struct ArchiveRig : ScannerRig {
   std::vector<QString> log;  // "page" or the report kind asked, in order
   std::vector<QByteArray> caps;
   std::function<HttpResponse(XReport)> reportReply = [](XReport kind) {
-    return reply(200, {}, {{"x-veltrax-history", "1"},
-                           {"x-zirarad-credits-used", QByteArray::number(ArchivePricing::snapshot().rates.value(kind))}});
+    return reply(200, {},
+                 {{"x-veltrax-history", "1"},
+                  {"x-zirarad-credits-used", QByteArray::number(ArchivePricing::snapshot().rates.value(kind))}});
   };
   std::function<void()> onPage;  // runs as a page is asked
 
@@ -41,13 +41,15 @@ struct ArchiveRig : ScannerRig {
     if (path.startsWith(u"/api/external/social/saved/")) {
       log.push_back("page");
       if (onPage) onPage();
-      return reply(200, body(), {{"x-veltrax-cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}});
+      return reply(200, body(),
+                   {{"x-veltrax-cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}});
     }
     const QString raw = path.section(u'/', 4, 4).mid(QStringLiteral("social-").size());
     log.push_back(raw);
     caps.push_back(findHeader(request.headers, "X-Veltrax-Max-Credits").value_or("none"));
     const HttpResponse out = reportReply(*xReport(raw));
-    if (out.status && (*out.status == 200 || *out.status == 404) && out.header("x-veltrax-history") == "1") stored.insert(raw);
+    if (out.status && (*out.status == 200 || *out.status == 404) && out.header("x-veltrax-history") == "1")
+      stored.insert(raw);
     return out;
   }
 
@@ -69,7 +71,8 @@ TEST(SavedHistoryReader, ReadsOnlyTheOpenProfileWithAValidAccess) {
       {"another handle", [](ArchiveRig&) {}, "bob", false},
       {"the view closed", [](ArchiveRig& r) { r.s->robinActive = false; }, "alice", false},
       {"no access", [](ArchiveRig& r) { r.s->archiveAccess = nullptr; }, "alice", false},
-      {"an expired access", [](ArchiveRig& r) { r.s->archiveAccess = FakeArchiveAccess::make(r.clock.now()); }, "alice", false},
+      {"an expired access", [](ArchiveRig& r) { r.s->archiveAccess = FakeArchiveAccess::make(r.clock.now()); }, "alice",
+       false},
   };
   for (const Case& c : cases) {
     ArchiveRig r;
@@ -124,7 +127,8 @@ TEST(SavedHistoryReader, ANewProfileHasItsReportsFetchedInOrderUnderTheirPrices)
   std::vector<bool> postsShown;
   r.onPage = [&] { postsShown.push_back(r.s->edgeHistory.get().has_value()); };
   r.open();
-  EXPECT_EQ(r.log, std::vector<QString>({"page", "posts", "page", "username-history", "mentioned-tokens", "deleted-posts", "page"}));
+  EXPECT_EQ(r.log, std::vector<QString>(
+                       {"page", "posts", "page", "username-history", "mentioned-tokens", "deleted-posts", "page"}));
   EXPECT_EQ(r.caps, std::vector<QByteArray>({"3615", "10844", "10844", "21687"}));
   // The re-read after "posts" is shown before the next request: the final read finds it there.
   EXPECT_EQ(postsShown, std::vector<bool>({false, false, true}));
@@ -149,8 +153,9 @@ TEST(SavedHistoryReader, CreditFiguresOutsideThePriceMakeTheUsageUnknownAndStop)
     std::optional<QByteArray> used;
     std::optional<qint64> spent;
   };
-  const std::vector<Case> cases = {{"3615", 3615}, {"0", 0}, {"3616", std::nullopt}, {"-1", std::nullopt},
-                                   {"x", std::nullopt}, {"", std::nullopt}, {std::nullopt, std::nullopt}};
+  const std::vector<Case> cases = {
+      {"3615", 3615},      {"0", 0},           {"3616", std::nullopt},      {"-1", std::nullopt},
+      {"x", std::nullopt}, {"", std::nullopt}, {std::nullopt, std::nullopt}};
   for (const Case& c : cases) {
     ArchiveRig r;
     r.saved({"username-history", "mentioned-tokens", "deleted-posts"});
@@ -219,7 +224,8 @@ TEST(SavedHistoryReader, RequestsOnlyAMissingSummaryKindWhileNothingRuns) {
   r.saved({"posts"});
   r.open();
   r.log.clear();
-  for (XReport kind : {XReport::addresses, XReport::account}) r.s->readSavedHistory("alice", false, kind);  // stored, not a summary kind
+  for (XReport kind : {XReport::addresses, XReport::account})
+    r.s->readSavedHistory("alice", false, kind);  // stored, not a summary kind
   r.s->key = QStringLiteral("own-key");
   r.s->readSavedHistory("alice", false, XReport::names);  // the user's own key: no shared requests
   EXPECT_TRUE(r.log.empty());

@@ -1,8 +1,7 @@
-#include "scanner/SavedHistoryView.h"
-
 #include "FakeArchiveAccess.h"
 #include "ScannerDoubles.h"
 #include "model/Model.h"
+#include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "support/FeatureParts.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +27,8 @@ const QString kAddress = QStringLiteral("0x0000000000000000000000000000000000000
 
 SavedXHistory sample(int mentions = 3) {
   SavedXHistory h;
-  h.posts = {{"11", 1'699'963'200, QStringLiteral("<a href=\"https://x.test\">x</a> $ABC ") + kAddress}, {"12", 1'699'963'200, {}}};
+  h.posts = {{"11", 1'699'963'200, QStringLiteral("<a href=\"https://x.test\">x</a> $ABC ") + kAddress},
+             {"12", 1'699'963'200, {}}};
   h.deleted = {{"21", 1'699'963'200, QStringLiteral("gone")}};
   h.names = {{"alice_old", 1'690'000'000}, {"alice2", std::nullopt}};
   for (int i = 0; i < mentions; ++i)
@@ -122,7 +121,8 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   QTest::qWait(50);
   EXPECT_LT(columns[0]->built(), 1000);
   for (PlainButton* b : view.findChildren<PlainButton*>())
-    if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 && b->parentWidget()->parentWidget() == columns[0]) {
+    if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 &&
+        b->parentWidget()->parentWidget() == columns[0]) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }

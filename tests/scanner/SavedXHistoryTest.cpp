@@ -1,8 +1,7 @@
-#include "scanner/SavedXHistory.h"
-
 #include "FakeArchiveAccess.h"
 #include "platform/JsonReader.h"
 #include "platform/fake/FakeClock.h"
+#include "scanner/SavedXHistory.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -11,8 +10,8 @@
 namespace {
 
 // One page of "alice"'s chain; `reports`, `counts`, `checked` and `absent` are JSON texts.
-QByteArray pg(qint64 page, const char* next, const QByteArray& reports, const char* counts, const char* checked = R"({"posts":5})",
-              const char* absent = "[]", const char* user = "Alice") {
+QByteArray pg(qint64 page, const char* next, const QByteArray& reports, const char* counts,
+              const char* checked = R"({"posts":5})", const char* absent = "[]", const char* user = "Alice") {
   return QStringLiteral(R"({"username":"%1","page":%2,%3"reports":%4,"absent":%5,"counts":%6,"checked":%7})")
       .arg(QString::fromUtf8(user))
       .arg(page)
@@ -21,12 +20,15 @@ QByteArray pg(qint64 page, const char* next, const QByteArray& reports, const ch
       .toUtf8();
 }
 
-QByteArray posts(const QByteArray& list) { return R"({"posts":{"username":"alice","posts":)" + list + "}}"; }
+QByteArray posts(const QByteArray& list) {
+  return R"({"posts":{"username":"alice","posts":)" + list + "}}";
+}
 
 // Appends the pages in order and finishes; false at the first refusal.
 bool chain(SavedXHistory& h, const std::vector<QByteArray>& pages) {
   try {
-    for (std::size_t i = 0; i < pages.size(); ++i) h.append(SavedXHistory::Packet::decode(pages[i]), "alice", qint64(i) + 1);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      h.append(SavedXHistory::Packet::decode(pages[i]), "alice", qint64(i) + 1);
     h.finish("alice");
     return true;
   } catch (const HistoryError&) {
@@ -52,16 +54,20 @@ TEST(SavedXHistory, AcceptsOnlyAChainThatBelongsTogether) {
       {"handle in other letter case", {pg(1, nullptr, posts(one), R"({"posts":1})", "{}", "[]", "ALICE")}, true},
       {"another handle", {pg(1, nullptr, posts(one), R"({"posts":1})", "{}", "[]", "bob")}, false},
       {"a record of another account under an unused key",
-       {pg(1, nullptr, R"({"later":{"username":"bob"}})", "{}")}, false},
+       {pg(1, nullptr, R"({"later":{"username":"bob"}})", "{}")},
+       false},
       {"page 2 changes one check time", {p1, pg(2, nullptr, posts(two), R"({"posts":2})", R"({"posts":6})")}, false},
       {"page 2 changes a count", {p1, pg(2, nullptr, posts(two), R"({"posts":2,"account":1})")}, false},
-      {"page 2 changes absent", {p1, pg(2, nullptr, posts(two), R"({"posts":2})", R"({"posts":5})", R"(["account"])")}, true},
+      {"page 2 changes absent",
+       {p1, pg(2, nullptr, posts(two), R"({"posts":2})", R"({"posts":5})", R"(["account"])")},
+       true},
       {"no deleted-posts count, none received", {pg(1, nullptr, posts(one), R"({"posts":1})")}, true},
       {"no posts count, three received", {pg(1, nullptr, posts(R"([{"id":"1"},{"id":"2"},{"id":"3"}])"), "{}")}, false},
       {"account is never counted", {pg(1, nullptr, posts(one), R"({"posts":1,"account":7})")}, true},
       {"one id on pages 1 and 2", {p1, pg(2, nullptr, posts(one), R"({"posts":2})")}, false},
       {"one id in posts and in deleted",
-       {pg(1, nullptr, R"({"posts":{"username":"alice","posts":[{"id":"1"}]},"deleted-posts":{"username":"alice","posts":[{"id":"1"}]}})",
+       {pg(1, nullptr,
+           R"({"posts":{"username":"alice","posts":[{"id":"1"}]},"deleted-posts":{"username":"alice","posts":[{"id":"1"}]}})",
            R"({"posts":1,"deleted-posts":1})")},
        true},
   };
@@ -75,12 +81,14 @@ TEST(SavedXHistory, ARefusedPageOrFinishLeavesTheRecordAsItWas) {
   SavedXHistory h;
   h.append(SavedXHistory::Packet::decode(pg(1, "2", posts(R"([{"id":"1"}])"), R"({"posts":1})")), "alice", 1);
   const SavedXHistory before = h;
-  EXPECT_THROW(h.append(SavedXHistory::Packet::decode(pg(2, nullptr, posts(R"([{"id":"2"}])"), R"({"posts":3})")), "alice", 2),
-               HistoryError);
+  EXPECT_THROW(
+      h.append(SavedXHistory::Packet::decode(pg(2, nullptr, posts(R"([{"id":"2"}])"), R"({"posts":3})")), "alice", 2),
+      HistoryError);
   EXPECT_EQ(h, before);
 
   SavedXHistory twice;
-  twice.append(SavedXHistory::Packet::decode(pg(1, nullptr, posts(R"([{"id":"1"},{"id":"1"}])"), R"({"posts":2})")), "alice", 1);
+  twice.append(SavedXHistory::Packet::decode(pg(1, nullptr, posts(R"([{"id":"1"},{"id":"1"}])"), R"({"posts":2})")),
+               "alice", 1);
   const SavedXHistory unfinished = twice;
   EXPECT_THROW(twice.finish("alice"), HistoryError);
   EXPECT_EQ(twice, unfinished);
@@ -119,24 +127,26 @@ TEST(SavedXHistory, BookkeepingQuestions) {
   h.checked.insert("account", 4);
   EXPECT_TRUE(h.available(XReport::addresses));
   EXPECT_FALSE(h.available(XReport::deleted));
-  for (XReport kind : {XReport::addresses, XReport::deleted, XReport::account}) EXPECT_FALSE(h.missing(kind)) << rawValue(kind);
+  for (XReport kind : {XReport::addresses, XReport::deleted, XReport::account})
+    EXPECT_FALSE(h.missing(kind)) << rawValue(kind);
   EXPECT_TRUE(h.missing(XReport::tokens));
 }
 
 TEST(SavedXHistory, PacketsAreReadStrictly) {
   const char* good = R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{},"checked":{}})";
   EXPECT_NO_THROW(SavedXHistory::Packet::decode(good));
-  for (const char* bad : {
-           R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{}})",
-           R"({"username":"alice","page":null,"reports":{},"absent":[],"counts":{},"checked":{}})",
-           R"({"username":"alice","page":1.5,"reports":{},"absent":[],"counts":{},"checked":{}})",
-           R"({"username":"alice","page":1,"nextPage":"2","reports":{},"absent":[],"counts":{},"checked":{}})",
-           R"({"username":"alice","page":1,"reports":{},"absent":[1],"counts":{},"checked":{}})",
-           R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{"posts":2.5},"checked":{}})",
-           R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{},"checked":{"posts":"x"}})",
-           R"({"username":"alice","page":1,"reports":{"posts":{"posts":[]}},"absent":[],"counts":{},"checked":{}})",
-           R"({"username":"alice","page":1,"reports":{"posts":{"username":"alice","posts":[{"text":"no id"}]}},"absent":[],"counts":{},"checked":{}})",
-       })
+  for (
+      const char* bad : {
+          R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{}})",
+          R"({"username":"alice","page":null,"reports":{},"absent":[],"counts":{},"checked":{}})",
+          R"({"username":"alice","page":1.5,"reports":{},"absent":[],"counts":{},"checked":{}})",
+          R"({"username":"alice","page":1,"nextPage":"2","reports":{},"absent":[],"counts":{},"checked":{}})",
+          R"({"username":"alice","page":1,"reports":{},"absent":[1],"counts":{},"checked":{}})",
+          R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{"posts":2.5},"checked":{}})",
+          R"({"username":"alice","page":1,"reports":{},"absent":[],"counts":{},"checked":{"posts":"x"}})",
+          R"({"username":"alice","page":1,"reports":{"posts":{"posts":[]}},"absent":[],"counts":{},"checked":{}})",
+          R"({"username":"alice","page":1,"reports":{"posts":{"username":"alice","posts":[{"text":"no id"}]}},"absent":[],"counts":{},"checked":{}})",
+      })
     EXPECT_THROW(SavedXHistory::Packet::decode(bad), JsonError) << bad;
 }
 
@@ -145,11 +155,13 @@ struct PagerRig {
   TestHttpServer server;
   FakeClock clock;
   NetworkHttpClient client{clock};
-  FakeArchiveAccess access{clock.now() + std::chrono::hours(1), QStringLiteral("http://127.0.0.1:") + QString::number(server.port())};
+  FakeArchiveAccess access{clock.now() + std::chrono::hours(1),
+                           QStringLiteral("http://127.0.0.1:") + QString::number(server.port())};
   TestHeaders stored{{"X-Veltrax-Cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"X-ZIRARAD-CREDITS-USED", "0"}};
 
   void serve(qint64 page, QByteArray body, TestHeaders headers) {
-    server.serve("GET", "/api/external/social/saved/Alice?page=" + QByteArray::number(page), {200, headers, std::move(body)});
+    server.serve("GET", "/api/external/social/saved/Alice?page=" + QByteArray::number(page),
+                 {200, headers, std::move(body)});
   }
   TaskOutcome<SavedXHistory> read(CancelToken token = {}) {
     return awaitTask(SavedXHistory::saved("Alice", access, client, token), std::chrono::seconds(10));
@@ -178,8 +190,12 @@ TEST(SavedXHistory, PagerRefusesAnyReplyNotServedFromStore) {
   const std::vector<Case> cases = {
       {"billed", 200, {{"x-veltrax-cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "3"}}},
       {"no cache header", 200, {{"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}}},
-      {"cache value in other case", 200, {{"x-veltrax-cache", "database"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}}},
-      {"status 203", 203, {{"x-veltrax-cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}}},
+      {"cache value in other case",
+       200,
+       {{"x-veltrax-cache", "database"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}}},
+      {"status 203",
+       203,
+       {{"x-veltrax-cache", "DATABASE"}, {"x-veltrax-history", "1"}, {"x-zirarad-credits-used", "0"}}},
       {"a redirect", 301, {{"Location", "/api/external/social/saved/Alice?page=1"}}},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,9 @@
-#include "scanner/ScannerModel.h"
-
+#include "ScannerDoubles.h"
 #include "platform/Translation.h"
 #include "scanner/ArchiveSession.h"
+#include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-
-#include "ScannerDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +18,16 @@ HttpResponse archiveReply(const HttpRequest& request) {
   const QString path = request.url.path();
   const QString user = path.section(u'/', -1);
   if (path.contains(u"username-history")) return reply(200, page(user, R"("usernames":[{"username":"old_alice"}])"));
-  if (path.contains(u"deleted-posts")) return reply(200, page(user, R"("posts":[{"id":"9","text":"gone","isRepost":false}])"));
-  if (path.contains(u"social-posts")) return reply(200, page(user, R"("posts":[{"id":"1","text":"hi","isRepost":false}])"));
+  if (path.contains(u"deleted-posts"))
+    return reply(200, page(user, R"("posts":[{"id":"9","text":"gone","isRepost":false}])"));
+  if (path.contains(u"social-posts"))
+    return reply(200, page(user, R"("posts":[{"id":"1","text":"hi","isRepost":false}])"));
   if (path.contains(u"mentioned-tokens"))
-    return reply(200, page(user, R"("mentions":[{"symbol":"moon","chain":"base","tokenAddressLowercased":"0x2e8c31162b855a2ffa90f6f8634643ad6f111e18","postId":"1"}])"));
+    return reply(
+        200,
+        page(
+            user,
+            R"("mentions":[{"symbol":"moon","chain":"base","tokenAddressLowercased":"0x2e8c31162b855a2ffa90f6f8634643ad6f111e18","postId":"1"}])"));
   return reply(200, page(user, R"("userId":"42")"));
 }
 
@@ -62,9 +66,9 @@ TEST(ArchiveRequest, PagesKindsTimeOutsAndRefusals) {
   }
   EXPECT_EQ(requested(*ScannerModel::archiveRequest("Alice", XReport::names, 1, "k")),
             QStringLiteral("/api/external/social/social-username-history/Alice"));
-  for (const auto& [user, page, key] : {std::tuple{"@alice", 1, "k"}, std::tuple{"alice", 1, ""},
-                                        std::tuple{"alice", 1001, "k"}, std::tuple{"alice", 0, "k"},
-                                        std::tuple{"https://x.com/alice", 1, "k"}, std::tuple{"abcdefghijklmnop", 1, "k"}})
+  for (const auto& [user, page, key] :
+       {std::tuple{"@alice", 1, "k"}, std::tuple{"alice", 1, ""}, std::tuple{"alice", 1001, "k"},
+        std::tuple{"alice", 0, "k"}, std::tuple{"https://x.com/alice", 1, "k"}, std::tuple{"abcdefghijklmnop", 1, "k"}})
     EXPECT_FALSE(ScannerModel::archiveRequest(user, XReport::names, page, key)) << user << " " << page;
 }
 
@@ -150,7 +154,8 @@ TEST(Batch, SendsKindsOneAtATimeAndMergesThem) {
   for (qsizetype i = 0; i < order.size(); ++i) {
     ASSERT_EQ(r.transport->open().size(), 1u) << "one request in flight";
     const HttpRequest sent = r.transport->open()[0].request;
-    EXPECT_TRUE(sent.url.path().endsWith(QStringLiteral("social-") + order[i] + QStringLiteral("/alice"))) << sent.url.path();
+    EXPECT_TRUE(sent.url.path().endsWith(QStringLiteral("social-") + order[i] + QStringLiteral("/alice")))
+        << sent.url.path();
     r.transport->open()[0].held->answer(archiveReply(sent));
   }
   EXPECT_TRUE(s.pending->isEmpty());
@@ -218,9 +223,17 @@ TEST(Batch, CreditsHeader) {
     std::optional<qint64> total;  // after two replies that carry it
   };
   const Case cases[] = {
-      {"250", 500},   {"+250", 500}, {"-0", 0},          {"-5", std::nullopt},        {"12.5", std::nullopt},
-      {"abc", std::nullopt}, {"2000000000", std::nullopt}, {"1000000000", 2000000000}, {"", std::nullopt},
-      {"99999999999999999999999", std::nullopt}, {"25 0", std::nullopt},
+      {"250", 500},
+      {"+250", 500},
+      {"-0", 0},
+      {"-5", std::nullopt},
+      {"12.5", std::nullopt},
+      {"abc", std::nullopt},
+      {"2000000000", std::nullopt},
+      {"1000000000", 2000000000},
+      {"", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"25 0", std::nullopt},
   };
   for (const Case& c : cases) {
     ScannerRig r;
@@ -252,7 +265,8 @@ TEST(Batch, FetchPagesAndPriceRefresh) {
   ScannerRig r;
   r.transport->responder = archiveReply;
   ScannerModel& s = r.scanned();
-  s.calls = {Promotion{*AssetKey::make("base", QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18")), "T", {}, {}, {}, {}}};
+  s.calls = {Promotion{
+      *AssetKey::make("base", QStringLiteral("0x2e8c31162b855a2ffa90f6f8634643ad6f111e18")), "T", {}, {}, {}, {}}};
   s.fetch(XReport::account);
   EXPECT_TRUE(s.reports->contains(XReport::account));
   EXPECT_TRUE(r.prices->latestCalls.empty());  // a profile alone prices nothing

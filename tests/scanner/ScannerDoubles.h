@@ -64,8 +64,10 @@ public:
     auto held = std::make_shared<HeldCall<HttpResponse>>();
     calls.push_back({request, token, held});
     if (!hold) {
-      if (responder) held->answer(responder(request));
-      else held->fail(std::make_exception_ptr(HttpError(HttpError::Kind::transport, QStringLiteral("no route"))));
+      if (responder)
+        held->answer(responder(request));
+      else
+        held->fail(std::make_exception_ptr(HttpError(HttpError::Kind::transport, QStringLiteral("no route"))));
     }
     typename HeldCall<HttpResponse>::Awaiter until{held.get()};
     co_await until;
@@ -148,10 +150,11 @@ struct ScannerRig {
     store.set(QStringLiteral("defiLlamaHost"), QStringLiteral("https://llama.test"));
     if (settings) settings(store);
     projectsTransport->responder = [](const HttpRequest&) { return reply(200, "[]"); };
-    s = std::make_shared<ScannerModel>(ScannerParts{
-        store, false, clock, transport, prices, &directory,
-        [this](qint64 pid, QString handle, auto done) { visibleReads.push_back({pid, handle, std::move(done)}); },
-        [this] { return trusted; }});
+    s = std::make_shared<ScannerModel>(ScannerParts{store, false, clock, transport, prices, &directory,
+                                                    [this](qint64 pid, QString handle, auto done) {
+                                                      visibleReads.push_back({pid, handle, std::move(done)});
+                                                    },
+                                                    [this] { return trusted; }});
   }
 
   // A scanned handle with a well-formed key: ready for a batch.

@@ -1,8 +1,6 @@
-#include "scanner/ScannerModel.h"
-
-#include "support/QtPrinters.h"
-
 #include "ScannerDoubles.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +21,8 @@ int signalsDuring(ScannerModel& s, const std::function<void()>& change) {
 TEST(ScannerModel, StartsEmptyWithItsFourSettings) {
   MemorySettingsStore store;
   const auto fresh = std::make_shared<ScannerModel>(store, false);
-  EXPECT_FALSE(fresh->robinEnabled.get() || fresh->topEnabled.get() || fresh->freeX.get() || fresh->visibleEnabled.get());
+  EXPECT_FALSE(fresh->robinEnabled.get() || fresh->topEnabled.get() || fresh->freeX.get() ||
+               fresh->visibleEnabled.get());
   EXPECT_EQ(fresh->selected.get(), XReport::tokens);
   EXPECT_EQ(fresh->filter.get(), 0);
   EXPECT_TRUE(fresh->edgePosts.get());
@@ -108,9 +107,12 @@ TEST(ScannerModel, ValidKeyAndReady) {
     bool valid;
   };
   const KeyCase keys[] = {
-      {QStringLiteral("  abc \n"), true},       {QStringLiteral("ab c"), false},
-      {QString(512, u'k'), true},              {QString(513, u'k'), false},
-      {QString::fromUtf8("clé"), false},       {QStringLiteral("   "), false},
+      {QStringLiteral("  abc \n"), true},
+      {QStringLiteral("ab c"), false},
+      {QString(512, u'k'), true},
+      {QString(513, u'k'), false},
+      {QString::fromUtf8("clé"), false},
+      {QStringLiteral("   "), false},
       {QString(), false},
   };
   for (const KeyCase& c : keys) {
@@ -179,7 +181,8 @@ TEST(ScannerModel, DerivedListsFollowPagesCallsAndFilter) {
 
   s.reports.modify([](auto& m) {
     XResult names{"alice"};
-    names.usernames = QList<XResult::Handle>{{QStringLiteral("ALICE"), 1.0}, {std::nullopt, 2.0}, {QStringLiteral("old"), 3.0}};
+    names.usernames =
+        QList<XResult::Handle>{{QStringLiteral("ALICE"), 1.0}, {std::nullopt, 2.0}, {QStringLiteral("old"), 3.0}};
     m.insert(XReport::names, names);
   });
   ASSERT_EQ(s.names().size(), 1);
@@ -197,7 +200,11 @@ TEST(ScannerModel, Count) {
     QList<Promotion> out;
     for (int i = 0; i < n; ++i)
       out.append(Promotion{*AssetKey::make("base", QStringLiteral("0x%1").arg(i, 40, 10, QChar(u'0'))),
-                           QStringLiteral("T%1").arg(i), {}, {}, {}, {}});
+                           QStringLiteral("T%1").arg(i),
+                           {},
+                           {},
+                           {},
+                           {}});
     return out;
   };
   auto observed = [](ScannerModel& s, int deleted) {
@@ -207,11 +214,17 @@ TEST(ScannerModel, Count) {
     s.observations = QHash<QString, XObservation>{{"12345", o}};
   };
   const Case cases[] = {
-      {"account always none", [](ScannerModel& s) { s.reports.modify([](auto& m) { m.insert(XReport::account, XResult{"alice"}); }); },
+      {"account always none",
+       [](ScannerModel& s) { s.reports.modify([](auto& m) { m.insert(XReport::account, XResult{"alice"}); }); },
        XReport::account, std::nullopt},
-      {"calls and unpriced tags", [&](ScannerModel& s) { s.calls = calls(3); s.pages[1] = {post("1", "$a $b")}; },
+      {"calls and unpriced tags",
+       [&](ScannerModel& s) {
+         s.calls = calls(3);
+         s.pages[1] = {post("1", "$a $b")};
+       },
        XReport::tokens, 5},
-      {"accepted token report, no calls", [](ScannerModel& s) { s.reports.modify([](auto& m) { m.insert(XReport::tokens, XResult{"alice"}); }); },
+      {"accepted token report, no calls",
+       [](ScannerModel& s) { s.reports.modify([](auto& m) { m.insert(XReport::tokens, XResult{"alice"}); }); },
        XReport::tokens, 0},
       {"no token report", [](ScannerModel&) {}, XReport::tokens, std::nullopt},
       {"locally observed deletions", [&](ScannerModel& s) { observed(s, 4); }, XReport::deleted, 4},
@@ -226,7 +239,10 @@ TEST(ScannerModel, Count) {
        },
        XReport::deleted, 2},
       {"public change count 0",
-       [](ScannerModel& s) { s.publicAbout = PublicX::About{PublicX::Changes{0, {}}}; }, XReport::names, 0},
+       [](ScannerModel& s) {
+         s.publicAbout = PublicX::About{PublicX::Changes{0, {}}};
+       },
+       XReport::names, 0},
       {"addresses are the hits",
        [](ScannerModel& s) {
          s.hits = {PostAddress{QStringLiteral("0x1"), {}}};

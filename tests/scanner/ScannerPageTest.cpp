@@ -2,17 +2,16 @@
 // the page's modes and slots, the scroll rules, tabs, header and search, where typed and dropped
 // input goes, the drop box, the start page, the settings rows, the key and credits, projects,
 // ticker buttons and the pasted-text check; and the example profile and the visible-posts switch.
-#include "scanner/ScannerPage.h"
-
+#include "ScannerDoubles.h"
 #include "model/DEXValue.h"
 #include "model/Model.h"
 #include "model/ProfileEdge.h"
 #include "model/WebHosts.h"
 #include "platform/Translation.h"
+#include "scanner/ScannerPage.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
-#include "ScannerDoubles.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -26,11 +25,14 @@ using M = Member;
 struct Page {
   ScannerRig r;
   ScannerModel& s = *r.s;
-  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  std::unique_ptr<Model> m =
+      std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   FakeAppActions& app = r.app;
 };
 
-XResult report(const char* json, XReport kind) { return XResult::decode(page("alice", json), "alice", kind); }
+XResult report(const char* json, XReport kind) {
+  return XResult::decode(page("alice", json), "alice", kind);
+}
 
 TEST(ScannerPage, ModesAndTheReportViewsSlots) {
   {
@@ -236,7 +238,8 @@ TEST(ScannerPage, APostLinkFollowsTheXHostSetting) {
 }
 
 TEST(ScannerPage, TheDropBoxAndTheBrowserCard) {
-  EXPECT_EQ(dropBox(false), (DropBox{"arrow.down.to.line", "Drop an X profile link here", "Drop a contract to open its chart."}));
+  EXPECT_EQ(dropBox(false),
+            (DropBox{"arrow.down.to.line", "Drop an X profile link here", "Drop a contract to open its chart."}));
   EXPECT_EQ(dropBox(true).symbol, "arrow.down.circle.fill");
   EXPECT_EQ(dropBox(true).title, "Release to open");
 
@@ -314,7 +317,7 @@ TEST(ScannerPage, SettingsRowsAndTheRightEdgeSwitch) {
   p.s.automationDenied = true;
   p.s.setup = true;
   EXPECT_EQ(controls(*p.m, true).rows, (QList<C>{C::rightEdge, C::browsers, C::automationLink, C::divider, C::visible,
-                                                  C::accessHelp, C::divider, C::freeX, C::divider, C::hover}));
+                                                 C::accessHelp, C::divider, C::freeX, C::divider, C::hover}));
   p.s.key = QStringLiteral("k-1");
   p.s.automaticReports = true;
   EXPECT_EQ(controls(*p.m, true).rows, (QList<C>{C::rightEdge, C::browsers, C::automationLink, C::divider, C::hover}));
@@ -338,8 +341,10 @@ TEST(ScannerPage, KeyAndCredits) {
   EXPECT_FALSE(c.automaticEnabled);
   EXPECT_EQ(c.header, "Credits · ≈ 46,990");
   EXPECT_EQ(c.updated, "12/18/2026");
-  EXPECT_EQ(c.rows, (QList<std::pair<QString, QString>>{
-                        {"Past handles", "10,844"}, {"Deleted posts", "21,687"}, {"Post addresses", "3,615"}, {"Token mentions", "10,844"}}));
+  EXPECT_EQ(c.rows, (QList<std::pair<QString, QString>>{{"Past handles", "10,844"},
+                                                        {"Deleted posts", "21,687"},
+                                                        {"Post addresses", "3,615"},
+                                                        {"Token mentions", "10,844"}}));
   EXPECT_EQ(c.profileTitle, "Profile · ≈ 21,687");
   EXPECT_EQ(c.batchTitle, "Check · 4 · ≈ 46,990");
   EXPECT_FALSE(c.used);
@@ -353,8 +358,11 @@ TEST(ScannerPage, KeyAndCredits) {
   const struct {
     QString key;
     KeyAction action;
-  } keys[] = {{"  k-123\n", KeyAction::check}, {"k 123", KeyAction::none}, {"k\t123", KeyAction::none},
-              {QString(513, u'k'), KeyAction::none}, {QString(512, u'k'), KeyAction::check}};
+  } keys[] = {{"  k-123\n", KeyAction::check},
+              {"k 123", KeyAction::none},
+              {"k\t123", KeyAction::none},
+              {QString(513, u'k'), KeyAction::none},
+              {QString(512, u'k'), KeyAction::check}};
   for (const auto& k : keys) {
     p.s.key = k.key;
     EXPECT_EQ(credentials(p.s, "en").action, k.action) << k.key.size();
@@ -364,7 +372,7 @@ TEST(ScannerPage, KeyAndCredits) {
   p.s.reloadRates();
   ASSERT_EQ(p.r.transport->open().size(), 1u);
   EXPECT_EQ(findHeader(p.r.transport->open()[0].request.credentials, "x-dex-data-key"), "k-123");  // sent trimmed
-  EXPECT_EQ(p.s.key.get(), QStringLiteral("  k-123\n"));                                  // shown as typed
+  EXPECT_EQ(p.s.key.get(), QStringLiteral("  k-123\n"));                                           // shown as typed
   c = credentials(p.s, "en");
   EXPECT_TRUE(c.progress);
   EXPECT_FALSE(c.checkEnabled);
@@ -374,7 +382,10 @@ TEST(ScannerPage, KeyAndCredits) {
   EXPECT_EQ(c.rateError, "Unavailable · HTTP 401");
   EXPECT_FALSE(c.verified);
 
-  p.s.rates.modify([](ArchivePricing& r) { r.rates.remove(XReport::deleted); r.rates.remove(XReport::account); });
+  p.s.rates.modify([](ArchivePricing& r) {
+    r.rates.remove(XReport::deleted);
+    r.rates.remove(XReport::account);
+  });
   p.s.confirmedCost = 0;
   c = credentials(p.s, "en");
   EXPECT_EQ(c.rows[1].second, "0");
@@ -417,11 +428,13 @@ TEST(ScannerPage, ProjectStripAndTickerButtons) {
   const QString a = QStringLiteral("0x") + QString(40, u'a'), b = QStringLiteral("0x") + QString(40, u'b');
   p.s.projects = {project("One", "uni", a.toUtf8(), 1234567), project(nullptr, "UNI", a.toUtf8(), 0, "Dexes"),
                   project("Three", "123", ("0X" + QString(40, u'c')).toUtf8(), -5),
-                  project("Four", "a-b", b.toUtf8(), std::nullopt), project("Five", "zz", ("0x" + QString(39, u'd')).toUtf8(), 45600)};
+                  project("Four", "a-b", b.toUtf8(), std::nullopt),
+                  project("Five", "zz", ("0x" + QString(39, u'd')).toUtf8(), 45600)};
   const ProjectStrip strip = projectStrip(p.s, "en");
   EXPECT_TRUE(strip.box);
   EXPECT_EQ(strip.header, "Projects · 5");
-  EXPECT_EQ(strip.rows, (QList<ProjectRow>{{"One", "TVL · $1.23M", true}, {"—", "Dexes", false}, {"Three", "", false}}));
+  EXPECT_EQ(strip.rows,
+            (QList<ProjectRow>{{"One", "TVL · $1.23M", true}, {"—", "Dexes", false}, {"Three", "", false}}));
   EXPECT_EQ(strip.tickers, (QStringList{"$UNI", "$ZZ"}));
   EXPECT_EQ(strip.contracts, (QStringList{a, b}));
 

@@ -1,16 +1,15 @@
 // What the scanner page shows of DorEREd and the right edge's browser access, as plain decisions
 // and as an offscreen page whose taps reach the scanner.
-#include "scanner/ScannerView.h"
+#include "ScannerDoubles.h"
+#include "model/ProfileEdge.h"
 #include "scanner/ScannerDrop.h"
 #include "scanner/ScannerPage.h"
+#include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
-
-#include "model/ProfileEdge.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 #include "support/TabStops.h"
-#include "ScannerDoubles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,7 +29,8 @@ using View = ScannerView;
 struct Page {
   ScannerRig r{[](MemorySettingsStore& s) { s.set("dorEREdHost", QStringLiteral("https://dor.test")); }};
   ScannerModel& s = *r.s;
-  std::unique_ptr<Model> m = std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  std::unique_ptr<Model> m =
+      std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
   std::unique_ptr<ScannerView> view;
   QList<QUrl> opened;
 
@@ -70,7 +70,9 @@ struct Page {
   }
 };
 
-TopStats stats(const char* json) { return TopStats::Packet::decode(QByteArray(json)).kol; }
+TopStats stats(const char* json) {
+  return TopStats::Packet::decode(QByteArray(json)).kol;
+}
 
 TEST(ScannerView, TheSwitchTitleAndWhereTheCardStands) {
   Page p;
@@ -110,21 +112,38 @@ TEST(ScannerView, TheCardsWaitingRowAndFigures) {
       {"an issue", [](ScannerModel& s) { s.topIssue = QString::fromUtf8("Unavailable · HTTP 429"); },
        ScannerPanels::WaitingRow{QString::fromUtf8("DorEREd · Unavailable · HTTP 429"), true}},
       {"only the handle", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"SomeName"}})"); },
-       ScannerPanels::StatsCard{"@SomeName", QUrl("https://dor.test/kol/somename"), std::nullopt,
-                       {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, std::nullopt,
-                       false, home}},
+       ScannerPanels::StatsCard{"@SomeName",
+                                QUrl("https://dor.test/kol/somename"),
+                                std::nullopt,
+                                {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}},
+                                std::nullopt,
+                                false,
+                                home}},
       {"every figure",
        [](ScannerModel& s) {
-         s.topStats = stats(R"({"kol":{"handle":"alice","followers":{"count":1234},"averages":{"views":{"average":45678}},)"
-                            R"("engagement":{"rate":0.0123,"basis":"views"},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z"}})");
+         s.topStats = stats(
+             R"({"kol":{"handle":"alice","followers":{"count":1234},"averages":{"views":{"average":45678}},)"
+             R"("engagement":{"rate":0.0123,"basis":"views"},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z"}})");
        },
-       ScannerPanels::StatsCard{"@alice", QUrl("https://dor.test/kol/alice"), QString("2024-05-01"),
-                       {{"Followers", "1.23K"}, {"Average views", "45.7K"}, {QString::fromUtf8("ER · views"), "1.23%"}},
-                       QString("7d -2.10%"), true, home}},
-      {"no change", [](ScannerModel& s) { s.topStats = stats(R"({"kol":{"handle":"a","growth":{"d7":{"pct":-0.0}},"measuredAt":"May"}})"); },
-       ScannerPanels::StatsCard{"@a", QUrl("https://dor.test/kol/a"), QString("May"),
-                       {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}}, QString("7d +0.00%"),
-                       false, home}},
+       ScannerPanels::StatsCard{
+           "@alice",
+           QUrl("https://dor.test/kol/alice"),
+           QString("2024-05-01"),
+           {{"Followers", "1.23K"}, {"Average views", "45.7K"}, {QString::fromUtf8("ER · views"), "1.23%"}},
+           QString("7d -2.10%"),
+           true,
+           home}},
+      {"no change",
+       [](ScannerModel& s) {
+         s.topStats = stats(R"({"kol":{"handle":"a","growth":{"d7":{"pct":-0.0}},"measuredAt":"May"}})");
+       },
+       ScannerPanels::StatsCard{"@a",
+                                QUrl("https://dor.test/kol/a"),
+                                QString("May"),
+                                {{"Followers", dash}, {"Average views", dash}, {QString::fromUtf8("ER · X"), dash}},
+                                QString("7d +0.00%"),
+                                false,
+                                home}},
   };
   for (const Case& c : cases) {
     Page p;
@@ -142,8 +161,8 @@ TEST(ScannerView, TheMentionsPanelShowsFiveEntriesAtMostWithoutMovingUp) {
   p.s.mentionsIssue = QStringLiteral("No data");
   EXPECT_EQ(ScannerPanels::mentionsContent(p.s, "en")->message, QStringLiteral("No data"));
   p.s.mentionsIssue = std::nullopt;
-  p.s.mentionsResult = TopMentions{"weth", 12345,
-                                   {{"a1", "2024-05-01T12:00:00Z"}, {"@b2"}, {"c3"}, {"d4"}, {"e5"}, {"f6"}, {"g7"}}};
+  p.s.mentionsResult =
+      TopMentions{"weth", 12345, {{"a1", "2024-05-01T12:00:00Z"}, {"@b2"}, {"c3"}, {"d4"}, {"e5"}, {"f6"}, {"g7"}}};
   const ScannerPanels::MentionsPanel panel = *ScannerPanels::mentionsContent(p.s, "en");
   EXPECT_EQ(panel.header, QString::fromUtf8("$WETH · KOL"));
   EXPECT_EQ(panel.total, QStringLiteral("12,345"));
@@ -264,7 +283,8 @@ TEST(ScannerView, ThePageForwardsEveryTap) {
   QCheckBox* toggle = p.toggle(QStringLiteral("DorEREd · @SomeName"));
   ASSERT_TRUE(toggle);
   // A screen reader's toggle action sends no click and counts all the same.
-  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(p.s.topEnabled.get());
   p.s.setup = false;
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.texts().contains(QString::fromUtf8("DorEREd · Checking…")); }, 2000));
@@ -401,13 +421,17 @@ TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
   for (int i = 0; i < 200; ++i) {
     w = w->nextInFocusChain();
     if (w == &view) break;
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&view) && w->isEnabled() && view.isAncestorOf(w)) stops << w;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&view) && w->isEnabled() && view.isAncestorOf(w))
+      stops << w;
   }
   ASSERT_GT(stops.size(), 6);
   int last = -1;
   for (QWidget* stop : stops) {
     const QPoint at = stop->mapTo(&view, QPoint(0, stop->height() / 2));
-    EXPECT_GE(at.y(), last - 2) << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " " << (qobject_cast<QAbstractButton*>(stop) ? qobject_cast<QAbstractButton*>(stop)->text().toStdString() : std::string());
+    EXPECT_GE(at.y(), last - 2) << stop->metaObject()->className() << " " << stop->accessibleName().toStdString() << " "
+                                << (qobject_cast<QAbstractButton*>(stop)
+                                        ? qobject_cast<QAbstractButton*>(stop)->text().toStdString()
+                                        : std::string());
     last = std::max(last, at.y());
   }
 }

@@ -1,12 +1,11 @@
 // DorEREd on a scripted transport and a fake clock: the statistics request and record, the
 // scanner's cache, the pause after a 429 that both requests share, and the token mentions lookup.
-#include "scanner/TopStats.h"
-
+#include "ScannerDoubles.h"
 #include "platform/JsonReader.h"
 #include "scanner/ScannerHosts.h"
+#include "scanner/TopStats.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-#include "ScannerDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +43,10 @@ TEST(TopStats, ReadDecodesTheRecordOfTheHandleAsked) {
     bool accepted;
   };
   const Case cases[] = {
-      {"full record", "Alice", kol("alice", R"(,"followers":{"count":12000},"engagement":{"rate":0.0123,"posts":40,"basis":"views"},)"
-                                            R"("averages":{"views":{"average":4567.8}},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z","extra":1)"),
+      {"full record", "Alice",
+       kol("alice",
+           R"(,"followers":{"count":12000},"engagement":{"rate":0.0123,"posts":40,"basis":"views"},)"
+           R"("averages":{"views":{"average":4567.8}},"growth":{"d7":{"pct":-0.021}},"measuredAt":"2024-05-01T12:00:00Z","extra":1)"),
        true},
       {"handle only", "alice", kol("ALICE"), true},
       {"nulls are absent", "alice", kol("alice", R"(,"followers":null,"growth":{"d7":null})"), true},
@@ -80,7 +81,8 @@ TEST(TopStats, ReadDecodesTheRecordOfTheHandleAsked) {
     EXPECT_TRUE(q.credentials.empty());
   }
   ScannerHosts::set({});
-  const TopStats full = TopStats::Packet::decode(kol("alice", R"(,"engagement":{"rate":0.0123},"growth":{"d7":{"pct":-0.021}})")).kol;
+  const TopStats full =
+      TopStats::Packet::decode(kol("alice", R"(,"engagement":{"rate":0.0123},"growth":{"d7":{"pct":-0.021}})")).kol;
   EXPECT_EQ(full.engagement->rate, 0.0123);
   EXPECT_EQ(full.growth->d7->pct, -0.021);
   EXPECT_FALSE(full.followers);
@@ -239,7 +241,9 @@ TEST(TopMentions, LookupAcceptsTheSymbolAskedAndFailsOtherwise) {
     std::optional<QString> issue;
   };
   const Case cases[] = {
-      {"the symbol in other letters", reply(200, mentions("weth", 3, R"([{"handle":"alice","firstMentionAt":"2024-05-01T12:00:00Z"},{"handle":"bob"}])")),
+      {"the symbol in other letters",
+       reply(200,
+             mentions("weth", 3, R"([{"handle":"alice","firstMentionAt":"2024-05-01T12:00:00Z"},{"handle":"bob"}])")),
        true, std::nullopt},
       {"an empty list", reply(200, mentions("WETH", 0, "[]")), true, std::nullopt},
       {"another symbol", reply(200, mentions("WBTC", 3, "[]")), false, unavailable},

@@ -1,11 +1,10 @@
 // The scanner's side of the visible-page read: the setting, the read the right edge starts, the
 // rules that decide whether its posts are used, and the report they become; and the review of a
 // verified post.
-#include "scanner/ScannerModel.h"
-
-#include "model/WebHosts.h"
-#include "support/QtPrinters.h"
 #include "ScannerDoubles.h"
+#include "model/WebHosts.h"
+#include "scanner/ScannerModel.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,9 @@ namespace {
 
 using Item = VisibleProfile::Item;
 
-Item item(const char* id, const char* text = "gm") { return {QString::fromLatin1(id), QString::fromLatin1(text), 1.7e9}; }
+Item item(const char* id, const char* text = "gm") {
+  return {QString::fromLatin1(id), QString::fromLatin1(text), 1.7e9};
+}
 
 struct VisiblePosts : testing::Test {
   ScannerRig r;
@@ -35,7 +36,8 @@ TEST_F(VisiblePosts, PublishesTheReadAsThePostsReport) {
   ASSERT_EQ(r.visibleReads.size(), 1u);
   EXPECT_EQ(r.visibleReads[0].pid, 42);
   EXPECT_TRUE(s.visiblePending.get());
-  answer(0, {item("1790000000000000001", "CA 0x3333333333333333333333333333333333333333"), item("1790000000000000002")});
+  answer(0,
+         {item("1790000000000000001", "CA 0x3333333333333333333333333333333333333333"), item("1790000000000000002")});
   EXPECT_FALSE(s.visiblePending.get());
   EXPECT_EQ(s.visiblePostCount.get(), 2);
   EXPECT_EQ(ids(), (QStringList{"1790000000000000001", "1790000000000000002"}));
@@ -111,7 +113,8 @@ TEST_F(VisiblePosts, LeavesArchiveReportsAndBusyRunsAlone) {
 TEST_F(VisiblePosts, FollowsThePublicPostsItAlreadyShows) {
   s.freeX = true;
   s.publicProfile = PublicX::Profile{QStringLiteral("12"), QStringLiteral("alice")};
-  s.acceptPublic({{"1790000000000000001", 1.7e9, "public one", false}, {"1790000000000000002", 1.7e9, "public two", false}});
+  s.acceptPublic(
+      {{"1790000000000000001", 1.7e9, "public one", false}, {"1790000000000000002", 1.7e9, "public two", false}});
   ASSERT_TRUE(s.publicReport.get());
   s.visibleRead(42, "alice");
   answer(0, {item("1790000000000000002", "seen two"), item("1790000000000000003", "seen three")});

@@ -26,15 +26,17 @@ TEST(XObservation, LoadKeepsValidAccountsAndRefusesBadData) {
       {"a date as text", QByteArray(R"({"12345":{"aliases":[{"name":"a","date":"x"}],"postIDs":[],"deleted":[]}})"),
        false, 0},
       {"spaces, escapes and unknown members",
-       QByteArray(R"( { "12345" : { "aliases" : [ { "name" : "a\u00e9\"\ud83d\ude00" , "date" : -1.5e2 ,)"
-                  R"( "x" : [ 1, { "y" : null }, false ] } ] , "postIDs" : [ ] , "deleted" : [ "1" ] , "z" : true } } )"),
+       QByteArray(
+           R"( { "12345" : { "aliases" : [ { "name" : "a\u00e9\"\ud83d\ude00" , "date" : -1.5e2 ,)"
+           R"( "x" : [ 1, { "y" : null }, false ] } ] , "postIDs" : [ ] , "deleted" : [ "1" ] , "z" : true } } )"),
        false, 1},
       {"text after the object", good + "x", false, 0},
       {"cut short", QByteArray(R"({"12345":{"aliases":[)"), false, 0},
-      {"a raw line break in a name", QByteArray("{\"12345\":{\"aliases\":[{\"name\":\"a\nb\",\"date\":1}],\"postIDs\":[],\"deleted\":[]}}"),
-       false, 0},
-      {"a number with a leading zero", QByteArray(R"({"12345":{"aliases":[{"name":"a","date":01}],"postIDs":[],"deleted":[]}})"),
-       false, 0},
+      {"a raw line break in a name",
+       QByteArray("{\"12345\":{\"aliases\":[{\"name\":\"a\nb\",\"date\":1}],\"postIDs\":[],\"deleted\":[]}}"), false,
+       0},
+      {"a number with a leading zero",
+       QByteArray(R"({"12345":{"aliases":[{"name":"a","date":01}],"postIDs":[],"deleted":[]}})"), false, 0},
       {"an array at the top", QByteArray("[]"), false, 0},
   };
   for (const Case& c : cases) {
@@ -135,7 +137,7 @@ TEST(XObservation, RefusesADatePastWhatADateHolds) {
   const struct {
     const char* date;
     bool read;
-  } cases[] = {{"700000000.25", true}, {"8.2e9", true}, {"-9.1e9", true}, {"8.3e9", false},
+  } cases[] = {{"700000000.25", true}, {"8.2e9", true},  {"-9.1e9", true}, {"8.3e9", false},
                {"-9.3e9", false},      {"1e300", false}, {"-1e300", false}};
   for (const auto& c : cases) {
     const QByteArray data =

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <csignal>
+
 #include <sys/prctl.h>
 
 class ChildProcess {

@@ -35,9 +35,17 @@ bool ChromiumDesktop::makeCertificates() {
 }
 
 QStringList ChromiumDesktop::arguments(const QString& path, const QStringList& extra) const {
-  QStringList args{"--force-renderer-accessibility", "--test-type", "--user-data-dir=" + dir.filePath("profile"),
-                   "--no-first-run", "--password-store=basic", "--no-default-browser-check", "--disable-gpu", "--window-size=800,600",
-                   "--password-store=basic", "--disable-background-networking", "--disable-component-update",
+  QStringList args{"--force-renderer-accessibility",
+                   "--test-type",
+                   "--user-data-dir=" + dir.filePath("profile"),
+                   "--no-first-run",
+                   "--password-store=basic",
+                   "--no-default-browser-check",
+                   "--disable-gpu",
+                   "--window-size=800,600",
+                   "--password-store=basic",
+                   "--disable-background-networking",
+                   "--disable-component-update",
                    "--host-resolver-rules=MAP x.com:443 127.0.0.1:" + QString::number(port()),
                    "--ignore-certificate-errors-spki-list=" + spkiHash};
   args << extra << url(path);
@@ -76,7 +84,8 @@ bool ChromiumDesktop::start(const QString& path) {
   env.insert("DISPLAY", QString::fromLatin1(server.name));
   env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
   environment = env;
-  if (!browser.start(ChildProcess::find("chromium"), arguments(path), env)) return (error = "chromium did not start").isEmpty();
+  if (!browser.start(ChildProcess::find("chromium"), arguments(path), env))
+    return (error = "chromium did not start").isEmpty();
   if (!spinUntil([&] { return served(path) > 0; }, 30s)) return (error = "chromium never asked for " + path).isEmpty();
   return true;
 }

@@ -4,15 +4,14 @@
 
 #include <QString>
 #include <QTcpServer>
-
 #include <gtest/gtest.h>
 
-#define REQUIRE_TOOL(path, name)                                                        \
-  do {                                                                                  \
-    if ((path).isEmpty()) {                                                             \
-      if (qEnvironmentVariableIsSet("CI")) FAIL() << name << " is not installed";       \
-      GTEST_SKIP() << name << " is not installed (tools/setup installs it)";            \
-    }                                                                                   \
+#define REQUIRE_TOOL(path, name)                                                  \
+  do {                                                                            \
+    if ((path).isEmpty()) {                                                       \
+      if (qEnvironmentVariableIsSet("CI")) FAIL() << name << " is not installed"; \
+      GTEST_SKIP() << name << " is not installed (tools/setup installs it)";      \
+    }                                                                             \
   } while (false)
 
 // A port nobody listens on at this moment.

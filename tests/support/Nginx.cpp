@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <csignal>
+
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -59,7 +60,8 @@ QString Nginx::binary() {
 
 bool Nginx::start(const QString& root, quint16 port, const QString& locations, const QString& logFormat) {
   const QString user = geteuid() == 0 ? QStringLiteral("user root root;\n") : QString();
-  const QString config = QStringLiteral(R"(%1worker_processes 1;
+  const QString config =
+      QStringLiteral(R"(%1worker_processes 1;
 pid %2/nginx.pid;
 events { worker_connections 64; }
 http {
@@ -82,10 +84,10 @@ http {
   }
 }
 )")
-                             .arg(user, root, QString::number(port), locations, logFormat,
-                                  certificate.isEmpty() ? QString()
-                                                        : QStringLiteral(" ssl;\n    ssl_certificate %1;\n    ssl_certificate_key %2")
-                                                              .arg(certificate, certificateKey));
+          .arg(user, root, QString::number(port), locations, logFormat,
+               certificate.isEmpty() ? QString()
+                                     : QStringLiteral(" ssl;\n    ssl_certificate %1;\n    ssl_certificate_key %2")
+                                           .arg(certificate, certificateKey));
   if (!writeFile(root + QStringLiteral("/nginx.conf"), config.toUtf8())) return false;
   QDir().mkpath(root + QStringLiteral("/tmp"));
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -3,8 +3,8 @@
 // is stopped with the test (and dies with the test process at the latest). Every wait is bounded.
 
 #include <QByteArray>
-#include <QProcess>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 

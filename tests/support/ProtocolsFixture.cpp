@@ -24,8 +24,8 @@ struct Sequence {
     return out;
   }
   QString word() {
-    static const QStringList syllables{"ka", "lo", "mi", "re", "su", "ta", "vex", "dor", "fi", "qua", "zen", "pol",
-                                       "yr", "bru", "ne", "ox", "tal", "gri", "sho", "um"};
+    static const QStringList syllables{"ka",  "lo",  "mi", "re",  "su", "ta", "vex", "dor", "fi",  "qua",
+                                       "zen", "pol", "yr", "bru", "ne", "ox", "tal", "gri", "sho", "um"};
     QString w;
     for (int i = 0, n = 1 + below(4); i < n; ++i) w += syllables[below(syllables.size())];
     return w;
@@ -61,10 +61,17 @@ QByteArray protocolsFixture(int entries) {
     }
     QJsonValue address;
     switch (random.below(4)) {
-      case 0: break;  // null
-      case 1: address = QStringLiteral("0x") + random.hex(40); break;
-      case 2: address = QStringLiteral("bsc:0x") + random.hex(40); break;
-      default: address = QStringLiteral("-"); break;
+      case 0:
+        break;  // null
+      case 1:
+        address = QStringLiteral("0x") + random.hex(40);
+        break;
+      case 2:
+        address = QStringLiteral("bsc:0x") + random.hex(40);
+        break;
+      default:
+        address = QStringLiteral("-");
+        break;
     }
     QJsonArray onChains;
     QJsonObject chainTvls;

@@ -30,16 +30,26 @@ std::optional<QString> TestCertificates::make(const QString& d, const QStringLis
       "subjectAltName=" + names.join(',').toUtf8() + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
   if (!writeFile(d + "/leaf.ext", extensions)) return std::nullopt;
   const bool made =
-      run(openssl, QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Veltrax test CA"}, d) &&
-      run(openssl, QStringList{"req"} + ec + QStringList{"-keyout", "leaf.key", "-out", "leaf.csr", "-subj", "/CN=" + hosts.first()}, d) &&
-      run(openssl, {"x509", "-req", "-in", "leaf.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
-                    "-extfile", "leaf.ext", "-out", "leaf.pem"}, d) &&
+      run(openssl,
+          QStringList{"req", "-x509"} + ec +
+              QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Veltrax test CA"},
+          d) &&
+      run(openssl,
+          QStringList{"req"} + ec +
+              QStringList{"-keyout", "leaf.key", "-out", "leaf.csr", "-subj", "/CN=" + hosts.first()},
+          d) &&
+      run(openssl,
+          {"x509", "-req", "-in", "leaf.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
+           "-extfile", "leaf.ext", "-out", "leaf.pem"},
+          d) &&
       run(openssl, {"x509", "-in", "leaf.pem", "-pubkey", "-noout", "-out", "leaf.pub"}, d) &&
       run(openssl, {"pkey", "-pubin", "-in", "leaf.pub", "-outform", "DER", "-out", "leaf.spki"}, d);
   if (!made) return std::nullopt;
   QFile leaf(d + "/leaf.pem"), ca(d + "/ca.pem"), spki(d + "/leaf.spki");
-  if (!leaf.open(QIODevice::ReadOnly) || !ca.open(QIODevice::ReadOnly) || !spki.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QString hash = QString::fromLatin1(QCryptographicHash::hash(spki.readAll(), QCryptographicHash::Sha256).toBase64());
+  if (!leaf.open(QIODevice::ReadOnly) || !ca.open(QIODevice::ReadOnly) || !spki.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  const QString hash =
+      QString::fromLatin1(QCryptographicHash::hash(spki.readAll(), QCryptographicHash::Sha256).toBase64());
   if (!writeFile(d + "/chain.pem", leaf.readAll() + ca.readAll())) return std::nullopt;
   return hash;
 }

@@ -13,34 +13,58 @@ std::optional<QByteArray> lookup(const TestHeaders& headers, QByteArrayView name
 
 QByteArray reasonPhrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 407: return "Proxy Authentication Required";
-    case 418: return "I'm a teapot";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 407:
+      return "Proxy Authentication Required";
+    case 418:
+      return "I'm a teapot";
+    case 422:
+      return "Unprocessable Content";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
-QByteArray chunkFrame(const QByteArray& data) { return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n"; }
+QByteArray chunkFrame(const QByteArray& data) {
+  return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
 
 }  // namespace
 
-std::optional<QByteArray> TestHttpRequest::header(QByteArrayView name) const { return lookup(headers, name); }
+std::optional<QByteArray> TestHttpRequest::header(QByteArrayView name) const {
+  return lookup(headers, name);
+}
 
 struct TestHttpServer::Connection {
   QTcpSocket* socket = nullptr;
@@ -67,7 +91,9 @@ TestHttpServer::~TestHttpServer() {
   }
 }
 
-quint16 TestHttpServer::port() const { return listener.serverPort(); }
+quint16 TestHttpServer::port() const {
+  return listener.serverPort();
+}
 
 QUrl TestHttpServer::url(const QString& pathAndQuery) const {
   return QUrl(QStringLiteral("http://127.0.0.1:") + QString::number(port()) + pathAndQuery);
@@ -97,7 +123,8 @@ void TestHttpServer::onConnection() {
     connect(socket, &QTcpSocket::readyRead, socket, [this, connection] { onReadable(connection); });
     connect(socket, &QTcpSocket::disconnected, socket, [this, connection] {
       if (connection->pieceTimer) connection->pieceTimer->stop();
-      if (connection->index && !delivered[*connection->index].complete) delivered[*connection->index].closedEarly = true;
+      if (connection->index && !delivered[*connection->index].complete)
+        delivered[*connection->index].closedEarly = true;
       connection->socket->deleteLater();
       emit activity();
     });
@@ -134,9 +161,10 @@ void TestHttpServer::onReadable(const std::shared_ptr<Connection>& connection) {
   auto route = routes.find({request.method, request.path});
   if (route == routes.end()) route = routes.find({request.method, path});
   std::optional<TestHttpReply> answered = responder ? responder(request) : std::nullopt;
-  const TestHttpReply reply = answered       ? *answered
-                              : route != routes.end() ? route->second
-                                                      : TestHttpReply{404, {{"Content-Type", "text/plain"}}, "not found"};
+  const TestHttpReply reply = answered ? *answered
+                              : route != routes.end()
+                                  ? route->second
+                                  : TestHttpReply{404, {{"Content-Type", "text/plain"}}, "not found"};
 
   connection->index = received.size();
   connection->sendBody = request.method != "HEAD";
@@ -163,7 +191,8 @@ void TestHttpServer::respond(const std::shared_ptr<Connection>& connection, cons
 
   if (reply.pieceSize > 0 && connection->sendBody) {
     connection->pieceTimer = new QTimer(connection->socket);
-    connect(connection->pieceTimer, &QTimer::timeout, connection->socket, [this, connection] { sendPiece(connection); });
+    connect(connection->pieceTimer, &QTimer::timeout, connection->socket,
+            [this, connection] { sendPiece(connection); });
     connection->pieceTimer->start(reply.pieceInterval);
   }
   sendPiece(connection);
@@ -175,7 +204,7 @@ void TestHttpServer::sendPiece(const std::shared_ptr<Connection>& connection) {
   const TestHttpReply& reply = connection->reply;
   TestHttpDelivery& delivery = delivered[*connection->index];
 
-  const qsizetype size = !connection->sendBody    ? 0
+  const qsizetype size = !connection->sendBody ? 0
                          : reply.pieceSize > 0 ? std::min(reply.pieceSize, reply.body.size() - connection->offset)
                                                : reply.body.size();
   const QByteArray piece = reply.body.mid(connection->offset, size);

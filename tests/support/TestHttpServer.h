@@ -5,14 +5,13 @@
 // Each connection carries one exchange: the server answers with "Connection: close".
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
-
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <exception>

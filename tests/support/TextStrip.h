@@ -14,9 +14,9 @@ struct TextStrip {
   int weight = 500;    // QFont::Medium
   QColor ink = Qt::white;
   QColor paper = QColor::fromRgbF(0.098f, 0.098f, 0.098f);
-  double scale = 2;  // pixels per point
+  double scale = 2;                // pixels per point
   int width = 1120, height = 126;  // points
-  double shift = 0;  // points the text's centre lies right of the strip's
+  double shift = 0;                // points the text's centre lies right of the strip's
   // A window behind the text (points, from the top-left), in its own colour; none when empty.
   QRectF window{};
   QColor windowPaper{};

@@ -1,16 +1,17 @@
 #include "support/TinyDisk.h"
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 TinyDisk::TinyDisk(qint64 bytes) {
   if (!dir.isValid()) {
@@ -18,8 +19,8 @@ TinyDisk::TinyDisk(qint64 bytes) {
     return;
   }
   const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-  if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-              options.constData()) != 0) {
+  if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) !=
+      0) {
     why = QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
     return;
   }

@@ -5,13 +5,13 @@
 // `mounted()` is false and `reason()` says why. FileSizeLimit fails every write that would grow
 // a file past a size, the way a full disk fails it, and runs anywhere.
 
-#include <sys/resource.h>
-
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 class TinyDisk {
- public:
+public:
   explicit TinyDisk(qint64 bytes);
   ~TinyDisk();
   TinyDisk(const TinyDisk&) = delete;
@@ -25,20 +25,20 @@ class TinyDisk {
   bool leaveFree(qint64 bytes);
   qint64 freeBytes() const;
 
- private:
+private:
   QTemporaryDir dir;
   bool isMounted = false;
   QString why;
 };
 
 class FileSizeLimit {
- public:
+public:
   explicit FileSizeLimit(qint64 bytes);
   ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
- private:
+private:
   rlimit old{};
   void (*oldHandler)(int) = nullptr;
 };

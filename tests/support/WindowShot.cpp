@@ -20,6 +20,7 @@ bool shootInWindow(const std::function<QWidget*(QWidget* window)>& make, const Q
   window.show();
   if (!QTest::qWaitForWindowExposed(&window, 5000)) return false;
   QTest::qWait(200);
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height()).toImage();
+  const QImage screen =
+      QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height()).toImage();
   return !screen.isNull() && screen.save(out);
 }

@@ -7,8 +7,12 @@
 
 namespace XPages {
 
-inline QString address(int n) { return QStringLiteral("0x%1").arg(n, 40, 16, QChar(u'0')); }
-inline QString postID(int n) { return QString::number(1790000000000000000LL + n); }
+inline QString address(int n) {
+  return QStringLiteral("0x%1").arg(n, 40, 16, QChar(u'0'));
+}
+inline QString postID(int n) {
+  return QString::number(1790000000000000000LL + n);
+}
 
 inline QString post(const QString& author, int n, const QString& text, const QString& extra = {}) {
   return QStringLiteral(
@@ -30,8 +34,9 @@ inline QByteArray page(const QString& title, const QString& body) {
 }
 
 inline QString nav() {
-  return QStringLiteral("<nav aria-label=\"Primary\"><a href=\"/home\">Home</a> <a href=\"/explore\">Explore</a>"
-                        "<p>Nav ") +
+  return QStringLiteral(
+             "<nav aria-label=\"Primary\"><a href=\"/home\">Home</a> <a href=\"/explore\">Explore</a>"
+             "<p>Nav ") +
          address(0x1111) + QStringLiteral("</p></nav>");
 }
 
@@ -39,17 +44,17 @@ inline QString nav() {
 // dialog, an embedded frame and a post below the fold, none of which may be read.
 inline QByteArray home() {
   // A header above the posts keeps them on screen after a wheel click or two.
-  return page(QStringLiteral("Home / X"),
-              nav() + QStringLiteral("<main><h2 style=\"height:300px\">Home</h2>") +
-                  post(QStringLiteral("alice"), 1, QStringLiteral("$pepe: ") + address(0xA1) + QStringLiteral(" is live"),
-                       QStringLiteral("<div role=\"textbox\" contenteditable=\"true\">") + address(0x2222) +
-                           QStringLiteral("</div>")) +
-                  post(QStringLiteral("bob"), 2, QStringLiteral("CA ") + address(0xB2)) +
-                  QStringLiteral("<div role=\"dialog\" aria-label=\"Share\"><article><p>") + address(0x4444) +
-                  QStringLiteral("</p></article></div><iframe srcdoc=\"<article><p>") + address(0x5555) +
-                  QStringLiteral("</p></article>\" width=\"300\" height=\"60\"></iframe><div class=\"fold\"></div>") +
-                  post(QStringLiteral("carol"), 3, QStringLiteral("below ") + address(0x6666)) +
-                  QStringLiteral("</main>"));
+  return page(
+      QStringLiteral("Home / X"),
+      nav() + QStringLiteral("<main><h2 style=\"height:300px\">Home</h2>") +
+          post(QStringLiteral("alice"), 1, QStringLiteral("$pepe: ") + address(0xA1) + QStringLiteral(" is live"),
+               QStringLiteral("<div role=\"textbox\" contenteditable=\"true\">") + address(0x2222) +
+                   QStringLiteral("</div>")) +
+          post(QStringLiteral("bob"), 2, QStringLiteral("CA ") + address(0xB2)) +
+          QStringLiteral("<div role=\"dialog\" aria-label=\"Share\"><article><p>") + address(0x4444) +
+          QStringLiteral("</p></article></div><iframe srcdoc=\"<article><p>") + address(0x5555) +
+          QStringLiteral("</p></article>\" width=\"300\" height=\"60\"></iframe><div class=\"fold\"></div>") +
+          post(QStringLiteral("carol"), 3, QStringLiteral("below ") + address(0x6666)) + QStringLiteral("</main>"));
 }
 
 // A timeline of `count` posts, every third naming an address.
@@ -66,8 +71,9 @@ inline QByteArray timeline(int count) {
 inline QByteArray dense(int count) {
   QString body = nav() + QStringLiteral("<main style=\"font-size:4px\">");
   for (int i = 1; i <= count; ++i)
-    body += QStringLiteral("<article class=\"tweet\" style=\"display:inline-block;padding:0;border:0\"><a href=\"/u%1\">u</a>"
-                           "<span> p%1 </span><a href=\"/u%1/status/%2\">t</a></article>")
+    body += QStringLiteral(
+                "<article class=\"tweet\" style=\"display:inline-block;padding:0;border:0\"><a href=\"/u%1\">u</a>"
+                "<span> p%1 </span><a href=\"/u%1/status/%2\">t</a></article>")
                 .arg(i)
                 .arg(postID(i));
   return page(QStringLiteral("Home / X"), body + QStringLiteral("</main>"));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+
 #include <sys/prctl.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -17,7 +18,9 @@ namespace {
 constexpr int waitMs = 5000;
 }
 
-bool XvfbServer::installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+bool XvfbServer::installed() {
+  return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
 
 bool XvfbServer::start(QSize screen) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

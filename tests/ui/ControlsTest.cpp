@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +38,7 @@ TEST(Controls, TheFocusRingShowsOnlyForTheKeyboard) {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        n += std::abs(c.red() - ember().red()) < 40 && std::abs(c.blue() - ember().blue()) < 40 &&
-             c.green() > 120;
+        n += std::abs(c.red() - ember().red()) < 40 && std::abs(c.blue() - ember().blue()) < 40 && c.green() > 120;
       }
     return n;
   };

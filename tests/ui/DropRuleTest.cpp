@@ -1,7 +1,6 @@
-#include "ui/DropRule.h"
-
 #include "model/DEXInput.h"
 #include "support/QtPrinters.h"
+#include "ui/DropRule.h"
 
 #include <QImage>
 #include <QMimeData>
@@ -63,7 +62,8 @@ TEST(DropRule, TakesLinksAndTextButNeverFilesOrTheClipboard) {
   QMimeData rich;
   rich.setData("text/rtf", "{\\rtf1 CA: 0x0bd7d308f8e1639fab988df18a8011f41eacad73}");
   EXPECT_TRUE(DropRule::acceptable(rich));
-  EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(rich)), DEXInput::token("0x0bd7d308f8e1639fab988df18a8011f41eacad73"));
+  EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(rich)),
+            DEXInput::token("0x0bd7d308f8e1639fab988df18a8011f41eacad73"));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,10 +23,8 @@ TEST(FitLabel, ShrinksThenCuts) {
     bool cut;
   };
   const Case cases[] = {
-      {"room to spare", 1.2, 0.7, 20, false},
-      {"exactly its width", 1.0, 0.7, 20, false},
-      {"a little short", 0.905, 0.7, 18, false},
-      {"shorter than the share allows", 0.5, 0.7, 14, true},
+      {"room to spare", 1.2, 0.7, 20, false},       {"exactly its width", 1.0, 0.7, 20, false},
+      {"a little short", 0.905, 0.7, 18, false},    {"shorter than the share allows", 0.5, 0.7, 14, true},
       {"no shrinking allowed", 0.905, 1, 20, true},
   };
   for (const Case& c : cases) {
@@ -44,8 +41,8 @@ TEST(FitLabel, ShrinksThenCuts) {
   // A font set in points scales exactly.
   QFont points = base;
   points.setPointSizeF(15);
-  EXPECT_DOUBLE_EQ(
-      fittedFont(points, line, QFontMetricsF(points).horizontalAdvance(line) / 2, 0.75).pointSizeF(), 11.25);
+  EXPECT_DOUBLE_EQ(fittedFont(points, line, QFontMetricsF(points).horizontalAdvance(line) / 2, 0.75).pointSizeF(),
+                   11.25);
 }
 
 TEST(FitLabel, PaintedItStaysInsideItsBox) {

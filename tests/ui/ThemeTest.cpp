@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,10 +40,12 @@ std::vector<QPointF> ends(const QPainterPath& path) {
   for (int i = 0; i < path.elementCount(); ++i) {
     const QPainterPath::Element e = path.elementAt(i);
     const bool curveData = e.type == QPainterPath::CurveToDataElement;
-    const bool lastOfCurve = curveData && (i + 1 == path.elementCount() ||
-                                           path.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
-    if (!curveData && e.type != QPainterPath::CurveToElement) out.push_back(QPointF(e));
-    else if (lastOfCurve) out.push_back(QPointF(e));
+    const bool lastOfCurve =
+        curveData && (i + 1 == path.elementCount() || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
+    if (!curveData && e.type != QPainterPath::CurveToElement)
+      out.push_back(QPointF(e));
+    else if (lastOfCurve)
+      out.push_back(QPointF(e));
   }
   return out;
 }

@@ -1,7 +1,6 @@
+#include "support/QtPrinters.h"
 #include "video/CinemaLook.h"
 #include "video/MovieLook.h"
-
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,24 @@
 // The inline streaming page's rules on a scripted engine: what each view may load, pop-ups, the
 // failure rules and the shut-down.
-#include "video/CinemaSession.h"
-
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeWebView.h"
 #include "support/QtPrinters.h"
+#include "video/CinemaSession.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-NavigationAction main(const char* url) { return NavigationAction{QUrl(QString::fromUtf8(url)), true, true, false}; }
-NavigationAction frame(const char* url) { return NavigationAction{QUrl(QString::fromUtf8(url)), true, false, false}; }
-NavigationAction window(const char* url) { return NavigationAction{QUrl(QString::fromUtf8(url)), false, false, true}; }
+NavigationAction main(const char* url) {
+  return NavigationAction{QUrl(QString::fromUtf8(url)), true, true, false};
+}
+NavigationAction frame(const char* url) {
+  return NavigationAction{QUrl(QString::fromUtf8(url)), true, false, false};
+}
+NavigationAction window(const char* url) {
+  return NavigationAction{QUrl(QString::fromUtf8(url)), false, false, true};
+}
 
 struct Session {
   FakeClock clock;
@@ -21,11 +26,14 @@ struct Session {
   std::shared_ptr<CinemaStore> store = std::make_shared<CinemaStore>();
   std::unique_ptr<CinemaSession> s;
   explicit Session(MovieService service = MovieService::netflix) {
-    s = std::make_unique<CinemaSession>(service, store, QSize(448, 252), [this](const WebView::Settings& settings) {
-      auto web = std::make_unique<FakeWebView>(settings);
-      webs.push_back(web.get());
-      return std::unique_ptr<WebView>(std::move(web));
-    }, clock);
+    s = std::make_unique<CinemaSession>(
+        service, store, QSize(448, 252),
+        [this](const WebView::Settings& settings) {
+          auto web = std::make_unique<FakeWebView>(settings);
+          webs.push_back(web.get());
+          return std::unique_ptr<WebView>(std::move(web));
+        },
+        clock);
   }
   FakeWebView& page() { return *webs.at(0); }
   FakeWebView& popup() { return *webs.at(1); }
@@ -64,16 +72,11 @@ TEST(CinemaSession, WhatEachViewMayLoad) {
     NavigationAction action;
     bool allowed;
   } cases[] = {
-      {main("https://www.netflix.com/browse"), true},
-      {main("https://help.netflix.com/"), true},
-      {main("http://www.netflix.com/"), false},
-      {main("https://example.com/"), false},
-      {main("https://tv.apple.com/"), false},
-      {main("about:blank"), false},
-      {frame("https://cdn.example.com/player"), true},
-      {frame("about:blank"), true},
-      {frame("http://cdn.example.com/"), false},
-      {frame("data:text/html,x"), false},
+      {main("https://www.netflix.com/browse"), true},  {main("https://help.netflix.com/"), true},
+      {main("http://www.netflix.com/"), false},        {main("https://example.com/"), false},
+      {main("https://tv.apple.com/"), false},          {main("about:blank"), false},
+      {frame("https://cdn.example.com/player"), true}, {frame("about:blank"), true},
+      {frame("http://cdn.example.com/"), false},       {frame("data:text/html,x"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(t.page().ask(c.action), c.allowed) << c.action.url.toString();
 }

@@ -1,9 +1,8 @@
 // The page transport on a scripted page: which calls go out when, and which replies count.
-#include "video/CinemaTransport.h"
-
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeWebView.h"
 #include "support/QtPrinters.h"
+#include "video/CinemaTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +63,8 @@ TEST(CinemaTransport, PollsWhileAttachedAndNeverOverlapsAPoll) {
   EXPECT_TRUE(p.transport.focused.get());
   ASSERT_EQ(p.web.scripts.size(), 1u);
   EXPECT_EQ(p.lastAction(), "status");
-  EXPECT_TRUE(p.web.scripts[0].source.endsWith(u"})(\"status\",true,[\"www.netflix.com\",\"netflix.com\",\"tv.apple.com\"])"));
+  EXPECT_TRUE(
+      p.web.scripts[0].source.endsWith(u"})(\"status\",true,[\"www.netflix.com\",\"netflix.com\",\"tv.apple.com\"])"));
   EXPECT_EQ(p.web.activations, 0);
   // While it waits, ticks issue nothing.
   p.clock.advance(Seconds(1.3));
@@ -136,15 +136,18 @@ TEST(CinemaTransport, OnlyTitlePagesAreDriven) {
 }
 
 TEST(CinemaTransport, ActionsAndTheirTexts) {
-  for (auto [action, text] : {std::pair{CinemaTransport::Action::status, "status"}, {CinemaTransport::Action::toggle, "toggle"},
-                              {CinemaTransport::Action::rewind, "rewind"}, {CinemaTransport::Action::forward, "forward"}}) {
+  for (auto [action, text] : {std::pair{CinemaTransport::Action::status, "status"},
+                              {CinemaTransport::Action::toggle, "toggle"},
+                              {CinemaTransport::Action::rewind, "rewind"},
+                              {CinemaTransport::Action::forward, "forward"}}) {
     EXPECT_EQ(CinemaTransport::rawValue(action), text);
     EXPECT_EQ(CinemaTransport::action(QString::fromLatin1(text)), action);
   }
   EXPECT_FALSE(CinemaTransport::action("Toggle"));
   // The fixed text carries no argument of its own.
   EXPECT_FALSE(CinemaTransport::script().contains(u"netflix"));
-  EXPECT_TRUE(CinemaTransport::source(CinemaTransport::Action::toggle, false).startsWith(u"((action, focus, hosts) => {\n"));
+  EXPECT_TRUE(
+      CinemaTransport::source(CinemaTransport::Action::toggle, false).startsWith(u"((action, focus, hosts) => {\n"));
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ TEST(EmbedPolicy, KeepsTheViewOnTheClipsEmbedPage) {
     bool targetFrame, mainFrame, link;
     EmbedPolicy policy;
   } cases[] = {
-      {"https://www.youtube-nocookie.com/embed/M7lc1UVf-VE?playsinline=1&controls=1&start=90", true, true, false, {true, false}},
+      {"https://www.youtube-nocookie.com/embed/M7lc1UVf-VE?playsinline=1&controls=1&start=90",
+       true,
+       true,
+       false,
+       {true, false}},
       {"https://www.youtube-nocookie.com/embed/M7lc1UVf-VE", true, true, false, {true, false}},
       {"https://www.youtube-nocookie.com/embed/aaaaaaaaaaa", true, true, false, {false, false}},
       {"https://youtube-nocookie.com/embed/M7lc1UVf-VE", true, true, false, {false, false}},

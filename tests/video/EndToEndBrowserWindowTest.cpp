@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <set>
+
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -55,7 +56,8 @@ std::optional<QRect> geometryOf(const QByteArray& display, quint64 window) {
   if (!info.waitForFinished(3000) || info.exitCode() != 0) return std::nullopt;
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
   auto field = [&](const char* name) {
-    const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(text);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(text);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   };
   return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
@@ -87,8 +89,8 @@ TEST(EndToEndBrowserWindow, ChromiumOpensTheStartPageWhereThePlayerStood) {
   // own (and, as root, no sandbox), then runs Debian's.
   const QString bin = dir.filePath("bin"), empty = dir.filePath("empty");
   ASSERT_TRUE(QDir().mkpath(empty));
-  QByteArray wrapper = "#!/bin/sh\nexec " + ChildProcess::find("chromium").toUtf8() + " --user-data-dir=" +
-                       dir.filePath("profile").toUtf8() +
+  QByteArray wrapper = "#!/bin/sh\nexec " + ChildProcess::find("chromium").toUtf8() +
+                       " --user-data-dir=" + dir.filePath("profile").toUtf8() +
                        " --no-first-run --no-default-browser-check --disable-gpu --password-store=basic"
                        " --disable-background-networking --disable-component-update";
   if (::getuid() == 0) wrapper += " --no-sandbox";
@@ -111,26 +113,27 @@ TEST(EndToEndBrowserWindow, ChromiumOpensTheStartPageWhereThePlayerStood) {
   FakeWindowing windowing;
   windowing.frames = {ScreenFrames{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)}};
   QList<QUrl> handled;
-  SideMovie movie(MovieParts{.store = store,
-                             .clock = clock,
-                             .windowing = windowing,
-                             .pointer = [] { return QPoint(1200, 400); },
-                             .scripts = &runner,
-                             .ownPID = 1,
-                             .testing = true,
-                             .defaultBrowser = [] { return std::optional<QString>(QStringLiteral("com.google.Chrome")); },
-                             .openStartPage = [&](const QUrl& url) {
-                               handled << url;
-                               return true;
-                             }});
+  SideMovie movie(
+      MovieParts{.store = store,
+                 .clock = clock,
+                 .windowing = windowing,
+                 .pointer = [] { return QPoint(1200, 400); },
+                 .scripts = &runner,
+                 .ownPID = 1,
+                 .testing = true,
+                 .defaultBrowser = [] { return std::optional<QString>(QStringLiteral("com.google.Chrome")); },
+                 .openStartPage =
+                     [&](const QUrl& url) {
+                       handled << url;
+                       return true;
+                     }});
   std::set<qint64> browsers;
   // Opens `service` from a player just shown; the window it placed, checked against the player's
   // frame.
   auto open = [&](MovieService service) -> std::optional<quint64> {
     movie.present(std::nullopt, std::nullopt);
     EXPECT_TRUE(movie.playerWindow());
-    const QRect expected =
-        MovieService::windowRect(ScreenSpace::flip(QRectF(movie.bounds()), 800), movie.area(), 800);
+    const QRect expected = MovieService::windowRect(ScreenSpace::flip(QRectF(movie.bounds()), 800), movie.area(), 800);
     const std::set<quint64> before = chromiumWindows(server.name);
     movie.launch(service, std::nullopt);
     EXPECT_TRUE(spinUntil([&] { return !movie.launching(); }, 15s));

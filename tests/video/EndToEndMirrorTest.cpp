@@ -56,10 +56,29 @@ struct Desktop {
     if (!QFile::exists(picture)) {
       // Red, green / blue, yellow quadrants.
       QProcess make;
-      make.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=red:s=320x180", "-f", "lavfi", "-i",
-                            "color=lime:s=320x180", "-f", "lavfi", "-i", "color=blue:s=320x180", "-f", "lavfi", "-i",
-                            "color=yellow:s=320x180", "-filter_complex", "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack",
-                            "-frames:v", "1", picture});
+      make.start("ffmpeg", {"-v",
+                            "error",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=red:s=320x180",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=lime:s=320x180",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=blue:s=320x180",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=yellow:s=320x180",
+                            "-filter_complex",
+                            "[0][1]hstack[t];[2][3]hstack[b];[t][b]vstack",
+                            "-frames:v",
+                            "1",
+                            picture});
       if (!make.waitForFinished(30000) || make.exitCode() != 0) return false;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -82,8 +101,21 @@ struct Player {
   std::unique_ptr<SideMovie> movie;
   explicit Player(const QByteArray& display) : capture(std::make_unique<X11WindowCapture>(display)) {
     windowing.frames = {ScreenFrames{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)}};
-    movie = std::make_unique<SideMovie>(MovieParts{store, clock, windowing, [] { return QPoint(10, 10); }, nullptr, 1, true,
-                                                   {}, {}, {}, {}, {}, &picker, capture.get(), [] {}});
+    movie = std::make_unique<SideMovie>(MovieParts{store,
+                                                   clock,
+                                                   windowing,
+                                                   [] { return QPoint(10, 10); },
+                                                   nullptr,
+                                                   1,
+                                                   true,
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   &picker,
+                                                   capture.get(),
+                                                   [] {}});
     movie->present(std::nullopt, std::nullopt);
   }
   ~Player() {
@@ -98,17 +130,19 @@ struct Player {
   }
 };
 
-QColor at(const QImage& image, double fx, double fy) { return image.pixelColor(int(image.width() * fx), int(image.height() * fy)); }
+QColor at(const QImage& image, double fx, double fy) {
+  return image.pixelColor(int(image.width() * fx), int(image.height() * fy));
+}
 
 bool near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
 }
 
-#define NEEDS_TOOLS()                                                                       \
-  for (const char* tool : {"Xvfb", "openbox", "ffmpeg", "ffplay", "xdotool"})               \
-    if (ChildProcess::find(tool).isEmpty()) {                                               \
-      if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed";           \
-      GTEST_SKIP() << tool << " is missing";                                                \
+#define NEEDS_TOOLS()                                                             \
+  for (const char* tool : {"Xvfb", "openbox", "ffmpeg", "ffplay", "xdotool"})     \
+    if (ChildProcess::find(tool).isEmpty()) {                                     \
+      if (qEnvironmentVariableIsSet("CI")) FAIL() << tool << " is not installed"; \
+      GTEST_SKIP() << tool << " is missing";                                      \
     }
 
 TEST(EndToEndMirror, AWindowIsMirroredWholeAndCropped) {
@@ -128,7 +162,8 @@ TEST(EndToEndMirror, AWindowIsMirroredWholeAndCropped) {
   EXPECT_TRUE(feed->ready.get());
 
   // The first frame may hold the window before its client drew it again; later ones follow.
-  EXPECT_TRUE(spinUntil([&] { return near(at(feed->picture(), 0.2, 0.2), Qt::red); }, 10s)) << "the mirror never showed the picture";
+  EXPECT_TRUE(spinUntil([&] { return near(at(feed->picture(), 0.2, 0.2), Qt::red); }, 10s))
+      << "the mirror never showed the picture";
   // The preview as drawn: the whole picture, then its middle quarter.
   WindowPreview preview(feed);
   preview.resize(448, 252);

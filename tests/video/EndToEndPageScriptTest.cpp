@@ -100,8 +100,13 @@ TEST(EndToEndPageScript, StagesClimbsAndRestoresInChromium) {
   QByteArray html(page);
   html.replace("SCRIPT", CinemaTransport::script().toUtf8());
   ASSERT_TRUE(writeFile(dir.filePath("page.html"), html));
-  QStringList args{"--headless", "--disable-gpu", "--no-first-run", "--user-data-dir=" + dir.filePath("profile"),
-                   "--window-size=800,600", "--dump-dom", "file://" + dir.filePath("page.html")};
+  QStringList args{"--headless",
+                   "--disable-gpu",
+                   "--no-first-run",
+                   "--user-data-dir=" + dir.filePath("profile"),
+                   "--window-size=800,600",
+                   "--dump-dom",
+                   "file://" + dir.filePath("page.html")};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   QProcess chromium;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

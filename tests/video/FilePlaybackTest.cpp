@@ -1,5 +1,4 @@
 #include "video/FilePlayback.h"
-
 #include "video/MovieFile.h"
 #include "video/MovieMedia.h"
 

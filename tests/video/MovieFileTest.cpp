@@ -1,6 +1,5 @@
-#include "video/MovieFile.h"
-
 #include "support/QtPrinters.h"
+#include "video/MovieFile.h"
 #include "video/MovieMedia.h"
 
 #include <QBuffer>
@@ -23,7 +22,9 @@ QByteArray full(quint32 versionAndFlags, const QByteArray& body) {
 QByteArray dref(quint32 entryFlags) {
   QByteArray count(4, '\0');
   qToBigEndian<quint32>(1, count.data());
-  return box("dref", full(0, count + box("url ", full(entryFlags, entryFlags & 1 ? QByteArray() : QByteArray("file:///x.mov\0", 14)))));
+  return box("dref",
+             full(0, count + box("url ",
+                                 full(entryFlags, entryFlags & 1 ? QByteArray() : QByteArray("file:///x.mov\0", 14)))));
 }
 QByteArray movie(const QByteArray& dinf) {
   return box("ftyp", "isom\0\0\0\0isom") +
@@ -54,7 +55,11 @@ TEST(MovieFile, OnlyAMovieThatNeedsNoOtherFileReachesTheDecoder) {
       {"nothing", {}, false},
       {"a box running past the end", box("ftyp", "isom").left(10), false},
       {"a broken 64-bit size", huge, false},
-      {"a box too short for its header", QByteArray("\0\0\0\x04" "ftyp", 8), false},
+      {"a box too short for its header",
+       QByteArray("\0\0\0\x04"
+                  "ftyp",
+                  8),
+       false},
   };
   for (const auto& c : cases) EXPECT_EQ(contained(c.bytes), c.contained) << c.what;
   EXPECT_EQ(MovieFile::extensions(), (QStringList{"mp4", "mov", "m4v"}));

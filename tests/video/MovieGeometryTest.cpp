@@ -1,6 +1,5 @@
-#include "video/MovieGeometry.h"
-
 #include "support/QtPrinters.h"
+#include "video/MovieGeometry.h"
 
 #include <gtest/gtest.h>
 

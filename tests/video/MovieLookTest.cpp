@@ -1,6 +1,5 @@
-#include "video/MovieLook.h"
-
 #include "support/QtPrinters.h"
+#include "video/MovieLook.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,8 @@ TEST(MovieLook, WhatStandsWhereForEachState) {
       {"nothing loaded", nothing, Look::Title::youtube, "YouTube", false, Look::Editor::none, Look::Area::empty},
       {"editing, no video", editing, Look::Title::video, "Video", false, Look::Editor::sourceList, Look::Area::empty},
       {"editing over a clip", overClip, Look::Title::video, "Video", true, Look::Editor::sourceList, Look::Area::web},
-      {"a service chosen", service, Look::Title::service, "Netflix", false, Look::Editor::servicePage, Look::Area::empty},
+      {"a service chosen", service, Look::Title::service, "Netflix", false, Look::Editor::servicePage,
+       Look::Area::empty},
       {"a clip loading", loading, Look::Title::youtube, "YouTube", true, Look::Editor::none, Look::Area::web},
       {"a failed clip", failed, Look::Title::youtube, "YouTube", true, Look::Editor::none, Look::Area::retry},
       {"a file", file, Look::Title::video, "Trip.final", true, Look::Editor::none, Look::Area::file},

@@ -68,7 +68,8 @@ private:
     const QByteArray external = externalReference(clip.readAll());
     const bool written =
         write(d + "/text.mp4", "This is not a movie.\n") &&
-        write(d + "/playlist.mp4", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nclip.mp4\n#EXT-X-ENDLIST\n") &&
+        write(d + "/playlist.mp4",
+              "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\nclip.mp4\n#EXT-X-ENDLIST\n") &&
         !external.isEmpty() && write(d + "/external.mp4", external) && QDir(d).mkdir("x.mp4") &&
         QFile::copy(d + "/CLIP.MOV", d + "/Trip.final.mov");
     return written ? d : QString();

@@ -1,7 +1,5 @@
 // The player's streaming services and window mirrors on doubles: a scripted engine, the fake
 // clock, a scripted script runner, picker and window streams.
-#include "video/SideMovie.h"
-
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeScreenCapture.h"
 #include "platform/fake/FakeScriptRunner.h"
@@ -10,6 +8,7 @@
 #include "platform/fake/FakeWindowing.h"
 #include "support/QtPrinters.h"
 #include "video/MovieCrop.h"
+#include "video/SideMovie.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -33,19 +32,30 @@ struct Player {
 
   Player() {
     windowing.frames = {ScreenFrames{QRect(0, 0, 1440, 900), QRect(0, 0, 1440, 900)}};
-    movie = std::make_unique<SideMovie>(MovieParts{
-        store, clock, windowing, [] { return QPoint(100, 100); }, &scripts, 4242, false,
-        [this](const WebView::Settings& s) {
-          auto web = std::make_unique<FakeWebView>(s);
-          webs.push_back(web.get());
-          return std::unique_ptr<WebView>(std::move(web));
-        },
-        {}, [](const QUrl&) {}, [](qint64) { return true; }, {}, &picker, &capture, [this] { ++hoverStops; },
-        [this] { return defaultBrowser; },
-        [this](const QUrl& url) {
-          started.push_back(url);
-          return handlerOpens;
-        }});
+    movie = std::make_unique<SideMovie>(MovieParts{store,
+                                                   clock,
+                                                   windowing,
+                                                   [] { return QPoint(100, 100); },
+                                                   &scripts,
+                                                   4242,
+                                                   false,
+                                                   [this](const WebView::Settings& s) {
+                                                     auto web = std::make_unique<FakeWebView>(s);
+                                                     webs.push_back(web.get());
+                                                     return std::unique_ptr<WebView>(std::move(web));
+                                                   },
+                                                   {},
+                                                   [](const QUrl&) {},
+                                                   [](qint64) { return true; },
+                                                   {},
+                                                   &picker,
+                                                   &capture,
+                                                   [this] { ++hoverStops; },
+                                                   [this] { return defaultBrowser; },
+                                                   [this](const QUrl& url) {
+                                                     started.push_back(url);
+                                                     return handlerOpens;
+                                                   }});
   }
   ~Player() {
     movie->close();
@@ -123,7 +133,8 @@ TEST(SideMovieServices, BrowserServicesOpenBesideThePlayer) {
   p.m().selectService(MovieService::prime);
   ASSERT_EQ(p.scripts.calls.size(), 1u);
   // The player stands at the right edge of a 1440 × 900 screen, 420 high, centred.
-  EXPECT_EQ(p.scripts.calls[0].source, *MovieService(MovieService::prime).windowScript("com.google.Chrome", QRect(960, 240, 480, 420)));
+  EXPECT_EQ(p.scripts.calls[0].source,
+            *MovieService(MovieService::prime).windowScript("com.google.Chrome", QRect(960, 240, 480, 420)));
   p.turn();
   EXPECT_FALSE(p.m().visible());
   EXPECT_TRUE(p.started.empty());
@@ -189,7 +200,8 @@ TEST(SideMovieMirror, OutputSizes) {
       {{1440, 900}, 2, {1920, 1200}}, {{600, 900}, 2, {800, 1200}},  {{333, 200}, 1, {332, 200}},
       {{333, 200}, 0.5, {332, 200}},  {{48, 48}, 1, {48, 48}},       {{1, 1}, 1, {2, 2}},
   };
-  for (const auto& c : cases) EXPECT_EQ(WindowFeed::outputSize(c.points, c.scale), c.pixels) << c.points.width() << "x" << c.points.height();
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowFeed::outputSize(c.points, c.scale), c.pixels) << c.points.width() << "x" << c.points.height();
 }
 
 struct Mirror : Player {

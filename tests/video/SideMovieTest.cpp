@@ -1,8 +1,6 @@
 // The player's roads on doubles: a scripted web engine, the fake clock, screens as given and a
 // scripted script runner. Rectangles of the rules' space are checked through `bounds`, which is
 // Qt's: on a 900-point primary screen y there is 900 minus the rule's top.
-#include "video/SideMovie.h"
-
 #include "model/ProfileEdge.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeScriptRunner.h"
@@ -11,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "video/MovieMedia.h"
 #include "video/MovieWindow.h"
+#include "video/SideMovie.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,7 +22,9 @@
 namespace {
 
 const QString id = QStringLiteral("M7lc1UVf-VE");
-YouTubeClip clipAt(qint64 start) { return *YouTubeClip::make(id, start); }
+YouTubeClip clipAt(qint64 start) {
+  return *YouTubeClip::make(id, start);
+}
 
 struct Player {
   MemorySettingsStore store;
@@ -43,18 +44,26 @@ struct Player {
     make();
   }
   void make() {
-    movie = std::make_unique<SideMovie>(MovieParts{
-        store, clock, windowing, [this] { return pointer; }, &scripts, 4242, false,
-        [this](const WebView::Settings& s) {
-          auto web = std::make_unique<FakeWebView>(s);
-          webs.push_back(web.get());
-          return std::unique_ptr<WebView>(std::move(web));
-        },
-        [this](const QUrl& url, CancelToken, std::function<void(std::optional<QUrl>)> done) {
-          checked.push_back(url);
-          pendingCheck = std::move(done);
-        },
-        [this](const QUrl& url) { opened.push_back(url); }, [this](qint64 pid) { return alive.count(pid) > 0; }, {}});
+    movie = std::make_unique<SideMovie>(
+        MovieParts{store,
+                   clock,
+                   windowing,
+                   [this] { return pointer; },
+                   &scripts,
+                   4242,
+                   false,
+                   [this](const WebView::Settings& s) {
+                     auto web = std::make_unique<FakeWebView>(s);
+                     webs.push_back(web.get());
+                     return std::unique_ptr<WebView>(std::move(web));
+                   },
+                   [this](const QUrl& url, CancelToken, std::function<void(std::optional<QUrl>)> done) {
+                     checked.push_back(url);
+                     pendingCheck = std::move(done);
+                   },
+                   [this](const QUrl& url) { opened.push_back(url); },
+                   [this](qint64 pid) { return alive.count(pid) > 0; },
+                   {}});
   }
   ~Player() {
     if (movie) movie->close();

@@ -2,22 +2,21 @@
 // x.com served over TLS by nginx): the home timeline's visible contracts, a private page refused,
 // a scrolled page, another window activated mid-read, and a profile's visible posts. Every wait is
 // bounded; the test stops what it starts.
-#include "support/EndToEnd.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/atspi/AtspiReader.h"
 #include "platform/x11/X11Accessibility.h"
 #include "platform/x11/X11Windows.h"
 #include "support/ChromiumDesktop.h"
+#include "support/EndToEnd.h"
 #include "support/QtPrinters.h"
 #include "support/XPages.h"
 #include "xpage/VisibleProfile.h"
 #include "xpage/XContracts.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
 
 #include <future>
 #include <thread>
@@ -50,10 +49,12 @@ struct Reader {
   // Reads until the page gives `items`, for at most `limit`; the last read.
   std::optional<XContracts::Page> until(qint64 pid, const QList<M>& items, std::chrono::milliseconds limit = 20s) {
     std::optional<XContracts::Page> page;
-    (void)spinUntil([&] {
-      page = read(pid);
-      return page && page->items == items;
-    }, limit);
+    (void)spinUntil(
+        [&] {
+          page = read(pid);
+          return page && page->items == items;
+        },
+        limit);
     return page;
   }
 };
@@ -105,12 +106,14 @@ TEST_F(EndToEndXPage, TheHomeTimelineGivesTheContractsOfItsVisiblePosts) {
 
   // A private page: nothing, though the same posts are on it.
   ASSERT_TRUE(desktop.openTab("/messages/1"));
-  EXPECT_TRUE(spinUntil([&] {
-    const auto url = onReader<std::optional<QString>>(ax, [&] {
-      return AtspiReader::shared().frontDocumentURL(desktop.pid(), std::nullopt).value_or(QString());
-    });
-    return url && *url && (*url)->endsWith(u"/messages/1");
-  }, 20s));
+  EXPECT_TRUE(spinUntil(
+      [&] {
+        const auto url = onReader<std::optional<QString>>(ax, [&] {
+          return AtspiReader::shared().frontDocumentURL(desktop.pid(), std::nullopt).value_or(QString());
+        });
+        return url && *url && (*url)->endsWith(u"/messages/1");
+      },
+      20s));
   EXPECT_FALSE(reader.read(desktop.pid()));
 }
 
@@ -140,7 +143,8 @@ TEST_F(EndToEndXPage, AnotherWindowActivatedDuringTheReadGivesNothing) {
     X11Accessibility& real;
     std::function<void()> midway;
     std::atomic<int>& texts;
-    Switching(X11Accessibility& r, std::function<void()> m, std::atomic<int>& t) : real(r), midway(std::move(m)), texts(t) {}
+    Switching(X11Accessibility& r, std::function<void()> m, std::atomic<int>& t)
+        : real(r), midway(std::move(m)), texts(t) {}
     bool isProcessTrusted() const override { return real.isProcessTrusted(); }
     std::optional<AXValue> attribute(const AXElement& e, const QString& name) const override {
       if (name == u"AXValue" && texts++ == 0) midway();
@@ -149,9 +153,12 @@ TEST_F(EndToEndXPage, AnotherWindowActivatedDuringTheReadGivesNothing) {
     QList<std::optional<AXValue>> attributes(const AXElement& e, const QStringList& names) const override {
       return real.attributes(e, names);
     }
-    bool setAttribute(const AXElement& e, const QString& n, const AXValue& v) override { return real.setAttribute(e, n, v); }
+    bool setAttribute(const AXElement& e, const QString& n, const AXValue& v) override {
+      return real.setAttribute(e, n, v);
+    }
     bool performAction(const AXElement& e, const QString& a) override { return real.performAction(e, a); }
-    std::optional<AXValue> parameterizedAttribute(const AXElement& e, const QString& n, const AXValue& p) const override {
+    std::optional<AXValue> parameterizedAttribute(const AXElement& e, const QString& n,
+                                                  const AXValue& p) const override {
       return real.parameterizedAttribute(e, n, p);
     }
   };
@@ -160,15 +167,18 @@ TEST_F(EndToEndXPage, AnotherWindowActivatedDuringTheReadGivesNothing) {
   for (quint32 w : windows())
     if (w != active) other = w;
   ASSERT_NE(other, 0u);
-  const Switching switching(ax, [&] {
-    const AXElement app = Accessibility::application(desktop.pid());
-    const auto before = ax.attribute(app, QStringLiteral("AXFocusedWindow"));
-    xdotool(desktop, {"windowactivate", "--sync", QString::number(other)});
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 5000 && ax.attribute(app, QStringLiteral("AXFocusedWindow")) == before)
-      std::this_thread::sleep_for(20ms);
-  }, texts);
+  const Switching switching(
+      ax,
+      [&] {
+        const AXElement app = Accessibility::application(desktop.pid());
+        const auto before = ax.attribute(app, QStringLiteral("AXFocusedWindow"));
+        xdotool(desktop, {"windowactivate", "--sync", QString::number(other)});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000 && ax.attribute(app, QStringLiteral("AXFocusedWindow")) == before)
+          std::this_thread::sleep_for(20ms);
+      },
+      texts);
   const XContracts::Reading r{&Clock::system(), reader.front, std::make_shared<std::atomic<bool>>(false), {}};
   // The deadline is the read's own; the switch takes longer than 0.7 s at times, so the read is
   // given room by a clock that stands still while the window changes.
@@ -195,13 +205,15 @@ TEST_F(EndToEndXPage, AProfilesVisiblePostsAreRead) {
   X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
   const VisibleProfile::Reading r{&Clock::system(), std::make_shared<std::atomic<qint64>>(desktop.pid())};
   QList<VisibleProfile::Item> items;
-  EXPECT_TRUE(spinUntil([&] {
-    items = onReader<QList<VisibleProfile::Item>>(
-                ax, [&] { return VisibleProfile::read(ax, desktop.pid(), QStringLiteral("Alice"), r); },
-                VisibleProfile::limits(r))
-                .value_or(QList<VisibleProfile::Item>());
-    return items.size() == 3;
-  }, 20s));
+  EXPECT_TRUE(spinUntil(
+      [&] {
+        items = onReader<QList<VisibleProfile::Item>>(
+                    ax, [&] { return VisibleProfile::read(ax, desktop.pid(), QStringLiteral("Alice"), r); },
+                    VisibleProfile::limits(r))
+                    .value_or(QList<VisibleProfile::Item>());
+        return items.size() == 3;
+      },
+      20s));
   ASSERT_EQ(items.size(), 3);  // the other account's post is not taken
   EXPECT_EQ(items[0].id, XPages::postID(1));
   EXPECT_TRUE(items[0].text.contains(XPages::address(0xC1))) << items[0].text.toStdString();

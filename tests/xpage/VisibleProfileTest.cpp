@@ -1,7 +1,6 @@
-#include "xpage/VisibleProfile.h"
-
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
+#include "xpage/VisibleProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +26,9 @@ TEST(VisibleProfileArticle, TakesAPostWhoseLinksAllNameOnePostOfTheProfile) {
                     "gm")
                 ->id,
             id);
-  EXPECT_EQ(article({QStringLiteral("https://MOBILE.twitter.com/ALICE/status/") + id + QStringLiteral("?s=20")}, "gm")
-                ->id,
-            id);
+  EXPECT_EQ(
+      article({QStringLiteral("https://MOBILE.twitter.com/ALICE/status/") + id + QStringLiteral("?s=20")}, "gm")->id,
+      id);
   // A quoted post of another account, or another post of the same one: not taken.
   EXPECT_FALSE(article({post, QStringLiteral("https://x.com/bob/status/1790000000000000002")}, "gm"));
   EXPECT_FALSE(article({post, QStringLiteral("https://x.com/alice/status/1790000000000000002")}, "gm"));
@@ -62,7 +61,8 @@ struct Profile {
     nodes.push_back(n);
     return n;
   }
-  void adopt(const std::shared_ptr<FakeAccessibility::Node>& parent, const std::shared_ptr<FakeAccessibility::Node>& child) {
+  void adopt(const std::shared_ptr<FakeAccessibility::Node>& parent,
+             const std::shared_ptr<FakeAccessibility::Node>& child) {
     auto kids = std::get<QList<AXElement>>(parent->attributes.value("AXChildren", QList<AXElement>{}));
     kids << ax.element(child);
     parent->attributes.insert("AXChildren", kids);
@@ -114,7 +114,8 @@ TEST(VisibleProfileRead, ReadsThePostsOnScreenOfTheProfilePage) {
 }
 
 TEST(VisibleProfileRead, ReadsNothingOfAnotherPageOrWithoutTheFront) {
-  for (const char* url : {"https://x.com/alice/status/1790000000000000001", "https://x.com/home", "https://x.com/bob"}) {
+  for (const char* url :
+       {"https://x.com/alice/status/1790000000000000001", "https://x.com/home", "https://x.com/bob"}) {
     Profile p{QString::fromLatin1(url)};
     p.post(id, QStringLiteral("gm"), QRectF(0, 100, 800, 100));
     EXPECT_TRUE(p.read().isEmpty()) << url;
@@ -137,7 +138,8 @@ TEST(VisibleProfileRead, ReadsNothingOfAnotherPageOrWithoutTheFront) {
 TEST(VisibleProfileRead, TakesTwelvePostsAtMost) {
   Profile p;
   for (int i = 0; i < 14; ++i)
-    p.post(QStringLiteral("17900000000000000%1").arg(10 + i), QStringLiteral("post %1").arg(i), QRectF(0, 100, 800, 40));
+    p.post(QStringLiteral("17900000000000000%1").arg(10 + i), QStringLiteral("post %1").arg(i),
+           QRectF(0, 100, 800, 40));
   const QList<Item> items = p.read();
   ASSERT_EQ(items.size(), 12);
   EXPECT_EQ(items.last().text, QStringLiteral("2h\npost 11"));

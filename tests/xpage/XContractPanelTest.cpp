@@ -1,10 +1,9 @@
-#include "xpage/XContractPanel.h"
-
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeInputMonitor.h"
 #include "platform/fake/FakeWindowing.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "ui/Theme.h"
+#include "xpage/XContractPanel.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -43,7 +42,9 @@ struct Pill {
   Pill() {
     workspace.frontmost = app(42, "chromium.desktop");
     panel.configure({&workspace, &input, &windowing, &clock, [this] { return trusted; }, [] { return false; },
-                     [this](XContractPanel::Read r, auto done) { reads.push_back({r, std::move(done)}); }});
+                     [this](XContractPanel::Read r, auto done) {
+                       reads.push_back({r, std::move(done)});
+                     }});
     panel.open = [this](DEXInput in) { opened << in; };
   }
   void tick(bool left = false) { panel.tick(true, left); }

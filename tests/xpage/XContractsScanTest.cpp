@@ -1,7 +1,6 @@
-#include "xpage/XContracts.h"
-
 #include "platform/fake/FakeAccessibility.h"
 #include "platform/fake/FakeClock.h"
+#include "xpage/XContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +20,7 @@ struct Fake final : XContracts::Node, std::enable_shared_from_this<Fake> {
   mutable int textReads = 0;
 
   std::optional<XContracts::NodeInfo> info() const override { return node; }
-  std::vector<std::shared_ptr<const XContracts::Node>> children() const override {
-    return {kids.begin(), kids.end()};
-  }
+  std::vector<std::shared_ptr<const XContracts::Node>> children() const override { return {kids.begin(), kids.end()}; }
   std::optional<QString> url() const override { return ++urlReads > 1 && later ? later : address; }
   std::optional<QString> text() const override {
     ++textReads;
@@ -157,7 +154,10 @@ TEST(XContractsScan, ReadsOnlyWhatLiesOnScreen) {
   // Half out at the top: the text lies within the viewport grown by a point, so no bounds are asked.
   Fake* top = d.post(QStringLiteral("top ") + B, QRectF(10, 60, 500, 100));
   top->kids[0]->node.rect = QRectF(10, 79, 400, 20);
-  top->kids[0]->ranges = [](AXRange) -> std::optional<QRectF> { ADD_FAILURE() << "no bounds needed"; return {}; };
+  top->kids[0]->ranges = [](AXRange) -> std::optional<QRectF> {
+    ADD_FAILURE() << "no bounds needed";
+    return {};
+  };
   EXPECT_EQ(d.scan()->items, (QList<M>{{B, "CA"}}));
 
   // A text cut by the viewport's edge: each address counts by its own bounds.

@@ -27,7 +27,9 @@ namespace {
 
 const Date now = dateFromSeconds(1'800'000'000);
 
-QString address(int i) { return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0')); }
+QString address(int i) {
+  return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'));
+}
 
 struct Measured {
   double median, worst;
@@ -59,7 +61,8 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < 1000; ++i) {
     QString text = QStringLiteral("deleted take number %1 $GONE").arg(i);
-    if (i % 3 == 0) text = address(2000 + i % 200) + QStringLiteral(" robinhood chain gem, https://fomo.family/tokens/robinhood/");
+    if (i % 3 == 0)
+      text = address(2000 + i % 200) + QStringLiteral(" robinhood chain gem, https://fomo.family/tokens/robinhood/");
     deleted.append({QString::number(1'600'000'000'000'000'000LL + i), 1'650'000'000.0 + i * 60, text, false});
   }
   QList<XResult::Mention> mentions;
@@ -67,8 +70,9 @@ int main(int argc, char** argv) {
     const int token = i % 600;
     const QString id = i % 5 == 4 ? QString::number(1'600'000'000'000'000'000LL + i % 1000)
                                   : QString::number(1'700'000'000'000'000'000LL + (i * 7) % 5000);
-    mentions.append({QStringLiteral("tok%1").arg(token), token % 2 ? QStringLiteral("robinhood") : QStringLiteral("ETH"),
-                     std::nullopt, address(token), id, std::nullopt, std::nullopt});
+    mentions.append({QStringLiteral("tok%1").arg(token),
+                     token % 2 ? QStringLiteral("robinhood") : QStringLiteral("ETH"), std::nullopt, address(token), id,
+                     std::nullopt, std::nullopt});
   }
 
   QList<Promotion> calls;
@@ -82,8 +86,14 @@ int main(int argc, char** argv) {
   });
   // Prices for every call, so that the summary and the filters have work to do.
   for (int i = 0; i < calls.size(); ++i)
-    calls[i].quote = CallQuote{1.0 + (i % 9) * 0.2, 1.0 + (i % 5) * 0.3, std::nullopt, 200.0 + i * 37, now, "pool",
-                               std::nullopt, i % 4 ? std::optional(3000.0) : std::nullopt};
+    calls[i].quote = CallQuote{1.0 + (i % 9) * 0.2,
+                               1.0 + (i % 5) * 0.3,
+                               std::nullopt,
+                               200.0 + i * 37,
+                               now,
+                               "pool",
+                               std::nullopt,
+                               i % 4 ? std::optional(3000.0) : std::nullopt};
   const Measured graded = time(runs, [&] {
     const CallSummary summary(calls);
     qint64 passing = summary.total;
@@ -95,9 +105,10 @@ int main(int argc, char** argv) {
     const CallSummary s(calls);
     if (s.total < 0) std::puts("");
   });
-  std::printf("call grouping (5000 posts, 1000 deleted, 3000 mentions of 600 tokens -> %lld calls) with summary and "
-              "nine filters: median %.1f ms, worst %.1f ms; priced, summary and filters alone: median %.1f ms\n",
-              qlonglong(calls.size()), grouping.median, grouping.worst, graded.median);
+  std::printf(
+      "call grouping (5000 posts, 1000 deleted, 3000 mentions of 600 tokens -> %lld calls) with summary and "
+      "nine filters: median %.1f ms, worst %.1f ms; priced, summary and filters alone: median %.1f ms\n",
+      qlonglong(calls.size()), grouping.median, grouping.worst, graded.median);
   std::printf("call summary of %lld priced calls: median %.2f ms, worst %.2f ms\n", qlonglong(calls.size()),
               summary.median, summary.worst);
 
@@ -116,7 +127,8 @@ int main(int argc, char** argv) {
   }
   const QString expanded = record.calls[3].id;
   const Measured listing = time(runs, [&] {
-    const RobinPanel::List l = RobinPanel::list(record, quotes, RobinFilter::all, expanded, false, QStringLiteral("en_US"));
+    const RobinPanel::List l =
+        RobinPanel::list(record, quotes, RobinFilter::all, expanded, false, QStringLiteral("en_US"));
     if (l.rows.size() != 100) std::puts("unexpected row count");
   });
 
@@ -140,8 +152,9 @@ int main(int argc, char** argv) {
     view.refresh();
     QCoreApplication::processEvents();
   });
-  std::printf("ZodivA list of 100 calls regraded: values median %.2f ms, worst %.2f ms; panel rebuilt, laid out and "
-              "painted median %.1f ms, worst %.1f ms\n",
-              listing.median, listing.worst, redrawn.median, redrawn.worst);
+  std::printf(
+      "ZodivA list of 100 calls regraded: values median %.2f ms, worst %.2f ms; panel rebuilt, laid out and "
+      "painted median %.1f ms, worst %.1f ms\n",
+      listing.median, listing.worst, redrawn.median, redrawn.worst);
   return 0;
 }

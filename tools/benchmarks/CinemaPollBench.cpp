@@ -1,13 +1,12 @@
 // The inline streaming page's poll: the transport's script, as the player runs it every 0.65 s,
 // on the real engine over a local watch page holding a playing clip. The median and longest
 // round trip of 60 polls, from the call to the engine's answer.
+#include "Measure.h"
 #include "model/WebHosts.h"
 #include "platform/WebView.h"
 #include "support/ChildProcess.h"
 #include "support/TestHttpServer.h"
 #include "video/CinemaTransport.h"
-
-#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdio>
+
 #include <unistd.h>
 
 extern "C" WebView* veltraxMakeWebView(const WebView::Settings& settings);
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   QProcess make;
-  make.start(ChildProcess::find("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-t", "4",
-                                            "-c:v", "libvpx", "-b:v", "300k", dir.filePath("clip.webm")});
+  make.start(ChildProcess::find("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-t",
+                                            "4", "-c:v", "libvpx", "-b:v", "300k", dir.filePath("clip.webm")});
   if (!make.waitForFinished(120000) || make.exitCode() != 0) {
     std::fprintf(stderr, "poll: ffmpeg could not make the clip\n");
     return 1;
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
 
   QWidget window;
   window.resize(448, 252);
-  std::unique_ptr<WebView> page = WebView::make(WebView::Settings{QSize(448, 252), Qt::black, false, false, nullptr}, &veltraxMakeWebView);
+  std::unique_ptr<WebView> page =
+      WebView::make(WebView::Settings{QSize(448, 252), Qt::black, false, false, nullptr}, &veltraxMakeWebView);
   if (!page) {
     std::fprintf(stderr, "poll: no web engine\n");
     return 1;

@@ -1,16 +1,14 @@
 // The right edge's front-tab read on Debian's Chromium with 20 tabs open, on a desktop of its own
 // (Xvfb, openbox, at-spi2-core, the X host served over TLS): the median and longest read, and the
 // longest the main thread's event loop went without turning meanwhile, timed by a 1 ms timer.
+#include "Measure.h"
 #include "platform/FrontTab.h"
 #include "platform/x11/X11Workspace.h"
 #include "support/ChromiumDesktop.h"
 
-#include "Measure.h"
-
 #include <QCoreApplication>
-#include <QTimer>
-
 #include <QCoro/QCoroTask>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -66,8 +64,9 @@ int main(int argc, char** argv) {
       if (QCoro::waitFor(read).value != last) ++wrong;
     }));
   ticks.stop();
-  std::printf("front tab read, Chromium with %d tabs: median %.1f ms, longest %.1f ms over %d reads (%d wrong); "
-              "longest main-thread stall %.1f ms\n",
-              tabs, median(times), *std::max_element(times.begin(), times.end()), reads, wrong, stall);
+  std::printf(
+      "front tab read, Chromium with %d tabs: median %.1f ms, longest %.1f ms over %d reads (%d wrong); "
+      "longest main-thread stall %.1f ms\n",
+      tabs, median(times), *std::max_element(times.begin(), times.end()), reads, wrong, stall);
   return wrong ? 1 : 0;
 }

@@ -20,10 +20,13 @@ int main(int argc, char** argv) {
   tray.setContextMenu(&menu);
   tray.show();
   if (qEnvironmentVariableIsSet("VELTRAX_STARTUP_MARK"))
-    QMetaObject::invokeMethod(&app, [] {
-      timespec now{};
-      clock_gettime(CLOCK_REALTIME, &now);
-      std::fprintf(stderr, "event-loop %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+          timespec now{};
+          clock_gettime(CLOCK_REALTIME, &now);
+          std::fprintf(stderr, "event-loop %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+        },
+        Qt::QueuedConnection);
   return app.exec();
 }

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
   env.insert("SDL_AUDIODRIVER", "dummy");
   ChildProcess ffplay;
   if (!ffplay.start(ChildProcess::find("ffplay"),
-                    {"-v", "error", "-an", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-x", "1280", "-y", "720",
-                     "-window_title", "moving"},
+                    {"-v", "error", "-an", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-x", "1280", "-y",
+                     "720", "-window_title", "moving"},
                     env)) {
     std::fprintf(stderr, "mirror: ffplay did not start\n");
     return 1;
@@ -103,8 +103,10 @@ int main(int argc, char** argv) {
   wall.start();
   spinUntil([] { return false; }, std::chrono::seconds(seconds));
   const double used = cpuSeconds() - cpu, elapsed = double(wall.nsecsElapsed()) / 1e9;
-  std::printf("mirror of a 1280x720 window changing every frame: %.1f frames/s, %.1f %% of one core (aim: under 15 %% at 30 fps)\n",
-              double(frames - before) / elapsed, 100 * used / elapsed);
+  std::printf(
+      "mirror of a 1280x720 window changing every frame: %.1f frames/s, %.1f %% of one core (aim: under 15 %% at 30 "
+      "fps)\n",
+      double(frames - before) / elapsed, 100 * used / elapsed);
   feed.stop();
   return 0;
 }

@@ -48,10 +48,13 @@ struct Tally {
     const QString value = asset ? asset->value : QString();
     // OCR_BENCH_MISSES=folder keeps the strips read wrong, or not at all, for a look.
     static const QString misses = qEnvironmentVariable("OCR_BENCH_MISSES");
-    const bool missed = kind == Kind::hash ? value.startsWith(u"0x") : value.compare(expected, Qt::CaseInsensitive) != 0;
+    const bool missed =
+        kind == Kind::hash ? value.startsWith(u"0x") : value.compare(expected, Qt::CaseInsensitive) != 0;
     if (!misses.isEmpty() && missed && !image.isNull()) {
       static int n = 0;
-      const QString name = QStringLiteral("%1/%2-%3.png").arg(misses).arg(++n, 3, 10, QChar(u'0'))
+      const QString name = QStringLiteral("%1/%2-%3.png")
+                               .arg(misses)
+                               .arg(++n, 3, 10, QChar(u'0'))
                                .arg(value.isEmpty() ? QStringLiteral("none") : QStringLiteral("wrong"));
       image.save(name);
       std::printf("    %s (%s): %s read %s\n", qPrintable(name), qPrintable(shown), qPrintable(expected),
@@ -86,11 +89,12 @@ struct Tally {
                 name, found, addresses, wrong, tickersFound, tickers, fromHash, hashes, at(0.5));
   }
   void summary(const char* what) const {
-    std::printf("ocr, %s: addresses found %.1f %% (%d/%d, case aside), read as another address %d (%s), "
-                "addresses from 64-hex %d/%d, tickers %.1f %% (%d/%d)\n",
-                what, addresses ? 100.0 * found / addresses : 0, found, addresses, wrong,
-                wrong ? ("1 in " + QByteArray::number(addresses / wrong)).constData() : "none", fromHash, hashes,
-                tickers ? 100.0 * tickersFound / tickers : 0, tickersFound, tickers);
+    std::printf(
+        "ocr, %s: addresses found %.1f %% (%d/%d, case aside), read as another address %d (%s), "
+        "addresses from 64-hex %d/%d, tickers %.1f %% (%d/%d)\n",
+        what, addresses ? 100.0 * found / addresses : 0, found, addresses, wrong,
+        wrong ? ("1 in " + QByteArray::number(addresses / wrong)).constData() : "none", fromHash, hashes,
+        tickers ? 100.0 * tickersFound / tickers : 0, tickersFound, tickers);
     std::printf("ocr, %s: per strip on one core: median %.0f ms, p95 %.0f ms (%zu strips)\n", what, at(0.5), at(0.95),
                 ms.size());
   }
@@ -138,8 +142,8 @@ struct Look {
 };
 
 Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
-  const char* faces[] = {"DejaVu Sans", "DejaVu Serif",    "DejaVu Sans Mono", "Liberation Sans",
-                         "Liberation Serif", "Liberation Mono", "URW Gothic",   "Nimbus Mono PS"};
+  const char* faces[] = {"DejaVu Sans",      "DejaVu Serif",    "DejaVu Sans Mono", "Liberation Sans",
+                         "Liberation Serif", "Liberation Mono", "URW Gothic",       "Nimbus Mono PS"};
   const Look looks[] = {
       {"dark on white", QColor(0x1d, 0x1d, 0x1f), Qt::white, {}},
       {"light on dark", QColor(0xe8, 0xe8, 0xe8), QColor(0x1e, 0x1e, 0x1e), {}},
@@ -380,8 +384,8 @@ Tally terminals(TextRecognizer& engine, Desktop& desktop, QRandomGenerator& rand
   for (int i = 0; i < count; ++i) {
     const QString expected = address(random, i % 2 == 0);
     QProcess term;
-    term.start(QStringLiteral("xterm"), {"-geometry", "60x3+60+300", "-e", "sh", "-c",
-                                         "printf '%s\\n' " + expected + "; sleep 600"});
+    term.start(QStringLiteral("xterm"),
+               {"-geometry", "60x3+60+300", "-e", "sh", "-c", "printf '%s\\n' " + expected + "; sleep 600"});
     if (!term.waitForStarted(5000)) break;
     if (const auto window = desktop.windowOf(term.processId())) {
       // Two pixels of inner border, then cells 6 pixels wide and 13 high; the pointer on the
@@ -408,7 +412,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && QByteArray(argv[1]).endsWith(".png")) {
     for (int i = 1; i < argc; ++i) {
       const QImage image(QString::fromLocal8Bit(argv[i]));
-      const QRectF area(0, 0, image.width() >= 2000 ? image.width() / 2 : image.width(), image.width() >= 2000 ? image.height() / 2 : image.height());
+      const QRectF area(0, 0, image.width() >= 2000 ? image.width() / 2 : image.width(),
+                        image.width() >= 2000 ? image.height() / 2 : image.height());
       std::printf("%s\n", argv[i]);
       const auto a = ScreenAsset::recognize(TextRecognizer::system(), image, area, area.center());
       std::printf("  -> %s\n", a ? qPrintable(a->value) : "none");

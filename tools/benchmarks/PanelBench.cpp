@@ -10,13 +10,13 @@
 #include "model/fake/FakeAppActions.h"
 #include "panel/Deck.h"
 #include "panel/OverviewFeeds.h"
+#include "platform/Clock.h"
 #include "platform/EventStore.h"
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
 #include "platform/PowerSources.h"
-#include "platform/Workspace.h"
-#include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "platform/Workspace.h"
 #include "scanner/ScannerModel.h"
 
 #include <QApplication>
@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
   demo.page = Page::pulse;
   demo.tracking = true;
   QHash<QString, qint64> days;
-  for (int d = 0; d < 154; ++d)
-    days.insert(dayKey(Clock::system().now() - std::chrono::hours(24 * d)), d * 120);
+  for (int d = 0; d < 154; ++d) days.insert(dayKey(Clock::system().now() - std::chrono::hours(24 * d)), d * 120);
   demo.today = days;
   std::vector<double> pulse;
   for (int i = 0; i < runs + 1; ++i) {

@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kPages = 20, kPosts = 20000, kMentions = 5000;
 
-QString address(int i) { return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0')); }
+QString address(int i) {
+  return QStringLiteral("0x%1").arg(i, 40, 16, QLatin1Char('0'));
+}
 
 std::vector<QByteArray> chain() {
   QJsonObject counts{{"posts", kPosts}, {"mentioned-tokens", kMentions}, {"deleted-posts", 0}, {"username-history", 0}};
@@ -40,21 +42,23 @@ std::vector<QByteArray> chain() {
     for (int i = p * (kPosts / kPages); i < (p + 1) * (kPosts / kPages); ++i) {
       QString text = QStringLiteral("day %1 of building, $TOK%2 and $ALT%3 look ready").arg(i).arg(i % 700).arg(i % 90);
       if (i % 5 == 0) text += QStringLiteral(" CA ") + address(i % 1500);
-      posts.append(QJsonObject{{"id", QString::number(1'700'000'000'000'000'000LL + i)}, {"postedAt", 1'700'000'000.0 + i},
-                               {"text", text}});
+      posts.append(QJsonObject{
+          {"id", QString::number(1'700'000'000'000'000'000LL + i)}, {"postedAt", 1'700'000'000.0 + i}, {"text", text}});
     }
     for (int i = p * (kMentions / kPages); i < (p + 1) * (kMentions / kPages); ++i)
-      mentions.append(QJsonObject{{"symbol", QStringLiteral("tok%1").arg(i % 700)}, {"chain", "robinhood"},
+      mentions.append(QJsonObject{{"symbol", QStringLiteral("tok%1").arg(i % 700)},
+                                  {"chain", "robinhood"},
                                   {"tokenAddressLowercased", address(i % 700)},
                                   {"postId", QString::number(1'700'000'000'000'000'000LL + i * 4)},
                                   {"postedAt", 1'700'000'000.0 + i}});
-    QJsonObject page{{"username", "Heavy"},
-                     {"page", p + 1},
-                     {"reports", QJsonObject{{"posts", QJsonObject{{"username", "heavy"}, {"posts", posts}}},
-                                             {"mentioned-tokens", QJsonObject{{"username", "heavy"}, {"mentions", mentions}}}}},
-                     {"absent", QJsonArray{}},
-                     {"counts", counts},
-                     {"checked", checked}};
+    QJsonObject page{
+        {"username", "Heavy"},
+        {"page", p + 1},
+        {"reports", QJsonObject{{"posts", QJsonObject{{"username", "heavy"}, {"posts", posts}}},
+                                {"mentioned-tokens", QJsonObject{{"username", "heavy"}, {"mentions", mentions}}}}},
+        {"absent", QJsonArray{}},
+        {"counts", counts},
+        {"checked", checked}};
     if (p + 1 < kPages) page.insert("nextPage", p + 2);
     pages.push_back(QJsonDocument(page).toJson(QJsonDocument::Compact));
   }
@@ -70,7 +74,9 @@ Measured summary(std::vector<double> ms) {
   return {ms[ms.size() / 2], ms.back()};
 }
 
-double since(const QElapsedTimer& watch) { return watch.nsecsElapsed() / 1e6; }
+double since(const QElapsedTimer& watch) {
+  return watch.nsecsElapsed() / 1e6;
+}
 
 }  // namespace
 
@@ -106,7 +112,8 @@ int main(int argc, char** argv) {
   FakeClock clock;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   FakeAppActions actions;
-  Model model(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
+  Model model(true,
+              ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
   scanner->robinActive = true;
   scanner->handle = QStringLiteral("Heavy");
   scanner->edgeHistory = done;
@@ -123,8 +130,9 @@ int main(int argc, char** argv) {
   }
 
   const Measured a = summary(appendMs), f = summary(finishMs), l = summary(listMs);
-  std::printf("saved history: decode and append one page of 1,000 posts and 250 mentions: median %.2f ms, worst %.2f ms\n",
-              a.median, a.worst);
+  std::printf(
+      "saved history: decode and append one page of 1,000 posts and 250 mentions: median %.2f ms, worst %.2f ms\n",
+      a.median, a.worst);
   std::printf("saved history: finish over 20,000 posts (%lld hits, %lld tickers): median %.2f ms, worst %.2f ms\n",
               qlonglong(done.hits.size()), qlonglong(done.symbols.size()), f.median, f.worst);
   std::printf("saved history: panel with 5,000 mentions expanded, built and drawn: median %.2f ms, worst %.2f ms\n",

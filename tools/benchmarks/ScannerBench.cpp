@@ -75,10 +75,11 @@ void protocolsList(int runs) {
     worst = std::max(worst, tick.nsecsElapsed() / 1e6);
     stalls.push_back(worst);
   }
-  std::printf("protocols list (%.1f MiB, 5000 entries): decode and look-up median %.1f ms, worst %.1f ms; "
-              "longest main-thread pause median %.1f ms, worst %.1f ms (%d runs)\n",
-              list.size() / 1048576.0, median(totals), *std::max_element(totals.begin(), totals.end()),
-              median(stalls), *std::max_element(stalls.begin(), stalls.end()), runs);
+  std::printf(
+      "protocols list (%.1f MiB, 5000 entries): decode and look-up median %.1f ms, worst %.1f ms; "
+      "longest main-thread pause median %.1f ms, worst %.1f ms (%d runs)\n",
+      list.size() / 1048576.0, median(totals), *std::max_element(totals.begin(), totals.end()), median(stalls),
+      *std::max_element(stalls.begin(), stalls.end()), runs);
 }
 
 QList<XResult::Post> postsPage(int page) {
@@ -98,8 +99,8 @@ void acceptAndRebuild(int runs) {
   FakeClock clock;
   BodyClient nothing({});
   ProjectDirectory directory(nothing, clock);
-  auto s = std::make_shared<ScannerModel>(ScannerParts{store, false, clock, std::make_shared<BodyClient>(QByteArray()),
-                                                       nullptr, &directory});
+  auto s = std::make_shared<ScannerModel>(
+      ScannerParts{store, false, clock, std::make_shared<BodyClient>(QByteArray()), nullptr, &directory});
   for (int page = 1; page <= 19; ++page) {
     XResult r{QStringLiteral("alice")};
     r.posts = postsPage(page);
@@ -123,10 +124,11 @@ void acceptAndRebuild(int runs) {
     s->rebuild();
     times.push_back(watch.nsecsElapsed() / 1e6);
   }
-  std::printf("accept of posts page 20 (%lld posts held, %lld addresses, %lld calls) plus rebuild: median %.2f ms, "
-              "worst %.2f ms (%d runs)\n",
-              qlonglong(s->posts().size()), qlonglong(s->hits->size()), qlonglong(s->calls->size()), median(times),
-              *std::max_element(times.begin(), times.end()), runs);
+  std::printf(
+      "accept of posts page 20 (%lld posts held, %lld addresses, %lld calls) plus rebuild: median %.2f ms, "
+      "worst %.2f ms (%d runs)\n",
+      qlonglong(s->posts().size()), qlonglong(s->hits->size()), qlonglong(s->calls->size()), median(times),
+      *std::max_element(times.begin(), times.end()), runs);
 }
 
 // FxTwitter's three answers to a handle lookup, at once.
@@ -142,9 +144,11 @@ public:
     } else if (path.endsWith(u"/statuses")) {
       QByteArrayList list;
       for (int i = 0; i < 20; ++i)
-        list << R"({"id":"17900000000000001)" + QByteArray::number(10 + i) +
-                    R"(","type":"status","provider":"twitter","text":"gm $TOK CA 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",)"
-                    R"("created_timestamp":1700000000,"reposted_by":null,"author":)" + author + "}";
+        list
+            << R"({"id":"17900000000000001)" + QByteArray::number(10 + i) +
+                   R"(","type":"status","provider":"twitter","text":"gm $TOK CA 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18",)"
+                   R"("created_timestamp":1700000000,"reposted_by":null,"author":)" +
+                   author + "}";
       r.body = R"({"code":200,"results":[)" + list.join(',') + "]}";
     } else {
       r.body = R"({"code":200,"user":)" + author + "}";
@@ -158,7 +162,8 @@ void publicSteps(int runs) {
   FakeClock clock;
   BodyClient nothing({});
   ProjectDirectory directory(nothing, clock);
-  auto s = std::make_shared<ScannerModel>(ScannerParts{store, false, clock, std::make_shared<FxClient>(), nullptr, &directory});
+  auto s = std::make_shared<ScannerModel>(
+      ScannerParts{store, false, clock, std::make_shared<FxClient>(), nullptr, &directory});
   QHash<QString, XObservation> saved;
   for (int a = 0; a < 200; ++a) {
     XObservation o;
@@ -171,7 +176,8 @@ void publicSteps(int runs) {
   s->freeX = true;
   QList<XResult::Post> hundred;
   for (int i = 0; i < 100; ++i)
-    hundred.append({QString::number(1'790'000'000'000'000'500LL + i), 1'700'000'000.0 + i, QStringLiteral("gm post %1").arg(i), false});
+    hundred.append({QString::number(1'790'000'000'000'000'500LL + i), 1'700'000'000.0 + i,
+                    QStringLiteral("gm post %1").arg(i), false});
 
   std::vector<double> lookups, accepts, stores, loads;
   for (int i = 0; i < runs; ++i) {
@@ -198,13 +204,14 @@ void publicSteps(int runs) {
     loads.push_back(watch.nsecsElapsed() / 1e6);
     if (loaded.size() != 200) std::fprintf(stderr, "loaded %lld records\n", qlonglong(loaded.size()));
   }
-  std::printf("public lookup with 200 saved accounts at their limits (%.0f KiB stored), median / worst of %d runs: "
-              "handle lookup's three parts applied %.2f / %.2f ms; acceptPublic of 100 posts %.2f / %.2f ms; "
-              "storeX %.2f / %.2f ms; load %.2f / %.2f ms\n",
-              store.data(XObservation::storageName)->size() / 1024.0, runs, median(lookups),
-              *std::max_element(lookups.begin(), lookups.end()), median(accepts),
-              *std::max_element(accepts.begin(), accepts.end()), median(stores),
-              *std::max_element(stores.begin(), stores.end()), median(loads), *std::max_element(loads.begin(), loads.end()));
+  std::printf(
+      "public lookup with 200 saved accounts at their limits (%.0f KiB stored), median / worst of %d runs: "
+      "handle lookup's three parts applied %.2f / %.2f ms; acceptPublic of 100 posts %.2f / %.2f ms; "
+      "storeX %.2f / %.2f ms; load %.2f / %.2f ms\n",
+      store.data(XObservation::storageName)->size() / 1024.0, runs, median(lookups),
+      *std::max_element(lookups.begin(), lookups.end()), median(accepts),
+      *std::max_element(accepts.begin(), accepts.end()), median(stores),
+      *std::max_element(stores.begin(), stores.end()), median(loads), *std::max_element(loads.begin(), loads.end()));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // reaches the field, the scanner's change brings the page up to date on the next turn of the
 // loop, and the window paints. Median of 50 keystrokes, offscreen; aim under 8 ms.
 #include "Measure.h"
-
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/Model.h"
@@ -41,11 +40,16 @@ int main(int argc, char** argv) {
   FakeAppActions actions;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
-  ScannerView view(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap,
+  ScannerView view(m, ScannerView::Look{ember(),
+                                        fade(),
+                                        tile(),
+                                        &Symbols::pixmap,
                                         [](const QString& title, bool primary) -> QAbstractButton* {
                                           return new SoftButton(title, primary);
                                         },
-                                        {}, {}, {}});
+                                        {},
+                                        {},
+                                        {}});
   view.resize(360, 800);
   view.show();
   scanner->example();

@@ -107,9 +107,10 @@ int main(int argc, char** argv) {
   store.set(QStringLiteral("windows"), true);
   FakeClock clock;
   FakeAppActions actions;
-  Model m(false, ModelParts{store, clock, actions, std::make_shared<ScannerModel>(store, false), std::make_shared<Market>(), std::make_shared<DEXLookup>(),
-                            std::make_shared<EventStore>(),
-                            DesktopServices{&workspace, &accessibility, nullptr, nullptr, QCoreApplication::applicationPid()}});
+  Model m(false, ModelParts{store, clock, actions, std::make_shared<ScannerModel>(store, false),
+                            std::make_shared<Market>(), std::make_shared<DEXLookup>(), std::make_shared<EventStore>(),
+                            DesktopServices{&workspace, &accessibility, nullptr, nullptr,
+                                            QCoreApplication::applicationPid()}});
 
   std::vector<double> listed, complete;
   for (int run = 0; run < runs + 1; ++run) {
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     t.start();
     m.load();
     const double appsMs = t.nsecsElapsed() / 1e6;
-    while (m.extra->size() < apps * windowsPerApp && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (m.extra->size() < apps * windowsPerApp && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double allMs = t.nsecsElapsed() / 1e6;
     if (m.apps->size() != apps || m.extra->size() != apps * windowsPerApp) {
       std::fprintf(stderr, "load listed %lld apps and %lld windows\n", (long long)m.apps->size(),

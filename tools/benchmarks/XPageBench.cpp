@@ -1,12 +1,11 @@
 // The visible-post scan on Debian's Chromium, on a desktop of its own (Xvfb, openbox, at-spi2-core,
 // the X host served over TLS): the median read of a 30-post timeline, and of a page of short posts
 // all on screen, each with the walk's visits and the attributes it asked counted.
+#include "Measure.h"
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChromiumDesktop.h"
 #include "support/XPages.h"
 #include "xpage/XContracts.h"
-
-#include "Measure.h"
 
 #include <QCoreApplication>
 
@@ -49,14 +48,16 @@ struct Run {
 Run readOnce(X11Accessibility& ax, qint64 pid, const XContracts::Reading& reading) {
   auto promise = std::make_shared<std::promise<Run>>();
   auto answer = promise->get_future();
-  ax.perform([&ax, pid, reading, promise] {
-    Counting counting(ax);
-    Run r;
-    r.ms = timed([&] { r.page = XContracts::read(counting, pid, reading); });
-    r.visits = counting.visits;
-    r.calls = counting.calls;
-    promise->set_value(r);
-  }, XContracts::limits(reading));
+  ax.perform(
+      [&ax, pid, reading, promise] {
+        Counting counting(ax);
+        Run r;
+        r.ms = timed([&] { r.page = XContracts::read(counting, pid, reading); });
+        r.visits = counting.visits;
+        r.calls = counting.calls;
+        promise->set_value(r);
+      },
+      XContracts::limits(reading));
   if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {};
   return answer.get();
 }
@@ -64,8 +65,10 @@ Run readOnce(X11Accessibility& ax, qint64 pid, const XContracts::Reading& readin
 // Reads of the front page once it gives at least `least` contracts, each expected to give as many
 // as that first one; false when it never does, or the median misses the aim.
 bool measure(ChromiumDesktop& desktop, X11Accessibility& ax, const char* name, int least, double aim) {
-  const XContracts::Reading reading{&Clock::system(), std::make_shared<std::atomic<qint64>>(desktop.pid()),
-                                    std::make_shared<std::atomic<bool>>(false), {}};
+  const XContracts::Reading reading{&Clock::system(),
+                                    std::make_shared<std::atomic<qint64>>(desktop.pid()),
+                                    std::make_shared<std::atomic<bool>>(false),
+                                    {}};
   QElapsedTimer waited;
   waited.start();
   Run r;
@@ -89,9 +92,10 @@ bool measure(ChromiumDesktop& desktop, X11Accessibility& ax, const char* name, i
     calls = r.calls;
   }
   const double m = median(times);
-  std::printf("XContracts.read, %s: median %.1f ms, longest %.1f ms over %d reads (%d wrong); %d contracts, %d visits, "
-              "%d attributes asked; aim under %.0f ms\n",
-              name, m, *std::max_element(times.begin(), times.end()), reads, wrong, items, visits, calls, aim);
+  std::printf(
+      "XContracts.read, %s: median %.1f ms, longest %.1f ms over %d reads (%d wrong); %d contracts, %d visits, "
+      "%d attributes asked; aim under %.0f ms\n",
+      name, m, *std::max_element(times.begin(), times.end()), reads, wrong, items, visits, calls, aim);
   return !wrong && m < aim;
 }
 

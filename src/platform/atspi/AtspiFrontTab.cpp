@@ -69,7 +69,8 @@ QCoro::Task<bool> busAnswers() {
       // The answer may come at once, before this coroutine may be resumed.
       AccessibilityTrust::refresh([answer = answer, handle](bool on) {
         *answer = on;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
       });
     }
     bool await_resume() const { return *answer; }
@@ -78,7 +79,9 @@ QCoro::Task<bool> busAnswers() {
   co_return co_await ask;
 }
 
-ScriptResult failure(int number) { return ScriptResult{ScriptResult::Status::failed, std::nullopt, number}; }
+ScriptResult failure(int number) {
+  return ScriptResult{ScriptResult::Status::failed, std::nullopt, number};
+}
 
 class AtspiFrontTab final : public FrontTab {
 public:
@@ -113,8 +116,10 @@ public:
     if (!readable(script.bundleIdentifier)) co_return ScriptResult{ScriptResult::Status::notMade, std::nullopt};
     std::optional<RunningApplication> target;
     const std::optional<RunningApplication> front = workspace.frontmostApplication();
-    if (front && ofBrowser(*front, script.bundleIdentifier)) target = front;
-    else if (!script.explicitly) co_return ScriptResult::of(ScriptValue::text({}));
+    if (front && ofBrowser(*front, script.bundleIdentifier))
+      target = front;
+    else if (!script.explicitly)
+      co_return ScriptResult::of(ScriptValue::text({}));
     else
       for (const RunningApplication& app : workspace.runningApplications())
         if (!target && ofBrowser(app, script.bundleIdentifier)) target = app;

@@ -44,28 +44,42 @@ const char* landmarkOf(const QString& xmlRoles) {
 // `xmlRoles` is asked only for the roles whose subrole the page's own role decides.
 Role roleOf(AtspiRole role, bool editable, const std::function<QString()>& xmlRoles) {
   switch (role) {
-    case ATSPI_ROLE_PASSWORD_TEXT: return {"AXTextField", "AXSecureTextField"};
-    case ATSPI_ROLE_ENTRY: return {"AXTextField", xmlRoles().contains(u"searchbox") ? "AXSearchField" : ""};
+    case ATSPI_ROLE_PASSWORD_TEXT:
+      return {"AXTextField", "AXSecureTextField"};
+    case ATSPI_ROLE_ENTRY:
+      return {"AXTextField", xmlRoles().contains(u"searchbox") ? "AXSearchField" : ""};
     case ATSPI_ROLE_SPIN_BUTTON:
-    case ATSPI_ROLE_EDITBAR: return {"AXTextField"};
-    case ATSPI_ROLE_TERMINAL: return {"AXTextArea"};
+    case ATSPI_ROLE_EDITBAR:
+      return {"AXTextField"};
+    case ATSPI_ROLE_TERMINAL:
+      return {"AXTextArea"};
     case ATSPI_ROLE_TEXT:
-    case ATSPI_ROLE_PARAGRAPH: return {editable ? "AXTextArea" : "AXStaticText"};
-    case ATSPI_ROLE_COMBO_BOX: return {"AXComboBox"};
+    case ATSPI_ROLE_PARAGRAPH:
+      return {editable ? "AXTextArea" : "AXStaticText"};
+    case ATSPI_ROLE_COMBO_BOX:
+      return {"AXComboBox"};
     case ATSPI_ROLE_LABEL:
     case ATSPI_ROLE_STATIC:
     case ATSPI_ROLE_CAPTION:
     case ATSPI_ROLE_ACCELERATOR_LABEL:
     case ATSPI_ROLE_STATUS_BAR:
     case ATSPI_ROLE_FOOTNOTE:
-    case ATSPI_ROLE_MARK: return {"AXStaticText"};
-    case ATSPI_ROLE_LINK: return {"AXLink"};
-    case ATSPI_ROLE_HEADING: return {"AXHeading"};
-    case ATSPI_ROLE_TABLE_CELL: return {"AXCell"};
-    case ATSPI_ROLE_ARTICLE: return {"AXArticle"};
-    case ATSPI_ROLE_LANDMARK: return {"AXGroup", landmarkOf(xmlRoles())};
-    case ATSPI_ROLE_LOG: return {"AXGroup", "AXApplicationLog"};
-    case ATSPI_ROLE_NOTIFICATION: return {"AXGroup", "AXApplicationAlert"};
+    case ATSPI_ROLE_MARK:
+      return {"AXStaticText"};
+    case ATSPI_ROLE_LINK:
+      return {"AXLink"};
+    case ATSPI_ROLE_HEADING:
+      return {"AXHeading"};
+    case ATSPI_ROLE_TABLE_CELL:
+      return {"AXCell"};
+    case ATSPI_ROLE_ARTICLE:
+      return {"AXArticle"};
+    case ATSPI_ROLE_LANDMARK:
+      return {"AXGroup", landmarkOf(xmlRoles())};
+    case ATSPI_ROLE_LOG:
+      return {"AXGroup", "AXApplicationLog"};
+    case ATSPI_ROLE_NOTIFICATION:
+      return {"AXGroup", "AXApplicationAlert"};
     case ATSPI_ROLE_PANEL:
     case ATSPI_ROLE_FILLER:
     case ATSPI_ROLE_SECTION:
@@ -80,40 +94,61 @@ Role roleOf(AtspiRole role, bool editable, const std::function<QString()>& xmlRo
     case ATSPI_ROLE_HEADER:
     case ATSPI_ROLE_DESCRIPTION_LIST:
     case ATSPI_ROLE_DESCRIPTION_TERM:
-    case ATSPI_ROLE_DESCRIPTION_VALUE: return {"AXGroup"};
+    case ATSPI_ROLE_DESCRIPTION_VALUE:
+      return {"AXGroup"};
     case ATSPI_ROLE_DOCUMENT_WEB:
     case ATSPI_ROLE_DOCUMENT_FRAME:
-    case ATSPI_ROLE_INTERNAL_FRAME: return {"AXWebArea"};
-    case ATSPI_ROLE_DOCUMENT_TEXT: return {editable ? "AXTextArea" : "AXDocument"};
-    case ATSPI_ROLE_IMAGE: return {"AXImage"};
+    case ATSPI_ROLE_INTERNAL_FRAME:
+      return {"AXWebArea"};
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+      return {editable ? "AXTextArea" : "AXDocument"};
+    case ATSPI_ROLE_IMAGE:
+      return {"AXImage"};
     case ATSPI_ROLE_SCROLL_PANE:
-    case ATSPI_ROLE_VIEWPORT: return {"AXScrollArea"};
+    case ATSPI_ROLE_VIEWPORT:
+      return {"AXScrollArea"};
     case ATSPI_ROLE_FRAME:
-    case ATSPI_ROLE_WINDOW: return {"AXWindow"};
+    case ATSPI_ROLE_WINDOW:
+      return {"AXWindow"};
     case ATSPI_ROLE_DIALOG:
     case ATSPI_ROLE_FILE_CHOOSER:
-    case ATSPI_ROLE_COLOR_CHOOSER: return {"AXDialog", "AXDialog"};
-    case ATSPI_ROLE_ALERT: return {"AXDialog", "AXApplicationAlertDialog"};
+    case ATSPI_ROLE_COLOR_CHOOSER:
+      return {"AXDialog", "AXDialog"};
+    case ATSPI_ROLE_ALERT:
+      return {"AXDialog", "AXApplicationAlertDialog"};
     case ATSPI_ROLE_MENU:
-    case ATSPI_ROLE_POPUP_MENU: return {"AXMenu"};
-    case ATSPI_ROLE_MENU_BAR: return {"AXMenuBar"};
+    case ATSPI_ROLE_POPUP_MENU:
+      return {"AXMenu"};
+    case ATSPI_ROLE_MENU_BAR:
+      return {"AXMenuBar"};
     case ATSPI_ROLE_MENU_ITEM:
     case ATSPI_ROLE_CHECK_MENU_ITEM:
     case ATSPI_ROLE_RADIO_MENU_ITEM:
-    case ATSPI_ROLE_TEAROFF_MENU_ITEM: return {"AXMenuItem"};
-    case ATSPI_ROLE_TOOL_BAR: return {"AXToolbar"};
-    case ATSPI_ROLE_PAGE_TAB_LIST: return {"AXTabGroup"};
-    case ATSPI_ROLE_LIST_BOX: return {"AXListBox"};
-    case ATSPI_ROLE_RADIO_BUTTON: return {"AXRadioButton"};
-    case ATSPI_ROLE_CHECK_BOX: return {"AXCheckBox"};
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+      return {"AXMenuItem"};
+    case ATSPI_ROLE_TOOL_BAR:
+      return {"AXToolbar"};
+    case ATSPI_ROLE_PAGE_TAB_LIST:
+      return {"AXTabGroup"};
+    case ATSPI_ROLE_LIST_BOX:
+      return {"AXListBox"};
+    case ATSPI_ROLE_RADIO_BUTTON:
+      return {"AXRadioButton"};
+    case ATSPI_ROLE_CHECK_BOX:
+      return {"AXCheckBox"};
     case ATSPI_ROLE_PUSH_BUTTON:
-    case ATSPI_ROLE_TOGGLE_BUTTON: return {"AXButton"};
-    case ATSPI_ROLE_UNKNOWN: return {"AXUnknown"};
-    default: return {"AXOther"};
+    case ATSPI_ROLE_TOGGLE_BUTTON:
+      return {"AXButton"};
+    case ATSPI_ROLE_UNKNOWN:
+      return {"AXUnknown"};
+    default:
+      return {"AXOther"};
   }
 }
 
-const Node* nodeOf(const AXElement& e) { return static_cast<const Node*>(e.node.get()); }
+const Node* nodeOf(const AXElement& e) {
+  return static_cast<const Node*>(e.node.get());
+}
 
 // libatspi keeps one object per remote node while any reference is held, so the object is the
 // node's identity.
@@ -183,16 +218,18 @@ AtspiAccessible* applicationOf(qint64 pid, AtspiReader::Budget& budget) {
   GError* error = nullptr;
   AtspiAccessible* app = nullptr;
   // The desktop's list of applications is not the page's: a job's own child cap leaves it be.
-  const int apps = std::min(budget.left, std::clamp(atspi_accessible_get_child_count(desktop, &error), 0,
-                                                    AXReadLimits{}.childrenPerNode));
+  const int apps = std::min(
+      budget.left, std::clamp(atspi_accessible_get_child_count(desktop, &error), 0, AXReadLimits{}.childrenPerNode));
   budget.left -= apps;
   clear(error);
   for (int i = 0; i < apps && !app; ++i) {
     AtspiAccessible* candidate = atspi_accessible_get_child_at_index(desktop, i, &error);
     clear(error);
     if (!candidate) continue;
-    if (qint64(atspi_accessible_get_process_id(candidate, &error)) == pid && !error) app = candidate;
-    else g_object_unref(candidate);
+    if (qint64(atspi_accessible_get_process_id(candidate, &error)) == pid && !error)
+      app = candidate;
+    else
+      g_object_unref(candidate);
     clear(error);
   }
   g_object_unref(desktop);
@@ -200,7 +237,11 @@ AtspiAccessible* applicationOf(qint64 pid, AtspiReader::Budget& budget) {
 }
 
 using Held = std::shared_ptr<AtspiAccessible>;
-Held hold(AtspiAccessible* o) { return Held(o, [](AtspiAccessible* p) { if (p) g_object_unref(p); }); }
+Held hold(AtspiAccessible* o) {
+  return Held(o, [](AtspiAccessible* p) {
+    if (p) g_object_unref(p);
+  });
+}
 
 std::vector<Held> childrenOf(AtspiAccessible* o, AtspiReader::Budget& budget) {
   GError* error = nullptr;
@@ -375,8 +416,10 @@ std::optional<AXElement> AtspiReader::elementAtPosition(qint64 pid, QPointF poin
                          (pass == 1 || hasState(f, ATSPI_STATE_ACTIVE));
       clear(error);
       if (c) g_object_unref(c);
-      if (holds) frame = f;
-      else g_object_unref(f);
+      if (holds)
+        frame = f;
+      else
+        g_object_unref(f);
     }
   g_object_unref(app);
   if (!frame) return std::nullopt;
@@ -544,9 +587,9 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
   const auto* range = std::get_if<AXRange>(&parameter);
   if (name == u"AXRangeForPosition") {
     if (const auto* p = std::get_if<QPointF>(&parameter); p && text) {
-      const int at = atspi_text_get_offset_at_point(t, int(std::lround(p->x() / pointsPerPixel)),
-                                                    int(std::lround(p->y() / pointsPerPixel)),
-                                                    ATSPI_COORD_TYPE_SCREEN, &error);
+      const int at =
+          atspi_text_get_offset_at_point(t, int(std::lround(p->x() / pointsPerPixel)),
+                                         int(std::lround(p->y() / pointsPerPixel)), ATSPI_COORD_TYPE_SCREEN, &error);
       if (!error && at >= 0) {
         const qsizetype from = units(*text, at);
         out = AXRange{from, units(*text, at + 1) - from};
@@ -583,8 +626,10 @@ std::optional<AXValue> AtspiReader::parameterized(const AXElement& element, cons
             clear(error);
             if (!attributed.link)
               if (AtspiAccessible* target = atspi_hyperlink_get_object(link, 0, &error)) {
-                if (!error) attributed.linkElement = wrap(target, element.pid, element.messagingTimeout);
-                else g_object_unref(target);
+                if (!error)
+                  attributed.linkElement = wrap(target, element.pid, element.messagingTimeout);
+                else
+                  g_object_unref(target);
               }
             g_object_unref(link);
           }
@@ -610,8 +655,8 @@ bool AtspiReader::hasTree(qint64 pid) const {
   return any;
 }
 
-std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
-                                                     const std::optional<std::vector<FrontTab::Window>>& windows) const {
+std::optional<QString> AtspiReader::frontDocumentURL(
+    qint64 pid, const std::optional<std::vector<FrontTab::Window>>& windows) const {
   if (!connect()) return std::nullopt;
   timeoutFor(AXElement{});
   AtspiAccessible* app = applicationOf(pid, budget);
@@ -624,8 +669,8 @@ std::optional<QString> AtspiReader::frontDocumentURL(qint64 pid,
     GError* error = nullptr;
     const std::optional<QString> title = owned(atspi_accessible_get_name(f.get(), &error));
     clear(error);
-    states.push_back({hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED),
-                      title.value_or(QString())});
+    states.push_back(
+        {hasState(f.get(), ATSPI_STATE_ACTIVE), hasState(f.get(), ATSPI_STATE_ICONIFIED), title.value_or(QString())});
   }
   const std::optional<size_t> front = FrontTab::frontFrame(std::move(states), windows);
   if (!front) return QString();

@@ -1,8 +1,8 @@
 #pragma once
 // Content elements of other applications over the session's AT-SPI bus (libatspi), on one thread
 // of its own: every libatspi call runs there, each bounded by the element's messaging time-out
-// (90 ms when it names none), and `perform` hands it the jobs. No global hit test: the element at a point is looked for in the application
-// of the given process only, from its frames down to the deepest child at that point.
+// (90 ms when it names none), and `perform` hands it the jobs. No global hit test: the element at a point is looked for
+// in the application of the given process only, from its frames down to the deepest child at that point.
 //
 // The accessibility names map onto AT-SPI thus: "AXRole" and "AXSubrole" from the role (one
 // table), "AXEditable" from the editable state, "AXParent", "AXTitle" (name), "AXDescription",
@@ -54,7 +54,8 @@ public:
   // The address the front window of process `pid` shows (see FrontTab), the window manager's
   // `windows` of it deciding where known: none when the process has no tree on the bus, "" when
   // it has no window, that window is minimised or shows no web document. Only inside a job.
-  std::optional<QString> frontDocumentURL(qint64 pid, const std::optional<std::vector<FrontTab::Window>>& windows) const;
+  std::optional<QString> frontDocumentURL(qint64 pid,
+                                          const std::optional<std::vector<FrontTab::Window>>& windows) const;
   // Whether process `pid` offers a tree with at least one window. Only inside a job.
   bool hasTree(qint64 pid) const;
 
@@ -97,7 +98,7 @@ private:
   // Connects on first use, on the reader's thread, once the bus is known to answer.
   bool connect() const;
   mutable bool connected = false;
-  mutable Budget budget;  // the running job's; reader's thread only
+  mutable Budget budget;      // the running job's; reader's thread only
   mutable int timeoutMs = 0;  // the time-out libatspi was last given; reader's thread only
   // Gives libatspi the element's time-out for the calls that follow.
   void timeoutFor(const AXElement& element) const;

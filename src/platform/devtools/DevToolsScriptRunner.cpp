@@ -5,16 +5,17 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,10 +61,15 @@ struct Page {
 
 DevToolsScriptRunner::DevToolsScriptRunner(HttpClient& client, PortFinder finder, std::unique_ptr<FrontTab> reader,
                                            std::unique_ptr<BrowserWindows> desktop, Launcher launcher)
-    : http(client), findPorts(std::move(finder)), frontTab(std::move(reader)), windows(std::move(desktop)),
+    : http(client),
+      findPorts(std::move(finder)),
+      frontTab(std::move(reader)),
+      windows(std::move(desktop)),
       launch(std::move(launcher)) {
   if (!launch)
-    launch = [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); };
+    launch = [](const QString& program, const QStringList& arguments) {
+      return QProcess::startDetached(program, arguments);
+    };
 }
 
 bool DevToolsScriptRunner::makes(const QString& source) const {
@@ -92,9 +98,9 @@ std::optional<DevToolsScriptRunner::Jump> DevToolsScriptRunner::readJump(const Q
   const std::optional<QString> browser = quotedApplication(lines[2]);
   if (!browser) return std::nullopt;
   const std::optional<qint64> window = decimal(between(lines[3], u"  set w to window id ", u""));
-  const std::optional<qint64> index =
-      decimal(between(lines[4], QStringLiteral("  if (") + BrowserScripts::titleProperty(*browser) + QStringLiteral(" of tab "),
-                      u" of w) is not expectedTitle then error \"Changed\""));
+  const std::optional<qint64> index = decimal(
+      between(lines[4], QStringLiteral("  if (") + BrowserScripts::titleProperty(*browser) + QStringLiteral(" of tab "),
+              u" of w) is not expectedTitle then error \"Changed\""));
   if (!window || !index || source != BrowserScripts::jump(*browser, *window, *index)) return std::nullopt;
   return Jump{*browser, *timeoutOf(lines[1]), *window, *index};
 }
@@ -145,7 +151,8 @@ QCoro::Task<ScriptResult> DevToolsScriptRunner::openWindow(NewWindow script) {
     tick.start(100);
     co_await tick;
     for (const BrowserWindows::Window& w : windows->windows()) {
-      if (std::find(before.begin(), before.end(), w.id) != before.end() || !browser->programs.contains(w.program)) continue;
+      if (std::find(before.begin(), before.end(), w.id) != before.end() || !browser->programs.contains(w.program))
+        continue;
       windows->place(w.id, script.bounds);
       co_return ScriptResult::of(ScriptValue::text(QStringLiteral("opened")));
     }

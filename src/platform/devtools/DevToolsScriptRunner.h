@@ -40,8 +40,8 @@ public:
   using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
   explicit DevToolsScriptRunner(HttpClient& http, PortFinder findPorts = &DevToolsScriptRunner::runningPorts,
-                                std::unique_ptr<FrontTab> frontTab = nullptr, std::unique_ptr<BrowserWindows> windows = nullptr,
-                                Launcher launch = {});
+                                std::unique_ptr<FrontTab> frontTab = nullptr,
+                                std::unique_ptr<BrowserWindows> windows = nullptr, Launcher launch = {});
 
   QCoro::Task<ScriptResult> run(QString source) override;
   QCoro::Task<ScriptResult> call(QString source, QString handler, std::vector<ScriptValue> arguments) override;

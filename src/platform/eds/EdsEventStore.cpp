@@ -1,6 +1,5 @@
-#include "platform/EventStore.h"
-
 #include "platform/Background.h"
+#include "platform/EventStore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,13 +20,16 @@ namespace {
 // machine without a network never says so and is usable all the same, so the wait is short.
 constexpr guint32 connectSeconds = 1;
 
-Date fromSeconds(qint64 seconds) { return dateFromSeconds(double(seconds)); }
+Date fromSeconds(qint64 seconds) {
+  return dateFromSeconds(double(seconds));
+}
 
 // An occurrence's start: a date is local midnight; a time without a zone is local wall time.
 Date startOf(ICalTime* time) {
   int year = 0, month = 0, day = 0;
   i_cal_time_get_date(time, &year, &month, &day);
-  if (i_cal_time_is_date(time)) return fromSeconds(QDate(year, month, day).startOfDay(Qt::LocalTime).toSecsSinceEpoch());
+  if (i_cal_time_is_date(time))
+    return fromSeconds(QDate(year, month, day).startOfDay(Qt::LocalTime).toSecsSinceEpoch());
   ICalTimezone* zone = i_cal_time_get_timezone(time);
   if (i_cal_time_is_utc(time) || zone) return fromSeconds(qint64(i_cal_time_as_timet_with_zone(time, zone)));
   int hour = 0, minute = 0, second = 0;
@@ -78,7 +80,8 @@ public:
           (*static_cast<std::function<void()>*>(data))();
           return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(job)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(job)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     g_source_attach(source, context);
     g_source_unref(source);
   }
@@ -106,7 +109,8 @@ public:
         client = it->second;
         clients.erase(it);
       } else {
-        EClient* made = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, connectSeconds, cancellable, nullptr);
+        EClient* made =
+            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, connectSeconds, cancellable, nullptr);
         if (made) {
           client = E_CAL_CLIENT(made);
           // Times without a zone and all-day dates are read in the user's zone.
@@ -175,4 +179,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<EventStore> EventStore::createSystem() { return std::make_shared<EdsEventStore>(); }
+std::shared_ptr<EventStore> EventStore::createSystem() {
+  return std::make_shared<EdsEventStore>();
+}

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-
 #include <mutex>
 
 class FakeAccessibility final : public Accessibility {
@@ -90,7 +89,7 @@ public:
   bool trusted = true;
   std::optional<AXElement> hit;  // what elementAtPosition finds, for process hitPID only
   qint64 hitPID = 0;
-  mutable QList<QPointF> asked;  // the points elementAtPosition was asked for
+  mutable QList<QPointF> asked;          // the points elementAtPosition was asked for
   QHash<qint64, QList<Window>> windows;  // by pid, in "AXWindows" order
   QStringList log;                       // changes and actions, in order
   mutable int reads = 0;

@@ -15,9 +15,7 @@ public:
   // Moves with `advance` alone; a job on another thread may read it while the test waits.
   Seconds uptime() const override { return Seconds(uptimeBase) + Seconds(current.load() - started); }
 
-  TimerHandle after(Seconds delay, std::function<void()> fn) override {
-    return add(delay, Seconds(0), std::move(fn));
-  }
+  TimerHandle after(Seconds delay, std::function<void()> fn) override { return add(delay, Seconds(0), std::move(fn)); }
   TimerHandle every(Seconds interval, Seconds tolerance, std::function<void()> fn) override {
     auto handle = add(interval, interval, std::move(fn));
     timers.back()->tolerance = tolerance;
@@ -27,8 +25,8 @@ public:
   void advance(Seconds by) {
     const Date end = current.load() + std::chrono::duration_cast<Date::duration>(by);
     for (;;) {
-      auto next = std::min_element(timers.begin(), timers.end(),
-                                   [](const auto& a, const auto& b) { return a->due < b->due; });
+      auto next =
+          std::min_element(timers.begin(), timers.end(), [](const auto& a, const auto& b) { return a->due < b->due; });
       if (next == timers.end() || (*next)->due > end) break;
       auto entry = *next;
       current = std::max(current.load(), entry->due);

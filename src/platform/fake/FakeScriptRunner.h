@@ -39,8 +39,8 @@ public:
     co_return allowing ? allowing(bundleIdentifier, ask) : 0;
   }
 
-  std::function<ScriptResult(const Call&)> answer;  // none: every script fails
-  std::function<bool(const QString&)> making;       // none: every script can be made
+  std::function<ScriptResult(const Call&)> answer;    // none: every script fails
+  std::function<bool(const QString&)> making;         // none: every script can be made
   std::function<int(const QString&, bool)> allowing;  // none: every application may be scripted
   std::vector<Call> calls;
   std::vector<std::pair<QString, bool>> permissions;  // bundle identifier and `ask`, in order

@@ -1,7 +1,6 @@
-#include "platform/MediaPlayers.h"
-
 #include "platform/Background.h"
 #include "platform/HttpClient.h"
+#include "platform/MediaPlayers.h"
 #include "platform/Task.h"
 #include "platform/Thumbnail.h"
 #include "platform/Workspace.h"
@@ -34,7 +33,9 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 constexpr int answerWithinMs = 2000;
 
-QString errorName(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString(); }
+QString errorName(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
+}
 
 // The player was there when listed and has left since.
 bool gone(const QDBusMessage& reply) {
@@ -119,8 +120,9 @@ public:
     call->clock.start();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return finish(call, PlayerReply{});
-    QDBusMessage list = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    QDBusMessage list =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
     ask(call, list, [this, call](const QDBusMessage& reply) {
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return finish(call, PlayerReply{PlayerReply::State::failed, {}});
@@ -128,14 +130,16 @@ public:
       if (!name) return finish(call, PlayerReply{});
       call->name = *name;
       if (call->command == PlayerCommand::none) return read(call);
-      const QString method = call->command == PlayerCommand::playPause ? QStringLiteral("PlayPause")
+      const QString method = call->command == PlayerCommand::playPause  ? QStringLiteral("PlayPause")
                              : call->command == PlayerCommand::previous ? QStringLiteral("Previous")
-                                                                         : QStringLiteral("Next");
-      ask(call, QDBusMessage::createMethodCall(call->name, kPath, kPlayer, method), [this, call](const QDBusMessage& sent) {
-        if (gone(sent)) return finish(call, PlayerReply{});
-        if (sent.type() != QDBusMessage::ReplyMessage) return finish(call, PlayerReply{PlayerReply::State::failed, {}});
-        read(call);
-      });
+                                                                        : QStringLiteral("Next");
+      ask(call, QDBusMessage::createMethodCall(call->name, kPath, kPlayer, method),
+          [this, call](const QDBusMessage& sent) {
+            if (gone(sent)) return finish(call, PlayerReply{});
+            if (sent.type() != QDBusMessage::ReplyMessage)
+              return finish(call, PlayerReply{PlayerReply::State::failed, {}});
+            read(call);
+          });
     });
   }
 
@@ -190,8 +194,8 @@ private:
   }
 
   void read(const std::shared_ptr<Call>& call) {
-    QDBusMessage getAll = QDBusMessage::createMethodCall(call->name, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                         QStringLiteral("GetAll"));
+    QDBusMessage getAll = QDBusMessage::createMethodCall(
+        call->name, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
     getAll << kPlayer;
     ask(call, getAll, [this, call](const QDBusMessage& reply) {
       if (gone(reply)) return finish(call, PlayerReply{});

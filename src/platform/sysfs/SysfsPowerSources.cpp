@@ -40,7 +40,8 @@ public:
       if (type != "Battery" && type != "UPS") continue;
       if (attribute(supply, "scope") == "Device") continue;
       PowerSource source;
-      if (const std::optional<QByteArray> capacity = attribute(supply, "capacity")) source.currentCapacity = wholeNumber(*capacity);
+      if (const std::optional<QByteArray> capacity = attribute(supply, "capacity"))
+        source.currentCapacity = wholeNumber(*capacity);
       return source;
     }
     return std::nullopt;

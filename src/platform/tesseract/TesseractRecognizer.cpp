@@ -68,7 +68,8 @@ public:
         int left = 0, top = 0, right = 0, bottom = 0;
         it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom);
         const QString text = QString::fromUtf8(symbol.get());
-        for (qsizetype i = 0; i < text.size(); ++i) lines.last().boxes.append(QRectF(left, top, right - left, bottom - top));
+        for (qsizetype i = 0; i < text.size(); ++i)
+          lines.last().boxes.append(QRectF(left, top, right - left, bottom - top));
         lines.last().text += text;
         confidenceSum += it->Confidence(tesseract::RIL_SYMBOL);
         ++glyphs;

@@ -88,7 +88,8 @@ public:
     QObject::connect(page, &QWebEnginePage::windowCloseRequested, page, [this] {
       if (closeRequested) closeRequested();
     });
-    QObject::connect(page, &QWebEnginePage::loadingChanged, page, [this](const QWebEngineLoadingInfo& info) { loading(info); });
+    QObject::connect(page, &QWebEnginePage::loadingChanged, page,
+                     [this](const QWebEngineLoadingInfo& info) { loading(info); });
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [this] {
       if (processTerminated) processTerminated();
     });

@@ -41,9 +41,13 @@ X11Accessibility::X11Accessibility(const QByteArray& displayName, std::function<
 }
 
 // A job may use this object until it ends.
-X11Accessibility::~X11Accessibility() { AtspiReader::shared().stop(); }
+X11Accessibility::~X11Accessibility() {
+  AtspiReader::shared().stop();
+}
 
-bool X11Accessibility::isProcessTrusted() const { return windows && windows->alive() && trust(); }
+bool X11Accessibility::isProcessTrusted() const {
+  return windows && windows->alive() && trust();
+}
 
 std::optional<AXElement> X11Accessibility::elementAtPosition(qint64 pid, QPointF point) const {
   return AtspiReader::shared().elementAtPosition(pid, point);
@@ -105,4 +109,6 @@ bool X11Accessibility::performAction(const AXElement& element, const QString& ac
   return windows->requestActivation(quint32(element.window));
 }
 
-std::unique_ptr<Accessibility> Accessibility::createSystem() { return std::make_unique<X11Accessibility>(); }
+std::unique_ptr<Accessibility> Accessibility::createSystem() {
+  return std::make_unique<X11Accessibility>();
+}

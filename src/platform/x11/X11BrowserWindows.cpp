@@ -1,5 +1,4 @@
 #include "platform/BrowserWindows.h"
-
 #include "platform/x11/X11Windows.h"
 
 #include <QFile>
@@ -22,7 +21,9 @@ public:
     }
     return out;
   }
-  bool place(quint64 window, QRect frame) override { return x && x->alive() && x->requestMoveResize(quint32(window), frame); }
+  bool place(quint64 window, QRect frame) override {
+    return x && x->alive() && x->requestMoveResize(quint32(window), frame);
+  }
 
 private:
   std::unique_ptr<X11Windows> x;

@@ -13,8 +13,8 @@
 namespace {
 
 // Xlib's error handlers are process-wide. Errors on our own connections are expected (a window
-// vanishes between two requests) and go to that connection's handler or nowhere, and a lost server only ends the connection,
-// not the process; everyone else's errors go to the handlers that were there before.
+// vanishes between two requests) and go to that connection's handler or nowhere, and a lost server only ends the
+// connection, not the process; everyone else's errors go to the handlers that were there before.
 struct ErrorRouting {
   std::mutex mutex;
   std::vector<std::pair<Display*, X11Connection*>> ours;
@@ -117,7 +117,9 @@ void X11Connection::setHandlers(std::function<void(XEvent&)> event, std::functio
   onDrained = std::move(drained);
 }
 
-void X11Connection::setErrorHandler(std::function<void(int, int)> handler) { onError = std::move(handler); }
+void X11Connection::setErrorHandler(std::function<void(int, int)> handler) {
+  onError = std::move(handler);
+}
 
 void X11Connection::drainQueuedSoon() {
   if (dead || drainPosted || XEventsQueued(dpy, QueuedAlready) == 0) return;

@@ -79,7 +79,9 @@ X11HotKeys::~X11HotKeys() {
   XFlush(dpy);
 }
 
-bool X11HotKeys::available() const { return d->connection && d->connection->alive(); }
+bool X11HotKeys::available() const {
+  return d->connection && d->connection->alive();
+}
 
 HotKeyStatus X11HotKeys::registerHotKey(Qt::Key key, Qt::KeyboardModifiers modifiers, HotKeyID id) {
   if (!available()) return HotKeyStatus::unavailable;
@@ -124,4 +126,6 @@ void X11HotKeys::Private::handle(X11HotKeys& owner, XEvent& event) {
   }
 }
 
-std::unique_ptr<HotKeys> HotKeys::createSystem() { return std::make_unique<X11HotKeys>(); }
+std::unique_ptr<HotKeys> HotKeys::createSystem() {
+  return std::make_unique<X11HotKeys>();
+}

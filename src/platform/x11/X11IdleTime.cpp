@@ -26,4 +26,6 @@ double X11IdleTime::secondsSinceLastEvent(InputEventKind) const {
   return double(info.idle) / 1000.0;
 }
 
-std::unique_ptr<IdleTime> IdleTime::createSystem() { return std::make_unique<X11IdleTime>(); }
+std::unique_ptr<IdleTime> IdleTime::createSystem() {
+  return std::make_unique<X11IdleTime>();
+}

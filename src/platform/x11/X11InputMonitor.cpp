@@ -100,7 +100,9 @@ X11InputMonitor::X11InputMonitor(const QByteArray& displayName) : d(std::make_sh
 
 X11InputMonitor::~X11InputMonitor() = default;
 
-bool X11InputMonitor::available() const { return d->connection && d->connection->alive(); }
+bool X11InputMonitor::available() const {
+  return d->connection && d->connection->alive();
+}
 
 PointerState X11InputMonitor::pointer() const {
   if (!available()) return {QCursor::pos(), QGuiApplication::mouseButtons()};
@@ -243,4 +245,6 @@ void X11InputMonitor::Private::handle(XEvent& event) {
   scrolls.send();
 }
 
-std::unique_ptr<InputMonitor> InputMonitor::createSystem() { return std::make_unique<X11InputMonitor>(); }
+std::unique_ptr<InputMonitor> InputMonitor::createSystem() {
+  return std::make_unique<X11InputMonitor>();
+}

@@ -9,9 +9,9 @@
 #include <span>
 
 struct RawScrollFields {
-  bool buttonPress = false;  // XI_RawButtonPress; otherwise XI_RawMotion
-  int detail = 0;            // the button of a press
-  bool emulated = false;     // XIPointerEmulated
+  bool buttonPress = false;             // XI_RawButtonPress; otherwise XI_RawMotion
+  int detail = 0;                       // the button of a press
+  bool emulated = false;                // XIPointerEmulated
   std::span<const unsigned char> mask;  // valuators present, one bit each
   const double* values = nullptr;       // one value per bit set in `mask`, in bit order
 };

@@ -92,7 +92,9 @@ X11ScreenCapture::~X11ScreenCapture() {
   if (x && cursor) XFreeCursor(x->display(), cursor);
 }
 
-bool X11ScreenCapture::available() const { return x && x->alive(); }
+bool X11ScreenCapture::available() const {
+  return x && x->alive();
+}
 
 QImage X11ScreenCapture::captureScreen(const QRect& rect) {
   if (!available() || rect.isEmpty()) return {};
@@ -100,16 +102,16 @@ QImage X11ScreenCapture::captureScreen(const QRect& rect) {
   const Window root = DefaultRootWindow(dpy);
   const QRect screen(0, 0, DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy)));
   if (!screen.contains(rect)) return {};
-  return toImage(XGetImage(dpy, root, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()), AllPlanes,
-                           ZPixmap));
+  return toImage(
+      XGetImage(dpy, root, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()), AllPlanes, ZPixmap));
 }
 
 QImage X11ScreenCapture::captureWindow(quint64 window) {
   if (!available()) return {};
   XWindowAttributes a{};
   if (!XGetWindowAttributes(x->display(), Window(window), &a) || a.map_state != IsViewable) return {};
-  return toImage(XGetImage(x->display(), Window(window), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes,
-                           ZPixmap));
+  return toImage(
+      XGetImage(x->display(), Window(window), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap));
 }
 
 std::optional<QRect> X11ScreenCapture::windowFrame(quint64 window) const {

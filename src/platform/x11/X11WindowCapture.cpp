@@ -99,7 +99,8 @@ private:
     // Only the usual true-colour layouts are read straight: anything else is not captured.
     if (a.depth != 24 && a.depth != 32) return false;
     pixmap = XCompositeNameWindowPixmap(dpy, window);
-    image = XShmCreateImage(dpy, a.visual, unsigned(a.depth), ZPixmap, nullptr, &segment, unsigned(a.width), unsigned(a.height));
+    image = XShmCreateImage(dpy, a.visual, unsigned(a.depth), ZPixmap, nullptr, &segment, unsigned(a.width),
+                            unsigned(a.height));
     if (!pixmap || !image || image->bits_per_pixel != 32) return false;
     segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
     if (segment.shmid < 0) return false;
@@ -187,7 +188,9 @@ X11WindowCapture::~X11WindowCapture() {
   for (Stream* s : streams.values()) s->owner = nullptr;
 }
 
-bool X11WindowCapture::available() const { return x && x->alive() && extensions; }
+bool X11WindowCapture::available() const {
+  return x && x->alive() && extensions;
+}
 
 std::optional<QSize> X11WindowCapture::windowSize(quint64 window) const {
   if (!available()) return std::nullopt;

@@ -21,9 +21,12 @@ enum AtomIndex {
   NetActiveWindow,
   AtomCount
 };
-const char* const atomNames[AtomCount] = {"_NET_WM_STATE",           "_NET_WM_STATE_STICKY",
-                                          "_NET_WM_STATE_ABOVE",     "_NET_WM_STATE_SKIP_TASKBAR",
-                                          "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
+const char* const atomNames[AtomCount] = {"_NET_WM_STATE",
+                                          "_NET_WM_STATE_STICKY",
+                                          "_NET_WM_STATE_ABOVE",
+                                          "_NET_WM_STATE_SKIP_TASKBAR",
+                                          "_NET_WM_STATE_SKIP_PAGER",
+                                          "_NET_WM_DESKTOP",
                                           "_NET_ACTIVE_WINDOW"};
 
 // EWMH: a source indication of 2 says the request stands for a user's own action, which window
@@ -37,7 +40,7 @@ struct X11Windowing::Private {
   std::unique_ptr<X11Connection> connection;
   Window root = 0;
   Atom atoms[AtomCount] = {};
-  Atom compositor = 0;  // the compositing manager's selection of our screen
+  Atom compositor = 0;           // the compositing manager's selection of our screen
   Window watched = 0;            // the panel, once its map notifications are selected
   Window pendingActivation = 0;  // activate once it is mapped
 
@@ -76,7 +79,9 @@ X11Windowing::X11Windowing(const QByteArray& displayName) : d(std::make_unique<P
 
 X11Windowing::~X11Windowing() = default;
 
-bool X11Windowing::available() const { return d->connection && d->connection->alive(); }
+bool X11Windowing::available() const {
+  return d->connection && d->connection->alive();
+}
 
 bool X11Windowing::compositing() const {
   if (!available()) return QtWindowing::compositing();

@@ -106,8 +106,7 @@ struct X11Windows::Private {
     event.data.data32[2] = d2;
     event.data.data32[3] = d3;
     event.data.data32[4] = d4;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     return xcb_flush(connection) > 0;
   }
@@ -141,9 +140,13 @@ std::unique_ptr<X11Windows> X11Windows::open(const QByteArray& displayName) {
 
 X11Windows::X11Windows(std::unique_ptr<Private> p) : d(std::move(p)) {}
 
-X11Windows::~X11Windows() { xcb_disconnect(d->connection); }
+X11Windows::~X11Windows() {
+  xcb_disconnect(d->connection);
+}
 
-bool X11Windows::alive() const { return xcb_connection_has_error(d->connection) == 0; }
+bool X11Windows::alive() const {
+  return xcb_connection_has_error(d->connection) == 0;
+}
 
 std::vector<quint32> X11Windows::clientList() const {
   const std::vector<uint32_t> list = d->rootList(d->atoms[NetClientList]);
@@ -169,7 +172,8 @@ QImage X11Windows::icon(quint32 window, int size) const {
         uint64_t(width) * height > data.size() - at - 2)
       break;
     const uint32_t side = std::min(width, height), bestSide = std::min(bestWidth, bestHeight);
-    const bool better = bestWidth == 0 || (bestSide < uint32_t(size) ? side > bestSide : side >= uint32_t(size) && side < bestSide);
+    const bool better =
+        bestWidth == 0 || (bestSide < uint32_t(size) ? side > bestSide : side >= uint32_t(size) && side < bestSide);
     if (better) {
       best = at + 2;
       bestWidth = width;
@@ -213,9 +217,10 @@ std::vector<X11Windows::Client> X11Windows::describe(const std::vector<quint32>&
   };
   std::vector<Cookies> cookies;
   for (quint32 w : windows)
-    cookies.push_back({d->ask(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING), d->ask(w, d->atoms[NetWmName], d->atoms[Utf8String]),
-                       d->ask(w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY), d->ask(w, d->atoms[NetWmWindowType], XCB_ATOM_ATOM),
-                       d->ask(w, d->atoms[NetWmState], XCB_ATOM_ATOM), d->ask(w, d->atoms[WmState], d->atoms[WmState])});
+    cookies.push_back(
+        {d->ask(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING), d->ask(w, d->atoms[NetWmName], d->atoms[Utf8String]),
+         d->ask(w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY), d->ask(w, d->atoms[NetWmWindowType], XCB_ATOM_ATOM),
+         d->ask(w, d->atoms[NetWmState], XCB_ATOM_ATOM), d->ask(w, d->atoms[WmState], d->atoms[WmState])});
   const std::vector<qint64> processes = pids(windows);
   std::vector<Client> out;
   for (size_t i = 0; i < windows.size(); ++i) {
@@ -243,8 +248,8 @@ std::vector<X11Windows::Client> X11Windows::describe(const std::vector<quint32>&
       return std::find(list.begin(), list.end(), atom) != list.end();
     };
     // A window without a type is a normal one, or a dialog when it is transient.
-    const bool normalType = types.empty() || has(types, d->atoms[NetWmWindowTypeNormal]) ||
-                            has(types, d->atoms[NetWmWindowTypeDialog]);
+    const bool normalType =
+        types.empty() || has(types, d->atoms[NetWmWindowTypeNormal]) || has(types, d->atoms[NetWmWindowTypeDialog]);
     c.regular = normalType && !has(states, d->atoms[NetWmStateSkipTaskbar]);
     const std::vector<uint32_t> icccm = wmState.longs(d->atoms[WmState]);
     c.hidden = has(states, d->atoms[NetWmStateHidden]) || (!icccm.empty() && icccm[0] == iconicState);

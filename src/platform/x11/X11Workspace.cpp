@@ -1,7 +1,7 @@
 #include "platform/x11/X11Workspace.h"
 
-#include "platform/x11/AnimationPreference.h"
 #include "platform/AppFiles.h"
+#include "platform/x11/AnimationPreference.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Windows.h"
 
@@ -38,8 +38,8 @@ std::optional<unsigned long> readCardinal(Display* dpy, Window window, Atom prop
   unsigned long items = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(dpy, window, property, 0, 1, False, type, &actualType, &format, &items,
-                                        &remaining, &data);
+  const int status =
+      XGetWindowProperty(dpy, window, property, 0, 1, False, type, &actualType, &format, &items, &remaining, &data);
   std::optional<unsigned long> value;
   if (status == Success && data && actualType == type && format == 32 && items >= 1) {
     long first = 0;
@@ -132,14 +132,18 @@ X11Workspace::X11Workspace(DesktopEntries entries, const QByteArray& displayName
 
 X11Workspace::~X11Workspace() = default;
 
-bool X11Workspace::available() const { return d->connection && d->connection->alive(); }
+bool X11Workspace::available() const {
+  return d->connection && d->connection->alive();
+}
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() const {
   if (!available()) return std::nullopt;
   return d->frontmost;
 }
 
-bool X11Workspace::reduceMotion() const { return d->animation.reduceMotion(); }
+bool X11Workspace::reduceMotion() const {
+  return d->animation.reduceMotion();
+}
 
 void X11Workspace::rebuildApplicationIndex() {
   d->entries.rebuild();
@@ -225,7 +229,8 @@ std::vector<RunningApplication> X11Workspace::runningApplications() const {
   // Windows that are gone take their ids with them.
   d->iconsRead.intersect(QSet<quint32>(clients.begin(), clients.end()));
   for (const X11Windows::Client& client : d->windows->describe(clients)) {
-    const QString key = client.pid > 0 ? QString::number(client.pid) : QStringLiteral("class:") + client.className + u'/' + client.instance;
+    const QString key = client.pid > 0 ? QString::number(client.pid)
+                                       : QStringLiteral("class:") + client.className + u'/' + client.instance;
     auto it = byKey.constFind(key);
     if (it != byKey.constEnd()) {
       // An app with any ordinary window is an ordinary app.
@@ -257,8 +262,8 @@ namespace {
 // user's default handler for the file. Empty when there is nothing to start.
 QStringList commandFor(const QString& path, QString& workingDirectory) {
   if (path.endsWith(u".desktop")) {
-    if (std::optional<DesktopEntry> entry = DesktopEntries::parse(path, QFileInfo(path).fileName(),
-                                                                  DesktopEntries::messagesLocale())) {
+    if (std::optional<DesktopEntry> entry =
+            DesktopEntries::parse(path, QFileInfo(path).fileName(), DesktopEntries::messagesLocale())) {
       std::optional<QStringList> command = DesktopEntries::launchCommand(*entry);
       if (!command) return {};
       if (QDir::isAbsolutePath(entry->workingDirectory)) workingDirectory = entry->workingDirectory;

@@ -31,18 +31,23 @@ inline QByteArray poolsReply(const QList<PoolRow>& rows) {
   "attributes": {"base_token_price_usd": "3012.55", "base_token_price_native_currency": "1.0",
     "quote_token_price_usd": "1.0", "quote_token_price_native_currency": "0.00033",
     "base_token_price_quote_token": "3012.55", "quote_token_price_base_token": "0.00033",
-    "address": ")" + r.address.toUtf8() + R"(", "name": "WETH / USDC 0.05%",
+    "address": ")" +
+                 r.address.toUtf8() + R"(", "name": "WETH / USDC 0.05%",
     "pool_created_at": "2025-07-01T10:00:00Z", "fdv_usd": "1200000", "market_cap_usd": "1000000.5",
     "price_change_percentage": {"m5": "0", "m15": "0.1", "m30": "0.1", "h1": "0.2", "h6": "-1", "h24": ")" +
                  r.change.toUtf8() + R"("},
     "transactions": {"m5": {"buys": 1, "sells": 0, "buyers": 1, "sellers": 0},
       "h24": {"buys": 80, "sells": 71, "buyers": 40, "sellers": 33}},
     "volume_usd": {"m5": "10", "m15": "20", "m30": "40", "h1": "100", "h6": "600", "h24": "2400.75"},
-    "reserve_in_usd": )" + quoted(r.reserve) + R"(},
+    "reserve_in_usd": )" +
+                 quoted(r.reserve) + R"(},
   "relationships": {
-    "base_token": {"data": {"id": "robinhood_)" + r.base.toUtf8() + R"(", "type": "token"}},
-    "quote_token": {"data": {"id": "robinhood_)" + r.quote.toUtf8() + R"(", "type": "token"}},
-    "dex": {"data": {"id": ")" + r.dex.toUtf8() + R"(", "type": "dex"}}}})";
+    "base_token": {"data": {"id": "robinhood_)" +
+                 r.base.toUtf8() + R"(", "type": "token"}},
+    "quote_token": {"data": {"id": "robinhood_)" +
+                 r.quote.toUtf8() + R"(", "type": "token"}},
+    "dex": {"data": {"id": ")" +
+                 r.dex.toUtf8() + R"(", "type": "dex"}}}})";
   return "{\"data\": [" + items.join(",\n") + "]}";
 }
 
@@ -57,8 +62,10 @@ inline QByteArray candlesReply(const QString& base, const QList<QList<double>>& 
     list << '[' + numbers.join(',') + ']';
   }
   return R"({"data": {"id": "bc786a99-7205-4c80-aaa1-b9634d97c926", "type": "ohlcv_request_response",
-  "attributes": {"ohlcv_list": [)" + list.join(",") + R"(]}},
- "meta": {"base": {"address": ")" + base.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": ")" + baseSymbol.toUtf8() +
+  "attributes": {"ohlcv_list": [)" +
+         list.join(",") + R"(]}},
+ "meta": {"base": {"address": ")" +
+         base.toUtf8() + R"(", "name": "Wrapped Ether", "symbol": ")" + baseSymbol.toUtf8() +
          R"(", "coingecko_coin_id": "weth"},
           "quote": {"address": "0x1111111111111111111111111111111111111111", "name": "USD Coin", "symbol": ")" +
          quoteSymbol.toUtf8() + R"(", "coingecko_coin_id": "usd-coin"}}})";

@@ -1,7 +1,6 @@
 // The chart reads both tokens of a candles reply, the call prices only the base address: the rest
 // of "meta" decides only for the reader that reads it.
 #include "model/market/PoolCandles.h"
-
 #include "platform/JsonReader.h"
 #include "support/QtPrinters.h"
 
@@ -57,7 +56,8 @@ TEST(PoolCandles, TheMetaKeysDecideOnlyForTheReaderThatReadsThem) {
 }
 
 TEST(PoolCandles, KeysNotReadStayEmpty) {
-  const QByteArray body = reply(R"({"base": {"address": "0xB1", "symbol": "MOON"}, "quote": {"address": "0xq1", "symbol": "WETH"}})");
+  const QByteArray body =
+      reply(R"({"base": {"address": "0xB1", "symbol": "MOON"}, "quote": {"address": "0xq1", "symbol": "WETH"}})");
   const PoolCandles both = PoolCandles::decode(body, Meta::bothTokens);
   EXPECT_EQ(both.base.address, QStringLiteral("0xB1"));
   EXPECT_EQ(both.base.symbol, QStringLiteral("MOON"));

@@ -1,7 +1,6 @@
 // One decoder serves readers that read different keys of the same pairs: each key decides only
 // under the reading that names it.
 #include "model/market/TokenPair.h"
-
 #include "platform/JsonReader.h"
 #include "support/QtPrinters.h"
 
@@ -45,7 +44,12 @@ bool decodes(const QByteArray& body, const Reading& reading) {
 
 TEST(TokenPair, EachKeyIsCheckedOnlyByTheReadingThatReadsIt) {
   const Reading none;
-  const Reading all{.pairAddress = true, .quoteToken = true, .symbols = Presence::required, .prices = true, .figures = true, .info = true};
+  const Reading all{.pairAddress = true,
+                    .quoteToken = true,
+                    .symbols = Presence::required,
+                    .prices = true,
+                    .figures = true,
+                    .info = true};
   const Reading pairAddress{.pairAddress = true};
   const Reading quoteToken{.quoteToken = true};
   const Reading optionalSymbols{.quoteToken = true, .symbols = Presence::optional};
@@ -69,13 +73,20 @@ TEST(TokenPair, EachKeyIsCheckedOnlyByTheReadingThatReadsIt) {
       {"no quote token, not read", pair({{"quoteToken", ""}}), none, true},
       {"no quote token", pair({{"quoteToken", ""}}), quoteToken, false},
       {"quote token without address", pair({{"quoteToken", R"({"symbol": "WETH"})"}}), quoteToken, false},
-      {"quote token without symbol, symbols not read", pair({{"quoteToken", R"({"address": "0xq1"})"}}), quoteToken, true},
-      {"quote token without symbol, symbols optional", pair({{"quoteToken", R"({"address": "0xq1"})"}}), optionalSymbols, true},
-      {"quote token without symbol, symbols required", pair({{"quoteToken", R"({"address": "0xq1"})"}}), requiredSymbols, false},
-      {"base symbol null, optional", pair({{"baseToken", R"({"address": "0xB1", "symbol": null})"}}), optionalSymbols, true},
-      {"base symbol null, required", pair({{"baseToken", R"({"address": "0xB1", "symbol": null})"}}), requiredSymbols, false},
-      {"base symbol a number, not read", pair({{"baseToken", R"({"address": "0xB1", "symbol": 5})"}}), quoteToken, true},
-      {"base symbol a number, optional", pair({{"baseToken", R"({"address": "0xB1", "symbol": 5})"}}), optionalSymbols, false},
+      {"quote token without symbol, symbols not read", pair({{"quoteToken", R"({"address": "0xq1"})"}}), quoteToken,
+       true},
+      {"quote token without symbol, symbols optional", pair({{"quoteToken", R"({"address": "0xq1"})"}}),
+       optionalSymbols, true},
+      {"quote token without symbol, symbols required", pair({{"quoteToken", R"({"address": "0xq1"})"}}),
+       requiredSymbols, false},
+      {"base symbol null, optional", pair({{"baseToken", R"({"address": "0xB1", "symbol": null})"}}), optionalSymbols,
+       true},
+      {"base symbol null, required", pair({{"baseToken", R"({"address": "0xB1", "symbol": null})"}}), requiredSymbols,
+       false},
+      {"base symbol a number, not read", pair({{"baseToken", R"({"address": "0xB1", "symbol": 5})"}}), quoteToken,
+       true},
+      {"base symbol a number, optional", pair({{"baseToken", R"({"address": "0xB1", "symbol": 5})"}}), optionalSymbols,
+       false},
       {"price a number, not read", pair({{"priceUsd", "0.5"}}), none, true},
       {"price a number", pair({{"priceUsd", "0.5"}}), prices, false},
       {"liquidity usd as text", pair({{"liquidity", R"({"usd": "1500"})"}}), prices, false},
@@ -104,8 +115,12 @@ TEST(TokenPair, EachKeyIsCheckedOnlyByTheReadingThatReadsIt) {
 }
 
 TEST(TokenPair, KeysNotReadStayEmpty) {
-  const QList<TokenPair> all = TokenPair::decodeList(
-      pair(), {.pairAddress = true, .quoteToken = true, .symbols = Presence::required, .prices = true, .figures = true, .info = true});
+  const QList<TokenPair> all = TokenPair::decodeList(pair(), {.pairAddress = true,
+                                                              .quoteToken = true,
+                                                              .symbols = Presence::required,
+                                                              .prices = true,
+                                                              .figures = true,
+                                                              .info = true});
   ASSERT_EQ(all.size(), 1);
   const TokenPair& p = all[0];
   EXPECT_EQ(p.chainId, QStringLiteral("robinhood"));
@@ -139,10 +154,14 @@ TEST(TokenPair, APlusSignCountsOnlyWhereTheReaderTakesIt) {
     std::optional<double> minusOnly, either;
   };
   const Case cases[] = {
-      {"+3.5", std::nullopt, 3.5},     {"-2", -2, -2},
-      {"12", 12, 12},                  {"+-1", std::nullopt, std::nullopt},
-      {"++1", std::nullopt, std::nullopt}, {"+", std::nullopt, std::nullopt},
-      {" +1", std::nullopt, std::nullopt}, {"+inf", std::nullopt, std::nullopt},
+      {"+3.5", std::nullopt, 3.5},
+      {"-2", -2, -2},
+      {"12", 12, 12},
+      {"+-1", std::nullopt, std::nullopt},
+      {"++1", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {" +1", std::nullopt, std::nullopt},
+      {"+inf", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     TokenPair p;

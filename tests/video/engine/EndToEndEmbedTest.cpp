@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
 #include <unistd.h>
 
 extern "C" WebView* veltraxMakeWebView(const WebView::Settings& settings);
@@ -68,7 +69,8 @@ QList<pid_t> renderers() {
     if (!status.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
     for (const QByteArray& line : status.readAll().split('\n'))
       if (line.startsWith("PPid:")) parents[pid] = line.mid(5).trimmed().toInt();
-    if (cmdline.readAll().contains("QtWebEngineProcess\0--type=zygote") && parents.value(pid) == ::getpid()) zygotes << pid;
+    if (cmdline.readAll().contains("QtWebEngineProcess\0--type=zygote") && parents.value(pid) == ::getpid())
+      zygotes << pid;
   }
   QList<pid_t> out;
   for (auto it = parents.cbegin(); it != parents.cend(); ++it)
@@ -108,7 +110,8 @@ void playOnDisplay(const QString& log) {
   QWidget* page = movie.webView()->widget();
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->focusProxy() != nullptr; }, 5000));
   QTest::mouseClick(page->focusProxy(), Qt::LeftButton, {}, QPoint(200, 150));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !served(log, "/report?playing").isEmpty(); }, 15000)) << "the clip never played";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !served(log, "/report?playing").isEmpty(); }, 15000))
+      << "the clip never played";
 
   // A click on the watch link leaves the player where it is and opens the link outside.
   QTest::mouseClick(page->focusProxy(), Qt::LeftButton, {}, QPoint(60, 20));
@@ -180,16 +183,19 @@ TEST(EndToEndEmbed, TheEmbedPageOnTheRealEngine) {
       "  location = /clip.webm { default_type video/webm; }\n"
       "  location /inner { default_type text/html; return 200 \"<p>inner</p>\"; }\n"
       "  location /report { return 204; }\n");
-  ASSERT_TRUE(nginx.start(dir.filePath("web"), port, locations, QStringLiteral("$status \"$request_uri\" \"$http_referer\"")));
+  ASSERT_TRUE(
+      nginx.start(dir.filePath("web"), port, locations, QStringLiteral("$status \"$request_uri\" \"$http_referer\"")));
 
   XvfbServer server;
   ASSERT_TRUE(server.start(QSize(1024, 768)));
   const QString map = QStringLiteral("127.0.0.1:%1").arg(port);
   // A resolver rule holds spaces: the engine reads the quoted value as one flag.
-  const QString flags = QStringLiteral("--host-resolver-rules=\"MAP www.youtube-nocookie.com:443 %1, MAP frames.test:443 %1, "
-                                       "MAP frames.test:80 %1\" --ignore-certificate-errors-spki-list=%2")
+  const QString flags = QStringLiteral(
+                            "--host-resolver-rules=\"MAP www.youtube-nocookie.com:443 %1, MAP frames.test:443 %1, "
+                            "MAP frames.test:80 %1\" --ignore-certificate-errors-spki-list=%2")
                             .arg(map, *spki);
-  QList<std::pair<QString, QString>> env{{logVariable, dir.filePath("web/access.log")}, {"QTWEBENGINE_CHROMIUM_FLAGS", flags}};
+  QList<std::pair<QString, QString>> env{{logVariable, dir.filePath("web/access.log")},
+                                         {"QTWEBENGINE_CHROMIUM_FLAGS", flags}};
   // The engine's sandbox refuses to run as root; outside tests it stays on.
   if (::getuid() == 0) env.append(std::pair<QString, QString>("QTWEBENGINE_DISABLE_SANDBOX", "1"));
   EXPECT_EQ(runOnDisplay(server.name, "EndToEndEmbed.TheEmbedPageOnTheRealEngine", env, 120s), 0);

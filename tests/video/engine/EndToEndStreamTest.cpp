@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+
 #include <unistd.h>
 
 extern "C" WebView* veltraxMakeWebView(const WebView::Settings& settings);
@@ -60,13 +61,14 @@ struct Page {
   std::vector<WebView*> views;
 
   explicit Page(MovieService service) {
-    session = std::make_unique<CinemaSession>(service, std::make_shared<CinemaStore>(), QSize(448, 252),
-                                              [this](const WebView::Settings& s) {
-                                                auto view = WebView::make(s, &veltraxMakeWebView);
-                                                views.push_back(view.get());
-                                                return view;
-                                              },
-                                              clock);
+    session = std::make_unique<CinemaSession>(
+        service, std::make_shared<CinemaStore>(), QSize(448, 252),
+        [this](const WebView::Settings& s) {
+          auto view = WebView::make(s, &veltraxMakeWebView);
+          views.push_back(view.get());
+          return view;
+        },
+        clock);
     window.resize(448, 252);
     session->page()->widget()->setParent(&window);
     session->page()->widget()->setGeometry(0, 0, 448, 252);
@@ -97,8 +99,11 @@ struct Page {
   }
   // The clip's metadata is in.
   bool ready() {
-    return QTest::qWaitFor([&] { return run("document.querySelector('video') ? document.querySelector('video').readyState : -1").toInt() >= 1; },
-                           10000);
+    return QTest::qWaitFor(
+        [&] {
+          return run("document.querySelector('video') ? document.querySelector('video').readyState : -1").toInt() >= 1;
+        },
+        10000);
   }
 };
 
@@ -120,9 +125,10 @@ void onDisplay(const QString& log, const QString& home) {
     p.run("document.querySelector('video').style.cssText = 'position:absolute;left:0;top:0;width:100vw;height:100vh'");
     ASSERT_TRUE(p.poll());
     // A visible dialog that does not hold the video blocks the transport.
-    p.run("const d = document.createElement('div'); d.id = 'dialog'; d.setAttribute('role', 'dialog');"
-          "d.style.cssText = 'position:fixed;left:10px;top:10px;width:100px;height:50px;background:#fff';"
-          "document.body.appendChild(d); 1");
+    p.run(
+        "const d = document.createElement('div'); d.id = 'dialog'; d.setAttribute('role', 'dialog');"
+        "d.style.cssText = 'position:fixed;left:10px;top:10px;width:100px;height:50px;background:#fff';"
+        "document.body.appendChild(d); 1");
     EXPECT_FALSE(p.poll());
     p.run("document.getElementById('dialog').remove(); 1");
     ASSERT_TRUE(p.poll());
@@ -131,7 +137,8 @@ void onDisplay(const QString& log, const QString& home) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.transport().reading(); }, 5000));
     ASSERT_TRUE(p.transport().state.get());
     EXPECT_FALSE(p.transport().state.get()->paused) << "play() was refused";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.run("document.querySelector('video').currentTime").toDouble() > 0.5; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return p.run("document.querySelector('video').currentTime").toDouble() > 0.5; }, 5000));
     // "forward" clamps to the end of the 3 s clip, "rewind" to its start.
     p.transport().command(CinemaTransport::Action::forward);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.transport().reading(); }, 5000));
@@ -173,7 +180,8 @@ void onDisplay(const QString& log, const QString& home) {
     // On the Apple TV host a video only in a player's shadow root is found; on Netflix's not.
     Page p(MovieService::apple);
     ASSERT_TRUE(p.open("https://tv.apple.com/us/movie/shadow/umc.cmc.sample"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.poll().has_value(); }, 10000)) << "the shadow root's video was not found";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.poll().has_value(); }, 10000))
+        << "the shadow root's video was not found";
     Page n(MovieService::netflix);
     ASSERT_TRUE(n.open("https://www.netflix.com/watch/2"));
     QTest::qWait(1500);
@@ -232,7 +240,8 @@ TEST(EndToEndStream, WatchPagesOnTheRealEngine) {
       "  location /watch/ { default_type text/html; add_header Cache-Control no-store; }\n"
       "  location /us/ { default_type text/html; }\n"
       "  location = /clip.webm { default_type video/webm; }\n"
-      "  location = /popup { default_type text/html; return 200 \"<p>sign in</p><script>setTimeout(() => window.close(), 500)</script>\"; }\n"
+      "  location = /popup { default_type text/html; return 200 \"<p>sign in</p><script>setTimeout(() => "
+      "window.close(), 500)</script>\"; }\n"
       "  location = /file.bin { default_type application/octet-stream; return 200 \"file\"; }\n"
       "  location = /data.bin { default_type application/octet-stream; return 200 \"data\"; }\n"
       "  location / { return 200 \"<p>other</p>\"; }\n");
@@ -242,7 +251,8 @@ TEST(EndToEndStream, WatchPagesOnTheRealEngine) {
   ASSERT_TRUE(server.start(QSize(1024, 768)));
   const QString map = QStringLiteral("127.0.0.1:%1").arg(port);
   QStringList rules;
-  for (const QString& h : hosts) rules << QStringLiteral("MAP %1:443 %2").arg(h, map) << QStringLiteral("MAP %1:80 %2").arg(h, map);
+  for (const QString& h : hosts)
+    rules << QStringLiteral("MAP %1:443 %2").arg(h, map) << QStringLiteral("MAP %1:80 %2").arg(h, map);
   const QString flags = QStringLiteral("--host-resolver-rules=\"%1\" --ignore-certificate-errors-spki-list=%2")
                             .arg(rules.join(QStringLiteral(", ")), *spki);
   QList<std::pair<QString, QString>> env{{logVariable, dir.filePath("web/access.log")},
