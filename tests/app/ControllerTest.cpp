@@ -35,6 +35,14 @@
 
 namespace {
 
+// Whether a widget of type T stands under `root`. findChild would take any widget for a type that
+// declares no meta-object of its own.
+template <class T>
+bool holdsA(const QWidget& root) {
+  const QList<QWidget*> all = root.findChildren<QWidget*>();
+  return std::any_of(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; });
+}
+
 RunningApplication app(qint64 pid, const QString& path) {
   RunningApplication a;
   a.pid = pid;
@@ -444,13 +452,8 @@ TEST(Controller, PreferencesAskTheScreenCaptureAndQuit) {
   deck.refresh();
   QWidget* page = deck.pageView(Page::settings);
   ASSERT_NE(page, nullptr);
-  // Neither declares its own meta-object, so findChild would take any widget for them.
-  const auto holds = [page]<class T>(T*) {
-    const QList<QWidget*> all = page->findChildren<QWidget*>();
-    return std::any_of(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; });
-  };
-  EXPECT_TRUE(holds(static_cast<HoverPreferences*>(nullptr)));
-  EXPECT_TRUE(holds(static_cast<AccessHelp*>(nullptr)));
+  EXPECT_TRUE(holdsA<HoverPreferences>(*page));
+  EXPECT_TRUE(holdsA<AccessHelp>(*page));
   m.app.quit();
   EXPECT_EQ(l.quits, 1);
 }
