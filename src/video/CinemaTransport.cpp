@@ -14,6 +14,8 @@
 namespace {
 
 constexpr Seconds pollInterval{0.65};
+constexpr Seconds activationWait{0.05};
+constexpr int activationTries = 20;
 
 // A number of the engine's reply: JavaScript numbers come as doubles or integers.
 std::optional<double> number(const QVariant& v) {
@@ -74,6 +76,7 @@ CinemaTransport::CinemaTransport(Clock& c) : clock(c) {}
 
 CinemaTransport::~CinemaTransport() {
   timer.cancel();
+  retry.cancel();
 }
 
 void CinemaTransport::attach(WebView* page) {
@@ -90,6 +93,7 @@ void CinemaTransport::attach(WebView* page) {
 void CinemaTransport::detach() {
   timer.cancel();
   timer = {};
+  retry.cancel();
   attached = nullptr;
   clear();
   pending = false;
@@ -107,10 +111,30 @@ void CinemaTransport::command(Action action) {
   if (action == Action::status && pending) return;
   const qint64 call = ++revision;
   pending = true;
+  retry.cancel();
   if (action != Action::status) page->activate();
+  send(action, call, 0);
+}
+
+void CinemaTransport::send(Action action, qint64 call, int tries) {
+  WebView* page = attached;
   QPointer<CinemaTransport> weak(this);
-  page->runScript(source(action, focused.get()), [weak, page, call](const QVariant& reply) {
+  page->runScript(source(action, focused.get()), [weak, page, action, call, tries](const QVariant& reply) {
     if (!weak || weak->attached != page || weak->revision != call) return;
+    // The key reaches the page on its own channel and may come after the script; the press is
+    // tried again for a while rather than refused.
+    if (reply.typeId() == QMetaType::QString && reply.toString() == u"inactive") {
+      if (tries < activationTries) {
+        page->activate();
+        weak->retry = weak->clock.after(activationWait, [weak, action, call, tries] {
+          if (weak && weak->attached && weak->revision == call) weak->send(action, call, tries + 1);
+        });
+      } else {
+        // Never activated: the video stays as the last poll saw it.
+        weak->pending = false;
+      }
+      return;
+    }
     weak->pending = false;
     const std::optional<State> next = State::read(reply);
     if (next == weak->state.get()) return;
@@ -217,6 +241,11 @@ if (focus && !stage && typeof video.showPopover === "function" && !video.closest
 
 if (action === "toggle") {
   if (video.paused) {
+    if (navigator.userActivation && !navigator.userActivation.isActive) {
+      // A page that has never had the focus has no frame for keys, and drops the key.
+      window.focus();
+      return "inactive";
+    }
     const started = video.play();
     if (started) started.catch(() => {});
   } else {

@@ -7,7 +7,8 @@
 // The engine runs scripts synchronously and passes them no arguments: the action, the focus flag
 // and the player hosts go in as JSON literals of a call around the fixed text, the only splice.
 // A page's `play()` needs the viewer's activation, so a button press first sends the page a key
-// no site binds; polls never do.
+// no site binds; polls never do. A play that finds no activation yet replies "inactive": the key
+// goes again and the press follows 50 ms later, for up to a second.
 
 #include "platform/Clock.h"
 #include "platform/Observable.h"
@@ -63,10 +64,12 @@ public:
 
 private:
   void clear();
+  void send(Action action, qint64 call, int tries);
 
   Clock& clock;
   WebView* attached = nullptr;
   TimerHandle timer;
+  TimerHandle retry;
   bool pending = false;
   qint64 revision = 0;
 };

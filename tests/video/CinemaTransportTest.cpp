@@ -105,6 +105,40 @@ TEST(CinemaTransport, PollsWhileAttachedAndNeverOverlapsAPoll) {
   EXPECT_EQ(p.clock.pending(), 0u);
 }
 
+TEST(CinemaTransport, APlayBeforeTheActivationArrivesIsSentAgain) {
+  Page p;
+  p.transport.attach(&p.web);
+  p.web.reply(reply({1, 4, 0, 0, 1, 1}));
+  p.transport.command(CinemaTransport::Action::toggle);
+  p.web.reply(QStringLiteral("inactive"));
+  EXPECT_TRUE(p.transport.reading());
+  EXPECT_TRUE(p.transport.state.get()->paused);
+  // Polls wait for it; the key goes again at once and the next try 50 ms later.
+  p.clock.advance(Seconds(0.049));
+  EXPECT_TRUE(p.web.scripts.empty());
+  p.clock.advance(Seconds(0.001));
+  ASSERT_EQ(p.web.scripts.size(), 1u);
+  EXPECT_EQ(p.lastAction(), "toggle");
+  EXPECT_EQ(p.web.activations, 2);
+  p.web.reply(reply({0, 4, 0, 0, 1, 1}));
+  EXPECT_FALSE(p.transport.reading());
+  EXPECT_FALSE(p.transport.state.get()->paused);
+
+  // A page never activated gives up after a second and keeps the last state; so does a detach.
+  p.transport.command(CinemaTransport::Action::toggle);
+  for (int i = 0; i <= 20; ++i) {
+    ASSERT_EQ(p.web.scripts.size(), 1u) << i;
+    p.web.reply(QStringLiteral("inactive"));
+    p.clock.advance(Seconds(0.05));
+  }
+  EXPECT_FALSE(p.transport.reading());
+  EXPECT_FALSE(p.transport.state.get()->paused);
+  p.transport.command(CinemaTransport::Action::toggle);
+  p.web.reply(QStringLiteral("inactive"));
+  p.transport.detach();
+  EXPECT_EQ(p.clock.pending(), 0u);
+}
+
 TEST(CinemaTransport, AReplyFromBeforeAnAttachIsVoid) {
   Page p;
   p.transport.attach(&p.web);
