@@ -78,9 +78,10 @@ QString dateText(Date date, DateStyle style, const QString& locale) {
 
 QString dateText(double seconds, DateStyle style, const QString& locale) {
   if (style == DateStyle::shortTime) return written(formatter({}, false, locale), seconds);
-  const icu::UnicodeString skeleton = style == DateStyle::numeric       ? u"yMd"
-                                      : style == DateStyle::abbreviated ? u"yMMMd"
-                                                                        : u"yMdjmm";
+  const icu::UnicodeString skeleton = style == DateStyle::numeric           ? u"yMd"
+                                      : style == DateStyle::abbreviated     ? u"yMMMd"
+                                      : style == DateStyle::abbreviatedTime ? u"yMMMdjm"
+                                                                            : u"yMdjmm";
   return written(formatter(skeleton, true, locale), seconds);
 }
 

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// `numericTime` adds the locale's short time ("5/1/2024, 3:07 PM"); `shortTime` is that time
-// alone ("3:07 PM").
-enum class DateStyle { numeric, abbreviated, numericTime, shortTime };
+// `numericTime` adds the locale's short time ("5/1/2024, 3:07 PM"), `abbreviatedTime` adds it to
+// the abbreviated date ("May 1, 2024, 3:07 PM"); `shortTime` is that time alone ("3:07 PM").
+enum class DateStyle { numeric, abbreviated, numericTime, abbreviatedTime, shortTime };
 
 QString dateText(Date date, DateStyle style, const QString& locale);
 // The same for a time in seconds since 1970, which may lie past the years a Date holds.

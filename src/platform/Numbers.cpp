@@ -53,6 +53,11 @@ QString formatFixed(double value, int decimals) {
   return toChars(value, std::chars_format::fixed, std::clamp(decimals, 0, 1100));
 }
 
+QString signedPercent(double value, int decimals) {
+  const QString digits = formatFixed(value, decimals);
+  return (digits.startsWith(u'-') ? digits : u'+' + digits) + u'%';
+}
+
 QString formatGeneral(double value, int significant) {
   return toChars(value, std::chars_format::general, std::clamp(significant, 1, 1100));
 }

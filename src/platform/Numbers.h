@@ -10,6 +10,9 @@
 
 // C's "%.Nf" in the C locale. A negative count of decimals counts as 0.
 QString formatFixed(double value, int decimals);
+// A change as C's "%+.Nf%%" in the C locale: the sign is the digits' own ("+1.50%", "-95.10%", and
+// "-0.00%" for a loss that rounds to nothing, as C writes it), an ASCII hyphen in every locale.
+QString signedPercent(double value, int decimals);
 // C's "%.Ng" in the C locale. A count of significant digits below 1 counts as 1, as in C.
 QString formatGeneral(double value, int significant);
 

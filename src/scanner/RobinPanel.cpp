@@ -12,11 +12,6 @@ namespace RobinPanel {
 
 namespace {
 
-QString signedPercent(double value) {
-  const QString digits = formatFixed(value, 1);
-  return (digits.startsWith(u'-') ? digits : u'+' + digits) + u'%';
-}
-
 QString count(qint64 n) {
   return QString::number(n);
 }
@@ -31,7 +26,7 @@ Chip chip(RobinFilter filter, RobinFilter current, QString title, QString value,
 
 Delta delta(std::optional<double> value) {
   if (!value) return {QStringLiteral("—"), Tint::fade};
-  return {signedPercent(*value), *value > 0 ? Tint::mint : *value < 0 ? Tint::pink : Tint::fade};
+  return {signedPercent(*value, 1), *value > 0 ? Tint::mint : *value < 0 ? Tint::pink : Tint::fade};
 }
 
 Control control(bool robinEnabled) {
@@ -53,7 +48,7 @@ Header header(const RobinRecord& record, bool explanation, const QString& locale
     out.figures = {
         {graded, count(m->calls), Tint::white},
         {early, count(m->early_calls), Tint::mint},
-        {::tr(QStringLiteral("Median 1h")), median ? signedPercent(*median) : QStringLiteral("—"), medianTint}};
+        {::tr(QStringLiteral("Median 1h")), median ? signedPercent(*median, 1) : QStringLiteral("—"), medianTint}};
     out.bar = double(m->early_calls) / double(m->calls);
     out.subtitle =
         early + QStringLiteral("  ") + formatFixed(double(m->early_calls) * 100.0 / double(m->calls), 1) + u'%';

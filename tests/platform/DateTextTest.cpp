@@ -39,6 +39,22 @@ TEST(DateText, SkeletonsAndTheShortTimeFollowTheLocale) {
   EXPECT_EQ(dateText(lastDay, DateStyle::shortTime, "en_US"), QString::fromUtf8("3:07\u202FPM"));
   EXPECT_EQ(dateText(lastDay, DateStyle::shortTime, "de_DE"), "15:07");
   EXPECT_EQ(dateText(lastDay, DateStyle::abbreviated, "en_US"), "Dec 31, 2026");
+  // ICU 72's own data, pinned: a newer ICU that moves a space or a mark shows up here.
+  const struct {
+    const char* locale;
+    QString time, dateTime;
+  } pinned[] = {
+      {"en_US", QStringLiteral("3:07\u202FPM"), QStringLiteral("Dec 31, 2026, 3:07\u202FPM")},
+      {"de_DE", "15:07", "31. Dez. 2026, 15:07"},
+      {"ar_EG", QStringLiteral("\u0663:\u0660\u0667 \u0645"),
+       QStringLiteral("\u0663\u0661 \u062F\u064A\u0633\u0645\u0628\u0631 \u0662\u0660\u0662\u0666\u060C "
+                      "\u0663:\u0660\u0667 \u0645")},
+      {"ja_JP", "15:07", QStringLiteral("2026\u5E7412\u670831\u65E5 15:07")},
+  };
+  for (const auto& k : pinned) {
+    EXPECT_EQ(dateText(lastDay, DateStyle::shortTime, k.locale), k.time) << k.locale;
+    EXPECT_EQ(dateText(lastDay, DateStyle::abbreviatedTime, k.locale), k.dateTime) << k.locale;
+  }
 }
 
 TEST(DateText, WeekdaysRunFromSundayAndTheWeekStartsWhereTheLocaleSays) {

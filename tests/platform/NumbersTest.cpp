@@ -24,9 +24,9 @@ private:
   std::string previous;
 };
 
-QString cFormat(const char* conversion, int precision, double value) {
+QString cFormat(const char* conversion, int precision, double value, const char* flags = "") {
   char buffer[512];
-  const std::string format = std::string("%.") + std::to_string(precision) + conversion;
+  const std::string format = std::string("%") + flags + "." + std::to_string(precision) + conversion;
   std::snprintf(buffer, sizeof buffer, format.c_str(), value);
   return QString::fromLatin1(buffer);
 }
@@ -42,7 +42,10 @@ const double kValues[] = {
 
 void expectAgreementWithC() {
   for (double v : kValues) {
-    for (int decimals : {0, 1, 2, 5}) EXPECT_EQ(formatFixed(v, decimals), cFormat("f", decimals, v)) << v;
+    for (int decimals : {0, 1, 2, 5}) {
+      EXPECT_EQ(formatFixed(v, decimals), cFormat("f", decimals, v)) << v;
+      EXPECT_EQ(signedPercent(v, decimals), cFormat("f%%", decimals, v, "+")) << v;
+    }
     for (int significant : {1, 3, 5, 17}) EXPECT_EQ(formatGeneral(v, significant), cFormat("g", significant, v)) << v;
   }
 }
@@ -56,6 +59,8 @@ TEST(Numbers, FixedAndGeneralFormatsEqualCPrintfInTheCLocale) {
   EXPECT_EQ(formatGeneral(1234567.0, 5), "1.2346e+06");
   EXPECT_EQ(formatGeneral(2.5, 0), "2");  // C reads a precision of 0 as 1
   EXPECT_EQ(formatFixed(2.5, -3), "2");
+  EXPECT_EQ(signedPercent(-95.1, 2), "-95.10%");
+  EXPECT_EQ(signedPercent(0, 1), "+0.0%");
 }
 
 TEST(Numbers, FixedFormatsIgnoreAGermanCLocale) {
