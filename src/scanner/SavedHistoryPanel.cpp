@@ -36,16 +36,6 @@ QString postsTitle() {
 
 }  // namespace
 
-Evidence evidence(const XResult::Post& post, bool deleted, const QString& locale) {
-  QStringList caption;
-  if (post.repost()) caption.append(QStringLiteral("↻ RT"));
-  if (post.adTag()) caption.append(QStringLiteral("#ad"));
-  caption.append(date(post.postedAt, locale));
-  caption.append(u'#' + post.id);
-  return {post.id, caption.join(QStringLiteral("  ")), deleted,
-          post.text ? *post.text : ::tr(QStringLiteral("Unavailable"))};
-}
-
 Addresses addressResults(const QList<PostAddress>& hits) {
   Addresses out;
   out.headline = ::tr(QStringLiteral("Post addresses")) + QStringLiteral(" · EVM · ") + QString::number(hits.size());
@@ -144,14 +134,14 @@ Detail savedDetail(const SavedXHistory& h, XReport selected, bool edgePosts, con
         out.empty = none;
         break;
       }
-      for (const XResult::Post& post : h.deleted) out.cards.append(evidence(post, true, locale));
+      for (const XResult::Post& post : h.deleted) out.cards.append(PostEvidence::of(post, true, locale));
       break;
     case XReport::addresses:
       if (h.posts.isEmpty()) out.empty = none;
       out.postsSegment = postsTitle() + kDot + QString::number(h.posts.size());
       out.addressesSegment = QStringLiteral("0x · ") + QString::number(h.hits.size());
       if (edgePosts)
-        for (const XResult::Post& post : h.posts) out.cards.append(evidence(post, false, locale));
+        for (const XResult::Post& post : h.posts) out.cards.append(PostEvidence::of(post, false, locale));
       else
         out.addresses = addressResults(h.hits);
       break;
@@ -180,11 +170,11 @@ Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, 
   out.address = mention.address();
   if (mention.postId && posts) {
     if (const auto it = posts->constFind(*mention.postId); it != posts->constEnd())
-      out.post = evidence(history.posts[*it], false, locale);
+      out.post = PostEvidence::of(history.posts[*it], false, locale);
   } else if (mention.postId) {
     for (const XResult::Post& post : history.posts)
       if (post.id == *mention.postId) {
-        out.post = evidence(post, false, locale);
+        out.post = PostEvidence::of(post, false, locale);
         break;
       }
   }

@@ -2,7 +2,7 @@
 // What the saved-history pieces of the scanner page show and what their controls do, as plain
 // values and functions: the panel with its state rows, summary card, overview and request rows;
 // the detail of the selected report; one token row; and the saved posts preview. The pieces of
-// the scanner page they borrow (a post's card, a date, the address section) are here in their
+// the scanner page they borrow (a date, the address section) are here in their
 // least form. SavedHistoryView lays these out; the tests call them directly.
 //
 // Outside data (names, handles, symbols, post texts, addresses) stays as received; the views show
@@ -11,6 +11,7 @@
 #include "model/XReport.h"
 #include "model/XResult.h"
 #include "scanner/PostAddress.h"
+#include "scanner/PostEvidence.h"
 #include "scanner/SavedXHistory.h"
 
 #include <QHash>
@@ -23,16 +24,6 @@
 class ScannerModel;
 
 namespace SavedHistoryPanel {
-
-// A post's card: its caption line and its text ("Unavailable" without one).
-struct Evidence {
-  QString id;
-  QString caption;  // "↻ RT", "#ad", the date and "#" and the id
-  bool deleted;     // a trash mark before the caption
-  QString text;
-  bool operator==(const Evidence&) const = default;
-};
-Evidence evidence(const XResult::Post& post, bool deleted, const QString& locale);
 
 // The address section: "Post addresses · EVM · N", then "No matches" or a card per address.
 struct Addresses {
@@ -102,7 +93,7 @@ struct Detail {
   };
   QList<Name> names;
   // Deleted posts, or the posts of the posts report while `posts` is chosen.
-  QList<Evidence> cards;
+  QList<PostEvidence> cards;
   // The posts report's picker and, while addresses are chosen, their section.
   std::optional<QString> postsSegment, addressesSegment;
   bool posts;
@@ -113,9 +104,9 @@ Detail savedDetail(const SavedXHistory& history, XReport selected, bool edgePost
 struct Token {
   QString symbol;  // "$" and the upper-cased symbol, or "$—"
   QString date;
-  std::optional<QString> dex;      // the address "DEX →" opens, only on Robinhood Chain
-  std::optional<QString> address;  // as received
-  std::optional<Evidence> post;    // the saved post it came from
+  std::optional<QString> dex;        // the address "DEX →" opens, only on Robinhood Chain
+  std::optional<QString> address;    // as received
+  std::optional<PostEvidence> post;  // the saved post it came from
 };
 // `posts`, when given, is `postsByID(history)`: a long list of rows finds each post at once.
 Token savedToken(const XResult::Mention& mention, const SavedXHistory& history, const QString& locale,

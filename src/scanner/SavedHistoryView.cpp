@@ -46,24 +46,9 @@ QLabel* mono(const QString& t, QWidget* parent) {
   return selectable(label);
 }
 
-// One post's card.
-QWidget* evidenceCard(const H::Evidence& e, QWidget* parent) {
-  auto* card = new CurveBox(tile(), parent);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(10, 10, 10, 10);
-  column->setSpacing(4);
-  auto* line = ScannerWidgets::row(nullptr, 5);
-  if (e.deleted) line->addWidget(symbol(QStringLiteral("trash"), captionSize, fade(), card));
-  line->addWidget(text(e.caption, pixels(captionSize), fade(), false, card));
-  line->addStretch(1);
-  column->addLayout(line);
-  column->addWidget(selectable(text(e.text, pixels(13), paper(), true, card)));
-  return card;
-}
-
-QWidget* evidenceList(QList<H::Evidence> cards, QWidget* parent) {
+QWidget* evidenceList(QList<PostEvidence> cards, QWidget* parent) {
   return new LazyColumn(
-      cards.size(), 10, [cards](qsizetype i, QWidget* p) { return evidenceCard(cards[i], p); }, parent);
+      cards.size(), 10, [cards](qsizetype i, QWidget* p) { return ScannerWidgets::evidence(cards[i], p); }, parent);
 }
 
 QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* parent) {
@@ -80,7 +65,7 @@ QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* p
         auto [card, inner] = stack(p, 8);
         inner->addWidget(mono(cards[i].address, card));
         for (const XResult::Post& post : cards[i].sources)
-          inner->addWidget(evidenceCard(H::evidence(post, false, locale), card));
+          inner->addWidget(ScannerWidgets::evidence(PostEvidence::of(post, false, locale), card));
         return card;
       },
       box));
@@ -205,7 +190,7 @@ QWidget* SavedHistoryView::panel() {
               }
               tokenColumn->addLayout(line);
               if (t.address) tokenColumn->addWidget(mono(*t.address, tokenBox));
-              if (t.post) tokenColumn->addWidget(evidenceCard(*t.post, tokenBox));
+              if (t.post) tokenColumn->addWidget(ScannerWidgets::evidence(*t.post, tokenBox));
               return tokenBox;
             },
             card));

@@ -1,11 +1,14 @@
 #include "scanner/ScannerWidgets.h"
 
 #include "platform/Observable.h"
+#include "platform/Translation.h"
+#include "scanner/PostEvidence.h"
 #include "ui/Controls.h"
 #include "ui/FocusMark.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -13,8 +16,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -37,9 +43,65 @@ protected:
   }
 };
 
+// Read-only text whose height follows its width; a label cannot wrap inside a word.
+class BodyText final : public QTextEdit {
+public:
+  explicit BodyText(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setViewportMargins(0, 0, 0, 0);
+    document()->setDocumentMargin(0);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    QTextDocument* d = document()->clone();
+    d->setTextWidth(width);
+    const int h = int(std::ceil(d->size().height()));
+    delete d;
+    return h;
+  }
+  QSize sizeHint() const override {
+    const int w = width() > 0 ? width() : 200;
+    return QSize(w, heightForWidth(w));
+  }
+  QSize minimumSizeHint() const override { return QSize(0, width() > 0 ? heightForWidth(width()) : 0); }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QTextEdit::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+  }
+  // The page scrolls, not the text.
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
 
 namespace ScannerWidgets {
+
+QWidget* body(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
+  auto* edit = new BodyText(parent);
+  edit->setFont(font);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Text, color);
+  palette.setColor(QPalette::Base, Qt::transparent);
+  edit->setPalette(palette);
+  edit->setPlainText(value);
+  edit->setAccessibleName(value.left(200));
+  return edit;
+}
 
 QFont pixels(double size, QFont::Weight weight) {
   return uiFont(size, weight);
@@ -62,6 +124,33 @@ QLabel* text(const QString& value, const QFont& font, const QColor& color, bool 
   // A word longer than the row (an address, a link) must not widen the page: it is cut instead.
   if (wrap) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
+}
+
+QWidget* evidence(const PostEvidence& e, QWidget* parent) {
+  auto* card = new CurveBox(tile(), parent);
+  QVBoxLayout* layout = column(card, 4);
+  layout->setContentsMargins(10, 10, 10, 10);
+  QHBoxLayout* line = row();
+  const QFont small = caption();
+  if (e.deleted) line->addWidget(symbol(QStringLiteral("trash"), 11, orange(), card));
+  if (e.repost) line->addWidget(text(::tr(QStringLiteral("↻ RT")), small, fade(), false, card));
+  if (e.adTag) line->addWidget(text(::tr(QStringLiteral("#ad")), small, orange(), false, card));
+  line->addWidget(text(e.date, small, fade(), false, card));
+  // A long ID is cut at the card's edge, not wrapped.
+  auto* number = new ClampedText(1, card);
+  number->setFont(small);
+  QPalette palette = number->palette();
+  palette.setColor(QPalette::WindowText, fade());
+  number->setPalette(palette);
+  number->setText(e.number);
+  number->setAccessibleName(e.number);
+  QSizePolicy policy = number->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  number->setSizePolicy(policy);
+  line->addWidget(number, 1);
+  layout->addLayout(line);
+  layout->addWidget(body(e.text, pixels(13), paper(), card));
+  return card;
 }
 
 QLabel* picture(QWidget* parent) {

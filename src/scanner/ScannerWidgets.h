@@ -6,6 +6,8 @@
 
 #include "ui/PanelButton.h"
 
+struct PostEvidence;
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -28,6 +30,11 @@ QFont pixels(double size, QFont::Weight weight = QFont::Normal);
 QFont caption();
 // A plain label; it keeps its window text colour inside a button.
 QLabel* text(const QString& value, const QFont& font, const QColor& color, bool wrap, QWidget* parent);
+// A post's or a bio's text: plain, selectable with mouse and keyboard, never cut, and wrapped
+// within the width at words or, for a run without spaces (an address, a link), anywhere.
+QWidget* body(const QString& value, const QFont& font, const QColor& color, QWidget* parent);
+// One post's card: the marker line (the ID cut to one line) and the body.
+QWidget* evidence(const PostEvidence& post, QWidget* parent);
 // A label for a symbol; plain text like every other label.
 QLabel* picture(QWidget* parent);
 // A label showing the panel symbol `name`.

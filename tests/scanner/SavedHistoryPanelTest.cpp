@@ -208,7 +208,7 @@ TEST(SavedHistoryPanel, DetailOfEachReport) {
   h.deleted = {{"9", std::nullopt, std::nullopt, true}};
   d = savedDetail(h, XReport::deleted, true, "en");
   ASSERT_EQ(d.cards.size(), 1);
-  EXPECT_EQ(d.cards[0], (Evidence{"9", "↻ RT  —  #9", true, "Unavailable"}));
+  EXPECT_EQ(d.cards[0], (PostEvidence{"9", true, true, false, "—", "#9", "Unavailable"}));
 }
 
 TEST(SavedHistoryPanel, TokenRowsOpenOnlyRobinhoodTokens) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ struct ViewRig : ScannerRig {
 QStringList texts(QWidget& root) {
   QStringList out;
   for (QLabel* label : root.findChildren<QLabel*>()) out << label->text();
+  for (QTextEdit* body : root.findChildren<QTextEdit*>()) out << body->toPlainText();
   return out;
 }
 
