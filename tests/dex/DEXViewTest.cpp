@@ -12,6 +12,7 @@
 #include "dex/TokenPages.h"
 #include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -175,6 +176,7 @@ TEST_F(Page, TheOfferSearchesOrStepsBack) {
 }
 
 TEST(DEXResults, LooksOfEachStage) {
+  ScopedQtLocale english("en_US");  // the liquidity is written in the user's locale
   DEXFixture p;
   Model& m = p.model();
   using Look = DEXResults::Look;
@@ -194,6 +196,11 @@ TEST(DEXResults, LooksOfEachStage) {
   EXPECT_EQ(l.title, QStringLiteral("$WETH"));
   ASSERT_EQ(l.rows.size(), 2);
   EXPECT_EQ(l.rows[0].liquidity, QStringLiteral("Liquidity · $1.23M"));
+  {
+    ScopedQtLocale german("de_DE");
+    const DEXStage one{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, {}}}}};
+    EXPECT_EQ(DEXResults::look(m, one).rows[0].liquidity, QStringLiteral("Liquidity · $1,23\u00A0Mio."));
+  }
   EXPECT_EQ(l.rows[0].venues, QList<Venue>{v});
   EXPECT_EQ(l.rows[1].liquidity, std::nullopt);
 
@@ -225,6 +232,7 @@ TEST(DEXResults, LooksOfEachStage) {
 }
 
 TEST_F(Page, ResultRowsHandTheirChoiceBack) {
+  ScopedQtLocale english("en_US");
   Model& m = show();
   const Venue v{QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), "base", "Uniswap V3", 1, {}, {}, {}};
   m.dex->stage = DEXStage{DEXStage::Contracts{"WETH", {{weth, "Wrapped Ether", 1234567, {v}, std::nullopt}}}};

@@ -122,10 +122,61 @@ TEST_F(VisiblePosts, FollowsThePublicPostsItAlreadyShows) {
   EXPECT_EQ(s.posts()[1].text, QStringLiteral("public two"));
 }
 
+TEST_F(VisiblePosts, PublishedPostsReplaceBothReportsFromPageOne) {
+  const QString old = QStringLiteral("0x1111111111111111111111111111111111111111");
+  const QString shown = QStringLiteral("0x3333333333333333333333333333333333333333");
+  XResult earlier{"alice"};
+  earlier.posts = QList<XResult::Post>{{"1", 1.6e9, "CA: " + old, false}};
+  s.accept(earlier, XReport::addresses, 1);
+  s.accept(earlier, XReport::addresses, 2);
+  XResult tokens{"alice"};
+  tokens.mentions = QList<XResult::Mention>{{"OLD", "robinhood", old, std::nullopt, "1", std::nullopt, std::nullopt}};
+  s.accept(tokens, XReport::tokens, 1);
+  s.verifiedMentions = *tokens.mentions;
+  s.refreshPrices();
+  ASSERT_EQ(s.calls->size(), 1);
+  s.expandedAddress = old;
+  s.issues = {{XReport::addresses, "old"}, {XReport::tokens, "old"}, {XReport::names, "kept"}};
+  s.publicProfile = PublicX::Profile{"12", "alice"};
+  s.observations = {{"12", XObservation{}}};
+  s.publicIDs = {"1790000000000000001"};
+  r.clock.advance(Seconds(5));
+  r.prices->latestCalls.clear();
+
+  s.publishPosts({{"1790000000000000001", "CA: " + shown, 1.7e9 + 0.25}, {"1790000000000000002", "RT @bob gm", 1.7e9}});
+  const QList<XResult::Post> published{{"1790000000000000001", 1.7e9 + 0.25, "CA: " + shown, false},
+                                       {"1790000000000000002", 1.7e9, "RT @bob gm", false}};
+  for (XReport kind : {XReport::addresses, XReport::tokens}) {
+    XResult expected{"alice"};
+    expected.posts = published;
+    expected.mentions = QList<XResult::Mention>();
+    EXPECT_EQ(s.reports->value(kind), expected);
+    EXPECT_EQ(s.checked->value(kind), r.clock.now());
+  }
+  EXPECT_EQ(s.issues.get(), (QHash<XReport, QString>{{XReport::names, "kept"}}));
+  EXPECT_EQ(s.posts(), published);  // page 2 went with page 1
+  EXPECT_TRUE(s.mentions().isEmpty());
+  EXPECT_TRUE(s.verifiedMentions.isEmpty());
+  EXPECT_EQ(s.hits.get(), (QList<PostAddress>{{shown, {published[0]}}}));
+  EXPECT_FALSE(s.expandedAddress.get());
+  // The calls are grouped again, the old one gone, and the public lookup's own post is priced.
+  EXPECT_TRUE(s.calls->isEmpty());
+  ASSERT_EQ(r.prices->latestCalls.size(), 1u);
+  EXPECT_EQ(r.prices->latestCalls[0], QList<AssetKey>{*AssetKey::make("robinhood", shown)});
+  // The account's record notes the originals.
+  EXPECT_EQ(s.observations->value("12").postIDs, QStringList{"1790000000000000001"});
+}
+
 TEST_F(VisiblePosts, AReportOfAnotherHandleIsNotPublished) {
+  XResult earlier{"alice"};
+  earlier.posts = QList<XResult::Post>{{"1", 1.6e9, "gm", false}};
+  s.accept(earlier, XReport::addresses, 1);
+  const auto before = s.reports.get();
+  // With no profile on show the report would name no one, and what is on show stays.
   s.handle = QString();
   s.publishPosts({item("1790000000000000001")});
-  EXPECT_TRUE(s.reports->isEmpty());
+  EXPECT_EQ(s.reports.get(), before);
+  EXPECT_EQ(ids(), QStringList{"1"});
 }
 
 struct Review : testing::Test {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
 TEST(XObservation, LoadKeepsValidAccountsAndRefusesBadData) {
@@ -145,7 +143,8 @@ TEST(XObservation, RefusesADatePastWhatADateHolds) {
     const auto read = XObservation::decode(data);
     EXPECT_EQ(read.has_value(), c.read) << c.date;
     if (read && c.read) {
-      EXPECT_DOUBLE_EQ(secondsSince1970(read->value("12345").aliases.front().date), 978307200 + std::stod(c.date));
+      EXPECT_DOUBLE_EQ(secondsSince1970(read->value("12345").aliases.front().date),
+                       978307200 + QByteArray(c.date).toDouble());
     }
   }
 }
