@@ -38,6 +38,7 @@
 #include "ui/SoftButton.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "xpage/OutcomeStrip.h"
 #include "xpage/VisibleProfile.h"
 
 #include <QApplication>
@@ -331,22 +332,26 @@ void Controller::buildPanelContent() {
   if (host) return;
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(Page::scanner, new ScannerView(m, ScannerView::Look{
-                                                          ember(),
-                                                          fade(),
-                                                          tile(),
-                                                          &Symbols::pixmap,
-                                                          [](const QString& title, bool primary) -> QAbstractButton* {
-                                                            return new SoftButton(title, primary);
-                                                          },
-                                                          [this] {
-                                                            return new HoverPreferences(m, HoverWindow::shared(),
-                                                                                        new XContractControl(m),
-                                                                                        services.capture != nullptr);
-                                                          },
-                                                          [] { return new AccessHelp; },
-                                                          [] { return HoverWindow::shared().active(); },
-                                                      }));
+  host->setPageView(
+      Page::scanner,
+      new ScannerView(
+          m,
+          ScannerView::Look{
+              ember(),
+              fade(),
+              tile(),
+              &Symbols::pixmap,
+              [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
+              [this] {
+                return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
+                                            services.capture != nullptr);
+              },
+              [] { return new AccessHelp; },
+              [] { return HoverWindow::shared().active(); },
+              [](QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown, qint64 total) {
+                OutcomeStrip{{up, down, flat, unknown, total}}.paint(p, rect);
+              },
+          }));
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.

@@ -29,6 +29,8 @@
 #include <variant>
 
 class QAbstractButton;
+class QPainter;
+class QRectF;
 class QScrollArea;
 class QVBoxLayout;
 class RobinPanelView;
@@ -50,6 +52,11 @@ public:
     std::function<QWidget*()> hoverPreferences;
     std::function<QWidget*()> accessHelp;
     std::function<bool()> windowChosen;
+    // Paints the calls' outcome strip (gains, losses, flat, no change, of `total`), 5 px high at
+    // the top of `rect`. Left out: nothing is painted.
+    std::function<void(QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown,
+                       qint64 total)>
+        outcomeStrip;
   };
 
   ScannerView(Model& m, Look look, QWidget* parent = nullptr);

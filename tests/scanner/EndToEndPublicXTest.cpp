@@ -106,7 +106,7 @@ void drawAndGrab(const QString& origin, const QString& out) {
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new ScannerView(
-            m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), {}, {}, {}, {}, {}}, holder);
+            m, ScannerView::Look{QColor(0x5EB2FF), QColor(0xABABAF), QColor(0x1A1A1C), {}, {}, {}, {}, {}, {}}, holder);
         view->setMinimumHeight(640);
         layout->addWidget(view);
         return holder;

@@ -56,7 +56,7 @@ void showAndLog(const QString& log) {
   });
   r.s->freeX = true;  // a dropped post goes to the scanner
   Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
-  ScannerView view(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}, {}, {}, {}});
+  ScannerView view(m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}, {}, {}, {}, {}});
   view.setWindowFlag(Qt::X11BypassWindowManagerHint);
   view.setGeometry(820, 0, 380, 700);
   view.show();

@@ -66,6 +66,7 @@ void drawGrabAndCheck(const QString& out) {
                                                  },
                                                  {},
                                                  {},
+                                                 {},
                                                  {}},
                                &window);
   view->setGeometry(0, 0, 380, 760);

@@ -280,7 +280,7 @@ TEST(PublicViewsPage, OutsideTextIsPlainAndKeyFieldsAreSecret) {
   s.handle = "alice";
   s.input = "@alice";
   s.publicProfile = PublicX::Profile{"12", "alice", "<b>x</b>", {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* name = nullptr;
@@ -332,7 +332,7 @@ TEST(PublicViewsPage, ALongDisplayNameWrapsInsteadOfWideningThePage) {
   s.handle = "alice";
   const QString name = QStringLiteral("A very long display name that keeps on going and going well past the panel");
   s.publicProfile = PublicX::Profile{"12", "alice", name, {}, {}, {}};
-  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
   view.resize(360, 700);
   view.show();
   QLabel* title = nullptr;

@@ -382,7 +382,7 @@ QCheckBox* zodivASwitch(QWidget& page) {
 
 TEST(RobinPanelView, TheScannerPageKeepsThePanelAcrossItsRebuilds) {
   PanelRig r;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
   page.resize(360, 700);
   page.show();
   QTest::qWait(1);
@@ -419,7 +419,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
   PanelRig r;
   r.s->getSecret = QStringLiteral("key-1");
   r.s->selected = XReport::tokens;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
   page.resize(360, 1400);
   page.show();
   QTest::qWait(1);
@@ -451,7 +451,7 @@ TEST(RobinPanelView, TheFootOffersTheReadersOnlyWhileNoRecordIsFetched) {
 TEST(RobinPanelView, TheSwitchWritesOnlyOnAClick) {
   PanelRig r;
   r.s->setup = true;
-  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
   page.show();
   QTest::qWait(1);
   ASSERT_TRUE(zodivASwitch(page));

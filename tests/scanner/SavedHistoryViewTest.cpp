@@ -197,7 +197,7 @@ TEST(SavedHistoryView, RenderedAsTheUserSeesIt) {
   frame.setPalette(dark);
   frame.setAutoFillBackground(true);
   auto* page =
-      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}, {}, {}, {}}, &frame);
+      new ScannerView(*r.m, ScannerView::Look{ember(), fade(), tile(), &Symbols::pixmap, {}, {}, {}, {}, {}}, &frame);
   page->move(0, 0);
   page->resize(384, 1000);
   frame.resize(384, 1000);

@@ -35,7 +35,7 @@ struct Page {
   QList<QUrl> opened;
 
   ScannerView& make() {
-    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}});
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
     view->openURL = [this](const QUrl& u) { opened << u; };
     view->resize(360, 700);
     view->show();

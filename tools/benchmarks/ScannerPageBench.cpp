@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
                                         },
                                         {},
                                         {},
+                                        {},
                                         {}});
   view.resize(360, 800);
   view.show();
