@@ -59,6 +59,13 @@ void put(QLabel* label, const QString& value, const QColor& c) {
   }
 }
 
+// A one-line text that shrinks to `shrink` before it is cut; inside a button it keeps its colour.
+FitLabel* fitted(const QFont& font, double shrink, const QColor& c, QWidget* parent) {
+  auto* label = new FitLabel(font, shrink, c, parent);
+  label->setForegroundRole(QPalette::WindowText);
+  return label;
+}
+
 QFont mono(double size) {
   QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   f.setPixelSize(int(size));
@@ -197,7 +204,7 @@ public:
     title = text({}, pixels(13, QFont::Bold), paper(), false, this);
     header->addWidget(title);
     header->addStretch(1);
-    winRate = new FitLabel(caption(), 0.8, mint(), this);
+    winRate = fitted(caption(), 0.8, mint(), this);
     winRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(winRate, 1);
     spinner = ScannerWidgets::indeterminate(this);
@@ -332,7 +339,7 @@ public:
     auto* first = ScannerWidgets::row();
     ticker = text({}, pixels(16, QFont::Bold), paper(), false, header);
     first->addWidget(ticker);
-    chain = new FitLabel(caption(), 0.72, look.fade, header);
+    chain = fitted(caption(), 0.72, look.fade, header);
     first->addWidget(chain, 1);
     price = text({}, pixels(13), paper(), false, header);
     first->addWidget(price);
@@ -365,11 +372,12 @@ public:
 
     summary = new QWidget(this);
     auto* line = ScannerWidgets::row(summary);
-    path = new FitLabel(caption(), 0.75, look.fade, summary);
+    path = fitted(caption(), 0.75, look.fade, summary);
     line->addWidget(path, 1);
     line->addSpacing(4);
-    lp = new FitLabel(caption(), 0.75, look.fade, summary);
+    lp = fitted(caption(), 0.75, look.fade, summary);
     lp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     line->addWidget(lp);
     column->addWidget(summary);
   }

@@ -9,7 +9,9 @@
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -394,4 +396,59 @@ TEST(KOLViewWidget, PricesLandingMidScrollKeepTheRowsAndTheOffset) {
   EXPECT_EQ(w.view->callRow(w.s.calls.get()[31].key), row);
 }
 
+}  // namespace
+
+namespace {
+TEST(KOLViewWidget, TapsReachTheScanner) {
+  Shown w(3);
+  ScannerModel& s = w.s;
+  Promotion crash = call(9, 10.0, 0.5);
+  crash.quote->liquidity = 320;
+  crash.deleted = {"p9"};
+  crash.sources.insert("q",
+                       post("q", 5, false, QStringLiteral("<b>x</b> #ad 0x2e8c31162b855a2ffa90f6f8634643ad6f111e18")));
+  QList<Promotion> calls = s.calls.get();
+  calls << crash;
+  s.calls = calls;
+  s.expandedToken = crash.key;
+  w.settle();
+  if (qEnvironmentVariableIsSet("KOL_SHOT")) w.view->grab().save(qEnvironmentVariable("KOL_SHOT"));
+
+  // Outside text stays plain; the open row shows its posts and address.
+  QStringList texts;
+  for (QLabel* l : w.view->findChildren<QLabel*>()) {
+    EXPECT_NE(l->textFormat(), Qt::RichText);
+    if (l->isVisibleTo(w.view)) texts << l->text();
+  }
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("Risk flag · LP < $500")));
+  EXPECT_TRUE(texts.contains(crash.key.address()));
+
+  auto named = [&](const QString& name) -> QAbstractButton* {
+    for (QAbstractButton* b : w.view->findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(w.view) && b->accessibleName() == name) return b;
+    return nullptr;
+  };
+  // A tile switches its filter and closes the open call; a capsule sets its tag.
+  QAbstractButton* gains = named(QStringLiteral("Gains 3"));
+  ASSERT_NE(gains, nullptr);
+  gains->click();
+  EXPECT_EQ(s.filter.get(), 4);
+  EXPECT_FALSE(s.expandedToken.get());
+  gains->click();
+  EXPECT_EQ(s.filter.get(), 0);
+  named(QStringLiteral("#ad"))->click();
+  EXPECT_EQ(s.filter.get(), 1);
+  named(QStringLiteral("KOL"))->click();
+  named(QStringLiteral("KOL"))->click();
+  EXPECT_EQ(s.filter.get(), 0);
+  w.settle();
+  // The header opens its call, and again closes it.
+  QAbstractButton* header = named(QStringLiteral("$T9 -95.00%"));
+  ASSERT_NE(header, nullptr);
+  header->click();
+  EXPECT_EQ(s.expandedToken.get(), crash.key);
+  w.settle();
+  header->click();
+  EXPECT_FALSE(s.expandedToken.get());
+}
 }  // namespace
