@@ -16,10 +16,8 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-namespace ScannerWidgets {
-class LazyColumn;
-}
 namespace KOLParts {
+class CallList;
 class SummaryCard;
 class CallRowWidget;
 class Capsule;
@@ -63,7 +61,7 @@ private:
   QList<KOLParts::Capsule*> capsules;
   QLabel* noMatches;
   QWidget* listBox;
-  ScannerWidgets::LazyColumn* list = nullptr;
+  KOLParts::CallList* list = nullptr;
   QList<AssetKey> listed;
   QHash<AssetKey, qsizetype> index;  // into the scanner's calls
   QHash<AssetKey, KOLParts::CallRowWidget*> rows;
