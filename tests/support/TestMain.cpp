@@ -1,4 +1,5 @@
 // Tests run inside a QApplication so that widgets, timers and coroutines have an event loop.
+#include "platform/MoviePlayer.h"
 #include "platform/TextRecognizer.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   TextRecognizer::useModule(QStringLiteral(VELTRAX_OCR_MODULE));
+  MoviePlayer::useModule(QStringLiteral(VELTRAX_MEDIA_MODULE));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
