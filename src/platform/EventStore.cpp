@@ -21,7 +21,8 @@ namespace {
 
 using Entry = EventStore::Backend* (*)(int);
 
-// The module's backend, loaded by the first ask; its answers are taken to the main thread.
+// The module's backend, loaded off the main thread by the first ask (mapping libecal and its
+// libraries takes tens of milliseconds); its answers are taken to the main thread.
 class ModuleEventStore final : public EventStore {
 public:
   explicit ModuleEventStore(QString path) : path(std::move(path)) {}
@@ -31,39 +32,51 @@ public:
   }
 
   void events(Date from, Date to, std::function<void(Answer)> done) override {
-    Backend* b = loaded();
-    if (!b) return EventStore::events(from, to, std::move(done));
-    b->events(from, to, [back = Background::returnTo(&receiver), done = std::move(done)](Answer answer) {
-      auto held = std::make_shared<Answer>(std::move(answer));
-      back([done, held] { done(std::move(*held)); });
+    withBackend([this, from, to, done = std::move(done)](Backend* b) mutable {
+      if (!b) return EventStore::events(from, to, std::move(done));
+      b->events(from, to, [back = Background::returnTo(&receiver), done = std::move(done)](Answer answer) {
+        auto held = std::make_shared<Answer>(std::move(answer));
+        back([done, held] { done(std::move(*held)); });
+      });
     });
   }
 
   void requestFullAccess(std::function<void(bool)> done) override {
-    Backend* b = loaded();
-    if (!b) return EventStore::requestFullAccess(std::move(done));
-    b->requestFullAccess([back = Background::returnTo(&receiver), done = std::move(done)](bool granted) {
-      back([done, granted] { done(granted); });
+    withBackend([this, done = std::move(done)](Backend* b) mutable {
+      if (!b) return EventStore::requestFullAccess(std::move(done));
+      b->requestFullAccess([back = Background::returnTo(&receiver), done = std::move(done)](bool granted) {
+        back([done, granted] { done(granted); });
+      });
     });
   }
 
 private:
-  Backend* loaded() {
-    if (!tried) {
-      tried = true;
-      // The module stays loaded for the rest of the process: the backend's thread runs in it.
-      const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, moduleEntry));
-      backend.reset(entry ? entry(moduleVersion) : nullptr);
-      if (entry && !backend)
-        std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n",
-                     QFile::encodeName(path).constData());
-    }
-    return backend.get();
+  // Runs `ask` with the backend (none when the module cannot be used) once it is loaded, asks in
+  // the order they came.
+  void withBackend(std::function<void(Backend*)> ask) {
+    if (loaded) return ask(backend.get());
+    waiting.push_back(std::move(ask));
+    if (waiting.size() > 1) return;
+    Background::run<Entry>(
+        [path = path] {
+          // The module stays loaded for the rest of the process: the backend's thread runs in it.
+          return reinterpret_cast<Entry>(Module::symbolAt(path, moduleEntry));
+        },
+        &receiver,
+        [this](Entry entry) {
+          backend.reset(entry ? entry(moduleVersion) : nullptr);
+          if (entry && !backend)
+            std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n",
+                         QFile::encodeName(path).constData());
+          loaded = true;
+          for (auto& ask : std::exchange(waiting, {})) ask(backend.get());
+        });
   }
 
   const QString path;
   QObject receiver;
-  bool tried = false;
+  bool loaded = false;
+  std::vector<std::function<void(Backend*)>> waiting;
   std::unique_ptr<Backend> backend;
 };
 
