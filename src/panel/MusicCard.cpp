@@ -15,7 +15,6 @@
 #include <QStackedLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace music {
@@ -24,14 +23,9 @@ QString time(double seconds) {
   // std::min with NaN answers by argument order; NaN is made the upper bound first.
   const double bounded = std::isnan(seconds) ? 99999.0 : std::max(0.0, std::min(99999.0, seconds));
   const auto n = static_cast<long long>(std::trunc(bounded));
-  // Fixed digits whatever the C locale says.
-  char text[24];
-  char* end = std::to_chars(text, text + sizeof text, n / 60).ptr;
-  *end++ = ':';
+  // QString::number writes plain digits whatever the C locale says.
   const long long rest = n % 60;
-  if (rest < 10) *end++ = '0';
-  end = std::to_chars(end, text + sizeof text, rest).ptr;
-  return QString::fromLatin1(text, end - text);
+  return QString::number(n / 60) + (rest < 10 ? QStringLiteral(":0") : QStringLiteral(":")) + QString::number(rest);
 }
 
 double fill(double width, double elapsed, double duration) {
