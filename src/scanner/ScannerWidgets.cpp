@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -16,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -248,6 +251,11 @@ bool LazyColumn::more() {
   return made < count;
 }
 
+void LazyColumn::makeAtLeast(qsizetype rows) {
+  const qsizetype end = std::min(count, rows);
+  for (; made < end; ++made) column->addWidget(make(made, this));
+}
+
 void LazyColumn::paintEvent(QPaintEvent* e) {
   // The painted part reaching the last rows made means they are in view.
   if (made >= count || scheduled || e->rect().bottom() < height() - 400) return;
@@ -272,8 +280,57 @@ Rebuilt::Rebuilt(ObservableObject& source, QWidget* parent) : QWidget(parent) {
   });
 }
 
+ReadingPlace ReadingPlace::take(const QWidget& old) {
+  ReadingPlace out;
+  for (const LazyColumn* c : old.findChildren<LazyColumn*>()) out.rows.append(c->built());
+  for (QWidget* w = old.parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) {
+      out.area = area;
+      out.offset = area->verticalScrollBar()->value();
+      break;
+    }
+  return out;
+}
+
+void ReadingPlace::restore(QWidget& fresh) const {
+  // Columns stand in the order they were made, which a build of the same kind repeats.
+  const QList<LazyColumn*> columns = fresh.findChildren<LazyColumn*>();
+  for (qsizetype i = 0; i < columns.size() && i < rows.size(); ++i) columns[i]->makeAtLeast(rows[i]);
+  if (!area || offset == 0 || !area->widget()) return;
+  // The new rows' heights, up to the scrolled page, before the offset is set: a range not yet
+  // grown would clamp it.
+  for (QWidget* w = &fresh; w; w = w->parentWidget()) {
+    if (QLayout* l = w->layout()) l->activate();
+    if (w == area->widget()) break;
+  }
+  QEvent relayout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(area, &relayout);
+  area->verticalScrollBar()->setValue(offset);
+}
+
+Slot::Slot(QWidget* parent) : QWidget(parent), layout(new QVBoxLayout(this)) {
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void Slot::replace(const std::function<QWidget*()>& build) {
+  std::optional<ReadingPlace> place;
+  if (child) {
+    place = ReadingPlace::take(*child);
+    child->hide();
+    // Later: the click that led here may still be on the way out of one of its buttons.
+    child->deleteLater();
+  }
+  child = build();
+  if (!child) return;
+  layout->addWidget(child);
+  // Shown now, not on the next turn as a layout would: the page orders its Tab stops at once.
+  child->show();
+  if (place) place->restore(*child);
+}
+
 void Rebuilt::refresh() {
   const std::optional<FocusMark> focus = content ? FocusMark::take(*content) : std::nullopt;
+  const std::optional<ReadingPlace> place = content ? std::optional(ReadingPlace::take(*content)) : std::nullopt;
   QWidget* next = build();
   if (content) {
     layout()->replaceWidget(content, next);
@@ -284,6 +341,7 @@ void Rebuilt::refresh() {
     layout()->addWidget(next);
   }
   content = next;
+  if (place) place->restore(*next);
   if (focus) focus->restore(*next);
 }
 
