@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,15 +65,22 @@ public:
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+      measured.clear();
+      updateGeometry();
+    });
   }
   bool hasHeightForWidth() const override { return true; }
+  // Layouts ask again and again for the same width: a list of many posts laid out the text anew
+  // each time.
   int heightForWidth(int width) const override {
+    if (const auto it = measured.constFind(width); it != measured.constEnd()) return *it;
     QTextDocument* d = document()->clone();
     d->setTextWidth(width);
     const int h = int(std::ceil(d->size().height()));
     delete d;
+    if (measured.size() > 16) measured.clear();
+    measured.insert(width, h);
     return h;
   }
   QSize sizeHint() const override {
@@ -88,6 +96,13 @@ protected:
   }
   // The page scrolls, not the text.
   void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) measured.clear();
+    QTextEdit::changeEvent(event);
+  }
+
+private:
+  mutable QHash<int, int> measured;  // height by width
 };
 
 }  // namespace
@@ -298,11 +313,11 @@ void ReadingPlace::restore(QWidget& fresh) const {
   for (qsizetype i = 0; i < columns.size() && i < rows.size(); ++i) columns[i]->makeAtLeast(rows[i]);
   if (!area || offset == 0 || !area->widget()) return;
   // The new rows' heights, up to the scrolled page, before the offset is set: a range not yet
-  // grown would clamp it.
-  for (QWidget* w = &fresh; w; w = w->parentWidget()) {
-    if (QLayout* l = w->layout()) l->activate();
-    if (w == area->widget()) break;
-  }
+  // grown would clamp it. Rows added to a shown column show only on the next turn, and a layout
+  // request climbs one level per delivery: both are done now.
+  for (QWidget* w : fresh.findChildren<QWidget*>())
+    if (!w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+  for (int level = 0; level < 32; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QEvent relayout(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(area, &relayout);
   area->verticalScrollBar()->setValue(offset);
