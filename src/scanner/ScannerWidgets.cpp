@@ -261,14 +261,19 @@ LazyColumn::LazyColumn(qsizetype count, int spacing, std::function<QWidget*(qsiz
 bool LazyColumn::more() {
   // The first rows are what the first frame waits for: about a panel's height of them; the rest
   // follow as they are painted.
-  const qsizetype end = std::min(count, made + (made ? batch : first));
-  for (; made < end; ++made) column->addWidget(make(made, this));
+  makeAtLeast(made + (made ? batch : first));
   return made < count;
 }
 
 void LazyColumn::makeAtLeast(qsizetype rows) {
   const qsizetype end = std::min(count, rows);
-  for (; made < end; ++made) column->addWidget(make(made, this));
+  if (made >= end) return;
+  // A batch is laid out in a box of its own that shows at once: a row shown on its own would lay
+  // the whole column out again, and a long column would take longer than a frame per batch.
+  auto* box = new QWidget;
+  QVBoxLayout* inner = ScannerWidgets::column(box, column->spacing());
+  for (; made < end; ++made) inner->addWidget(make(made, box));
+  column->addWidget(box);
 }
 
 void LazyColumn::paintEvent(QPaintEvent* e) {
