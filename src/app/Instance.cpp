@@ -7,8 +7,8 @@
 
 #include <QCryptographicHash>
 #include <QPointer>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <thread>
 
 #include <unistd.h>
@@ -28,9 +28,13 @@ QString digestOf(const QString& text) {
 namespace Instance {
 
 QString display() {
-  // ":0" and ":0.1" are screens of one display.
+  // ":0" and ":0.1" are screens of one display. A string rule, not a regular expression: this runs
+  // at every start, and the expression engine alone cost a third of a megabyte.
   QString x = qEnvironmentVariable("DISPLAY");
-  x.remove(QRegularExpression(QStringLiteral("\\.[0-9]+$")));
+  const qsizetype dot = x.lastIndexOf(u'.');
+  if (dot >= 0 && dot + 1 < x.size() &&
+      std::all_of(x.cbegin() + dot + 1, x.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    x.truncate(dot);
   if (!x.isEmpty()) return x;
   const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
   return wayland.isEmpty() ? QString() : QStringLiteral("wayland:") + wayland;

@@ -1,8 +1,10 @@
 #pragma once
 // The user's calendars, for today's events. The system store is Evolution Data Server, where
 // GNOME Calendar and Evolution keep calendars; it is asked on a thread of its own, so the main
-// thread never waits on it. This base is the store of a machine without calendars: no access,
-// no events.
+// thread never waits on it, and it lives in a module (veltrax-calendar.so beside the executable)
+// loaded by the first ask, so that a run that never shows the calendar maps neither libecal nor
+// the thirty libraries it pulls in. This base is the store of a machine without calendars: no
+// access, no events.
 
 #include "platform/Clock.h"
 
@@ -35,6 +37,24 @@ public:
   // store has no prompt: it grants access when a calendar is there to read.
   virtual void requestFullAccess(std::function<void(bool granted)> done);
 
-  // Evolution Data Server through libecal. The store starts its thread on first use.
+  // Evolution Data Server through libecal, from the module beside the executable or from the one
+  // `useModule` named before; the store loads it and starts its thread on first use. A module
+  // that is missing or cannot be used leaves the store of a machine without calendars.
   static std::shared_ptr<EventStore> createSystem();
+  static void useModule(const QString& path);
+  static std::shared_ptr<EventStore> fromModule(const QString& path);
+
+  // The module's store: the same asks, answered on a thread of its own, where `done` only hands
+  // the answer on.
+  class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual void events(Date from, Date to, std::function<void(Answer)> done) = 0;
+    virtual void requestFullAccess(std::function<void(bool granted)> done) = 0;
+  };
+  // What the module exports: `moduleEntry`, called with `moduleVersion`, gives a new backend, or
+  // none when the module was built against another version of this interface.
+  static constexpr int moduleVersion = 1;
+  static constexpr const char* moduleEntry = "veltrax_calendar_create";
+  static constexpr const char* moduleName = "veltrax-calendar.so";
 };

@@ -3,17 +3,12 @@
 #include "platform/Translation.h"
 #include "ui/Controls.h"
 #include "ui/Theme.h"
-#include "video/MovieFile.h"
 
 #include <QHBoxLayout>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QSlider>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
-  MovieFile::useMediaBackend();
   row = new QWidget(this);
   row->setAttribute(Qt::WA_StyledBackground);
   row->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(css(playerBar())));
@@ -36,14 +31,15 @@ FilePlayback::FilePlayback(QWidget* parent) : QWidget(parent) {
   layout->addWidget(play);
   layout->addWidget(scrubber, 1);
   connect(play, &QAbstractButton::clicked, this, [this] {
-    if (!shown) return;
-    if (shown->playbackState() == QMediaPlayer::PlayingState)
-      shown->pause();
+    const auto player = shown.lock();
+    if (!player) return;
+    if (player->playing())
+      player->pause();
     else
-      shown->play();
+      player->play();
   });
   connect(scrubber, &QSlider::sliderMoved, this, [this](int ms) {
-    if (shown) shown->setPosition(ms);
+    if (const auto player = shown.lock()) player->setPosition(ms);
   });
   row->hide();
 }
@@ -56,37 +52,49 @@ bool FilePlayback::controlsShown() const {
   return row->isVisibleTo(this);
 }
 
-void FilePlayback::update(QMediaPlayer* player, bool controls) {
-  if (player != shown) {
-    for (const auto& link : links) disconnect(link);
-    links.clear();
+void FilePlayback::update(const std::shared_ptr<MoviePlayer>& player, bool controls) {
+  // By owner, so that a player gone since counts as another one than none.
+  const bool same = !shown.owner_before(player) && !player.owner_before(shown);
+  if (!same) {
+    letGo();
     shown = player;
     frame = QImage();
-    if (player && player->videoSink()) {
-      links.push_back(connect(player->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+    if (player) {
+      player->frame = [this](const QImage& picture) {
         ++received;
-        frame = f.toImage();
+        frame = picture;
         QWidget::update();
-      }));
-      auto* play = static_cast<PlainButton*>(playButton);
-      auto state = [this, play] {
-        const bool playing = shown && shown->playbackState() == QMediaPlayer::PlayingState;
-        play->symbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 14);
-        play->setAccessibleName(playing ? ::tr(QStringLiteral("Pause")) : ::tr(QStringLiteral("Play")));
-        play->update();
       };
-      links.push_back(connect(player, &QMediaPlayer::playbackStateChanged, this, state));
-      links.push_back(
-          connect(player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { scrubber->setRange(0, int(ms)); }));
-      links.push_back(connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+      player->playingChanged = [this] { showState(); };
+      player->durationChanged = [this](qint64 ms) { scrubber->setRange(0, int(ms)); };
+      player->positionChanged = [this](qint64 ms) {
         if (!scrubber->isSliderDown()) scrubber->setValue(int(ms));
-      }));
+      };
       scrubber->setRange(0, int(player->duration()));
-      state();
+      showState();
     }
     QWidget::update();
   }
   if (controls != controlsShown()) row->setVisible(controls);
+}
+
+void FilePlayback::letGo() {
+  if (const auto player = shown.lock()) {
+    player->frame = nullptr;
+    player->playingChanged = nullptr;
+    player->durationChanged = nullptr;
+    player->positionChanged = nullptr;
+  }
+  shown.reset();
+}
+
+void FilePlayback::showState() {
+  const auto player = shown.lock();
+  const bool playing = player && player->playing();
+  auto* play = static_cast<PlainButton*>(playButton);
+  play->symbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 14);
+  play->setAccessibleName(playing ? ::tr(QStringLiteral("Pause")) : ::tr(QStringLiteral("Play")));
+  play->update();
 }
 
 void FilePlayback::resizeEvent(QResizeEvent* event) {

@@ -1,17 +1,17 @@
 #pragma once
 // The local file's picture, fitted whole (letter-boxed), with a small row of its own playback
-// controls (play or pause, and the position) over it while `controls` is on. The frames come
-// from the player's own video sink, set before it plays (a sink set later gets none), and are
-// painted here rather than in a native video window, which would cover the row.
+// controls (play or pause, and the position) over it while `controls` is on. The player hands
+// its pictures over, and they are painted here rather than in a native video window, which would
+// cover the row.
+
+#include "platform/MoviePlayer.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
-#include <vector>
+#include <memory>
 
 class QAbstractButton;
-class QMediaPlayer;
 class QSlider;
 
 class FilePlayback final : public QWidget {
@@ -20,8 +20,8 @@ public:
   ~FilePlayback() override;
 
   // Takes the player's picture; none lets go of the previous one.
-  void update(QMediaPlayer* player, bool controls);
-  QMediaPlayer* player() const { return shown; }
+  void update(const std::shared_ptr<MoviePlayer>& player, bool controls);
+  std::shared_ptr<MoviePlayer> player() const { return shown.lock(); }
   bool controlsShown() const;
   // Frames received so far, for checks that the picture moves.
   qint64 frames() const { return received; }
@@ -32,12 +32,14 @@ protected:
 
 private:
   void layoutControls();
+  void showState();
+  // Stops hearing the player shown.
+  void letGo();
 
-  QPointer<QMediaPlayer> shown;
+  std::weak_ptr<MoviePlayer> shown;
   QImage frame;
   qint64 received = 0;
   QWidget* row = nullptr;
   QAbstractButton* playButton = nullptr;
   QSlider* scrubber = nullptr;
-  std::vector<QMetaObject::Connection> links;
 };

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
@@ -129,11 +128,18 @@ bool MovieFile::selfContained(QIODevice& file) {
   return !first;
 }
 
-void MovieFile::useMediaBackend() {
-  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
+namespace {
 
-void MovieFile::validatedAsset(const QUrl& url, CancelToken token, QObject* context,
+// The player that reads a movie for the check, owned beside the check's context.
+class Probe final : public QObject {
+public:
+  using QObject::QObject;
+  std::unique_ptr<MoviePlayer> player;
+};
+
+}  // namespace
+
+void MovieFile::validatedAsset(const QUrl& url, CancelToken token, QObject* context, MoviePlayer::Factory makePlayer,
                                std::function<void(std::optional<QUrl>)> done) {
   QPointer<QObject> guard(context);
   auto finish = [guard, token, done](std::optional<QUrl> result) {
@@ -150,30 +156,29 @@ void MovieFile::validatedAsset(const QUrl& url, CancelToken token, QObject* cont
         return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && selfContained(file);
       },
       context,
-      [guard, token, url, finish](bool contained) {
+      [guard, token, url, finish, makePlayer = std::move(makePlayer)](bool contained) {
         if (!guard || token.cancelled()) return;
         if (!contained) return finish(std::nullopt);
         // The backend's own reading of the movie: any error, or no picture, fails it.
-        useMediaBackend();
-        auto* probe = new QMediaPlayer(guard.data());
+        std::unique_ptr<MoviePlayer> player = makePlayer ? makePlayer() : nullptr;
+        if (!player) return finish(std::nullopt);
+        auto* probe = new Probe(guard.data());
+        MoviePlayer* reader = player.get();
+        probe->player = std::move(player);
         auto settled = std::make_shared<bool>(false);
         auto end = [probe, settled, finish, url](bool passed) {
           if (std::exchange(*settled, true)) return;
           probe->deleteLater();
           finish(passed ? std::optional<QUrl>(url) : std::nullopt);
         };
-        QObject::connect(probe, &QMediaPlayer::errorOccurred, probe, [end] { end(false); });
-        QObject::connect(probe, &QMediaPlayer::mediaStatusChanged, probe,
-                         [probe, end](QMediaPlayer::MediaStatus status) {
-                           if (status == QMediaPlayer::LoadedMedia) end(probe->hasVideo());
-                           if (status == QMediaPlayer::InvalidMedia) end(false);
-                         });
+        reader->failed = [end] { end(false); };
+        reader->loaded = [reader, end] { end(reader->hasVideo()); };
         QTimer::singleShot(probeMs, probe, [end] { end(false); });
         CancelToken held = token;
-        held.onCancel([probe, settled] {
-          if (std::exchange(*settled, true)) return;
-          probe->deleteLater();
+        held.onCancel([weak = QPointer<Probe>(probe), settled] {
+          if (std::exchange(*settled, true) || !weak) return;
+          weak->deleteLater();
         });
-        probe->setSource(url);
+        reader->setSource(url);
       });
 }

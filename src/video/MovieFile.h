@@ -3,6 +3,7 @@
 // ISO or QuickTime movie that pulls no media from other files, that the media backend can
 // play and that has a picture.
 
+#include "platform/MoviePlayer.h"
 #include "platform/Task.h"
 
 #include <QByteArray>
@@ -31,13 +32,10 @@ bool selfContained(QIODevice& file);
 
 // The check of a chosen file. `done` runs on `context`'s thread with the URL when the file
 // passes, none when it fails; never when `token` is cancelled first. The file's content is read
-// on another thread.
+// on another thread, then a player of `makePlayer` reads the movie as playback would; without a
+// player (the decoder cannot be loaded) every file fails.
 using Check = std::function<void(const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done)>;
-void validatedAsset(const QUrl& url, CancelToken token, QObject* context,
+void validatedAsset(const QUrl& url, CancelToken token, QObject* context, MoviePlayer::Factory makePlayer,
                     std::function<void(std::optional<QUrl>)> done);
-
-// The media backend the player uses (FFmpeg, unless the environment names one): the desktop's
-// default lacks the common movie codecs. Before the first media object.
-void useMediaBackend();
 
 }  // namespace MovieFile

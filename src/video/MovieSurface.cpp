@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
@@ -757,7 +756,7 @@ void MovieSurface::apply() {
   }
   if (p.cinema) p.cinema->refresh();
   if (l.area != MovieLook::Area::web && !movie->webView()) p.web->setView(nullptr);
-  p.file->update(movie->filePlayer.get().get(), l.fileControls);
+  p.file->update(movie->filePlayer.get(), l.fileControls);
   update();
 }
 

@@ -38,12 +38,11 @@ bool processRuns(qint64 pid) {
 }  // namespace
 
 SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), parts(std::move(p)) {
-  // Before the first media object of the run, the surface's picture included.
-  MovieFile::useMediaBackend();
   if (!parts.makeWeb) parts.makeWeb = [](const WebView::Settings& s) { return WebView::make(s); };
+  if (!parts.makePlayer) parts.makePlayer = [] { return MoviePlayer::make(); };
   if (!parts.checkFile)
     parts.checkFile = [this](const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done) {
-      MovieFile::validatedAsset(url, std::move(token), this, std::move(done));
+      MovieFile::validatedAsset(url, std::move(token), this, parts.makePlayer, std::move(done));
     };
   if (!parts.openURL) parts.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   if (!parts.running) parts.running = &processRuns;

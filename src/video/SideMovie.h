@@ -11,6 +11,7 @@
 #include "model/MovieService.h"
 #include "model/YouTubeClip.h"
 #include "platform/Clock.h"
+#include "platform/MoviePlayer.h"
 #include "platform/Observable.h"
 #include "platform/SettingsStore.h"
 #include "platform/Task.h"
@@ -35,7 +36,6 @@
 class MovieWindow;
 class MovieSurface;
 class QFileDialog;
-class QMediaPlayer;
 class ScreenCapture;
 class ScriptRunner;
 class WindowCapture;
@@ -63,6 +63,8 @@ struct MovieParts {
   // no known browser. And the start page opened with that handler: false when nothing opened.
   std::function<std::optional<QString>()> defaultBrowser{};
   std::function<bool(const QUrl&)> openStartPage{};
+  // The local files' player, which the file check also reads them with.
+  MoviePlayer::Factory makePlayer{};
 };
 
 class SideMovie final : public ObservableObject {
@@ -82,7 +84,7 @@ public:
   Published<std::shared_ptr<WindowFeed>> feed{this, nullptr};
   Published<bool> choosing{this, false};
   Published<bool> controlsVisible{this, true};
-  Published<std::shared_ptr<QMediaPlayer>> filePlayer{this, nullptr};
+  Published<std::shared_ptr<MoviePlayer>> filePlayer{this, nullptr};
   Published<bool> readingFile{this, false};
   Published<std::optional<MovieService>> sourceChoice{this, std::nullopt};
   Published<std::shared_ptr<CinemaSession>> cinema{this, nullptr};
@@ -140,7 +142,7 @@ private:
   QCoro::Task<bool> launchExternally(MovieService service, std::optional<QString> browser, QRectF side, QRectF screen);
   void resetControls();
   void cancelFileRequest();
-  void fileDidFail(QMediaPlayer* item);
+  void fileDidFail(MoviePlayer* item);
   void stopFile();
   void fail(qint64 navigation, int code);
   bool decide(const NavigationAction& action);
@@ -154,8 +156,6 @@ private:
   std::map<MovieService, std::shared_ptr<CinemaStore>> stores;
   QPointer<QFileDialog> openPanel;
   std::optional<CancelToken> fileRequest;
-  QMetaObject::Connection fileStatus;
-  QMetaObject::Connection fileFailure;
   TimerHandle idleTimer;
   std::shared_ptr<WindowFeed> selection;
   qint64 launchCall = 0;  // the browser service being opened; 0 for none

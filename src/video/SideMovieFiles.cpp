@@ -3,13 +3,8 @@
 #include "video/MovieWindow.h"
 #include "video/SideMovie.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QVideoSink>
 
 namespace {
 
@@ -54,7 +49,9 @@ void SideMovie::playFile(const QUrl& url) {
     SideMovie& m = *weak;
     m.fileRequest.reset();
     m.readingFile = false;
-    if (!asset) {
+    // A decoder that cannot be loaded fails the file as the check would, before anything ends.
+    std::shared_ptr<MoviePlayer> player = asset ? m.parts.makePlayer() : nullptr;
+    if (!player) {
       m.hint = cannotPlay();
       return;
     }
@@ -63,28 +60,18 @@ void SideMovie::playFile(const QUrl& url) {
     m.editing = false;
     m.large = false;
     m.link = QString();
-    MovieFile::useMediaBackend();
-    auto player = std::shared_ptr<QMediaPlayer>(new QMediaPlayer, [](QMediaPlayer* p) { p->deleteLater(); });
-    // Qt's FFmpeg backend writes to a missing audio device and crashes: a machine without one
-    // plays the picture alone.
-    if (!QMediaDevices::audioOutputs().isEmpty()) player->setAudioOutput(new QAudioOutput(player.get()));
-    player->setVideoSink(new QVideoSink(player.get()));
     player->setSource(*asset);
     m.filePlayer = player;
-    QMediaPlayer* item = player.get();
-    m.fileStatus =
-        connect(item, &QMediaPlayer::mediaStatusChanged, weak.data(), [weak, item](QMediaPlayer::MediaStatus status) {
-          if (weak && status == QMediaPlayer::InvalidMedia) weak->fileDidFail(item);
-        });
-    m.fileFailure = connect(item, &QMediaPlayer::errorOccurred, weak.data(), [weak, item] {
+    MoviePlayer* item = player.get();
+    item->failed = [weak, item] {
       if (weak) weak->fileDidFail(item);
-    });
+    };
     m.position();
     item->play();
   });
 }
 
-void SideMovie::fileDidFail(QMediaPlayer* item) {
+void SideMovie::fileDidFail(MoviePlayer* item) {
   if (!filePlayer.get() || filePlayer->get() != item) return;
   stopFile();
   editing = true;
@@ -107,9 +94,8 @@ void SideMovie::cancelFileRequest() {
 
 void SideMovie::stopFile() {
   cancelFileRequest();
-  disconnect(fileStatus);
-  disconnect(fileFailure);
-  if (std::shared_ptr<QMediaPlayer> player = filePlayer.get()) {
+  if (std::shared_ptr<MoviePlayer> player = filePlayer.get()) {
+    player->failed = nullptr;
     player->pause();
     player->setSource(QUrl());
     filePlayer = nullptr;

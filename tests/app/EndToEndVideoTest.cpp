@@ -1,7 +1,8 @@
 // The built app's player on a desktop of its own: Xvfb and openbox. A clip arrives as the browser
 // extension's clip message through the native-messaging host, as the browser would start it;
 // the player docks at the computed frame on the pointer's screen, the web engine is mapped only
-// then, a local movie replaces the clip from the source list and a text named .mp4 is refused.
+// then, a local movie replaces the clip from the source list and a text named .mp4 is refused;
+// the movie player's module and Qt Multimedia are mapped only once a movie is read.
 // Every wait is bounded.
 #include "dex/VedezeRUR.h"
 #include "support/ChildProcess.h"
@@ -92,10 +93,11 @@ protected:
     s.viewable = text.contains("IsViewable");
     return s;
   }
-  bool engineMapped() {
+  bool mapped(const char* library) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app.pid()));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
   }
+  bool engineMapped() { return mapped("libQt6WebEngineCore"); }
   void xdotool(const QStringList& arguments) {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -144,9 +146,12 @@ TEST_F(EndToEndVideo, AClipMessageDocksThePlayerAndAFileReplacesTheClip) {
   chooseFile(MovieMedia::path("text.mp4"));
   QTest::qWait(3000);
   EXPECT_EQ(player().frame, QRect(960, 115, 480, 669));
+  EXPECT_FALSE(mapped("libQt6Multimedia"));
   // A movie plays in place of the clip, the editor closed.
   chooseFile(MovieMedia::path("CLIP.MOV"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return player().frame == QRect(960, 240, 480, 420); }, waitMs)) << player().frame;
+  EXPECT_TRUE(mapped("veltrax-media.so"));
+  EXPECT_TRUE(mapped("libQt6Multimedia"));
 
   // Ctrl+W closes the player.
   click({200, 200});

@@ -1,5 +1,7 @@
 // The built app under a real X server: demo runs write nothing, normal runs store their flags.
+#include "app/Instance.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnv.h"
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -89,9 +91,10 @@ TEST_F(Launch, NormalStartStoresTheLoadedFlags) {
   EXPECT_EQ(app.state(), QProcess::Running);
 }
 
-// Text recognition is a module loaded by the first read: an idle app maps neither it nor Tesseract
-// and the libraries Tesseract links, and a copy without the module beside it runs all the same.
-TEST_F(Launch, TheIdleAppHoldsNoRecognizer) {
+// Text recognition, local movies and the calendar are modules loaded by their first use: an idle
+// app maps none of them nor the libraries they link, and a copy without the modules beside it
+// runs all the same.
+TEST_F(Launch, TheIdleAppHoldsNoneOfItsModules) {
   QTemporaryDir alone;
   const QString copy = alone.filePath("veltrax");
   ASSERT_TRUE(QFile::copy(binary, copy));
@@ -102,12 +105,35 @@ TEST_F(Launch, TheIdleAppHoldsNoRecognizer) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"veltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive"})
+    for (const char* library : {"veltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive", "veltrax-media",
+                                "libQt6Multimedia", "libpulse", "veltrax-calendar", "libecal", "libcamel", "libnss3"})
       EXPECT_FALSE(mapped.contains(library)) << library << " in " << program;
     EXPECT_EQ(app.state(), QProcess::Running) << program;
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(5000));
     QFile::remove(settingsFile());
+  }
+}
+
+TEST(Instance, TheScreensOfOneDisplayAreOneDisplay) {
+  const struct {
+    const char* display;
+    const char* wayland;
+    QString expected;
+  } cases[] = {
+      {":0", nullptr, ":0"},
+      {":0.1", nullptr, ":0"},
+      {"host:10.2", nullptr, "host:10"},
+      {"host.example:1", nullptr, "host.example:1"},
+      {":0.", nullptr, ":0."},
+      {":0.1a", nullptr, ":0.1a"},
+      {nullptr, "wayland-0", "wayland:wayland-0"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv display("DISPLAY", c.display ? std::optional<QByteArray>(c.display) : std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland ? std::optional<QByteArray>(c.wayland) : std::nullopt);
+    EXPECT_EQ(Instance::display(), c.expected) << (c.display ? c.display : "(none)");
   }
 }
 

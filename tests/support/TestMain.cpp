@@ -1,4 +1,6 @@
 // Tests run inside a QApplication so that widgets, timers and coroutines have an event loop.
+#include "platform/EventStore.h"
+#include "platform/MoviePlayer.h"
 #include "platform/TextRecognizer.h"
 
 #include <QApplication>
@@ -8,6 +10,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   TextRecognizer::useModule(QStringLiteral(VELTRAX_OCR_MODULE));
+  MoviePlayer::useModule(QStringLiteral(VELTRAX_MEDIA_MODULE));
+  EventStore::useModule(QStringLiteral(VELTRAX_CALENDAR_MODULE));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

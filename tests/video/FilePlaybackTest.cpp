@@ -1,10 +1,8 @@
+#include "platform/MoviePlayer.h"
 #include "video/FilePlayback.h"
-#include "video/MovieFile.h"
 #include "video/MovieMedia.h"
 
-#include <QMediaPlayer>
 #include <QTest>
-#include <QVideoSink>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,21 +12,20 @@ TEST(FilePlayback, AnH264MovieDeliversFramesAndItsControlsFollowTheFlag) {
     if (qEnvironmentVariableIsSet("CI")) FAIL() << "ffmpeg could not make the test movies";
     GTEST_SKIP() << "ffmpeg is missing";
   }
-  MovieFile::useMediaBackend();
   FilePlayback view;
   view.resize(448, 252);
   view.show();
-  QMediaPlayer player;
-  QVideoSink sink;
-  player.setVideoSink(&sink);
-  player.setSource(QUrl::fromLocalFile(MovieMedia::path("clip.mp4")));
+  // The real decoder, from the build's module.
+  const std::shared_ptr<MoviePlayer> player = MoviePlayer::make();
+  ASSERT_TRUE(player);
+  player->setSource(QUrl::fromLocalFile(MovieMedia::path("clip.mp4")));
   // The view takes the player after it started, as the surface does on its next layout.
-  player.play();
+  player->play();
   QTest::qWait(100);
-  view.update(&player, true);
+  view.update(player, true);
   EXPECT_TRUE(view.controlsShown());
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.frames() > 10; }, 10000)) << view.frames();
-  view.update(&player, false);
+  view.update(player, false);
   EXPECT_FALSE(view.controlsShown());
   // Let go of, the player sends its frames nowhere.
   view.update(nullptr, false);

@@ -77,10 +77,13 @@ protected:
   QString check(const QUrl& url) {
     std::optional<std::optional<QUrl>> answer;
     QObject context;
-    MovieFile::validatedAsset(url, CancelToken(), &context, [&answer](std::optional<QUrl> r) { answer = r; });
+    MovieFile::validatedAsset(url, CancelToken(), &context, makePlayer,
+                              [&answer](std::optional<QUrl> r) { answer = r; });
     if (!QTest::qWaitFor([&] { return answer.has_value(); }, 20000)) return QStringLiteral("late");
     return *answer ? (*answer)->fileName() : QStringLiteral("none");
   }
+  // The real decoder, from the build's module.
+  MoviePlayer::Factory makePlayer = [] { return MoviePlayer::make(); };
 };
 
 TEST_F(MovieFileCheck, PlayableMoviesWithAPicturePass) {
@@ -107,11 +110,16 @@ TEST_F(MovieFileCheck, ACancelledCheckNeverAnswers) {
   bool answered = false;
   CancelToken token;
   QObject context;
-  MovieFile::validatedAsset(QUrl::fromLocalFile(MovieMedia::path("clip.mp4")), token, &context,
+  MovieFile::validatedAsset(QUrl::fromLocalFile(MovieMedia::path("clip.mp4")), token, &context, makePlayer,
                             [&answered](std::optional<QUrl>) { answered = true; });
   token.cancel();
   QTest::qWait(1500);
   EXPECT_FALSE(answered);
+}
+
+TEST_F(MovieFileCheck, WithoutTheDecoderEveryMovieFails) {
+  makePlayer = MoviePlayer::fromModule(QStringLiteral("/nonexistent/veltrax-media.so"));
+  EXPECT_EQ(check(QUrl::fromLocalFile(MovieMedia::path("clip.mp4"))), "none");
 }
 
 }  // namespace

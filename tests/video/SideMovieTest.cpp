@@ -3,17 +3,16 @@
 // Qt's: on a 900-point primary screen y there is 900 minus the rule's top.
 #include "model/ProfileEdge.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMoviePlayer.h"
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeWebView.h"
 #include "platform/fake/FakeWindowing.h"
 #include "support/QtPrinters.h"
-#include "video/MovieMedia.h"
 #include "video/MovieWindow.h"
 #include "video/SideMovie.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QMediaPlayer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,6 +35,8 @@ struct Player {
   std::vector<QUrl> opened;
   std::vector<QUrl> checked;
   std::function<void(std::optional<QUrl>)> pendingCheck;
+  std::vector<FakeMoviePlayer*> players;
+  bool decoder = true;  // whether the player's module loads
   std::set<qint64> alive{77, 88};
   std::unique_ptr<SideMovie> movie;
 
@@ -44,26 +45,32 @@ struct Player {
     make();
   }
   void make() {
-    movie = std::make_unique<SideMovie>(
-        MovieParts{store,
-                   clock,
-                   windowing,
-                   [this] { return pointer; },
-                   &scripts,
-                   4242,
-                   false,
-                   [this](const WebView::Settings& s) {
-                     auto web = std::make_unique<FakeWebView>(s);
-                     webs.push_back(web.get());
-                     return std::unique_ptr<WebView>(std::move(web));
-                   },
-                   [this](const QUrl& url, CancelToken, std::function<void(std::optional<QUrl>)> done) {
-                     checked.push_back(url);
-                     pendingCheck = std::move(done);
-                   },
-                   [this](const QUrl& url) { opened.push_back(url); },
-                   [this](qint64 pid) { return alive.count(pid) > 0; },
-                   {}});
+    MovieParts parts{store,
+                     clock,
+                     windowing,
+                     [this] { return pointer; },
+                     &scripts,
+                     4242,
+                     false,
+                     [this](const WebView::Settings& s) {
+                       auto web = std::make_unique<FakeWebView>(s);
+                       webs.push_back(web.get());
+                       return std::unique_ptr<WebView>(std::move(web));
+                     },
+                     [this](const QUrl& url, CancelToken, std::function<void(std::optional<QUrl>)> done) {
+                       checked.push_back(url);
+                       pendingCheck = std::move(done);
+                     },
+                     [this](const QUrl& url) { opened.push_back(url); },
+                     [this](qint64 pid) { return alive.count(pid) > 0; },
+                     {}};
+    parts.makePlayer = [this]() -> std::unique_ptr<MoviePlayer> {
+      if (!decoder) return nullptr;
+      auto player = std::make_unique<FakeMoviePlayer>();
+      players.push_back(player.get());
+      return player;
+    };
+    movie = std::make_unique<SideMovie>(std::move(parts));
   }
   ~Player() {
     if (movie) movie->close();
@@ -349,15 +356,10 @@ TEST(SideMovie, ClicksToTheVideoServiceOpenOutside) {
   EXPECT_EQ(p.opened.back(), QUrl(clipAt(0).address()));
 }
 
+// The check is scripted, so the files need not exist.
 class SideMovieFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (MovieMedia::folder().isEmpty()) {
-      if (qEnvironmentVariableIsSet("CI")) FAIL() << "ffmpeg could not make the test movies";
-      GTEST_SKIP() << "ffmpeg is missing";
-    }
-  }
-  QUrl movie(const char* name) { return QUrl::fromLocalFile(MovieMedia::path(QString::fromLatin1(name))); }
+  QUrl movie(const char* name) { return QUrl::fromLocalFile(QStringLiteral("/movies/") + QString::fromLatin1(name)); }
 };
 
 TEST_F(SideMovieFiles, APassingFileReplacesTheClip) {
@@ -374,13 +376,15 @@ TEST_F(SideMovieFiles, APassingFileReplacesTheClip) {
   EXPECT_FALSE(p.m().webView());
   EXPECT_FALSE(p.m().clip.get());
   ASSERT_TRUE(p.m().filePlayer.get());
+  ASSERT_EQ(p.players.size(), 1u);
+  EXPECT_EQ(p.players[0]->current, movie("CLIP.MOV"));
+  EXPECT_TRUE(p.players[0]->playing());
   EXPECT_EQ(p.m().fileTitle(), "CLIP");
   EXPECT_FALSE(p.m().large.get());
   EXPECT_FALSE(p.m().editing.get());
   EXPECT_EQ(p.m().bounds(), QRect(960, 240, 480, 420));
   // A failure during playback ends the file and opens the editor with the message.
-  QMediaPlayer* player = p.m().filePlayer.get().get();
-  emit player->errorOccurred(QMediaPlayer::ResourceError, QStringLiteral("gone"));
+  p.players[0]->fail();
   EXPECT_FALSE(p.m().filePlayer.get());
   EXPECT_TRUE(p.m().editing.get());
   EXPECT_EQ(p.m().hint.get(), "Cannot play this file.");
@@ -395,6 +399,19 @@ TEST_F(SideMovieFiles, AFailingFileLeavesTheClipPlaying) {
   EXPECT_TRUE(p.m().webView());
   EXPECT_EQ(p.m().clip.get(), clipAt(0));
   EXPECT_FALSE(p.m().readingFile.get());
+}
+
+TEST_F(SideMovieFiles, WithoutTheDecoderAPassingFileFailsAndTheClipPlaysOn) {
+  Player p;
+  p.decoder = false;
+  p.m().present(std::nullopt, clipAt(0));
+  p.m().playFile(movie("clip.mp4"));
+  p.pendingCheck(movie("clip.mp4"));
+  EXPECT_EQ(p.m().hint.get(), "Cannot play this file.");
+  EXPECT_FALSE(p.m().filePlayer.get());
+  EXPECT_FALSE(p.m().readingFile.get());
+  EXPECT_TRUE(p.m().webView());
+  EXPECT_EQ(p.m().clip.get(), clipAt(0));
 }
 
 TEST_F(SideMovieFiles, OnlyTheLatestCheckCounts) {

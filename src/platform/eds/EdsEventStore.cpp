@@ -1,9 +1,9 @@
-#include "platform/Background.h"
+// Evolution Data Server's calendars, built as a module of its own: libecal brings some thirty
+// libraries (camel, NSS, libsoup, Kerberos, SQLite, libxml2) that only the calendar needs.
 #include "platform/EventStore.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QObject>
 #include <QTime>
 
 // glib's headers define `signals` and friends only without Qt's keywords around.
@@ -143,28 +143,17 @@ private:
   std::map<std::string, ECalClient*> clients;
 };
 
-class EdsEventStore final : public EventStore {
+class EdsEventStore final : public EventStore::Backend {
 public:
-  ~EdsEventStore() override {
-    // The worker goes first, so that no answer is posted to a receiver being deleted.
-    worker.reset();
-  }
-
-  void events(Date from, Date to, std::function<void(Answer)> done) override {
+  void events(Date from, Date to, std::function<void(EventStore::Answer)> done) override {
     const auto start = time_t(secondsSince1970(from)), end = time_t(secondsSince1970(to));
     Worker& w = thread();
-    w.post([&w, start, end, back = Background::returnTo(&receiver), done = std::move(done)] {
-      auto answer = std::make_shared<Answer>(w.read(start, end));
-      back([done, answer] { done(std::move(*answer)); });
-    });
+    w.post([&w, start, end, done = std::move(done)] { done(w.read(start, end)); });
   }
 
   void requestFullAccess(std::function<void(bool)> done) override {
     Worker& w = thread();
-    w.post([&w, back = Background::returnTo(&receiver), done = std::move(done)] {
-      const bool granted = w.anyCalendar();
-      back([done, granted] { done(granted); });
-    });
+    w.post([&w, done = std::move(done)] { done(w.anyCalendar()); });
   }
 
 private:
@@ -173,12 +162,12 @@ private:
     return *worker;
   }
 
-  QObject receiver;
   std::unique_ptr<Worker> worker;
 };
 
 }  // namespace
 
-std::shared_ptr<EventStore> EventStore::createSystem() {
-  return std::make_shared<EdsEventStore>();
+extern "C" __attribute__((visibility("default"))) EventStore::Backend* veltrax_calendar_create(int version) {
+  if (version != EventStore::moduleVersion) return nullptr;
+  return new EdsEventStore;
 }
