@@ -36,14 +36,6 @@ QString postsTitle() {
 
 }  // namespace
 
-Addresses addressResults(const QList<PostAddress>& hits) {
-  Addresses out;
-  out.headline = ::tr(QStringLiteral("Post addresses")) + QStringLiteral(" · EVM · ") + QString::number(hits.size());
-  if (hits.isEmpty()) out.empty = ::tr(QStringLiteral("No matches"));
-  out.cards = hits;
-  return out;
-}
-
 Request requestMissing(XReport kind, const QString& locale) {
   const qint64 price = ArchivePricing::snapshot().rates.value(kind, 0);
   return {kind, kind == XReport::addresses ? postsTitle() : title(kind), kArchive + title(kind),
@@ -143,7 +135,7 @@ Detail savedDetail(const SavedXHistory& h, XReport selected, bool edgePosts, con
       if (edgePosts)
         for (const XResult::Post& post : h.posts) out.cards.append(PostEvidence::of(post, false, locale));
       else
-        out.addresses = addressResults(h.hits);
+        out.addresses = true;
       break;
     case XReport::account:
     case XReport::tokens:

@@ -1,9 +1,9 @@
 #pragma once
 // What the saved-history pieces of the scanner page show and what their controls do, as plain
 // values and functions: the panel with its state rows, summary card, overview and request rows;
-// the detail of the selected report; one token row; and the saved posts preview. The pieces of
-// the scanner page they borrow (a date, the address section) are here in their
-// least form. SavedHistoryView lays these out; the tests call them directly.
+// the detail of the selected report; one token row; and the saved posts preview. The address
+// groups are the scanner page's own. SavedHistoryView lays these out; the tests call them
+// directly.
 //
 // Outside data (names, handles, symbols, post texts, addresses) stays as received; the views show
 // every text plain.
@@ -24,14 +24,6 @@
 class ScannerModel;
 
 namespace SavedHistoryPanel {
-
-// The address section: "Post addresses · EVM · N", then "No matches" or a card per address.
-struct Addresses {
-  QString headline;
-  std::optional<QString> empty;
-  QList<PostAddress> cards;
-};
-Addresses addressResults(const QList<PostAddress>& hits);
 
 // A row that has the archive fetch one missing report.
 struct Request {
@@ -97,7 +89,7 @@ struct Detail {
   // The posts report's picker and, while addresses are chosen, their section.
   std::optional<QString> postsSegment, addressesSegment;
   bool posts;
-  std::optional<Addresses> addresses;
+  bool addresses = false;  // the address groups of the history's hits
 };
 Detail savedDetail(const SavedXHistory& history, XReport selected, bool edgePosts, const QString& locale);
 

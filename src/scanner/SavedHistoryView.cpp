@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "platform/Translation.h"
+#include "scanner/AddressResultsView.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryPanel.h"
 #include "scanner/ScannerModel.h"
@@ -51,27 +52,6 @@ QWidget* evidenceList(QList<PostEvidence> cards, QWidget* parent) {
       cards.size(), 10, [cards](qsizetype i, QWidget* p) { return ScannerWidgets::evidence(cards[i], p); }, parent);
 }
 
-QWidget* addressSection(const H::Addresses& a, const QString& locale, QWidget* parent) {
-  auto [box, column] = stack(parent, 12);
-  column->addWidget(text(a.headline, pixels(13, QFont::DemiBold), paper(), false, box));
-  if (a.empty) {
-    column->addWidget(text(*a.empty, pixels(captionSize), fade(), false, box));
-    return box;
-  }
-  const QList<PostAddress> cards = a.cards;
-  column->addWidget(new LazyColumn(
-      cards.size(), 12,
-      [cards, locale](qsizetype i, QWidget* p) {
-        auto [card, inner] = stack(p, 8);
-        inner->addWidget(mono(cards[i].address, card));
-        for (const XResult::Post& post : cards[i].sources)
-          inner->addWidget(ScannerWidgets::evidence(PostEvidence::of(post, false, locale), card));
-        return card;
-      },
-      box));
-  return box;
-}
-
 // A ticker on mint at 10 % in a capsule.
 class TickerChip final : public PlainButton {
 public:
@@ -102,8 +82,10 @@ QWidget* spinnerRow(const QString& t, QWidget* parent) {
 
 }  // namespace
 
-SavedHistoryView::SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent)
-    : Rebuilt(s, parent), piece(piece), m(m), s(s) {
+SavedHistoryView::SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent,
+                                   std::function<QWidget*(const QString&)> addressCard)
+    : Rebuilt(s, parent), piece(piece), m(m), s(s), card(std::move(addressCard)) {
+  if (!card) card = [](const QString& address) { return mono(address, nullptr); };
   refresh();
 }
 
@@ -300,7 +282,14 @@ QWidget* SavedHistoryView::panel() {
         row->addWidget(segment);
       }
       column->addWidget(picker);
-      if (d.addresses) column->addWidget(addressSection(*d.addresses, locale, box));
+      if (d.addresses)
+        column->addWidget(new AddressResultsView(
+            s,
+            [this] {
+              const std::optional<SavedXHistory>& h = s.edgeHistory.get();
+              return h ? h->hits : QList<PostAddress>();
+            },
+            false, this->card, box));
     }
     if (!d.cards.isEmpty()) column->addWidget(evidenceList(d.cards, box));
   }

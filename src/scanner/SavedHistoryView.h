@@ -5,6 +5,8 @@
 
 #include "scanner/ScannerWidgets.h"
 
+#include <functional>
+
 class Model;
 class ScannerModel;
 
@@ -13,7 +15,9 @@ class SavedHistoryView final : public ScannerWidgets::Rebuilt {
   Q_OBJECT
 public:
   enum class Piece { panel, preview };
-  SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent = nullptr);
+  // `addressCard` makes the card of one address; a plain line without it.
+  SavedHistoryView(Piece piece, Model& m, ScannerModel& s, QWidget* parent = nullptr,
+                   std::function<QWidget*(const QString&)> addressCard = {});
 
 protected:
   QWidget* build() override { return piece == Piece::panel ? panel() : preview(); }
@@ -25,4 +29,5 @@ private:
   Piece piece;
   Model& m;
   ScannerModel& s;
+  std::function<QWidget*(const QString&)> card;
 };

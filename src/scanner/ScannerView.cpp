@@ -12,11 +12,13 @@
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerWidgets.h"
+#include "scanner/SelectedPanelView.h"
 #include "ui/Controls.h"
 #include "ui/FitLabel.h"
 #include "ui/Spinner.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -52,36 +54,6 @@ QUrl kolPage(const QString& handle) {
 QUrl dorEREdHome() {
   return ScannerHosts::current().dorEREdPage(QString());
 }
-
-// A holder whose one child is built from a decision and built again only when the decision
-// changes: a panel made of buttons and labels keeps its widgets while nothing it shows changed.
-class Slot final : public QWidget {
-public:
-  explicit Slot(QWidget* parent = nullptr) : QWidget(parent), layout(new QVBoxLayout(this)) {
-    layout->setContentsMargins(0, 0, 0, 0);
-  }
-  template <class K>
-  void fill(const K& key, const std::function<QWidget*()>& build) {
-    if (held && *static_cast<const K*>(held.get()) == key) return;
-    held = std::make_shared<const K>(key);
-    if (child) {
-      child->hide();
-      // Later: the click that led here may still be on the way out of one of its buttons.
-      child->deleteLater();
-    }
-    child = build();
-    if (!child) return;
-    layout->addWidget(child);
-    // Shown now, not on the next turn as a layout would: the page orders its Tab stops at once.
-    child->show();
-  }
-  bool empty() const { return !child; }
-
-private:
-  QVBoxLayout* layout;
-  std::shared_ptr<const void> held;
-  QPointer<QWidget> child;
-};
 
 // A report tab: the symbol, the count or loading mark, and the title, on `blue` when chosen.
 class TabButton final : public PanelButton {
@@ -188,7 +160,7 @@ struct ScannerView::Parts {
   Slot* topCard = nullptr;
   Slot* readerActions = nullptr;
   Slot* publicPanel = nullptr;
-  Slot* selectedPanel = nullptr;
+  SelectedPanelView* selectedPanel = nullptr;
   Slot* projectStrip = nullptr;
   // The start page.
   Slot* postBlock = nullptr;
@@ -252,7 +224,8 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
       openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       look(std::move(theme)),
       robinPanel(new RobinPanelView(m, s, this, [this] { return readerActions(); })),
-      savedHistory(new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this)),
+      savedHistory(new SavedHistoryView(SavedHistoryView::Piece::panel, m, s, this,
+                                        [this](const QString& address) { return addressCard(address); })),
       savedPreview(new SavedHistoryView(SavedHistoryView::Piece::preview, m, s, this)),
       parts(std::make_unique<Parts>()) {
   auto* outer = new QVBoxLayout(this);
@@ -281,7 +254,7 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   p.topCard = slot();
   p.readerActions = slot();
   p.publicPanel = slot();
-  p.selectedPanel = slot();
+  p.selectedPanel = new SelectedPanelView(*this, look, page);
   p.projectStrip = slot();
   buildStart();
   buildReport();
@@ -614,15 +587,7 @@ void ScannerView::updateReport() {
   p.readerActions->fill(actions ? std::optional(readerActionsContent(s, locale)) : std::nullopt,
                         [this, actions]() -> QWidget* { return actions ? readerActions() : nullptr; });
   p.publicPanel->fill(publicPanelContent(s, locale), [this] { return publicPanel(); });
-  const std::optional<PublicNames> names =
-      placesPublicNames(s) ? std::optional(publicNamesContent(s, locale)) : std::nullopt;
-  const std::optional<PublicDeleted> deleted =
-      placesPublicDeleted(s) ? std::optional(publicDeletedContent(s)) : std::nullopt;
-  p.selectedPanel->fill(std::pair(names, deleted),
-                        [this, on = names || deleted, named = names.has_value()]() -> QWidget* {
-                          if (!on) return nullptr;
-                          return named ? publicNames() : publicDeleted();
-                        });
+  p.selectedPanel->present(SelectedPanel::panel(s, locale));
   const ScannerPage::ProjectStrip strip = ScannerPage::projectStrip(s, locale);
   p.projectStrip->fill(std::pair(strip, s.topEnabled.get() && !s.showingSample.get()), [this, strip]() -> QWidget* {
     if (strip.checking) return text(*strip.checking, caption(), look.fade, true, nullptr);
@@ -1374,11 +1339,17 @@ void ScannerView::refresh() {
     const ScannerPage::Scroll move = ScannerPage::scroll(*p.watched, now);
     if (move.top) scroll->verticalScrollBar()->setValue(0);
     if (move.row)
-      QTimer::singleShot(0, this,
-                         [this, name = QStringLiteral("call:") + move.row->chain() + u':' + move.row->address()] {
-                           if (QWidget* row = page->findChild<QWidget*>(name))
-                             scroll->verticalScrollBar()->setValue(row->y());
-                         });
+      // Once the expanded row is laid out: the KOL view makes the rows down to it first.
+      QTimer::singleShot(0, this, [this, key = *move.row] {
+        QWidget* row = parts->selectedPanel->callRow(key);
+        if (!row) return;
+        for (QWidget* w = row; w && w != page; w = w->parentWidget())
+          if (QLayout* l = w->layout()) l->activate();
+        if (page->layout()) page->layout()->activate();
+        QEvent relayout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroll, &relayout);
+        scroll->verticalScrollBar()->setValue(row->mapTo(page, QPoint(0, 0)).y());
+      });
   }
   p.watched = now;
 }

@@ -9,13 +9,17 @@
 #include "ui/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -61,15 +65,22 @@ public:
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+      measured.clear();
+      updateGeometry();
+    });
   }
   bool hasHeightForWidth() const override { return true; }
+  // Layouts ask again and again for the same width: a list of many posts laid out the text anew
+  // each time.
   int heightForWidth(int width) const override {
+    if (const auto it = measured.constFind(width); it != measured.constEnd()) return *it;
     QTextDocument* d = document()->clone();
     d->setTextWidth(width);
     const int h = int(std::ceil(d->size().height()));
     delete d;
+    if (measured.size() > 16) measured.clear();
+    measured.insert(width, h);
     return h;
   }
   QSize sizeHint() const override {
@@ -85,6 +96,13 @@ protected:
   }
   // The page scrolls, not the text.
   void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) measured.clear();
+    QTextEdit::changeEvent(event);
+  }
+
+private:
+  mutable QHash<int, int> measured;  // height by width
 };
 
 }  // namespace
@@ -243,9 +261,19 @@ LazyColumn::LazyColumn(qsizetype count, int spacing, std::function<QWidget*(qsiz
 bool LazyColumn::more() {
   // The first rows are what the first frame waits for: about a panel's height of them; the rest
   // follow as they are painted.
-  const qsizetype end = std::min(count, made + (made ? batch : first));
-  for (; made < end; ++made) column->addWidget(make(made, this));
+  makeAtLeast(made + (made ? batch : first));
   return made < count;
+}
+
+void LazyColumn::makeAtLeast(qsizetype rows) {
+  const qsizetype end = std::min(count, rows);
+  if (made >= end) return;
+  // A batch is laid out in a box of its own that shows at once: a row shown on its own would lay
+  // the whole column out again, and a long column would take longer than a frame per batch.
+  auto* box = new QWidget;
+  QVBoxLayout* inner = ScannerWidgets::column(box, column->spacing());
+  for (; made < end; ++made) inner->addWidget(make(made, box));
+  column->addWidget(box);
 }
 
 void LazyColumn::paintEvent(QPaintEvent* e) {
@@ -272,8 +300,57 @@ Rebuilt::Rebuilt(ObservableObject& source, QWidget* parent) : QWidget(parent) {
   });
 }
 
+ReadingPlace ReadingPlace::take(const QWidget& old) {
+  ReadingPlace out;
+  for (const LazyColumn* c : old.findChildren<LazyColumn*>()) out.rows.append(c->built());
+  for (QWidget* w = old.parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) {
+      out.area = area;
+      out.offset = area->verticalScrollBar()->value();
+      break;
+    }
+  return out;
+}
+
+void ReadingPlace::restore(QWidget& fresh) const {
+  // Columns stand in the order they were made, which a build of the same kind repeats.
+  const QList<LazyColumn*> columns = fresh.findChildren<LazyColumn*>();
+  for (qsizetype i = 0; i < columns.size() && i < rows.size(); ++i) columns[i]->makeAtLeast(rows[i]);
+  if (!area || offset == 0 || !area->widget()) return;
+  // The new rows' heights, up to the scrolled page, before the offset is set: a range not yet
+  // grown would clamp it. Rows added to a shown column show only on the next turn, and a layout
+  // request climbs one level per delivery: both are done now.
+  for (QWidget* w : fresh.findChildren<QWidget*>())
+    if (!w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+  for (int level = 0; level < 32; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QEvent relayout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(area, &relayout);
+  area->verticalScrollBar()->setValue(offset);
+}
+
+Slot::Slot(QWidget* parent) : QWidget(parent), layout(new QVBoxLayout(this)) {
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void Slot::replace(const std::function<QWidget*()>& build) {
+  std::optional<ReadingPlace> place;
+  if (child) {
+    place = ReadingPlace::take(*child);
+    child->hide();
+    // Later: the click that led here may still be on the way out of one of its buttons.
+    child->deleteLater();
+  }
+  child = build();
+  if (!child) return;
+  layout->addWidget(child);
+  // Shown now, not on the next turn as a layout would: the page orders its Tab stops at once.
+  child->show();
+  if (place) place->restore(*child);
+}
+
 void Rebuilt::refresh() {
   const std::optional<FocusMark> focus = content ? FocusMark::take(*content) : std::nullopt;
+  const std::optional<ReadingPlace> place = content ? std::optional(ReadingPlace::take(*content)) : std::nullopt;
   QWidget* next = build();
   if (content) {
     layout()->replaceWidget(content, next);
@@ -284,6 +361,7 @@ void Rebuilt::refresh() {
     layout()->addWidget(next);
   }
   content = next;
+  if (place) place->restore(*next);
   if (focus) focus->restore(*next);
 }
 

@@ -10,10 +10,12 @@ struct PostEvidence;
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class ObservableObject;
@@ -22,6 +24,7 @@ class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ScannerWidgets {
@@ -72,6 +75,8 @@ public:
   qsizetype built() const { return made; }
   // Makes the next batch; false when every row is made.
   bool more();
+  // Makes rows until `rows` (or every row) are made.
+  void makeAtLeast(qsizetype rows);
 
   static constexpr qsizetype first = 6, batch = 12;
 
@@ -84,6 +89,42 @@ private:
   bool scheduled = false;
   std::function<QWidget*(qsizetype, QWidget*)> make;
   QVBoxLayout* column;
+};
+
+// Where the reader is in what a widget shows: the rows each lazy column under it has made, and
+// the offset of the scroll area around it. A widget made anew in its place makes as many rows and
+// scrolls back once they are laid out, so new data never throws the reader back to the top.
+class ReadingPlace {
+public:
+  static ReadingPlace take(const QWidget& old);
+  void restore(QWidget& fresh) const;
+
+private:
+  QList<qsizetype> rows;
+  QPointer<QScrollArea> area;
+  int offset = 0;
+};
+
+// A holder whose one child is built from a decision and built again only when the decision
+// changes: a panel made of buttons and labels keeps its widgets while nothing it shows changed,
+// and a remade one keeps the reader's place.
+class Slot final : public QWidget {
+public:
+  explicit Slot(QWidget* parent = nullptr);
+  template <class K>
+  void fill(const K& key, const std::function<QWidget*()>& build) {
+    if (held && *static_cast<const K*>(held.get()) == key) return;
+    held = std::make_shared<const K>(key);
+    replace(build);
+  }
+  bool empty() const { return !child; }
+  QWidget* current() const { return child; }
+
+private:
+  void replace(const std::function<QWidget*()>& build);
+  QVBoxLayout* layout;
+  std::shared_ptr<const void> held;
+  QPointer<QWidget> child;
 };
 
 // A widget whose rows are built anew from a state object after each of its changes. The subclass

@@ -202,8 +202,7 @@ TEST(SavedHistoryPanel, DetailOfEachReport) {
   EXPECT_EQ(d.addressesSegment, "0x · 0");
   EXPECT_TRUE(d.cards.isEmpty());
   d = savedDetail(h, XReport::addresses, false, "en");
-  ASSERT_TRUE(d.addresses);
-  EXPECT_EQ(d.addresses->empty, "No matches");
+  EXPECT_TRUE(d.addresses);
 
   h.deleted = {{"9", std::nullopt, std::nullopt, true}};
   d = savedDetail(h, XReport::deleted, true, "en");

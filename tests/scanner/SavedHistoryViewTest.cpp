@@ -123,8 +123,7 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   QTest::qWait(50);
   EXPECT_LT(columns[0]->built(), 1000);
   for (PlainButton* b : view.findChildren<PlainButton*>())
-    if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 &&
-        b->parentWidget()->parentWidget() == columns[0]) {
+    if (b->accessibleName().isEmpty() && b->isVisible() && b->sizeHint().width() > 0 && columns[0]->isAncestorOf(b)) {
       QTest::mouseClick(b, Qt::LeftButton);
       break;
     }

@@ -1,0 +1,351 @@
+// What the chosen report's panel shows over a real scanner with its fields set directly: the
+// content case in its order, the archive results of each kind, the address groups; and, on an
+// offscreen page, that new data keeps the reader's place.
+#include "ScannerDoubles.h"
+#include "scanner/ScannerView.h"
+#include "scanner/ScannerWidgets.h"
+#include "scanner/SelectedPanel.h"
+#include "support/FeatureParts.h"
+#include "support/QtPrinters.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SelectedPanel;
+
+Promotion call(const char* address) {
+  return Promotion{*AssetKey::make("base", QString::fromLatin1(address)), "T", {}, {}, {}, {}};
+}
+
+// "alice" scanned with a key and the search field naming her: ready for a request.
+ScannerModel& scanned(ScannerRig& r) {
+  ScannerModel& s = *r.s;
+  s.key = QStringLiteral("k-123");
+  s.handle = QStringLiteral("alice");
+  s.input = QStringLiteral("@alice");
+  return s;
+}
+
+TEST(SelectedPanel, TheFirstCaseThatHoldsIsShown) {
+  struct Case {
+    const char* name;
+    std::function<void(ScannerModel&)> set;
+    Content content;
+  };
+  const Case cases[] = {
+      {"an archive result comes before the public past handles",
+       [](ScannerModel& s) {
+         s.freeX = true;
+         s.key = QString();
+         s.selected = XReport::names;
+         s.reports.modify([](auto& m) { m.insert(XReport::names, XResult{"alice"}); });
+       },
+       Content::results},
+      {"public past handles without a result",
+       [](ScannerModel& s) {
+         s.freeX = true;
+         s.selected = XReport::names;
+       },
+       Content::publicNames},
+      {"a paid reader's profile alone does not give the public deleted posts",
+       [](ScannerModel& s) {
+         s.paidAbout = XReader::About{};
+         s.key = QString();
+         s.selected = XReport::deleted;
+       },
+       Content::keyCard},
+      {"the public lookup with nothing found: the label and hint, not No matches",
+       [](ScannerModel& s) {
+         s.freeX = true;
+         s.key = QString();
+         s.visiblePostCount = 0;
+       },
+       Content::noData},
+      {"a visible read of no posts", [](ScannerModel& s) { s.visiblePostCount = 0; }, Content::noMatches},
+      {"waiting for the visible posts", [](ScannerModel& s) { s.visiblePending = true; }, Content::waiting},
+      {"the key card only on the deleted posts",
+       [](ScannerModel& s) {
+         s.key = QString();
+         s.selected = XReport::deleted;
+       },
+       Content::keyCard},
+      {"no key card elsewhere",
+       [](ScannerModel& s) {
+         s.key = QString();
+         s.selected = XReport::names;
+       },
+       Content::none},
+      {"no key card while the settings are open",
+       [](ScannerModel& s) {
+         s.key = QString();
+         s.setup = true;
+         s.selected = XReport::deleted;
+       },
+       Content::none},
+      {"graded calls", [](ScannerModel& s) { s.calls = {call("0x1111111111111111111111111111111111111111")}; },
+       Content::kol},
+      {"the styled batch button", [](ScannerModel&) {}, Content::batch},
+      {"the example hides the public forms and the calls to action",
+       [](ScannerModel& s) {
+         s.freeX = true;
+         s.showingSample = true;
+         s.selected = XReport::names;
+       },
+       Content::none},
+      {"the example hides the waiting and hint states",
+       [](ScannerModel& s) {
+         s.showingSample = true;
+         s.visiblePostCount = 0;
+       },
+       Content::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScannerRig r;
+    ScannerModel& s = scanned(r);
+    c.set(s);
+    EXPECT_EQ(panel(s, "en").content, c.content);
+  }
+}
+
+TEST(SelectedPanel, TheChecksFollowReadyAndTheExample) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  s.rates.modify([](ArchivePricing& p) {
+    p.rates = {{XReport::names, 1200}, {XReport::deleted, 5}, {XReport::addresses, 1}, {XReport::tokens, 2}};
+  });
+  Panel p = panel(s, "en");
+  EXPECT_EQ(p.title, "Token mentions");
+  EXPECT_EQ(p.check, "Check · ≈ 2");
+  EXPECT_TRUE(p.checkEnabled);
+  EXPECT_EQ(p.batchButton, "Check · KOL + X · ≈ 1,208");
+  EXPECT_TRUE(p.batchEnabled);
+  EXPECT_FALSE(p.batch) << "no last row on the token report";
+  s.selected = XReport::account;
+  EXPECT_EQ(panel(s, "en").check, "Check · ≈ 0") << "no price for the report";
+  EXPECT_EQ(panel(s, "en").batch, "Check · KOL + X · 4");
+
+  // The field names another account: not ready.
+  s.input = QStringLiteral("@bob");
+  p = panel(s, "en");
+  EXPECT_TRUE(p.check);
+  EXPECT_FALSE(p.checkEnabled);
+  EXPECT_FALSE(p.batch);
+  s.selected = XReport::tokens;
+  p = panel(s, "en");
+  EXPECT_EQ(p.content, Content::batch);
+  EXPECT_FALSE(p.batchEnabled);
+  s.calls = {call("0x1111111111111111111111111111111111111111")};
+  p = panel(s, "en");
+  EXPECT_EQ(p.content, Content::kol);
+  EXPECT_FALSE(p.kolBatch);
+  s.input = QStringLiteral("@alice");
+  EXPECT_EQ(panel(s, "en").kolBatch, "Check · KOL + X · ≈ 1,208");
+
+  s.showingSample = true;
+  p = panel(s, "en");
+  EXPECT_FALSE(p.check);
+  EXPECT_FALSE(p.kolBatch);
+  s.selected = XReport::names;
+  EXPECT_FALSE(panel(s, "en").batch);
+}
+
+TEST(SelectedPanel, TheLinesAboveTheContent) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  s.pending = {XReport::names};
+  s.visiblePending = true;
+  s.visiblePostCount = 7;
+  s.publicItems = 12;
+  s.issues = {{XReport::tokens, QStringLiteral("<b>HTTP 500</b>")}};
+  Panel p = panel(s, "en");
+  EXPECT_EQ(p.busy, "Checking… · ZirArad");
+  EXPECT_EQ(p.visiblePending, "Checking…");
+  EXPECT_EQ(p.visibleCount, "Visible posts · 7");
+  EXPECT_EQ(p.postIDs, "FxTwitter · Post IDs · 12");
+  EXPECT_EQ(p.issue, "<b>HTTP 500</b>");
+  s.feedSource = XReader::named(u"GetXAPI");
+  EXPECT_EQ(panel(s, "en").postIDs, "GetXAPI · Post IDs · 12");
+  s.selected = XReport::names;
+  EXPECT_FALSE(panel(s, "en").postIDs);
+}
+
+TEST(SelectedPanel, TheTokenViewFromPostsListsNewestFirstAndTheFirstTickers) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  s.reports.modify([](auto& m) { m.insert(XReport::tokens, XResult{"alice"}); });
+  QList<XResult::Post> posts{{"undated", std::nullopt, QStringLiteral("gm")}};
+  for (int i = 0; i < 30; ++i)
+    posts.append(
+        {QString::number(i), 1000.0 + i, QStringLiteral("$T%1 x").arg(QChar(u'A' + i % 26)) + QString::number(i)});
+  s.pages = {{1, posts}};
+  EXPECT_EQ(panel(s, "en").content, Content::results) << "posts count only from the public or visible reads";
+  s.publicReport = true;
+  s.hits = {PostAddress{QStringLiteral("0xAb"), {}}};
+  const Panel p = panel(s, "en");
+  ASSERT_EQ(p.content, Content::posts);
+  ASSERT_TRUE(p.posts);
+  EXPECT_EQ(p.posts->top, PostsView::Top::tickers);
+  ASSERT_EQ(p.posts->tickers.size(), 24);
+  QStringList sorted = p.posts->tickers;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(p.posts->tickers, sorted);
+  EXPECT_EQ(p.posts->header, "Post IDs · 31");
+  EXPECT_EQ(p.posts->hitsButton, "0x · 1 →");
+  EXPECT_EQ(p.posts->posts.first().id, "29");
+  EXPECT_EQ(p.posts->posts.last().id, "undated");
+}
+
+TEST(SelectedPanel, ResultsOfEachKind) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  s.reports.modify([](auto& m) {
+    XResult names{"alice"};
+    names.usernames = {{QStringLiteral("ALICE"), 5}, {QStringLiteral("Alice"), 6}};
+    m.insert(XReport::names, names);
+  });
+  Results out = results(s, s.reports->value(XReport::names), XReport::names, "en");
+  EXPECT_EQ(out.empty, "No archive data") << "the current handle in any case is dropped";
+  EXPECT_TRUE(out.names.isEmpty());
+
+  for (const auto& [next, button] : std::initializer_list<std::pair<std::optional<qint64>, bool>>{
+           {std::nullopt, false}, {0, false}, {1, false}, {1001, false}, {2, true}, {1000, true}}) {
+    XResult page{"alice"};
+    page.nextPage = next;
+    out = results(s, page, XReport::addresses, "en");
+    EXPECT_EQ(out.page.has_value(), button) << next.value_or(-1);
+    if (next == 1000) {
+      EXPECT_EQ(out.page, (PageButton{QStringLiteral("ZirArad · 1000 →"), 1000, true}));
+    }
+  }
+  XResult page{"alice"};
+  page.nextPage = 2;
+  s.input = QStringLiteral("@bob");
+  EXPECT_FALSE(results(s, page, XReport::addresses, "en").page->enabled);
+  s.showingSample = true;
+  EXPECT_FALSE(results(s, page, XReport::addresses, "en").page);
+  s.showingSample = false;
+
+  XResult deleted{"alice"};
+  deleted.posts = {{"1", std::nullopt, std::nullopt, std::nullopt},
+                   {"2", 0, QStringLiteral("RT @bob x"), true},
+                   {"3", 0, QStringLiteral("RT @bob y"), false}};
+  s.deletedHits = {PostAddress{QStringLiteral("0xAb"), {}}};
+  out = results(s, deleted, XReport::deleted, "en");
+  EXPECT_TRUE(out.deletedAddresses);
+  ASSERT_EQ(out.deleted.size(), 3);
+  EXPECT_EQ(out.deleted[0], (DeletedCard{QStringLiteral("— · #1"), QStringLiteral("Unavailable")}));
+  EXPECT_TRUE(out.deleted[1].header.startsWith(QStringLiteral("↻  ")));
+  EXPECT_FALSE(out.deleted[2].header.startsWith(QStringLiteral("↻"))) << "the raw flag, not the text";
+  deleted.posts = std::nullopt;
+  EXPECT_EQ(results(s, deleted, XReport::deleted, "en").empty, "No archive data");
+
+  XResult account{"alice"};
+  out = results(s, account, XReport::account, "en");
+  EXPECT_EQ(out.profile, (Profile{QStringLiteral("@alice"), std::nullopt, std::nullopt, QStringLiteral("ID — · —")}));
+  account.displayName = QStringLiteral("<b>A</b>");
+  account.followers = 12345;
+  EXPECT_EQ(results(s, account, XReport::account, "en").profile->followers, "12,345");
+  EXPECT_EQ(results(s, account, XReport::account, "en").profile->name, "<b>A</b>");
+  account.followers = 0;
+  EXPECT_EQ(results(s, account, XReport::account, "en").profile->followers, "0");
+}
+
+TEST(SelectedPanel, OneAddressGroupIsOpenAndANewPageClosesIt) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  const XResult::Post a{"1", 86400.0 * 400, QStringLiteral("0xAa")}, b{"2", std::nullopt, QStringLiteral("0xAa")};
+  const QList<PostAddress> groups{PostAddress{QStringLiteral("0xAA"), {a, b}}, PostAddress{QStringLiteral("0xBb"), {}}};
+  AddressResults out = addressResults(groups, true, std::nullopt, "en");
+  EXPECT_EQ(out.header, "Post addresses · EVM · 2");
+  EXPECT_FALSE(out.empty);
+  EXPECT_EQ(out.groups[1].date, "—");
+  EXPECT_EQ(out.groups[1].count, "×0");
+  EXPECT_EQ(out.groups[0].count, "×2");
+  EXPECT_TRUE(out.groups[0].posts.isEmpty());
+  EXPECT_EQ(addressResults({}, false, std::nullopt, "en").empty, "No matches");
+
+  toggleAddress(s, QStringLiteral("0xaa"));
+  out = addressResults(groups, true, s.expandedAddress.get(), "en");
+  EXPECT_TRUE(out.groups[0].open);
+  ASSERT_EQ(out.groups[0].posts.size(), 2);
+  EXPECT_TRUE(out.groups[0].posts[0].deleted);
+  toggleAddress(s, QStringLiteral("0xbb"));
+  out = addressResults(groups, false, s.expandedAddress.get(), "en");
+  EXPECT_FALSE(out.groups[0].open);
+  EXPECT_TRUE(out.groups[1].open);
+  toggleAddress(s, QStringLiteral("0xbb"));
+  EXPECT_FALSE(s.expandedAddress.get());
+
+  toggleAddress(s, QStringLiteral("0xaa"));
+  XResult next{"alice"};
+  next.posts = QList<XResult::Post>{};
+  s.accept(next, XReport::addresses, 2);
+  EXPECT_FALSE(s.expandedAddress.get());
+}
+
+// An offscreen page showing many deleted posts, scrolled far down.
+struct ScrolledPage {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  std::unique_ptr<Model> m =
+      std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  std::unique_ptr<ScannerView> view;
+
+  static XResult deleted(int count) {
+    XResult out{"alice"};
+    out.posts = QList<XResult::Post>{};
+    for (int i = 0; i < count; ++i)
+      out.posts->append({QString::number(i), 1000.0 + i, QStringLiteral("post %1").arg(i)});
+    return out;
+  }
+  // Layout requests climb one level per turn of the loop.
+  static void settle() {
+    for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+  }
+  QScrollBar* bar() const { return view->scrollArea()->verticalScrollBar(); }
+  ScannerWidgets::LazyColumn* column() const {
+    for (auto* c : view->findChildren<ScannerWidgets::LazyColumn*>())
+      if (c->isVisibleTo(view.get()) && c->built() > 100) return c;
+    return nullptr;
+  }
+
+  ScrolledPage() {
+    s.selected = XReport::deleted;
+    s.reports.modify([](auto& m) { m.insert(XReport::deleted, deleted(2000)); });
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
+    view->resize(360, 700);
+    view->show();
+    settle();
+    for (auto* c : view->findChildren<ScannerWidgets::LazyColumn*>())
+      while (c->built() < 200 && c->more()) {
+      }
+    settle();
+    bar()->setValue(bar()->maximum() - 100);
+  }
+};
+
+TEST(SelectedPanel, NewDataMidScrollKeepsTheRowsAndTheOffset) {
+  ScrolledPage p;
+  const int offset = p.bar()->value();
+  ASSERT_GT(offset, 10000);
+  ASSERT_TRUE(p.column());
+
+  // A status line changes: the panel keeps its list.
+  p.s.status = QStringLiteral("Saved");
+  ScrolledPage::settle();
+  EXPECT_EQ(p.bar()->value(), offset);
+
+  // A new page of deleted posts remakes the list: as many rows, the same place.
+  p.s.reports.modify([](auto& m) { m.insert(XReport::deleted, ScrolledPage::deleted(2001)); });
+  ScrolledPage::settle();
+  ASSERT_TRUE(p.column());
+  EXPECT_GE(p.column()->built(), 200);
+  EXPECT_EQ(p.bar()->value(), offset);
+}
+
+}  // namespace
