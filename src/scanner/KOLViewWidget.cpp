@@ -508,6 +508,8 @@ public:
     QVBoxLayout* rows = ScannerWidgets::column(box, gap);
     for (; made < end; ++made) rows->addWidget(make(keys[made], box));
     column->addWidget(box);
+    // Now, not on the next turn of the loop: a scroll to a row just made measures the rows above it.
+    box->show();
     return made < keys.size();
   }
 

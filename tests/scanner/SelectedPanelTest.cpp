@@ -2,15 +2,19 @@
 // content case in its order, the archive results of each kind, the address groups; and, on an
 // offscreen page, that new data keeps the reader's place.
 #include "ScannerDoubles.h"
+#include "scanner/KOLView.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
 #include "scanner/SelectedPanel.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -346,6 +350,108 @@ TEST(SelectedPanel, NewDataMidScrollKeepsTheRowsAndTheOffset) {
   ASSERT_TRUE(p.column());
   EXPECT_GE(p.column()->built(), 200);
   EXPECT_EQ(p.bar()->value(), offset);
+}
+
+// The real page, offscreen, on the token report: `count` priced calls on Robinhood Chain.
+struct CallsPage {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  std::unique_ptr<Model> m =
+      std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  std::unique_ptr<ScannerView> view;
+
+  explicit CallsPage(int count) {
+    QList<Promotion> calls;
+    for (int n = 1; n <= count; ++n) {
+      const QString address = QStringLiteral("0x%1").arg(n, 40, 16, QLatin1Char('0'));
+      Promotion p{*AssetKey::make("robinhood", address), QStringLiteral("T%1").arg(n), {}, {}, {}, std::nullopt};
+      p.sources.insert(QString::number(n), XResult::Post{QString::number(n), 1000.0 + n, QStringLiteral("gm"), false});
+      CallQuote q;
+      q.then = 1;
+      q.now = 2;
+      q.liquidity = 1000;
+      p.quote = q;
+      calls << p;
+    }
+    s.calls = calls;
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
+    view->resize(360, 600);
+    view->show();
+    ScrolledPage::settle();
+  }
+  QScrollArea* area() const { return view->scrollArea(); }
+  // How far below the top of the area's viewport `w` stands.
+  int fromTop(const QWidget* w) const { return w->mapTo(area()->viewport(), QPoint(0, 0)).y(); }
+  QWidget* row(int n) const {
+    return view->findChild<QWidget*>(QStringLiteral("call:robinhood:") + s.calls->at(n).key.address());
+  }
+  // The open row shows the call's address.
+  bool open(int n) const {
+    QWidget* w = row(n);
+    if (!w) return false;
+    for (QLabel* c : w->findChildren<QLabel*>())
+      if (c->isVisibleTo(w) && c->text() == s.calls->at(n).key.address()) return true;
+    return false;
+  }
+};
+
+TEST(SelectedPanel, AnExpandedCallFarDownIsMadeOpenedAndScrolledToTheTop) {
+  CallsPage p(64);
+  ASSERT_EQ(panel(p.s, "en").content, Content::kol);
+  ASSERT_FALSE(p.row(40)) << "rows are made as they scroll in";
+  ASSERT_EQ(p.area()->verticalScrollBar()->value(), 0);
+
+  p.s.expandedToken = p.s.calls->at(40).key;
+  ScrolledPage::settle();
+  ASSERT_TRUE(p.row(40));
+  EXPECT_TRUE(p.open(40));
+  EXPECT_GT(p.area()->verticalScrollBar()->value(), 1000);
+  EXPECT_EQ(p.fromTop(p.row(40)), 0);
+
+  // Back at the top, a tap on a header further down opens that call and brings it up.
+  p.area()->verticalScrollBar()->setValue(0);
+  ScrolledPage::settle();
+  QWidget* target = p.row(46);
+  ASSERT_TRUE(target);
+  QAbstractButton* header = target->findChild<QAbstractButton*>();
+  ASSERT_TRUE(header);
+  header->click();
+  ScrolledPage::settle();
+  EXPECT_EQ(p.s.expandedToken.get(), p.s.calls->at(46).key);
+  EXPECT_TRUE(p.open(46));
+  EXPECT_FALSE(p.open(40)) << "one call is open at a time";
+  EXPECT_EQ(p.fromTop(target), 0);
+}
+
+TEST(SelectedPanel, ALongPostWithoutSpacesKeepsThePanelsWidth) {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  Model m(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  const QString run = QString(2000, u'x');
+  s.reports.modify([](auto& reports) { reports.insert(XReport::tokens, XResult{"alice"}); });
+  s.pages = {{1, {{"1", 1000.0, run, false}, {"2", 2000.0, QStringLiteral("gm ") + run.left(500), false}}}};
+  s.publicReport = true;
+  ASSERT_EQ(panel(s, "en").content, Content::posts);
+  ScannerView view(m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
+  view.resize(360, 600);
+  view.show();
+  ScrolledPage::settle();
+
+  QWidget* viewport = view.scrollArea()->viewport();
+  EXPECT_LE(view.scrollArea()->widget()->width(), viewport->width()) << "the page widened";
+  EXPECT_EQ(view.scrollArea()->horizontalScrollBar()->maximum(), 0);
+  int bodies = 0;
+  for (QTextEdit* body : view.findChildren<QTextEdit*>()) {
+    if (!body->isVisibleTo(&view) || !body->toPlainText().contains(run.left(500))) continue;
+    ++bodies;
+    const QRect place(body->mapTo(viewport, QPoint(0, 0)), body->size());
+    EXPECT_TRUE(viewport->rect().contains(QRect(place.x(), 0, place.width(), 1))) << "a body reaches past the panel";
+    EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0) << "the text scrolls sideways instead of wrapping";
+    // Never cut: every line of the text is in the body's height.
+    EXPECT_GE(body->height(), int(body->document()->size().height()));
+    EXPECT_GT(body->height(), 8 * body->fontMetrics().lineSpacing()) << "the run was not wrapped inside itself";
+  }
+  EXPECT_EQ(bodies, 2);
 }
 
 }  // namespace
