@@ -1,16 +1,10 @@
-// GIO's default handler of https, as the rest of the app names browsers.
-// GIO first: a field of its own is named like Qt's `signals` keyword.
-// clang-format off
-#include <gio/gio.h>
-// clang-format on
-
+// The desktop's https handler, from GIO in the desktop module, as the rest of the app names
+// browsers.
 #include "platform/Browsers.h"
+#include "platform/DesktopModule.h"
 
 QString Browsers::defaultBundleIdentifier() {
-  GAppInfo* handler = g_app_info_get_default_for_uri_scheme("https");
-  if (!handler) return {};
-  const char* id = g_app_info_get_id(handler);
-  const QString desktopID = id ? QString::fromUtf8(id) : QString();
-  g_object_unref(handler);
-  return bundleIdentifierOfDesktopID(desktopID);
+  DesktopModule* desktop = DesktopModule::shared();
+  if (!desktop) return {};
+  return bundleIdentifierOfDesktopID(desktop->defaultForScheme(QStringLiteral("https")));
 }

@@ -53,7 +53,8 @@ public:
   // The windows of process `pid`, asked on the reader's thread; none when the desktop cannot
   // tell, and the accessibility states decide alone.
   using WindowSource = std::function<std::optional<std::vector<Window>>(qint64 pid)>;
-  // The window manager's client list on the X display; empty without one.
+  // The window manager's client list on the X display, opened by the first read; none from every
+  // read without one.
   static WindowSource systemWindows();
 
   // The desktop's own: the browsers with a Linux form, read over the session's accessibility bus,

@@ -105,8 +105,10 @@ TEST_F(Launch, TheIdleAppHoldsNoneOfItsModules) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"veltrax-ocr", "libtesseract", "liblept", "libcurl", "libarchive", "veltrax-media",
-                                "libQt6Multimedia", "libpulse", "veltrax-calendar", "libecal", "libcamel", "libnss3"})
+    for (const char* library :
+         {"veltrax-ocr", "libtesseract",     "liblept", "libcurl",  "libarchive", "veltrax-media",   "libQt6Multimedia",
+          "libpulse",    "veltrax-calendar", "libecal", "libcamel", "libnss3",    "veltrax-desktop", "libatspi",
+          "libgio-2.0",  "libgobject-2.0",   "libffi",  "libmount", "libblkid",   "libselinux"})
       EXPECT_FALSE(mapped.contains(library)) << library << " in " << program;
     EXPECT_EQ(app.state(), QProcess::Running) << program;
     app.terminate();

@@ -1,4 +1,5 @@
 // Tests run inside a QApplication so that widgets, timers and coroutines have an event loop.
+#include "platform/DesktopModule.h"
 #include "platform/EventStore.h"
 #include "platform/MoviePlayer.h"
 #include "platform/TextRecognizer.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   TextRecognizer::useModule(QStringLiteral(VELTRAX_OCR_MODULE));
   MoviePlayer::useModule(QStringLiteral(VELTRAX_MEDIA_MODULE));
   EventStore::useModule(QStringLiteral(VELTRAX_CALENDAR_MODULE));
+  DesktopModule::useModule(QStringLiteral(VELTRAX_DESKTOP_MODULE));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <coroutine>
+#include <mutex>
 
 namespace {
 
@@ -155,10 +156,17 @@ std::unique_ptr<FrontTab> FrontTab::createSystem(Workspace& workspace, WindowSou
 }
 
 FrontTab::WindowSource FrontTab::systemWindows() {
-  std::shared_ptr<const X11Windows> x = X11Windows::open({});
-  if (!x) return {};
-  return [x](qint64 pid) -> std::optional<std::vector<Window>> {
-    if (!x->alive()) return std::nullopt;
+  // The connection opens with the first read: most runs never read a front tab, and a
+  // connection holds buffers of its own.
+  struct Connection {
+    std::once_flag opened;
+    std::unique_ptr<const X11Windows> x;
+  };
+  auto connection = std::make_shared<Connection>();
+  return [connection](qint64 pid) -> std::optional<std::vector<Window>> {
+    std::call_once(connection->opened, [&connection] { connection->x = X11Windows::open({}); });
+    const X11Windows* x = connection->x.get();
+    if (!x || !x->alive()) return std::nullopt;
     const quint32 active = x->activeWindow();
     std::vector<Window> out;
     for (const X11Windows::Client& c : x->describe(x->clientList()))

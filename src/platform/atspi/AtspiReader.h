@@ -3,6 +3,9 @@
 // of its own: every libatspi call runs there, each bounded by the element's messaging time-out
 // (90 ms when it names none), and `perform` hands it the jobs. No global hit test: the element at a point is looked for
 // in the application of the given process only, from its frames down to the deepest child at that point.
+// The libatspi calls themselves are the desktop module's (DesktopModule, a `Tree`), loaded on the
+// reader's thread by the first read once the bus answers; without the module no process offers a
+// tree.
 //
 // The accessibility names map onto AT-SPI thus: "AXRole" and "AXSubrole" from the role (one
 // table), "AXEditable" from the editable state, "AXParent", "AXTitle" (name), "AXDescription",
@@ -21,10 +24,13 @@
 #include "platform/Accessibility.h"
 #include "platform/FrontTab.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -92,19 +98,41 @@ public:
     }
   };
 
+  // The reads as libatspi makes them, on the reader's thread alone. The tree decides nothing of
+  // the front tab: the reader hands it FrontTab's rules.
+  class Tree {
+  public:
+    // What the reader lends the tree for its life.
+    struct Context {
+      Budget& budget;  // the running job's
+      const double& pointsPerPixel;
+      // Hands a node's release to the reader's thread; any thread.
+      std::function<void(std::function<void()>)> cleanUp;
+    };
+    using FrontFrame = std::function<std::optional<size_t>(std::vector<FrontTab::Frame>)>;
+    using DocumentURL = std::function<std::optional<QString>(const QHash<QString, QString>&)>;
+
+    virtual ~Tree() = default;
+    // Called once, before any read, after the bus has answered: libatspi ends the process when
+    // it finds none.
+    virtual void connect() = 0;
+    virtual std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) = 0;
+    virtual QList<std::optional<AXValue>> attributes(const AXElement& element, const QStringList& names) = 0;
+    virtual std::optional<AXValue> parameterized(const AXElement& element, const QString& name,
+                                                 const AXValue& parameter) = 0;
+    virtual std::optional<QString> frontDocumentURL(qint64 pid, const FrontFrame& front, const DocumentURL& url) = 0;
+    virtual bool hasTree(qint64 pid) = 0;
+  };
+
 private:
   AtspiReader();
   void run();
-  // Connects on first use, on the reader's thread, once the bus is known to answer.
-  bool connect() const;
-  mutable bool connected = false;
-  mutable Budget budget;      // the running job's; reader's thread only
-  mutable int timeoutMs = 0;  // the time-out libatspi was last given; reader's thread only
-  // Gives libatspi the element's time-out for the calls that follow.
-  void timeoutFor(const AXElement& element) const;
-  // What the reads of one element share: its state set and its extents, each asked once.
-  struct Shared;
-  std::optional<AXValue> read(const AXElement& element, const QString& name, Shared& shared) const;
+  // The module's tree, connected on first use, on the reader's thread, once the bus is known to
+  // answer; none before that and without the module.
+  Tree* tree() const;
+  mutable bool loaded = false;
+  mutable std::unique_ptr<Tree> loadedTree;  // reader's thread only
+  mutable Budget budget;                     // the running job's; reader's thread only
 
   struct Job {
     std::function<void()> run;

@@ -1,4 +1,5 @@
 #include "platform/Background.h"
+#include "platform/DesktopModule.h"
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Task.h"
@@ -17,11 +18,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-// glib's headers define `signals` and friends only without Qt's keywords around.
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -237,20 +233,8 @@ private:
 
   // The entry file of the desktop-file id `app`, else of the default application for MP3 files.
   static QString appEntry(const QString& app) {
-    GDesktopAppInfo* info = nullptr;
-    if (!app.isEmpty()) info = g_desktop_app_info_new(app.toUtf8().constData());
-    if (!info) {
-      GAppInfo* fallback = g_app_info_get_default_for_type("audio/mpeg", FALSE);
-      if (fallback && G_IS_DESKTOP_APP_INFO(fallback))
-        info = G_DESKTOP_APP_INFO(fallback);
-      else if (fallback)
-        g_object_unref(fallback);
-    }
-    if (!info) return {};
-    const char* file = g_desktop_app_info_get_filename(info);
-    const QString path = file ? QString::fromUtf8(file) : QString();
-    g_object_unref(info);
-    return path;
+    DesktopModule* desktop = DesktopModule::shared();
+    return desktop ? desktop->entryFile(app, QStringLiteral("audio/mpeg")) : QString();
   }
 
   Workspace& workspace;

@@ -27,15 +27,20 @@ std::shared_ptr<const X11Accessibility::Snapshot> X11Accessibility::current() co
   const auto now = std::chrono::steady_clock::now();
   if (!snapshot || now - snapshot->taken > snapshotLife) {
     auto fresh = std::make_shared<Snapshot>();
-    fresh->frontToBack = windows->describe(windows->frontToBack());
+    fresh->frontToBack = windows()->describe(windows()->frontToBack());
     fresh->taken = std::chrono::steady_clock::now();
     snapshot = fresh;
   }
   return snapshot;
 }
 
-X11Accessibility::X11Accessibility(const QByteArray& displayName, std::function<bool()> t)
-    : windows(X11Windows::open(displayName)), trust(t ? std::move(t) : [] { return AccessibilityTrust::trusted(); }) {
+X11Windows* X11Accessibility::windows() const {
+  std::call_once(opened, [this] { connection = X11Windows::open(displayName); });
+  return connection.get();
+}
+
+X11Accessibility::X11Accessibility(const QByteArray& name, std::function<bool()> t)
+    : displayName(name), trust(t ? std::move(t) : [] { return AccessibilityTrust::trusted(); }) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     AtspiReader::shared().pointsPerPixel = 1 / screen->devicePixelRatio();
 }
@@ -46,7 +51,7 @@ X11Accessibility::~X11Accessibility() {
 }
 
 bool X11Accessibility::isProcessTrusted() const {
-  return windows && windows->alive() && trust();
+  return windows() && windows()->alive() && trust();
 }
 
 std::optional<AXElement> X11Accessibility::elementAtPosition(qint64 pid, QPointF point) const {
@@ -85,7 +90,7 @@ std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, con
   if (const X11Windows::Client* known = shared->find(element.window))
     client = *known;
   else
-    client = windows->client(quint32(element.window));
+    client = windows()->client(quint32(element.window));
   if (!client) return std::nullopt;
   if (name == u"AXTitle") return client->title;
   if (name == u"AXMinimized") return client->hidden;
@@ -96,17 +101,17 @@ bool X11Accessibility::setAttribute(const AXElement& element, const QString& nam
   if (!isProcessTrusted() || element.window == 0 || name != u"AXMinimized") return false;
   const bool* minimized = std::get_if<bool>(&value);
   if (!minimized) return false;
-  const std::optional<X11Windows::Client> client = windows->client(quint32(element.window));
+  const std::optional<X11Windows::Client> client = windows()->client(quint32(element.window));
   if (!client) return false;
   if (client->hidden == *minimized) return true;
-  return *minimized ? windows->requestMinimize(quint32(element.window))
-                    : windows->requestActivation(quint32(element.window));
+  return *minimized ? windows()->requestMinimize(quint32(element.window))
+                    : windows()->requestActivation(quint32(element.window));
 }
 
 bool X11Accessibility::performAction(const AXElement& element, const QString& action) {
   if (!isProcessTrusted() || element.window == 0 || action != u"AXRaise") return false;
-  if (!windows->client(quint32(element.window))) return false;
-  return windows->requestActivation(quint32(element.window));
+  if (!windows()->client(quint32(element.window))) return false;
+  return windows()->requestActivation(quint32(element.window));
 }
 
 std::unique_ptr<Accessibility> Accessibility::createSystem() {

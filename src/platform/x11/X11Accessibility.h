@@ -40,8 +40,13 @@ public:
 private:
   struct Snapshot;
   std::shared_ptr<const Snapshot> current() const;
+  // The window manager's list, opened by the first read of a window: a run that never lists
+  // windows keeps no connection (and its buffers) for it.
+  X11Windows* windows() const;
 
-  std::unique_ptr<X11Windows> windows;
+  const QByteArray displayName;
+  mutable std::once_flag opened;
+  mutable std::unique_ptr<X11Windows> connection;
   std::function<bool()> trust;
   mutable std::mutex mutex;
   mutable std::shared_ptr<const Snapshot> snapshot;

@@ -4,13 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
 namespace {
 
 class X11BrowserWindows final : public BrowserWindows {
 public:
-  explicit X11BrowserWindows(std::unique_ptr<X11Windows> w) : x(std::move(w)) {}
   std::vector<Window> windows() const override {
     std::vector<Window> out;
+    X11Windows* x = connection();
     if (!x || !x->alive()) return out;
     const std::vector<quint32> list = x->clientList();
     const std::vector<qint64> pids = x->pids(list);
@@ -22,15 +24,23 @@ public:
     return out;
   }
   bool place(quint64 window, QRect frame) override {
+    X11Windows* x = connection();
     return x && x->alive() && x->requestMoveResize(quint32(window), frame);
   }
 
 private:
-  std::unique_ptr<X11Windows> x;
+  // Opened by the first ask: most runs never place a browser's window, and a connection holds
+  // buffers of its own.
+  X11Windows* connection() const {
+    std::call_once(opened, [this] { x = X11Windows::open({}); });
+    return x.get();
+  }
+  mutable std::once_flag opened;
+  mutable std::unique_ptr<X11Windows> x;
 };
 
 }  // namespace
 
 std::unique_ptr<BrowserWindows> BrowserWindows::createSystem() {
-  return std::make_unique<X11BrowserWindows>(X11Windows::open({}));
+  return std::make_unique<X11BrowserWindows>();
 }
