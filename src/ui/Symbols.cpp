@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <utility>
@@ -152,9 +152,12 @@ QPixmap pixmap(const QString& symbol, double size, const QColor& tint, qreal rat
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Through Qt's image plugin, which loads the SVG library at the first symbol drawn: the idle
+    // app draws none.
     for (const QString& file : files) {
-      QSvgRenderer svg(file);
-      svg.render(&p, QRectF(0, 0, pixels, pixels));
+      QImageReader reader(file, "svg");
+      reader.setScaledSize(QSize(pixels, pixels));
+      p.drawImage(QPointF(0, 0), reader.read());
     }
     // The icons draw in black; the tint takes their shape.
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
