@@ -305,9 +305,17 @@ QCoro::Task<HttpResponse> exchange(QNetworkAccessManager& manager, const HttpReq
 
 }  // namespace
 
-NetworkHttpClient::NetworkHttpClient(Clock& clock) : clock(clock), manager(std::make_unique<QNetworkAccessManager>()) {
-  manager->setCookieJar(new NoCookieJar(manager.get()));
-  manager->setCache(nullptr);
+NetworkHttpClient::NetworkHttpClient(Clock& clock) : clock(clock) {}
+
+QNetworkAccessManager& NetworkHttpClient::network() {
+  // Made by the first request: the idle app asks nothing, and a manager sets up Qt's whole
+  // network layer as it is made.
+  if (!manager) {
+    manager = std::make_unique<QNetworkAccessManager>();
+    manager->setCookieJar(new NoCookieJar(manager.get()));
+    manager->setCache(nullptr);
+  }
+  return *manager;
 }
 
 NetworkHttpClient::~NetworkHttpClient() = default;
@@ -347,7 +355,7 @@ QCoro::Task<HttpResponse> NetworkHttpClient::send(HttpRequest request, CancelTok
   } cleanup{timer, *idle, token, cancelID};
 
   for (int hops = 0;; ++hops) {
-    HttpResponse response = co_await exchange(*manager, request, transfer, token);
+    HttpResponse response = co_await exchange(network(), request, transfer, token);
     std::optional<HttpRequest> next = request.followRedirects ? redirected(request, response) : std::nullopt;
     if (!next) co_return response;
     if (hops == kMaxRedirects) throw HttpError(HttpError::Kind::transport, QStringLiteral("too many redirects"));

@@ -104,6 +104,8 @@ public:
   QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override;
 
 private:
+  QNetworkAccessManager& network();
+
   Clock& clock;
   std::unique_ptr<QNetworkAccessManager> manager;
 };
