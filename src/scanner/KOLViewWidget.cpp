@@ -489,50 +489,6 @@ private:
   QWidget* details = nullptr;
 };
 
-// The call rows, made in batches as the list's end comes into view. Each batch is laid out in a box
-// of its own and shows at once: a row shown on its own would lay the whole list out again, and a
-// list of some hundred rows would take longer than a frame for every batch.
-class CallList final : public QWidget {
-public:
-  using Make = std::function<QWidget*(const AssetKey&, QWidget*)>;
-  CallList(QList<AssetKey> keys, Make make, QWidget* parent)
-      : QWidget(parent), keys(std::move(keys)), make(std::move(make)), column(ScannerWidgets::column(this, gap)) {
-    more();
-  }
-  qsizetype built() const { return made; }
-  bool more() {
-    using ScannerWidgets::LazyColumn;
-    const qsizetype end = std::min(keys.size(), made + (made ? LazyColumn::batch : LazyColumn::first));
-    if (made >= end) return false;
-    auto* box = new QWidget;
-    QVBoxLayout* rows = ScannerWidgets::column(box, gap);
-    for (; made < end; ++made) rows->addWidget(make(keys[made], box));
-    column->addWidget(box);
-    // Now, not on the next turn of the loop: a scroll to a row just made measures the rows above it.
-    box->show();
-    return made < keys.size();
-  }
-
-protected:
-  void paintEvent(QPaintEvent* e) override {
-    // The painted part reaching the last rows made means they are in view.
-    if (made >= keys.size() || scheduled || e->rect().bottom() < height() - 400) return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-      scheduled = false;
-      more();
-    });
-  }
-
-private:
-  static constexpr int gap = 9;
-  QList<AssetKey> keys;
-  Make make;
-  QVBoxLayout* column;
-  qsizetype made = 0;
-  bool scheduled = false;
-};
-
 }  // namespace KOLParts
 
 using KOLParts::CallRowWidget;
@@ -669,8 +625,8 @@ void KOLViewWidget::relist(const QList<AssetKey>& next) {
   spare = std::move(rows);
   rows.clear();
   listed = next;
-  auto* column = new KOLParts::CallList(
-      listed, [this](const AssetKey& key, QWidget* parent) { return makeRow(key, parent); }, listBox);
+  auto* column = new ScannerWidgets::LazyColumn(
+      listed.size(), 9, [this](qsizetype i, QWidget* parent) { return makeRow(listed[i], parent); }, listBox);
   while (column->built() < before && column->more()) {
   }
   if (list) {

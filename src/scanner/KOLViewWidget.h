@@ -16,8 +16,10 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+namespace ScannerWidgets {
+class LazyColumn;
+}
 namespace KOLParts {
-class CallList;
 class SummaryCard;
 class CallRowWidget;
 class Capsule;
@@ -61,7 +63,7 @@ private:
   QList<KOLParts::Capsule*> capsules;
   QLabel* noMatches;
   QWidget* listBox;
-  KOLParts::CallList* list = nullptr;
+  ScannerWidgets::LazyColumn* list = nullptr;
   QList<AssetKey> listed;
   QHash<AssetKey, qsizetype> index;  // into the scanner's calls
   QHash<AssetKey, KOLParts::CallRowWidget*> rows;

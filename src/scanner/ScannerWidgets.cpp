@@ -274,6 +274,8 @@ void LazyColumn::makeAtLeast(qsizetype rows) {
   QVBoxLayout* inner = ScannerWidgets::column(box, column->spacing());
   for (; made < end; ++made) inner->addWidget(make(made, box));
   column->addWidget(box);
+  // Now, not on the next turn of the loop: a scroll to a row just made measures the rows above it.
+  box->show();
 }
 
 void LazyColumn::paintEvent(QPaintEvent* e) {
