@@ -44,16 +44,6 @@ namespace {
 
 constexpr qsizetype shownMentions = 5;
 
-// Counts the layout requests delivered while it watches.
-class LayoutRequests final : public QObject {
-public:
-  int seen = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    seen += event->type() == QEvent::LayoutRequest;
-    return false;
-  }
-};
-
 QString firstCharacters(const QString& value) {
   return truncateGraphemes(value, 10);
 }
@@ -1353,22 +1343,8 @@ void ScannerView::refresh() {
       QTimer::singleShot(0, this, [this, key = *move.row] {
         QWidget* row = parts->selectedPanel->callRow(key);
         if (!row) return;
-        // A layout request climbs one level per turn of the loop, and rows besides this one may
-        // have changed too (the call that closed above it): lay the page out until no request is
-        // left, then measure.
-        LayoutRequests pending;
-        QCoreApplication::instance()->installEventFilter(&pending);
-        for (int level = 0; level < 64; ++level) {
-          pending.seen = 0;
-          QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-          if (!pending.seen) break;
-        }
-        QCoreApplication::instance()->removeEventFilter(&pending);
-        for (QWidget* w = row; w && w != page; w = w->parentWidget())
-          if (QLayout* l = w->layout()) l->activate();
-        if (page->layout()) page->layout()->activate();
-        QEvent relayout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(scroll, &relayout);
+        // Rows besides this one may have changed too (the call that closed above it).
+        ScannerWidgets::settleLayout(scroll, row);
         scroll->verticalScrollBar()->setValue(row->mapTo(page, QPoint(0, 0)).y());
       });
   }

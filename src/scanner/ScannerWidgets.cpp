@@ -314,6 +314,37 @@ ReadingPlace ReadingPlace::take(const QWidget& old) {
   return out;
 }
 
+namespace {
+
+// Counts the layout requests delivered while it watches.
+class LayoutRequests final : public QObject {
+public:
+  int seen = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    seen += event->type() == QEvent::LayoutRequest;
+    return false;
+  }
+};
+
+}  // namespace
+
+void settleLayout(QScrollArea* area, QWidget* from) {
+  LayoutRequests pending;
+  QCoreApplication::instance()->installEventFilter(&pending);
+  for (int level = 0; level < 64; ++level) {
+    pending.seen = 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!pending.seen) break;
+  }
+  QCoreApplication::instance()->removeEventFilter(&pending);
+  QWidget* page = area->widget();
+  for (QWidget* w = from; w && w != page; w = w->parentWidget())
+    if (QLayout* l = w->layout()) l->activate();
+  if (from && page && page->layout()) page->layout()->activate();
+  QEvent relayout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(area, &relayout);
+}
+
 void ReadingPlace::restore(QWidget& fresh) const {
   // Columns stand in the order they were made, which a build of the same kind repeats.
   const QList<LazyColumn*> columns = fresh.findChildren<LazyColumn*>();
@@ -324,9 +355,7 @@ void ReadingPlace::restore(QWidget& fresh) const {
   // request climbs one level per delivery: both are done now.
   for (QWidget* w : fresh.findChildren<QWidget*>())
     if (!w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
-  for (int level = 0; level < 32; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QEvent relayout(QEvent::LayoutRequest);
-  QCoreApplication::sendEvent(area, &relayout);
+  settleLayout(area);
   area->verticalScrollBar()->setValue(offset);
 }
 

@@ -94,6 +94,11 @@ private:
 // Where the reader is in what a widget shows: the rows each lazy column under it has made, and
 // the offset of the scroll area around it. A widget made anew in its place makes as many rows and
 // scrolls back once they are laid out, so new data never throws the reader back to the top.
+// Delivers the layout requests still queued, which climb one level per delivery, until none is
+// left, lays out the layouts from `from` up to the area's page, then `area` itself, so that the
+// heights and places read next are the settled ones.
+void settleLayout(QScrollArea* area, QWidget* from = nullptr);
+
 class ReadingPlace {
 public:
   static ReadingPlace take(const QWidget& old);
