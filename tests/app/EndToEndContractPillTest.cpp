@@ -143,6 +143,13 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   ASSERT_TRUE(xdotool({"mousemove", "400", "300"}));
   ASSERT_TRUE(xdotool({"click", "5"}));
   EXPECT_TRUE(spinUntil([&] { return !pill(); }, 2s));
+  // The wheel came as XInput2 raw input, whose library the scroll monitor opened; the mirror's
+  // stay closed.
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(app.pid()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  EXPECT_TRUE(mapped.contains("libXi.so"));
+  EXPECT_FALSE(mapped.contains("libXcomposite.so"));
   ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 20s)) << "the pill did not come back";
 
   // A real click on its main button: the DEX page opens and the browser stays active. A click

@@ -1,6 +1,7 @@
 // The built app on a real X server with a window manager, driven with xdotool: the screen edge,
 // the hot key from another application's window, a URL handed over by a second process, a hot
-// key another client holds, and the panel's outline without a compositor. Every wait is bounded.
+// key another client holds, the panel's outline without a compositor, and the X extensions'
+// libraries left unmapped at idle. Every wait is bounded.
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -204,6 +205,22 @@ TEST_F(EndToEnd, TheLeftEdgeOpensTheSwitchPanelAndLeavingClosesIt) {
     EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
   ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
   EXPECT_TRUE(waitHidden()) << "the edge panel stayed after the pointer left";
+}
+
+// The X extensions' libraries are opened by the features that need them: an idle app, the edges
+// on, maps none of them, also once the edge has shown the panel.
+TEST_F(EndToEnd, TheIdleAppMapsNoExtensionLibrary) {
+  startApp();
+  ASSERT_TRUE(xdotool({"mousemove", "0", "240"}));
+  ASSERT_TRUE(waitShown(0, 317));
+  ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
+  ASSERT_TRUE(waitHidden());
+  QTest::qWait(1000);  // some edge ticks
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  for (const char* library : {"libXi.so", "libXss.so", "libXcomposite.so", "libXdamage.so", "libXext.so"})
+    EXPECT_FALSE(mapped.contains(library)) << library;
 }
 
 TEST_F(EndToEnd, AltSpaceTogglesThePanelFromAnotherApplication) {

@@ -3,26 +3,29 @@
 #include "platform/x11/X11Connection.h"
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
+#include "platform/x11/X11Extensions.h"
 
 namespace {
 constexpr double unknown = 1e9;
 }
 
-X11IdleTime::X11IdleTime(const QByteArray& displayName) : connection(X11Connection::open(displayName)) {
-  if (!connection) return;
-  int event = 0, error = 0;
-  extension = XScreenSaverQueryExtension(connection->display(), &event, &error);
-}
+X11IdleTime::X11IdleTime(const QByteArray& displayName) : connection(X11Connection::open(displayName)) {}
 
 X11IdleTime::~X11IdleTime() = default;
 
+// The extension is asked for by the first read, not at start: a run that never reads the idle time
+// never maps its library.
 double X11IdleTime::secondsSinceLastEvent(InputEventKind) const {
-  if (!connection || !connection->alive() || !extension) return unknown;
+  if (!connection || !connection->alive()) return unknown;
   Display* dpy = connection->display();
+  const auto* saver = X11Extensions::functions<X11Extensions::ScreenSaverFunctions>();
+  if (!extension) {
+    int event = 0, error = 0;
+    extension = saver && saver->XScreenSaverQueryExtension(dpy, &event, &error);
+  }
+  if (!*extension) return unknown;
   XScreenSaverInfo info{};
-  if (!XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), &info)) return unknown;
+  if (!saver->XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), &info)) return unknown;
   return double(info.idle) / 1000.0;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <optional>
 
 class X11Connection;
 
@@ -21,5 +22,5 @@ public:
 
 private:
   std::unique_ptr<X11Connection> connection;
-  bool extension = false;
+  mutable std::optional<bool> extension;  // unknown until the first read
 };

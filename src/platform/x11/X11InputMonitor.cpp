@@ -11,8 +11,7 @@
 #include <vector>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
+#include "platform/x11/X11Extensions.h"
 
 namespace {
 
@@ -53,6 +52,7 @@ struct X11InputMonitor::Private {
   };
 
   Display* display() const { return connection->display(); }
+  bool hasXInput();
   void updateSelection();
   void reloadDevices();
   PointerState read();
@@ -61,6 +61,8 @@ struct X11InputMonitor::Private {
 
   std::unique_ptr<X11Connection> connection;
   Window root = 0;
+  const X11Extensions::XInputFunctions* xi = nullptr;
+  bool xiAsked = false;
   int xiOpcode = -1;  // none without XInput2
   Stream<> scrolls;
   bool selected = false;
@@ -85,15 +87,6 @@ X11InputMonitor::X11InputMonitor(const QByteArray& displayName) : d(std::make_sh
   if (!d->connection) return;
   Display* dpy = d->display();
   d->root = DefaultRootWindow(dpy);
-  int opcode = 0;
-  int firstEvent = 0;
-  int firstError = 0;
-  if (XQueryExtension(dpy, "XInputExtension", &opcode, &firstEvent, &firstError)) {
-    // 2.1 and later deliver raw events while another client holds a grab, and name scroll axes.
-    int major = 2;
-    int minor = 2;
-    if (XIQueryVersion(dpy, &major, &minor) == Success) d->xiOpcode = opcode;
-  }
   Private* p = d.get();
   d->connection->setHandlers([p](XEvent& event) { p->handle(event); }, {});
 }
@@ -119,8 +112,26 @@ PointerState X11InputMonitor::Private::read() {
   return {toLogical(QPoint(x, y)), buttonsOf(mask)};
 }
 
+// XInput2 is asked for by the first wait or scroll monitor, not at start: a run that never watches
+// raw input never maps its library.
+bool X11InputMonitor::Private::hasXInput() {
+  if (xiAsked) return xiOpcode >= 0;
+  xiAsked = true;
+  xi = X11Extensions::functions<X11Extensions::XInputFunctions>();
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (!xi || !XQueryExtension(display(), "XInputExtension", &opcode, &firstEvent, &firstError)) return false;
+  // 2.1 and later deliver raw events while another client holds a grab, and name scroll axes.
+  int major = 2;
+  int minor = 2;
+  if (xi->XIQueryVersion(display(), &major, &minor) == Success) xiOpcode = opcode;
+  connection->drainQueuedSoon();
+  return xiOpcode >= 0;
+}
+
 bool X11InputMonitor::waitForInput(std::function<void()> handler) {
-  if (!available() || d->xiOpcode < 0) return false;
+  if (!available() || !d->hasXInput()) return false;
   d->onInput = std::move(handler);
   d->watchingPointer = true;
   d->updateSelection();
@@ -136,7 +147,7 @@ bool X11InputMonitor::waitForInput(std::function<void()> handler) {
 }
 
 std::unique_ptr<MonitorToken> X11InputMonitor::addGlobalScrollMonitor(std::function<void()> handler) {
-  if (!available() || d->xiOpcode < 0) return nullptr;
+  if (!available() || !d->hasXInput()) return nullptr;
   auto subscription = std::make_shared<Subscription>(d->scrolls.sink(std::move(handler)));
   d->updateSelection();
   std::weak_ptr<Private> weak = d;
@@ -175,7 +186,7 @@ Qt::MouseButtons X11InputMonitor::pressedMouseButtons() const {
 // Raw events flow only while someone listens: raw motion wakes us on every pointer move.
 void X11InputMonitor::Private::updateSelection() {
   const bool wanted = !scrolls.empty() || watchingPointer;
-  if (wanted == selected || !connection->alive()) return;
+  if (wanted == selected || !xi || !connection->alive()) return;
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   if (wanted) {
     XISetMask(bits, XI_RawButtonPress);
@@ -185,7 +196,7 @@ void X11InputMonitor::Private::updateSelection() {
     XISetMask(bits, XI_DeviceChanged);
   }
   XIEventMask mask{XIAllDevices, int(sizeof bits), bits};
-  XISelectEvents(display(), root, &mask, 1);
+  xi->XISelectEvents(display(), root, &mask, 1);
   XFlush(display());
   selected = wanted;
   devicesStale = true;
@@ -195,7 +206,7 @@ void X11InputMonitor::Private::reloadDevices() {
   devicesStale = false;
   devices.clear();
   int count = 0;
-  XIDeviceInfo* info = XIQueryDevice(display(), XIAllDevices, &count);
+  XIDeviceInfo* info = xi->XIQueryDevice(display(), XIAllDevices, &count);
   if (!info) return;
   for (int i = 0; i < count; ++i) {
     if (info[i].use != XISlavePointer && info[i].use != XIFloatingSlave) continue;
@@ -205,7 +216,7 @@ void X11InputMonitor::Private::reloadDevices() {
         device.scrollValuators.push_back(reinterpret_cast<XIScrollClassInfo*>(info[i].classes[c])->number);
     devices.push_back(std::move(device));
   }
-  XIFreeDeviceInfo(info);
+  xi->XIFreeDeviceInfo(info);
 }
 
 void X11InputMonitor::Private::handle(XEvent& event) {

@@ -13,11 +13,9 @@
 #include <sys/shm.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
-#include <X11/Xlib.h>
+#include "platform/x11/X11Extensions.h"
+
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <X11/extensions/Xcomposite.h>
-#include <X11/extensions/Xdamage.h>
 
 namespace {
 constexpr int frameInterval = 33;  // ms: at most 30 frames a second
@@ -33,9 +31,9 @@ public:
     XWindowAttributes a{};
     if (!XGetWindowAttributes(dpy, window, &a) || a.map_state != IsViewable) return false;
     XSelectInput(dpy, window, StructureNotifyMask);
-    XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
+    owner->xcomposite->XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
     redirected = true;
-    damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+    damage = owner->xdamage->XDamageCreate(dpy, window, XDamageReportNonEmpty);
     if (!name(a)) return false;
     // The client draws its window anew, which reports the first change.
     XClearArea(dpy, window, 0, 0, 0, 0, True);
@@ -46,7 +44,7 @@ public:
   }
 
   void damaged() {
-    XDamageSubtract(owner->x->display(), damage, 0, 0);
+    owner->xdamage->XDamageSubtract(owner->x->display(), damage, 0, 0);
     if (timer.isActive()) return;
     const qint64 since = clock.isValid() ? clock.elapsed() : frameInterval;
     timer.start(int(std::max<qint64>(0, frameInterval - since)));
@@ -66,7 +64,7 @@ public:
   void grab() {
     if (!image || !owner) return;
     Display* dpy = owner->x->display();
-    if (!XShmGetImage(dpy, pixmap, image, 0, 0, AllPlanes)) return;
+    if (!owner->xshm->XShmGetImage(dpy, pixmap, image, 0, 0, AllPlanes)) return;
     clock.start();
     owner->x->drainQueuedSoon();
     const QImage raw(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytes_per_line,
@@ -98,15 +96,15 @@ private:
     Display* dpy = owner->x->display();
     // Only the usual true-colour layouts are read straight: anything else is not captured.
     if (a.depth != 24 && a.depth != 32) return false;
-    pixmap = XCompositeNameWindowPixmap(dpy, window);
-    image = XShmCreateImage(dpy, a.visual, unsigned(a.depth), ZPixmap, nullptr, &segment, unsigned(a.width),
-                            unsigned(a.height));
+    pixmap = owner->xcomposite->XCompositeNameWindowPixmap(dpy, window);
+    image = owner->xshm->XShmCreateImage(dpy, a.visual, unsigned(a.depth), ZPixmap, nullptr, &segment,
+                                         unsigned(a.width), unsigned(a.height));
     if (!pixmap || !image || image->bits_per_pixel != 32) return false;
     segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
     if (segment.shmid < 0) return false;
     segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
-    attached = segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(dpy, &segment);
+    attached = segment.shmaddr != reinterpret_cast<char*>(-1) && owner->xshm->XShmAttach(dpy, &segment);
     XSync(dpy, False);
     // Marked for removal now: it goes by itself once both sides let go, also if we crash.
     shmctl(segment.shmid, IPC_RMID, nullptr);
@@ -117,7 +115,7 @@ private:
   void releasePixmap() {
     if (!owner || !owner->x->alive()) return;
     Display* dpy = owner->x->display();
-    if (attached) XShmDetach(dpy, &segment);
+    if (attached) owner->xshm->XShmDetach(dpy, &segment);
     if (image) {
       image->data = nullptr;
       XDestroyImage(image);
@@ -137,8 +135,8 @@ private:
     if (owner->x->alive()) {
       Display* dpy = owner->x->display();
       releasePixmap();
-      if (damage) XDamageDestroy(dpy, damage);
-      if (redirected) XCompositeUnredirectWindow(dpy, window, CompositeRedirectAutomatic);
+      if (damage) owner->xdamage->XDamageDestroy(dpy, damage);
+      if (redirected) owner->xcomposite->XCompositeUnredirectWindow(dpy, window, CompositeRedirectAutomatic);
       XSelectInput(dpy, window, NoEventMask);
       XFlush(dpy);
     }
@@ -158,16 +156,9 @@ private:
 
 X11WindowCapture::X11WindowCapture(const QByteArray& displayName) : x(X11Connection::open(displayName)) {
   if (!x) return;
-  Display* dpy = x->display();
-  int event = 0, error = 0, major = 0, minor = 0;
-  Bool pixmaps = False;
-  const bool composite = XCompositeQueryExtension(dpy, &event, &error) && XCompositeQueryVersion(dpy, &major, &minor) &&
-                         (major > 0 || minor >= 2);
-  const bool damage = XDamageQueryExtension(dpy, &damageEvents, &error);
-  extensions = composite && damage && XShmQueryVersion(dpy, &major, &minor, &pixmaps);
   x->setHandlers(
       [this](XEvent& e) {
-        if (e.type == damageEvents + XDamageNotify) {
+        if (extensions && *extensions && e.type == damageEvents + XDamageNotify) {
           const auto& d = reinterpret_cast<XDamageNotifyEvent&>(e);
           if (Stream* s = streams.value(d.drawable)) s->damaged();
         } else if (e.type == ConfigureNotify) {
@@ -188,8 +179,33 @@ X11WindowCapture::~X11WindowCapture() {
   for (Stream* s : streams.values()) s->owner = nullptr;
 }
 
+// The extensions are asked for by the first window the player mirrors, not at start: a run that
+// never mirrors one never maps their libraries.
 bool X11WindowCapture::available() const {
-  return x && x->alive() && extensions;
+  if (!x || !x->alive()) return false;
+  if (!extensions) {
+    xcomposite = X11Extensions::functions<X11Extensions::CompositeFunctions>();
+    xdamage = X11Extensions::functions<X11Extensions::DamageFunctions>();
+    xshm = X11Extensions::functions<X11Extensions::ShmFunctions>();
+    extensions = xcomposite && xdamage && xshm && hasExtensions();
+  }
+  return *extensions;
+}
+
+bool X11WindowCapture::hasExtensions() const {
+  Display* dpy = x->display();
+  int event = 0, error = 0, major = 0, minor = 0;
+  Bool pixmaps = False;
+  const bool composite = xcomposite->XCompositeQueryExtension(dpy, &event, &error) &&
+                         xcomposite->XCompositeQueryVersion(dpy, &major, &minor) && (major > 0 || minor >= 2);
+  const bool damage = xdamage->XDamageQueryExtension(dpy, &damageEvents, &error);
+  const bool all = composite && damage && xshm->XShmQueryVersion(dpy, &major, &minor, &pixmaps);
+  x->drainQueuedSoon();
+  return all;
+}
+
+bool X11WindowCapture::connected() const {
+  return x && x->alive();
 }
 
 std::optional<QSize> X11WindowCapture::windowSize(quint64 window) const {
@@ -223,8 +239,10 @@ public:
 };
 }  // namespace
 
+// A display is enough to choose the X form: without the extensions it mirrors nothing, as the
+// other form does, and asking for them waits for the first window.
 std::unique_ptr<WindowCapture> WindowCapture::createSystem() {
   auto x11 = std::make_unique<X11WindowCapture>();
-  if (x11->available()) return x11;
+  if (x11->connected()) return x11;
   return std::make_unique<NoWindowCapture>();
 }

@@ -7,7 +7,14 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
+
 class X11Connection;
+namespace X11Extensions {
+struct CompositeFunctions;
+struct DamageFunctions;
+struct ShmFunctions;
+}  // namespace X11Extensions
 
 class X11WindowCapture final : public WindowCapture {
 public:
@@ -15,8 +22,10 @@ public:
   explicit X11WindowCapture(const QByteArray& displayName = {});
   ~X11WindowCapture() override;
 
-  // The display answers and has the three extensions.
+  // The display answers and has the three extensions, asked for at the first call.
   bool available() const;
+  // The display answers; the extensions are not asked for.
+  bool connected() const;
   std::optional<QSize> windowSize(quint64 window) const override;
   double scale() const override;
   std::unique_ptr<WindowStream> start(quint64 window, QSize size) override;
@@ -25,8 +34,12 @@ public:
 
 private:
   friend class Stream;
+  bool hasExtensions() const;
   std::unique_ptr<X11Connection> x;
-  int damageEvents = 0;
-  bool extensions = false;
-  QHash<quint64, Stream*> streams;  // by window
+  mutable const X11Extensions::CompositeFunctions* xcomposite = nullptr;
+  mutable const X11Extensions::DamageFunctions* xdamage = nullptr;
+  mutable const X11Extensions::ShmFunctions* xshm = nullptr;
+  mutable int damageEvents = 0;
+  mutable std::optional<bool> extensions;  // unknown until asked
+  QHash<quint64, Stream*> streams;         // by window
 };
