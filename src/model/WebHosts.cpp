@@ -2,7 +2,8 @@
 
 #include "model/UrlParts.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace {
 
@@ -92,12 +93,22 @@ void WebHosts::load(const SettingsStore& store) {
 
 namespace {
 
+// An address of this machine's loopback in the forms the network layer connects to: IPv4 as
+// inet_aton reads it (127.1, 0x7f.0.0.1 and the like), IPv6 with or without a zone, IPv4 within
+// IPv6. A host comes here split from a link, so it holds no white space.
 bool loopback(const QString& host) {
   if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
   QString bare = host;
   if (bare.startsWith(u'[') && bare.endsWith(u']')) bare = bare.mid(1, bare.size() - 2);
-  const QHostAddress address(bare);
-  return !address.isNull() && address.isLoopback();
+  for (QChar c : bare)
+    if (c.unicode() <= 0x20 || c.unicode() > 0x7e) return false;
+  const QByteArray text = bare.toLatin1();
+  in_addr v4{};
+  if (inet_aton(text.constData(), &v4)) return ntohl(v4.s_addr) >> 24 == 127;
+  const qsizetype zone = text.indexOf('%');
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, (zone < 0 ? text : text.first(zone)).constData(), &v6) != 1) return false;
+  return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 }  // namespace

@@ -124,14 +124,13 @@ QString YouTubeClip::address() const {
   return out;
 }
 
-QNetworkRequest YouTubeClip::request() const {
+WebRequest YouTubeClip::request() const {
   QString text = QStringLiteral("https://www.") + WebHosts::current().youtubeEmbed + QStringLiteral("/embed/") + id +
                  QStringLiteral("?playsinline=1&controls=1");
   if (start > 0) text += QStringLiteral("&start=%1").arg(start);
-  QNetworkRequest request{QUrl(text)};
-  request.setTransferTimeout(requestTimeout * 1000);
+  WebRequest request{QUrl(text), {}, Seconds(requestTimeout)};
   const QString identifier = QString::fromUtf8(process::bundleIdentifier);
   if (!identifier.isEmpty())
-    request.setRawHeader("Referer", (QStringLiteral("https://") + identifier.toLower() + u'/').toUtf8());
+    request.headers.emplace_back("Referer", (QStringLiteral("https://") + identifier.toLower() + u'/').toUtf8());
   return request;
 }

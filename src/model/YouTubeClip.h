@@ -2,8 +2,9 @@
 // One playable video of the public video service: an 11-character id and a start second.
 // A clip exists only in a valid state: every way of making one ends in `make`.
 
+#include "platform/WebRequest.h"
+
 #include <QByteArray>
-#include <QNetworkRequest>
 #include <QString>
 
 #include <optional>
@@ -35,7 +36,7 @@ public:
   // The privacy-enhanced embedded player: the embed host's "www." form, "/embed/<id>" with
   // "playsinline=1&controls=1" and "&start=<start>" after a start, a 22 s time-out, and a
   // "Referer" of "https://<bundle identifier>/" when the build has an identifier.
-  QNetworkRequest request() const;
+  WebRequest request() const;
   static constexpr int requestTimeout = 22;  // seconds
 
   QString id;

@@ -10,6 +10,11 @@
 // TLS failure are plain transport failures. Bodies are asked for in gzip or deflate and come back
 // decoded; one that does not decode to the end of its stream is a transport failure, whatever
 // its status.
+//
+// The client over the network lives in a module of its own (veltrax-network.so beside the
+// executable), loaded by the first request, so that a run that asks nothing maps neither Qt
+// Network nor what it links (libproxy, Kerberos, GSSAPI). Without the module every request fails
+// as a transport failure.
 
 #include "platform/Clock.h"
 #include "platform/Task.h"
@@ -26,13 +31,15 @@
 #include <utility>
 #include <vector>
 
-class QNetworkAccessManager;
-
 // Header names and values as sent or received, in order.
 using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // The first value under `name`, compared without letter case.
-std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name);
+inline std::optional<QByteArray> findHeader(const HttpHeaders& headers, QByteArrayView name) {
+  for (const auto& [key, value] : headers)
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  return std::nullopt;
+}
 
 struct HttpRequest {
   QUrl url;
@@ -90,13 +97,27 @@ public:
 
   // The app's client over the network. Main thread only; it lives as long as the application object.
   static HttpClient& shared();
+  // The module that clients made with no module of their own load, in place of the one beside the
+  // executable; named before the first request.
+  static void useModule(const QString& path);
+  // A client over the network from the module file at `path`, loaded by its first request.
+  static std::unique_ptr<HttpClient> fromModule(const QString& path, Clock& clock = Clock::system());
+
+  // What the module exports: `moduleEntry`, called with `moduleVersion` and the clock, gives a new
+  // client, or none when the module was built against another version of this interface.
+  static constexpr int moduleVersion = 1;
+  static constexpr const char* moduleEntry = "veltrax_network_create";
+  static constexpr const char* moduleName = "veltrax-network.so";
 };
 
-// The client over QNetworkAccessManager. It must outlive the requests it sends.
+// The client over the network: it loads its module at the first request and hands every request
+// to the module's client. It must outlive the requests it sends. Main thread only.
 class NetworkHttpClient final : public HttpClient {
 public:
-  // Time-outs run on `clock`, so tests can move time by hand.
+  // Time-outs run on `clock`, so tests can move time by hand. The module is the one `useModule`
+  // named, else the one beside the executable.
   explicit NetworkHttpClient(Clock& clock = Clock::system());
+  NetworkHttpClient(QString modulePath, Clock& clock);
   ~NetworkHttpClient() override;
   NetworkHttpClient(const NetworkHttpClient&) = delete;
   NetworkHttpClient& operator=(const NetworkHttpClient&) = delete;
@@ -104,8 +125,10 @@ public:
   QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token) override;
 
 private:
-  QNetworkAccessManager& network();
+  HttpClient* loaded();
 
+  std::optional<QString> modulePath;
   Clock& clock;
-  std::unique_ptr<QNetworkAccessManager> manager;
+  bool tried = false;
+  std::unique_ptr<HttpClient> inner;
 };

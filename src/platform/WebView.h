@@ -10,8 +10,9 @@
 // because another one replaced it, or stopped, fails with `cancelled`; so does one that `decide`
 // refused, which the engine does not tell apart.
 
+#include "platform/WebRequest.h"
+
 #include <QColor>
-#include <QNetworkRequest>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -54,7 +55,7 @@ public:
   virtual QWidget* widget() = 0;
   // Starts the request in the main frame. Its headers go with the request of that address in the
   // main frame only (the engine would drop a "Referer" set the plain way).
-  virtual qint64 load(const QNetworkRequest& request) = 0;
+  virtual qint64 load(const WebRequest& request) = 0;
   virtual void stopLoading() = 0;
   virtual void pauseMedia() = 0;
   // Replaces the page by an empty one, with no base address.

@@ -151,9 +151,7 @@ void CinemaSession::start(std::optional<CinemaLink> link) {
   busy = true;
   failed = false;
   refusedMain = false;
-  QNetworkRequest request(landing);
-  request.setTransferTimeout(int(loadTimeout.count() * 1000));
-  main->load(request);
+  main->load(WebRequest{landing, {}, loadTimeout});
   // The engine has no time-out for a whole load: an unanswered page fails after 25 s.
   const qint64 generation = ++loadGeneration;
   loadLimit.cancel();

@@ -226,12 +226,12 @@ void SideMovie::load(const YouTubeClip& given) {
     failed = true;
     return;
   }
-  const QNetworkRequest request = given.request();
+  const WebRequest request = given.request();
   requestID = web->load(request);
   // The engine has no time-out of its own for a whole load.
   QPointer<SideMovie> weak(this);
   requestTimer.cancel();
-  requestTimer = parts.clock.after(Seconds(request.transferTimeout() / 1000.0), [weak, navigation = *requestID] {
+  requestTimer = parts.clock.after(request.timeout, [weak, navigation = *requestID] {
     if (!weak || weak->requestID != navigation || !weak->loading.get()) return;
     weak->fail(navigation, WebView::timedOut);
     if (weak->web) weak->web->stopLoading();

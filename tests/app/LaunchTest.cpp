@@ -106,9 +106,11 @@ TEST_F(Launch, TheIdleAppHoldsNoneOfItsModules) {
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     for (const char* library :
-         {"veltrax-ocr", "libtesseract",     "liblept", "libcurl",  "libarchive", "veltrax-media",   "libQt6Multimedia",
-          "libpulse",    "veltrax-calendar", "libecal", "libcamel", "libnss3",    "veltrax-desktop", "libatspi",
-          "libgio-2.0",  "libgobject-2.0",   "libffi",  "libmount", "libblkid",   "libselinux"})
+         {"veltrax-ocr",      "libtesseract", "liblept",          "libcurl",        "libarchive", "veltrax-media",
+          "libQt6Multimedia", "libpulse",     "veltrax-calendar", "libecal",        "libcamel",   "libnss3",
+          "veltrax-desktop",  "libatspi",     "libgio-2.0",       "libgobject-2.0", "libffi",     "libmount",
+          "libblkid",         "libselinux",   "veltrax-network",  "libQt6Network",  "libQCoro6",  "libproxy",
+          "libkrb5",          "libgssapi"})
       EXPECT_FALSE(mapped.contains(library)) << library << " in " << program;
     EXPECT_EQ(app.state(), QProcess::Running) << program;
     app.terminate();

@@ -157,17 +157,15 @@ TEST(YouTubeClip, TheEmbedRequest) {
       {0, "https://www.youtube-nocookie.com/embed/M7lc1UVf-VE?playsinline=1&controls=1"},
   };
   for (const auto& c : cases) {
-    const QNetworkRequest request = YouTubeClip::make(id, c.start)->request();
-    EXPECT_EQ(request.url().toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
-    EXPECT_EQ(request.rawHeader("Referer"), "https://app.veltrax.mac/");
-    EXPECT_EQ(request.transferTimeout(), 22000);
-    EXPECT_EQ(
-        request.attribute(QNetworkRequest::CacheLoadControlAttribute, int(QNetworkRequest::PreferNetwork)).toInt(),
-        QNetworkRequest::PreferNetwork);
+    const WebRequest request = YouTubeClip::make(id, c.start)->request();
+    EXPECT_EQ(request.url.toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
+    EXPECT_EQ(request.headers,
+              (std::vector<std::pair<QByteArray, QByteArray>>{{"Referer", "https://app.veltrax.mac/"}}));
+    EXPECT_EQ(request.timeout, Seconds(22));
   }
   // A binary without an identifier sends no Referer at all.
   process::bundleIdentifier = "";
-  EXPECT_FALSE(YouTubeClip::make(id, 90)->request().hasRawHeader("Referer"));
+  EXPECT_TRUE(YouTubeClip::make(id, 90)->request().headers.empty());
   process::bundleIdentifier = held;
 }
 

@@ -4,8 +4,10 @@
 #include "support/TestHttpServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -703,6 +706,56 @@ TEST(ServiceHostsTest, FallsBackForBadValues) {
     if (c.stored) settings.set("hosts.quotes", *c.stored);
     EXPECT_EQ(ServiceHosts::baseURL(settings, "hosts.quotes", fallback), c.expected)
         << (c.stored ? settings.string("hosts.quotes").value_or("(not text)").toStdString() : "(missing)");
+  }
+}
+
+// The module holds the client: none of it is in the process until a request is sent, and a module
+// that cannot be used fails every request as the network would, for the feature to say so.
+TEST(NetworkModule, TheFirstRequestLoadsTheModule) {
+  const QByteArray module = VELTRAX_NETWORK_MODULE;
+  auto inProcess = [&] {
+    void* handle = dlopen(module.constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  };
+  TestHttpServer server;
+  server.serve("GET", "/quote", TestHttpReply::json(R"({"price":1.5})"));
+  NetworkHttpClient client;
+  EXPECT_FALSE(inProcess()) << "the module is in the process before any request";
+  HttpRequest request;
+  request.url = server.url("/quote");
+  const TaskOutcome<HttpResponse> outcome = awaitTask(client.send(request, CancelToken()));
+  ASSERT_TRUE(outcome.value);
+  EXPECT_EQ(outcome.value->body, R"({"price":1.5})");
+  EXPECT_TRUE(inProcess());
+}
+
+TEST(NetworkModule, AModuleThatCannotBeUsedFailsEachRequestAsTransport) {
+  QTemporaryDir dir;
+  QFile junk(dir.filePath("veltrax-network.so"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("not a library\n") > 0);
+  junk.close();
+  Dl_info qt{};
+  ASSERT_TRUE(dladdr(reinterpret_cast<void*>(&qVersion), &qt));
+  const struct {
+    QString path;
+    const char* what;
+  } modules[] = {{dir.filePath("absent/veltrax-network.so"), "missing"},
+                 {dir.filePath("veltrax-network.so"), "no library"},
+                 {QFile::decodeName(qt.dli_fname), "no entry point"},
+                 {QStringLiteral(VELTRAX_REFUSING_NETWORK_MODULE), "another version"}};
+  HttpRequest request;
+  request.url = QUrl("http://127.0.0.1:9/quote");
+  for (const auto& m : modules) {
+    const std::unique_ptr<HttpClient> client = HttpClient::fromModule(m.path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const TaskOutcome<HttpResponse> outcome = awaitTask(client->send(request, CancelToken()));
+      ASSERT_TRUE(outcome.finished) << m.what;
+      const auto error = outcome.errorAs<HttpError>();
+      ASSERT_TRUE(error) << m.what;
+      EXPECT_EQ(error->kind, HttpError::Kind::transport) << m.what;
+      EXPECT_FALSE(error->message.isEmpty()) << m.what;
+    }
   }
 }
 

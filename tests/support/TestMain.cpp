@@ -1,6 +1,7 @@
 // Tests run inside a QApplication so that widgets, timers and coroutines have an event loop.
 #include "platform/DesktopModule.h"
 #include "platform/EventStore.h"
+#include "platform/HttpClient.h"
 #include "platform/MoviePlayer.h"
 #include "platform/TextRecognizer.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   MoviePlayer::useModule(QStringLiteral(VELTRAX_MEDIA_MODULE));
   EventStore::useModule(QStringLiteral(VELTRAX_CALENDAR_MODULE));
   DesktopModule::useModule(QStringLiteral(VELTRAX_DESKTOP_MODULE));
+  HttpClient::useModule(QStringLiteral(VELTRAX_NETWORK_MODULE));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

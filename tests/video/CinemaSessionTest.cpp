@@ -57,13 +57,13 @@ TEST(CinemaSession, ANewSessionLoadsNothingUntilItStarts) {
   // Start: the start page, then a link of its own service, never one of the other.
   t.s->start(std::nullopt);
   ASSERT_EQ(t.page().loads.size(), 1u);
-  EXPECT_EQ(t.page().loads[0].url(), QUrl("https://www.netflix.com/"));
-  EXPECT_EQ(t.page().loads[0].transferTimeout(), 25000);
+  EXPECT_EQ(t.page().loads[0].url, QUrl("https://www.netflix.com/"));
+  EXPECT_EQ(t.page().loads[0].timeout, Seconds(25));
   t.s->start(CinemaLink::from("https://tv.apple.com/us/movie/x/umc.cmc.sample"));
   EXPECT_EQ(t.page().loads.size(), 1u);
   t.s->start(CinemaLink::from("https://www.netflix.com/title/801001"));
   ASSERT_EQ(t.page().loads.size(), 2u);
-  EXPECT_EQ(t.page().loads[1].url(), QUrl("https://www.netflix.com/watch/801001"));
+  EXPECT_EQ(t.page().loads[1].url, QUrl("https://www.netflix.com/watch/801001"));
 }
 
 TEST(CinemaSession, WhatEachViewMayLoad) {
@@ -175,7 +175,7 @@ TEST(CinemaSession, RefreshBackAndStop) {
   t.page().current = QUrl("https://example.com/");
   t.s->refresh();
   ASSERT_EQ(t.page().loads.size(), 2u);
-  EXPECT_EQ(t.page().loads[1].url(), QUrl("https://www.netflix.com/watch/7"));
+  EXPECT_EQ(t.page().loads[1].url, QUrl("https://www.netflix.com/watch/7"));
   // Back: in the history, else the fallback.
   int fallbacks = 0;
   t.s->back([&] { ++fallbacks; });

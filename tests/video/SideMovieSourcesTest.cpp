@@ -88,7 +88,7 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   EXPECT_FALSE(p.m().sourceChoice.get());
   EXPECT_FALSE(p.m().editing.get());
   ASSERT_EQ(p.webs.size(), 1u);
-  EXPECT_EQ(p.webs[0]->loads.at(0).url(), QUrl("https://www.netflix.com/"));
+  EXPECT_EQ(p.webs[0]->loads.at(0).url, QUrl("https://www.netflix.com/"));
   EXPECT_EQ(p.webs[0]->settings.size, QSize(448, 252));
   const auto first = p.m().cinema.get();
   p.m().launch(MovieService::netflix, std::nullopt);
@@ -101,7 +101,7 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   p.m().launch(MovieService::netflix, CinemaLink::from("netflix.com/title/80100172"));
   EXPECT_EQ(p.m().cinema.get(), first);
   ASSERT_EQ(p.webs[0]->loads.size(), 2u);
-  EXPECT_EQ(p.webs[0]->loads[1].url(), QUrl("https://www.netflix.com/watch/80100172"));
+  EXPECT_EQ(p.webs[0]->loads[1].url, QUrl("https://www.netflix.com/watch/80100172"));
   EXPECT_FALSE(p.m().editing.get());
   // Back in the bar clears the choice.
   p.m().selectService(std::nullopt);

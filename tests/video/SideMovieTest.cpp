@@ -116,7 +116,7 @@ TEST(SideMovie, APresentedClipLoadsWithoutTakingTheFocus) {
   EXPECT_EQ(p.m().navigation(), 1);
   ASSERT_EQ(p.webs.size(), 1u);
   EXPECT_EQ(p.web().settings.size, QSize(448, 252));
-  EXPECT_EQ(p.web().loads.front().url(), clipAt(90).request().url());
+  EXPECT_EQ(p.web().loads.front().url, clipAt(90).request().url);
   EXPECT_EQ(p.m().bounds(), QRect(960, 240, 480, 420));
 }
 
@@ -345,7 +345,7 @@ TEST(SideMovie, AChangeOfScreensMovesThePlayerToItsScreensNewArea) {
 TEST(SideMovie, ClicksToTheVideoServiceOpenOutside) {
   Player p;
   p.m().present(std::nullopt, clipAt(0));
-  EXPECT_TRUE(p.web().ask({clipAt(0).request().url(), true, true, false}));
+  EXPECT_TRUE(p.web().ask({clipAt(0).request().url, true, true, false}));
   EXPECT_FALSE(p.web().ask({QUrl("https://www.youtube.com/watch?v=M7lc1UVf-VE"), true, true, true}));
   EXPECT_TRUE(p.opened.empty());
   p.turn();

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   page->widget()->setParent(&window);
   page->widget()->setGeometry(0, 0, 448, 252);
   window.show();
-  page->load(QNetworkRequest(server.url(QStringLiteral("/watch/1"))));
+  page->load(WebRequest{server.url(QStringLiteral("/watch/1")), {}, Seconds(0)});
   auto run = [&](const QString& source) {
     std::optional<QVariant> value;
     page->runScript(source, [&](const QVariant& v) { value = v; });

@@ -1,8 +1,9 @@
 #include "platform/devtools/DevToolsScriptRunner.h"
 
 #include "platform/BrowserScripts.h"
+#include "platform/Clock.h"
+#include "platform/Task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -146,10 +146,7 @@ QCoro::Task<ScriptResult> DevToolsScriptRunner::openWindow(NewWindow script) {
   QElapsedTimer waited;
   waited.start();
   while (waited.elapsed() < 4000) {
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.start(100);
-    co_await tick;
+    co_await sleep(Clock::system(), Seconds(0.1), CancelToken());
     for (const BrowserWindows::Window& w : windows->windows()) {
       if (std::find(before.begin(), before.end(), w.id) != before.end() || !browser->programs.contains(w.program))
         continue;

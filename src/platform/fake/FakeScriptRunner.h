@@ -2,11 +2,11 @@
 // A scripted script runner: each run, call and permission check is recorded and answered by the
 // test's functions, after `delay` on the event loop when one is set.
 
+#include "platform/Clock.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Task.h"
 
-#include <QCoro/QCoroTimer>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -49,9 +49,6 @@ public:
 private:
   QCoro::Task<> pause() {
     if (delay.count() <= 0) co_return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(delay);
-    co_await timer;
+    co_await sleep(Clock::system(), delay, CancelToken());
   }
 };

@@ -16,7 +16,7 @@ public:
   }
 
   QWidget* widget() override { return &view; }
-  qint64 load(const QNetworkRequest& request) override {
+  qint64 load(const WebRequest& request) override {
     loads.push_back(request);
     return ++count;
   }
@@ -77,7 +77,7 @@ public:
   Settings settings;
   std::shared_ptr<WebStore> shared;
   QWidget view;
-  std::vector<QNetworkRequest> loads;
+  std::vector<WebRequest> loads;
   std::vector<Script> scripts;
   QUrl current;
   bool loadingNow = false;

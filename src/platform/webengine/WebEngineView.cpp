@@ -106,12 +106,12 @@ public:
 
   QWidget* widget() override { return view; }
 
-  qint64 load(const QNetworkRequest& request) override {
-    headers.target = request.url();
+  qint64 load(const WebRequest& request) override {
+    headers.target = request.url;
     headers.headers.clear();
-    for (const QByteArray& name : request.rawHeaderList()) headers.headers.append({name, request.rawHeader(name)});
+    for (const auto& header : request.headers) headers.headers.append(header);
     unstarted.push_back(++count);
-    page->load(request.url());
+    page->load(request.url);
     return count;
   }
 

@@ -1,4 +1,4 @@
-#include "platform/BodyDecoder.h"
+#include "platform/network/BodyDecoder.h"
 
 #include <QList>
 #include <zlib.h>
