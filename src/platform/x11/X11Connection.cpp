@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
@@ -138,4 +139,15 @@ void X11Connection::drain() {
     if (onDrained) onDrained();
     if (dead || XEventsQueued(dpy, QueuedAlready) == 0) break;
   }
+}
+
+X11LazyConnection::X11LazyConnection(QByteArray displayName, std::function<void(X11Connection&)> setUp)
+    : name(std::move(displayName)), setUp(std::move(setUp)) {}
+
+X11Connection* X11LazyConnection::get() const {
+  if (!std::exchange(tried, true)) {
+    connection = X11Connection::open(name);
+    if (connection && setUp) setUp(*connection);
+  }
+  return connection.get();
 }

@@ -51,3 +51,24 @@ private:
   std::function<void()> onDrained;
   std::function<void(int, int)> onError;
 };
+
+// A connection opened by its first use, once: a feature an idle run never uses costs the server
+// no client and the app no Xlib buffers. It reads as the connection it holds, and as none when the
+// display could not be opened. Main thread only.
+class X11LazyConnection {
+public:
+  // `setUp` runs once on the connection just opened (its handlers, typically).
+  explicit X11LazyConnection(QByteArray displayName, std::function<void(X11Connection&)> setUp = {});
+
+  X11Connection* get() const;
+  X11Connection* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  // The connection if it was opened, without opening it.
+  X11Connection* ifOpen() const { return connection.get(); }
+
+private:
+  QByteArray name;
+  std::function<void(X11Connection&)> setUp;
+  mutable std::unique_ptr<X11Connection> connection;
+  mutable bool tried = false;
+};

@@ -9,7 +9,8 @@ namespace {
 constexpr double unknown = 1e9;
 }
 
-X11IdleTime::X11IdleTime(const QByteArray& displayName) : connection(X11Connection::open(displayName)) {}
+// The connection opens at the first read: only activity tracking reads the idle time.
+X11IdleTime::X11IdleTime(const QByteArray& displayName) : connection(displayName) {}
 
 X11IdleTime::~X11IdleTime() = default;
 

@@ -3,13 +3,12 @@
 // all input, so every kind of event reads the same value.
 
 #include "platform/IdleTime.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QByteArray>
 
 #include <memory>
 #include <optional>
-
-class X11Connection;
 
 class X11IdleTime final : public IdleTime {
 public:
@@ -21,6 +20,6 @@ public:
   double secondsSinceLastEvent(InputEventKind kind) const override;
 
 private:
-  std::unique_ptr<X11Connection> connection;
+  X11LazyConnection connection;
   mutable std::optional<bool> extension;  // unknown until the first read
 };

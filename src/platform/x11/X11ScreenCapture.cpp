@@ -67,29 +67,30 @@ Window clientOf(Display* dpy, Window top, int depth = 0) {
 
 }  // namespace
 
-X11ScreenCapture::X11ScreenCapture(const QByteArray& displayName) : x(X11Connection::open(displayName)) {
-  if (!x) return;
-  x->setHandlers(
-      [this](XEvent& e) {
-        if (!picking()) return;
-        if (e.type == ButtonPress) {
-          if (e.xbutton.button == Button1) {
-            const Window top = e.xbutton.subwindow;
-            const Window client = top ? clientOf(x->display(), top) : 0;
-            finishPick(client ? std::optional<quint64>(client) : std::nullopt);
-          } else if (e.xbutton.button == Button3) {
-            finishPick(std::nullopt);
-          }
-        } else if (e.type == KeyPress && XLookupKeysym(&e.xkey, 0) == XK_Escape) {
-          finishPick(std::nullopt);
-        }
-      },
-      {});
-}
+// The connection opens at the first capture or pick: an idle run captures nothing.
+X11ScreenCapture::X11ScreenCapture(const QByteArray& displayName)
+    : x(displayName, [this](X11Connection& c) {
+        c.setHandlers(
+            [this](XEvent& e) {
+              if (!picking()) return;
+              if (e.type == ButtonPress) {
+                if (e.xbutton.button == Button1) {
+                  const Window top = e.xbutton.subwindow;
+                  const Window client = top ? clientOf(x->display(), top) : 0;
+                  finishPick(client ? std::optional<quint64>(client) : std::nullopt);
+                } else if (e.xbutton.button == Button3) {
+                  finishPick(std::nullopt);
+                }
+              } else if (e.type == KeyPress && XLookupKeysym(&e.xkey, 0) == XK_Escape) {
+                finishPick(std::nullopt);
+              }
+            },
+            {});
+      }) {}
 
 X11ScreenCapture::~X11ScreenCapture() {
-  if (x && picking()) cancelPick();
-  if (x && cursor) XFreeCursor(x->display(), cursor);
+  if (x.ifOpen() && picking()) cancelPick();
+  if (x.ifOpen() && cursor) XFreeCursor(x.ifOpen()->display(), cursor);
 }
 
 bool X11ScreenCapture::available() const {

@@ -4,10 +4,9 @@
 // pointer grab on the root window, over an Xlib connection of our own.
 
 #include "platform/ScreenCapture.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QByteArray>
-
-class X11Connection;
 
 class X11ScreenCapture final : public ScreenCapture {
 public:
@@ -28,7 +27,7 @@ public:
 
 private:
   void finishPick(std::optional<quint64> window);
-  std::unique_ptr<X11Connection> x;
+  X11LazyConnection x;
   std::function<void(std::optional<quint64>)> onPicked;
   unsigned long cursor = 0;
 };

@@ -154,26 +154,28 @@ private:
   QElapsedTimer clock;
 };
 
-X11WindowCapture::X11WindowCapture(const QByteArray& displayName) : x(X11Connection::open(displayName)) {
-  if (!x) return;
-  x->setHandlers(
-      [this](XEvent& e) {
-        if (extensions && *extensions && e.type == damageEvents + XDamageNotify) {
-          const auto& d = reinterpret_cast<XDamageNotifyEvent&>(e);
-          if (Stream* s = streams.value(d.drawable)) s->damaged();
-        } else if (e.type == ConfigureNotify) {
-          if (Stream* s = streams.value(e.xconfigure.window)) s->configured(e.xconfigure.width, e.xconfigure.height);
-        } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
-          const Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
-          if (Stream* s = streams.value(w)) s->end();
-        }
-      },
-      [this] {
-        // A display gone ends every stream.
-        if (x->alive()) return;
-        for (Stream* s : streams.values()) s->end();
-      });
-}
+// The connection opens at the first window mirrored: an idle run mirrors none.
+X11WindowCapture::X11WindowCapture(const QByteArray& displayName)
+    : x(displayName, [this](X11Connection& c) {
+        c.setHandlers(
+            [this](XEvent& e) {
+              if (extensions && *extensions && e.type == damageEvents + XDamageNotify) {
+                const auto& d = reinterpret_cast<XDamageNotifyEvent&>(e);
+                if (Stream* s = streams.value(d.drawable)) s->damaged();
+              } else if (e.type == ConfigureNotify) {
+                if (Stream* s = streams.value(e.xconfigure.window))
+                  s->configured(e.xconfigure.width, e.xconfigure.height);
+              } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
+                const Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
+                if (Stream* s = streams.value(w)) s->end();
+              }
+            },
+            [this] {
+              // A display gone ends every stream.
+              if (x->alive()) return;
+              for (Stream* s : streams.values()) s->end();
+            });
+      }) {}
 
 X11WindowCapture::~X11WindowCapture() {
   for (Stream* s : streams.values()) s->owner = nullptr;
@@ -202,10 +204,6 @@ bool X11WindowCapture::hasExtensions() const {
   const bool all = composite && damage && xshm->XShmQueryVersion(dpy, &major, &minor, &pixmaps);
   x->drainQueuedSoon();
   return all;
-}
-
-bool X11WindowCapture::connected() const {
-  return x && x->alive();
 }
 
 std::optional<QSize> X11WindowCapture::windowSize(quint64 window) const {
@@ -239,10 +237,9 @@ public:
 };
 }  // namespace
 
-// A display is enough to choose the X form: without the extensions it mirrors nothing, as the
-// other form does, and asking for them waits for the first window.
+// A display named is enough to choose the X form: without a connection or the extensions it
+// mirrors nothing, as the other form does, and both wait for the first window.
 std::unique_ptr<WindowCapture> WindowCapture::createSystem() {
-  auto x11 = std::make_unique<X11WindowCapture>();
-  if (x11->connected()) return x11;
-  return std::make_unique<NoWindowCapture>();
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return std::make_unique<NoWindowCapture>();
+  return std::make_unique<X11WindowCapture>();
 }

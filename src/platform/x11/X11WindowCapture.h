@@ -3,13 +3,13 @@
 // in a pixmap, XDamage tells when they change, MIT-SHM grabs them.
 
 #include "platform/WindowCapture.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QByteArray>
 #include <QHash>
 
 #include <optional>
 
-class X11Connection;
 namespace X11Extensions {
 struct CompositeFunctions;
 struct DamageFunctions;
@@ -24,8 +24,6 @@ public:
 
   // The display answers and has the three extensions, asked for at the first call.
   bool available() const;
-  // The display answers; the extensions are not asked for.
-  bool connected() const;
   std::optional<QSize> windowSize(quint64 window) const override;
   double scale() const override;
   std::unique_ptr<WindowStream> start(quint64 window, QSize size) override;
@@ -35,7 +33,7 @@ public:
 private:
   friend class Stream;
   bool hasExtensions() const;
-  std::unique_ptr<X11Connection> x;
+  X11LazyConnection x;
   mutable const X11Extensions::CompositeFunctions* xcomposite = nullptr;
   mutable const X11Extensions::DamageFunctions* xdamage = nullptr;
   mutable const X11Extensions::ShmFunctions* xshm = nullptr;
