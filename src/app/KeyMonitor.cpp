@@ -6,8 +6,14 @@
 #include <QWindow>
 
 KeyMonitor::KeyMonitor(QWidget& w, Handler h) : window(&w), handler(std::move(h)) {
-  w.winId();
-  surface = w.windowHandle();
+  if (w.windowHandle())
+    watchSurface();
+  else
+    w.installEventFilter(this);
+}
+
+void KeyMonitor::watchSurface() {
+  surface = window->windowHandle();
   if (surface) surface->installEventFilter(this);
 }
 
@@ -16,6 +22,14 @@ KeyMonitor::~KeyMonitor() {
 }
 
 bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
+  // The widget's surface is made before it first shows, and announced by a new window id.
+  if (watched == window && !surface && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show)) {
+    if (window->windowHandle()) {
+      window->removeEventFilter(this);
+      watchSurface();
+    }
+    return false;
+  }
   // The X focus, not the widgets' idea of it: after a quick hide and show Qt's widgets may still
   // count the panel inactive while it holds the focus and gets every key.
   if (watched != surface || event->type() != QEvent::KeyPress || !window || QGuiApplication::focusWindow() != surface)

@@ -17,14 +17,17 @@ public:
   // Answers true when it consumed the key.
   using Handler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 
-  // Creates the window's native surface when it has none yet. Presses reach `handler` only while
-  // `window` holds the keyboard focus.
+  // Watches the window's native surface from when it has one: made here, it would cost the launch
+  // an X window that a run in the tray may never show. Presses reach `handler` only while `window`
+  // holds the keyboard focus.
   KeyMonitor(QWidget& window, Handler handler);
   ~KeyMonitor() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void watchSurface();
+
   QPointer<QWidget> window;
   QPointer<QWindow> surface;
   Handler handler;
