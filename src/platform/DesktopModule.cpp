@@ -2,13 +2,7 @@
 
 #include "platform/Module.h"
 
-#include <QFile>
-
-#include <cstdio>
-
 namespace {
-
-using Entry = DesktopModule* (*)(int);
 
 QString& chosenModule() {
   static QString path;
@@ -18,11 +12,7 @@ QString& chosenModule() {
 }  // namespace
 
 std::unique_ptr<DesktopModule> DesktopModule::fromModule(const QString& path) {
-  const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, moduleEntry));
-  std::unique_ptr<DesktopModule> desktop(entry ? entry(moduleVersion) : nullptr);
-  if (entry && !desktop)
-    std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
-  return desktop;
+  return std::unique_ptr<DesktopModule>(Module::create<DesktopModule>(path, moduleEntry, moduleVersion));
 }
 
 void DesktopModule::useModule(const QString& path) {
@@ -31,8 +21,6 @@ void DesktopModule::useModule(const QString& path) {
 
 DesktopModule* DesktopModule::shared() {
   // Kept for the rest of the process, as the reader's tree and GIO's state live in the module.
-  static DesktopModule* const desktop =
-      fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName)) : chosenModule())
-          .release();
+  static DesktopModule* const desktop = fromModule(Module::chosenOrBeside(chosenModule(), moduleName)).release();
   return desktop;
 }

@@ -4,10 +4,7 @@
 #include "platform/Module.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
-
-#include <cstdio>
 
 void EventStore::events(Date, Date, std::function<void(Answer)> done) {
   QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(Answer{}); });
@@ -65,9 +62,7 @@ private:
         &receiver,
         [this](Entry entry) {
           backend.reset(entry ? entry(moduleVersion) : nullptr);
-          if (entry && !backend)
-            std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n",
-                         QFile::encodeName(path).constData());
+          if (entry && !backend) Module::refusedVersion(path);
           loaded = true;
           for (auto& ask : std::exchange(waiting, {})) ask(backend.get());
         });
@@ -96,6 +91,5 @@ void EventStore::useModule(const QString& path) {
 }
 
 std::shared_ptr<EventStore> EventStore::createSystem() {
-  return fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName))
-                                             : chosenModule());
+  return fromModule(Module::chosenOrBeside(chosenModule(), moduleName));
 }

@@ -3,15 +3,10 @@
 #include "platform/Module.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 
-#include <cstdio>
-
 namespace {
-
-using Entry = HttpClient* (*)(int, Clock&);
 
 QString& chosenModule() {
   static QString path;
@@ -38,15 +33,9 @@ NetworkHttpClient::~NetworkHttpClient() = default;
 HttpClient* NetworkHttpClient::loaded() {
   if (tried) return inner.get();
   tried = true;
-  const QString path = modulePath                 ? *modulePath
-                       : chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName))
-                                                  : chosenModule();
-  // The module stays loaded for the rest of the process: the client and Qt's network layer live in
-  // it.
-  const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, moduleEntry));
-  inner.reset(entry ? entry(moduleVersion, clock) : nullptr);
-  if (entry && !inner)
-    std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
+  // The client and Qt's network layer live in the module.
+  const QString path = modulePath ? *modulePath : Module::chosenOrBeside(chosenModule(), moduleName);
+  inner.reset(Module::create<HttpClient>(path, moduleEntry, moduleVersion, clock));
   return inner.get();
 }
 

@@ -32,6 +32,10 @@ void* Module::symbolAt(const QString& path, const char* name) {
   return dlsym(*held, name);
 }
 
+void Module::refusedVersion(const QString& path) {
+  std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
+}
+
 void* Module::symbol(const QString& fileName, const char* name) {
   return symbolAt(besideExecutable(fileName), name);
 }

@@ -2,9 +2,7 @@
 
 #include "platform/Module.h"
 
-#include <QFile>
-
-#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -23,8 +21,7 @@ MoviePlayer::Factory MoviePlayer::fromModule(const QString& path) {
     // The module stays loaded for the rest of the process, as the backend's threads live in it.
     const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, moduleEntry));
     std::unique_ptr<MoviePlayer> player(entry ? entry(moduleVersion) : nullptr);
-    if (entry && !player && !std::exchange(*warned, true))
-      std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
+    if (entry && !player && !std::exchange(*warned, true)) Module::refusedVersion(path);
     return player;
   };
 }
@@ -34,7 +31,6 @@ void MoviePlayer::useModule(const QString& path) {
 }
 
 std::unique_ptr<MoviePlayer> MoviePlayer::make() {
-  static const Factory factory =
-      fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName)) : chosenModule());
+  static const Factory factory = fromModule(Module::chosenOrBeside(chosenModule(), moduleName));
   return factory();
 }

@@ -2,9 +2,6 @@
 
 #include "platform/Module.h"
 
-#include <QFile>
-
-#include <cstdio>
 #include <mutex>
 
 std::optional<QRectF> RecognizedText::boundingBox(qsizetype start, qsizetype length, QSizeF imageSize) const {
@@ -19,18 +16,12 @@ std::optional<QRectF> RecognizedText::boundingBox(qsizetype start, qsizetype len
 
 namespace {
 
-using Entry = TextRecognizer* (*)(int);
-
 // A module that cannot be used is the recogniser's failure, never the app's; the loader says why
-// once, for whoever installed it.
+// once, for whoever installed it. Its engine and the threads the engine's libraries start live in
+// the module.
 std::unique_ptr<TextRecognizer> load(const QString& path) {
-  const auto entry = reinterpret_cast<Entry>(Module::symbolAt(path, TextRecognizer::moduleEntry));
-  std::unique_ptr<TextRecognizer> engine(entry ? entry(TextRecognizer::moduleVersion) : nullptr);
-  if (entry && !engine)
-    std::fprintf(stderr, "Veltrax: %s: built for another version of the app\n", QFile::encodeName(path).constData());
-  // The module stays loaded for the rest of the process: its engine and the threads the engine's
-  // libraries start live in it.
-  return engine;
+  return std::unique_ptr<TextRecognizer>(
+      Module::create<TextRecognizer>(path, TextRecognizer::moduleEntry, TextRecognizer::moduleVersion));
 }
 
 class ModuleRecognizer final : public TextRecognizer {
@@ -77,8 +68,6 @@ void TextRecognizer::useModule(const QString& path) {
 
 TextRecognizer& TextRecognizer::system() {
   // Never destroyed: a read may still run on a background thread as the process ends.
-  static TextRecognizer* recognizer =
-      fromModule(chosenModule().isEmpty() ? Module::besideExecutable(QString::fromLatin1(moduleName)) : chosenModule())
-          .release();
+  static TextRecognizer* recognizer = fromModule(Module::chosenOrBeside(chosenModule(), moduleName)).release();
   return *recognizer;
 }
