@@ -112,23 +112,23 @@ protected:
   }
 
   // The first element of process `pid` that `wanted` accepts, found by asking points of its
-  // window, top-left first, until `waitMs`; with the point it was found at.
+  // window, top-left first, until `waitMs`; with the point it was found at. Each point is a job of
+  // its own, as the lens asks one point a rest: a job's node budget pays for the desktop's list
+  // of applications at every point, and a desktop with more of them (a portal, a keyring) would
+  // spend it before the lower rows of one long job.
   std::optional<std::pair<AXElement, QPointF>> find(qint64 pid, const std::function<bool(const AXElement&)>& wanted) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < waitMs) {
-      if (const std::optional<QRect> frame = windowOf(pid)) {
-        const auto found = onReader<std::optional<std::pair<AXElement, QPointF>>>(
-            [&]() -> std::optional<std::pair<AXElement, QPointF>> {
-              for (int y = frame->top() + 4; y < frame->bottom(); y += 6)
-                for (int x = frame->left() + 4; x < frame->right(); x += 12) {
-                  const auto e = reader->elementAtPosition(pid, QPointF(x, y));
-                  if (e && wanted(*e)) return std::pair{*e, QPointF(x, y)};
-                }
-              return std::nullopt;
+      if (const std::optional<QRect> frame = windowOf(pid))
+        for (int y = frame->top() + 4; y < frame->bottom(); y += 6)
+          for (int x = frame->left() + 4; x < frame->right(); x += 12) {
+            const auto found = onReader<std::optional<AXElement>>([&]() -> std::optional<AXElement> {
+              const auto e = reader->elementAtPosition(pid, QPointF(x, y));
+              return e && wanted(*e) ? e : std::nullopt;
             });
-        if (found) return found;
-      }
+            if (found) return std::pair{*found, QPointF(x, y)};
+          }
       QTest::qWait(200);
     }
     return std::nullopt;
