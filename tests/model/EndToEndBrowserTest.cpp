@@ -63,7 +63,7 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
   DevToolsScriptRunner runner(http);
   const KnownBrowser& chrome = *Browsers::byBundleIdentifier("com.google.Chrome");
   std::vector<quint16> ports;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !(ports = DevToolsScriptRunner::runningPorts(chrome)).empty(); }, 15000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(ports = DevToolsScriptRunner::runningPorts(chrome)).empty(); }, 30000))
       << "no DevTools endpoint found";
   const quint16 port = ports.front();
   ASSERT_TRUE(
@@ -72,13 +72,14 @@ TEST(EndToEndBrowserTabs, ScanListsBothPagesAndAJumpActivatesTheSecond) {
               QUrl(QStringLiteral("http://127.0.0.1:%1/json/new?data:text/html,<title>Beta page</title>").arg(port)),
               "PUT"))
           .get());
-  // Until a page has loaded, its title is its address.
+  // Until a page has loaded, its title is its address. A loaded machine starts the browser's pages
+  // slowly: the wait is the browser's, not the app's.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         const QStringList t = pageTitles(http, port);
         return t.size() == 2 && t.contains("Alpha page") && t.contains("Beta page");
       },
-      10000));
+      30000));
 
   auto [tabs, ok] =
       awaitTask(BrowserTab::scan(&runner, "Google Chrome", "/usr/share/applications/chromium.desktop")).get();

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -87,14 +88,31 @@ struct Page {
   // One poll of the transport, answered.
   std::optional<CinemaTransport::State> poll() {
     clock.advance(Seconds(0.65));
-    (void)QTest::qWaitFor([&] { return !transport().reading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !transport().reading(); }, 20000);
     return transport().state.get();
+  }
+  // Presses `action` and waits for its answer. The fake clock follows the real one meanwhile, as
+  // the app's does: under load the engine's activation can come after the first try, and the
+  // tries after it wait on the clock.
+  bool press(CinemaTransport::Action action) {
+    transport().command(action);
+    QElapsedTimer real;
+    real.start();
+    qint64 last = 0;
+    return QTest::qWaitFor(
+        [&] {
+          const qint64 now = real.elapsed();
+          clock.advance(Seconds(double(now - last) / 1000));
+          last = now;
+          return !transport().reading();
+        },
+        20000);
   }
   // Runs `source` in the page's app world and waits for it.
   QVariant run(const QString& source) {
     std::optional<QVariant> value;
     session->page()->runScript(source, [&](const QVariant& v) { value = v; });
-    (void)QTest::qWaitFor([&] { return value.has_value(); }, 5000);
+    (void)QTest::qWaitFor([&] { return value.has_value(); }, 20000);
     return value.value_or(QVariant());
   }
   // The clip's metadata is in.
@@ -133,18 +151,15 @@ void onDisplay(const QString& log, const QString& home) {
     p.run("document.getElementById('dialog').remove(); 1");
     ASSERT_TRUE(p.poll());
     // "toggle" really plays: the press comes with the activation the gesture rule asks for.
-    p.transport().command(CinemaTransport::Action::toggle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.transport().reading(); }, 5000));
+    ASSERT_TRUE(p.press(CinemaTransport::Action::toggle));
     ASSERT_TRUE(p.transport().state.get());
     EXPECT_FALSE(p.transport().state.get()->paused) << "play() was refused";
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return p.run("document.querySelector('video').currentTime").toDouble() > 0.5; }, 5000));
     // "forward" clamps to the end of the 3 s clip, "rewind" to its start.
-    p.transport().command(CinemaTransport::Action::forward);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.transport().reading(); }, 5000));
+    ASSERT_TRUE(p.press(CinemaTransport::Action::forward));
     EXPECT_EQ(p.transport().state.get()->seconds, 3);
-    p.transport().command(CinemaTransport::Action::rewind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.transport().reading(); }, 5000));
+    ASSERT_TRUE(p.press(CinemaTransport::Action::rewind));
     EXPECT_EQ(p.transport().state.get()->seconds, 0);
     // Chromium 102 has no popovers: the video is not staged, and its own box is reported.
     EXPECT_FALSE(p.run("typeof window.veltraxStage === 'object'").toBool());
