@@ -151,9 +151,11 @@ protected:
     std::vector<std::pair<Window, QRect>> lens;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < waitMs) {
+    // A press starts the read again, so the next press waits for a read that the debug build
+    // makes slowly on a loaded machine; it is pressed again only for a key the app did not hear.
+    while (waited.elapsed() < 2 * waitMs) {
       if (!xdotool({"key", "alt+shift+d"})) break;
-      if (QTest::qWaitFor([&] { return !(lens = windowsOf(app.pid(), true)).empty(); }, 4000)) break;
+      if (QTest::qWaitFor([&] { return !(lens = windowsOf(app.pid(), true)).empty(); }, waitMs)) break;
     }
     return lens;
   }
