@@ -29,7 +29,8 @@ Date endOfDay(Date now) {
 
 QString eventText(const CalendarEvent& event) {
   const QString title = event.title.isEmpty() ? ::tr(QStringLiteral("Event")) : event.title;
-  return dateText(event.start, DateStyle::shortTime, appLocale().name()) + QStringLiteral("  ") + title;
+  // The user's own time format, as the agenda's dates are, not the interface language's.
+  return dateText(event.start, DateStyle::shortTime, userLocale()) + QStringLiteral("  ") + title;
 }
 
 PlayerCommand commandFor(const QString& command) {

@@ -8,6 +8,7 @@
 #include "platform/fake/FakeEventStore.h"
 #include "platform/fake/FakeMediaPlayers.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,7 +53,7 @@ struct Feeds : ::testing::Test {
     return dateFromSeconds(double(QDateTime(day, QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch()));
   }
   static QString text(Date start, const QString& title) {
-    return dateText(start, DateStyle::shortTime, appLocale().name()) + QStringLiteral("  ") + title;
+    return dateText(start, DateStyle::shortTime, userLocale()) + QStringLiteral("  ") + title;
   }
 };
 
@@ -136,6 +137,18 @@ TEST_F(Feeds, EventsComeInStartOrderFromNowToTheDaysEnd) {
   EXPECT_EQ(m->events.get(), QStringList({text(at(0, 0), "Holiday"), text(at(9, 0), "Standup"),
                                           text(at(12, 0), ::tr("Event")), text(at(15, 0), "Review")}));
   EXPECT_EQ(m->eventStatus.get(), "");
+}
+
+// The times are the user's own, as the agenda's dates are, while the interface stays English.
+TEST_F(Feeds, EventTimesFollowTheUsersLocale) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  make();
+  calendar->access = true;
+  calendar->stored = {{at(23, 5), "Spät"}};
+  readEvents(*m, false);
+  calendar->answerReads();
+  EXPECT_EQ(m->events.get(), QStringList({"23:05  Spät"}));
 }
 
 TEST_F(Feeds, WithoutAccessTheListEmptiesAndAskingRequestsIt) {
