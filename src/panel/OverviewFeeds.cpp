@@ -66,7 +66,7 @@ void take(Model& m, const std::optional<NowPlaying>& now) {
     if (!shown.title.isEmpty() && !shown.artUrl.isEmpty() && m.desktop.music) {
       QPointer<Model> weak(&m);
       m.desktop.music->artwork(shown.artUrl, [weak, key](std::optional<QImage> image) {
-        if (!weak || weak->coverKey != key || hidden(*weak, OverviewWidget::music)) return;
+        if (!weak || weak->coverKey != key || !weak->music.get() || hidden(*weak, OverviewWidget::music)) return;
         weak->cover = std::move(image);
       });
     }
@@ -92,7 +92,8 @@ void sendToPlayer(Model& m, const QString& command, std::function<void(Model&)> 
     m.playerAnswered = std::max(m.playerAnswered, read);
     // A key pressed while no player runs opens the app, also when a later read overtook it.
     if (reply.state == PlayerReply::State::notRunning && command != u"read") openMusicApp(m);
-    if (read != m.playerRead || hidden(m, OverviewWidget::music)) return;
+    // The card turned off or hidden meanwhile stays empty.
+    if (read != m.playerRead || !m.music.get() || hidden(m, OverviewWidget::music)) return;
     switch (reply.state) {
       case PlayerReply::State::notRunning:
         clearTrack(m);

@@ -188,6 +188,8 @@ void setMusic(Model& m, bool on) {
   if (on) {
     player(m, QStringLiteral("read"));
   } else {
+    // Forgetting the track's key fetches its cover again when the card comes back on.
+    m.coverKey.clear();
     m.cover = std::nullopt;
     m.track = QString();
     m.artist = QString();

@@ -1,6 +1,7 @@
 #include "model/ModelFixture.h"
 #include "panel/MusicCard.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Pages.h"
 #include "platform/DateText.h"
 #include "platform/DiskSpace.h"
 #include "platform/PowerSources.h"
@@ -342,6 +343,28 @@ TEST_F(Feeds, TheCoverFollowsTheTrackIDNotTheTitle) {
   player(*m, "read");
   players.answer(FakeMediaPlayers::playing(intro("/3", "file:///covers/c.png")));
   EXPECT_EQ(players.artworks.size(), 1u);
+}
+
+TEST_F(Feeds, TurnedOffTheCardTakesNothingUnderWayAndOnAgainFetchesTheCover) {
+  make();
+  settings::setMusic(*m, true);
+  players.answer(FakeMediaPlayers::playing(intro("/1")));
+  ASSERT_EQ(players.artworks.size(), 1u);
+  settings::setMusic(*m, false);
+  players.answerArtwork(picture(qRgb(255, 0, 0)));
+  EXPECT_FALSE(m->cover->has_value()) << "a picture under way when the card went off";
+
+  // The same track again: its cover is fetched anew.
+  settings::setMusic(*m, true);
+  players.answer(FakeMediaPlayers::playing(intro("/1")));
+  ASSERT_EQ(players.artworks.size(), 1u);
+  players.answerArtwork(picture(qRgb(255, 0, 0)));
+  EXPECT_TRUE(m->cover->has_value());
+
+  player(*m, "read");
+  settings::setMusic(*m, false);
+  players.answer(FakeMediaPlayers::playing(intro("/2")));
+  EXPECT_EQ(m->track.get(), "") << "a read under way when the card went off";
 }
 
 TEST_F(Feeds, OnlyTheNewestPlayerAnswerIsTakenAndNoneForAHiddenCard) {
