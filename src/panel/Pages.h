@@ -34,6 +34,9 @@ void selectAll(Model& m);
 // A set row shows the icons of its first six apps and "+N" for the rest.
 inline constexpr qsizetype rowIcons = 6;
 QString moreApps(qsizetype paths);
+// How far apart a row's icons of 25 points stand in `width`: 25, or closer, so that "+N"
+// (`moreWidth` wide, 3 points after the last icon) shows whole.
+double iconPitch(double width, qsizetype icons, double moreWidth);
 // The empty state shows the icons of the first four current apps.
 inline constexpr qsizetype emptyIcons = 4;
 // The Undo row: the title of the set removed last; none while nothing can be undone.
