@@ -44,8 +44,17 @@ QString setting(const Model& m, const char* key) {
   return m.store.string(QString::fromLatin1(key)).value_or(QString());
 }
 
+// The card offers no failure text of its own; an app that does not open says so as any app does.
 void openMusicApp(Model& m) {
-  if (m.desktop.music) m.desktop.music->openApp(setting(m, musicAppKey), [](bool) {});
+  const QString failed = ::tr(QStringLiteral("Couldn’t open this app."));
+  if (!m.desktop.music) {
+    m.info(failed);
+    return;
+  }
+  QPointer<Model> weak(&m);
+  m.desktop.music->openApp(setting(m, musicAppKey), [weak, failed](bool started) {
+    if (weak && !started) weak->info(failed);
+  });
 }
 
 void clearTrack(Model& m) {

@@ -294,6 +294,26 @@ TEST_F(Feeds, NoPlayerEmptiesTheCardAndAKeyOpensTheApp) {
   EXPECT_EQ(players.opened.size(), 2);
 }
 
+TEST_F(Feeds, AMusicAppThatDoesNotOpenSaysSo) {
+  make();
+  players.opens = false;
+  connectMusic(*m);
+  players.answer(PlayerReply{});
+  ASSERT_EQ(players.opened.size(), 1);
+  EXPECT_EQ(m->notice.get(), ::tr("Couldn’t open this app."));
+  f.clock.advance(Seconds(3.6));
+  player(*m, "play");
+  players.answer(PlayerReply{});
+  ASSERT_EQ(players.opened.size(), 2);
+  EXPECT_EQ(m->notice.get(), ::tr("Couldn’t open this app."));
+  // One that opens says nothing.
+  f.clock.advance(Seconds(3.6));
+  players.opens = true;
+  player(*m, "next");
+  players.answer(PlayerReply{});
+  EXPECT_EQ(m->notice.get(), "");
+}
+
 TEST_F(Feeds, AFailedCallTurnsTheCardOffOnceWithTheNotice) {
   make();
   m->music = true;
