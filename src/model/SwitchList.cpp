@@ -69,7 +69,7 @@ void Model::load() {
   }
 
   QPointer<Model> self(this);
-  if (useAX.get() && desktop.accessibility && desktop.accessibility->isProcessTrusted()) {
+  if (useAX.get() && windowsTrusted()) {
     const Accessibility* ax = desktop.accessibility;
     QThreadPool::globalInstance()->start([self, ax, records, generation] {
       QList<Item> found;
@@ -100,6 +100,10 @@ void Model::load() {
       });
     });
   }
+}
+
+bool Model::windowsTrusted() const {
+  return desktop.accessibility && desktop.accessibility->windowsTrusted();
 }
 
 void Model::fillDemo() {

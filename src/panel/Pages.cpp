@@ -161,7 +161,7 @@ bool showsScanImages(const Model& m) {
 }
 
 bool showsAccessButton(const Model& m) {
-  return m.useAX.get() && !m.app.accessibilityTrusted();
+  return m.useAX.get() && !m.windowsTrusted();
 }
 
 QString tabsNote() {

@@ -71,7 +71,8 @@ namespace settings {
 // switches, the picker and the accessibility permission allow.
 bool showsAccessHelp(const Model& m);
 bool showsScanImages(const Model& m);
-// "Turn on Accessibility" under "Include window titles" while the permission is missing.
+// "Turn on Accessibility" under "Include window titles" while the window list is refused; the X
+// window manager's list needs no permission.
 bool showsAccessButton(const Model& m);
 // The caption under "X profile at right edge", and the help under the tabs switch: the same
 // sentence, or the failure while the last read of tabs failed.

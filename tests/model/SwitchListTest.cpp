@@ -83,15 +83,22 @@ TEST_F(SwitchList, WindowsArriveForTheLatestLoadOnly) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(m.extra->isEmpty());
 
-  // Without trust nothing is listed.
+  // Without trust in the window list nothing is listed.
   m.useAX = true;
-  f.accessibility.trusted = false;
+  f.accessibility.windowTrust = false;
   const int reads = f.accessibility.reads;
   m.load();
   QThreadPool::globalInstance()->waitForDone(5000);
   QCoreApplication::processEvents();
   EXPECT_TRUE(m.extra->isEmpty());
   EXPECT_EQ(f.accessibility.reads, reads);
+
+  // The window list asks nothing of the screen-reading access.
+  f.accessibility.windowTrust = true;
+  f.accessibility.trusted = false;
+  m.load();
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.extra->isEmpty(); }));
+  EXPECT_EQ(ids(m.extra.get()), (QStringList{"w-20-0", "w-20-1"}));
 }
 
 TEST_F(SwitchList, TabsOfSupportedBrowsersArriveAQuarterSecondLater) {

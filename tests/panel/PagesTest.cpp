@@ -342,9 +342,10 @@ TEST(SettingsPage, ConditionalItems) {
     EXPECT_EQ(settings::showsScanImages(m), c.scan) << c.video << c.films << c.dex << c.chosen << c.trusted;
   }
   m.useAX = true;
-  f.app.trusted = false;
+  f.accessibility.windowTrust = false;
   EXPECT_TRUE(settings::showsAccessButton(m));
-  f.app.trusted = true;
+  f.accessibility.windowTrust = true;
+  f.app.trusted = false;  // the window list needs no screen-reading access
   EXPECT_FALSE(settings::showsAccessButton(m));
   EXPECT_EQ(settings::tabsHelp(m), settings::tabsNote());
   m.tabError = true;
@@ -400,7 +401,7 @@ TEST(SettingsPage, SwitchesAndButtonsReachTheModel) {
   PanelFixture::click(page->toggle("Music"));
   EXPECT_FALSE(m.music.get());
   EXPECT_TRUE(m.track->isEmpty());
-  p.f.app.trusted = false;
+  p.f.accessibility.windowTrust = false;
   PanelFixture::click(page->toggle("Include window titles"));
   p.settle();
   EXPECT_TRUE(m.useAX.get());
