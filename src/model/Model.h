@@ -148,6 +148,9 @@ public:
 
   // The Switch list: fills `apps` at once, then adds windows and browser tabs as they arrive.
   void load();
+  // Whether the Switch list may list windows now: the desktop's check for its window list, which
+  // asks no permission where the desktop has none to give.
+  bool windowsTrusted() const;
   // What the Switch page lists, from the section, the search text and the expanded app.
   QList<Item> results() const;
   void togglePin(const QString& path);

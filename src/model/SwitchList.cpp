@@ -15,6 +15,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,7 +71,7 @@ void Model::load() {
   }
 
   QPointer<Model> self(this);
-  if (useAX.get() && desktop.accessibility && desktop.accessibility->isProcessTrusted()) {
+  if (useAX.get() && windowsTrusted()) {
     const Accessibility* ax = desktop.accessibility;
     QThreadPool::globalInstance()->start([self, ax, records, generation] {
       QList<Item> found;
@@ -102,12 +104,32 @@ void Model::load() {
   }
 }
 
+bool Model::windowsTrusted() const {
+  return desktop.accessibility && desktop.accessibility->windowsTrusted();
+}
+
 void Model::fillDemo() {
+  // Linux counterparts of the demo's apps, as desktop entries, with their names fixed so that the
+  // demo reads the same on every machine. The first is the browser whose tabs are listed.
+  static const std::pair<const char*, const char*> demoApps[] = {
+      {"chromium.desktop", "Chromium"},
+      {"org.gnome.TextEditor.desktop", "Text Editor"},
+      {"org.gnome.Rhythmbox3.desktop", "Rhythmbox"},
+      {"org.gnome.Calendar.desktop", "Calendar"},
+      {"org.gnome.Evince.desktop", "Document Viewer"},
+      {"org.gnome.Todo.desktop", "Endeavour"},
+      {"org.gnome.Maps.desktop", "Maps"},
+      {"com.github.maoschanz.drawing.desktop", "Drawing"},
+      {"org.gnome.Fractal.desktop", "Fractal"},
+      {"org.gnome.Calculator.desktop", "Calculator"},
+      {"org.gnome.Shotwell.desktop", "Shotwell"},
+  };
+  std::vector<std::pair<QString, QString>> names;
+  for (const auto& [id, name] : demoApps)
+    names.emplace_back(QStringLiteral("/usr/share/applications/") + QLatin1String(id), QString::fromUtf8(name));
+  AppFiles::rememberNames(names);
   QList<Item> entries;
-  for (const char* name : {"Safari", "Notes", "Music", "Calendar", "Preview", "Reminders", "Maps", "Freeform",
-                           "Messages", "Calculator", "Photos"})
-    entries << Item::application(QStringLiteral("/System/Applications/%1.app").arg(QLatin1String(name)), true);
-  entries[0] = Item::application(QStringLiteral("/Applications/Safari.app"), true);
+  for (const auto& [path, name] : names) entries << Item::application(path, true);
   apps = entries;
   if (pins->isEmpty()) pins = QStringList{entries[0].path, entries[1].path};
   recent = QStringList{entries[0].path, entries[1].path, entries[2].path, entries[3].path};
@@ -116,12 +138,14 @@ void Model::fillDemo() {
       {"Robinhood Chain Docs", "docs.robinhood.com"},
       {"Design resources", "www.figma.com"},
       {"Project notes", "www.notion.so"},
-      {"SwiftUI documentation", "developer.apple.com"},
+      {"GTK documentation", "docs.gtk.org"},
       {"Cloudflare", "dash.cloudflare.com"},
-      {"Developer Forums", "forums.developer.apple.com"},
+      {"Developer Forums", "discourse.gnome.org"},
       {"Work calendar", "calendar.google.com"},
       {"Release planning", "linear.app"},
   };
+  // Chromium's tabs are asked for under Chrome's name (BrowserTab::supported).
+  const QString browser = BrowserTab::supported().value(QStringLiteral("com.google.Chrome"));
   QList<Item> demoTabs;
   for (qsizetype n = 0; n < qsizetype(std::size(tabs)); ++n) {
     const QString title = QString::fromUtf8(tabs[n].first);
@@ -130,7 +154,7 @@ void Model::fillDemo() {
     tab.title = title;
     tab.detail = QString::fromLatin1(tabs[n].second);
     tab.path = entries[0].path;
-    tab.tab = BrowserTab{QStringLiteral("Safari"), 1, n + 1, title};
+    tab.tab = BrowserTab{browser, 1, n + 1, title};
     demoTabs << tab;
   }
   extra = demoTabs;

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace deck {
@@ -42,8 +43,8 @@ bool headerMovesPanel(Page p) {
   return p == Page::dex || p == Page::scanner;
 }
 
-int footerSpacing(Page p) {
-  return p == Page::pulse ? 18 : 14;
+int footerSpacing(Page p, int notice) {
+  return std::max(0, (p == Page::pulse ? 18 : 14) - notice);
 }
 
 QList<QWidget*> tabStops(const QWidget& root, const QList<const QWidget*>& parts) {
@@ -359,7 +360,9 @@ void Deck::refresh() {
 
   notice->setText(m.notice.get());
   notice->parentWidget()->setVisible(!m.notice->isEmpty());
-  footerSlot->layout()->setContentsMargins(8, deck::footerSpacing(page), 8, 0);
+  // The notice stands in the column's inner width, inside its holder's 8-point margins.
+  const int noticeHeight = m.notice->isEmpty() ? 0 : notice->heightForWidth(column->width() - 16);
+  footerSlot->layout()->setContentsMargins(8, deck::footerSpacing(page, noticeHeight), 8, 0);
   footer->render();
 
   placeColumn();

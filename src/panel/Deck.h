@@ -34,8 +34,9 @@ enum class TopSlot { tabs, header, nothing };
 TopSlot topSlot(Page p);
 // The DEX and scanner pages add "Move panel" and the close button to their header.
 bool headerMovesPanel(Page p);
-// Space above the footer.
-int footerSpacing(Page p);
+// Space above the footer. A notice of `notice` points' height takes it first, so that a page that
+// fits the panel (the Pulse page does, to the point) is not cut while a one-line notice shows.
+int footerSpacing(Page p, int notice = 0);
 // The header's Back: the scanner, and a DEX page opened from it, are shown again through the app
 // shell; every other page is switched in place.
 void back(Model& m);

@@ -29,7 +29,8 @@ Date endOfDay(Date now) {
 
 QString eventText(const CalendarEvent& event) {
   const QString title = event.title.isEmpty() ? ::tr(QStringLiteral("Event")) : event.title;
-  return dateText(event.start, DateStyle::shortTime, appLocale().name()) + QStringLiteral("  ") + title;
+  // The user's own time format, as the agenda's dates are, not the interface language's.
+  return dateText(event.start, DateStyle::shortTime, userLocale()) + QStringLiteral("  ") + title;
 }
 
 PlayerCommand commandFor(const QString& command) {
@@ -43,8 +44,17 @@ QString setting(const Model& m, const char* key) {
   return m.store.string(QString::fromLatin1(key)).value_or(QString());
 }
 
+// The card offers no failure text of its own; an app that does not open says so as any app does.
 void openMusicApp(Model& m) {
-  if (m.desktop.music) m.desktop.music->openApp(setting(m, musicAppKey), [](bool) {});
+  const QString failed = ::tr(QStringLiteral("Couldn’t open this app."));
+  if (!m.desktop.music) {
+    m.info(failed);
+    return;
+  }
+  QPointer<Model> weak(&m);
+  m.desktop.music->openApp(setting(m, musicAppKey), [weak, failed](bool started) {
+    if (weak && !started) weak->info(failed);
+  });
 }
 
 void clearTrack(Model& m) {
@@ -65,7 +75,7 @@ void take(Model& m, const std::optional<NowPlaying>& now) {
     if (!shown.title.isEmpty() && !shown.artUrl.isEmpty() && m.desktop.music) {
       QPointer<Model> weak(&m);
       m.desktop.music->artwork(shown.artUrl, [weak, key](std::optional<QImage> image) {
-        if (!weak || weak->coverKey != key || hidden(*weak, OverviewWidget::music)) return;
+        if (!weak || weak->coverKey != key || !weak->music.get() || hidden(*weak, OverviewWidget::music)) return;
         weak->cover = std::move(image);
       });
     }
@@ -91,7 +101,8 @@ void sendToPlayer(Model& m, const QString& command, std::function<void(Model&)> 
     m.playerAnswered = std::max(m.playerAnswered, read);
     // A key pressed while no player runs opens the app, also when a later read overtook it.
     if (reply.state == PlayerReply::State::notRunning && command != u"read") openMusicApp(m);
-    if (read != m.playerRead || hidden(m, OverviewWidget::music)) return;
+    // The card turned off or hidden meanwhile stays empty.
+    if (read != m.playerRead || !m.music.get() || hidden(m, OverviewWidget::music)) return;
     switch (reply.state) {
       case PlayerReply::State::notRunning:
         clearTrack(m);

@@ -1,7 +1,7 @@
 #pragma once
 // The overview's feeders on the model: battery, disk, today's events and the music player. The
 // calendar and the player answer later; every answer lands on the main thread, only the newest
-// read of each kind is taken, and one for a widget hidden meanwhile is dropped.
+// read of each kind is taken, and one for a widget hidden (or music turned off) meanwhile is dropped.
 
 #include <QString>
 

@@ -66,6 +66,12 @@ QString moreApps(qsizetype paths) {
   return QStringLiteral("+") + appLocale().toString(paths - rowIcons);
 }
 
+double iconPitch(double width, qsizetype icons, double moreWidth) {
+  constexpr double side = 25, gap = 3;
+  if (icons < 2 || moreWidth <= 0) return side;
+  return std::clamp((width - side - gap - moreWidth) / double(icons - 1), 0.0, side);
+}
+
 std::optional<QString> undoTitle(const Model& m) {
   if (m.removedSets->isEmpty()) return std::nullopt;
   return m.removedSets->last().second.title;
@@ -155,7 +161,7 @@ bool showsScanImages(const Model& m) {
 }
 
 bool showsAccessButton(const Model& m) {
-  return m.useAX.get() && !m.app.accessibilityTrusted();
+  return m.useAX.get() && !m.windowsTrusted();
 }
 
 QString tabsNote() {
@@ -188,6 +194,8 @@ void setMusic(Model& m, bool on) {
   if (on) {
     player(m, QStringLiteral("read"));
   } else {
+    // Forgetting the track's key fetches its cover again when the card comes back on.
+    m.coverKey.clear();
     m.cover = std::nullopt;
     m.track = QString();
     m.artist = QString();
@@ -281,16 +289,21 @@ protected:
     p.setPen(paper());
     p.drawText(visual(QRectF(0, 0, width(), 17)), int(Qt::AlignLeading | Qt::AlignVCenter) | Qt::TextSingleLine,
                fontMetrics().elidedText(set.title, Qt::ElideRight, width()));
+    const QString more = sets::moreApps(set.paths.size());
+    const QFont moreFont = uiFont(12, QFont::Medium);
+    // Two points to spare keep the count's last glyph clear of the edge.
+    const double moreWidth = more.isEmpty() ? 0 : QFontMetricsF(moreFont).horizontalAdvance(more) + 2;
+    const double pitch = sets::iconPitch(width(), icons.size(), moreWidth);
     double x = 0;
     for (const auto& [icon, title] : icons) {
       paintAppIcon(p, visual(QRectF(x, 24, 25, 25)), icon, title);
-      x += 25;
+      x += pitch;
     }
-    const QString more = sets::moreApps(set.paths.size());
     if (!more.isEmpty()) {
-      p.setFont(uiFont(12, QFont::Medium));
+      const double after = icons.isEmpty() ? 0 : x - pitch + 25;
+      p.setFont(moreFont);
       p.setPen(fade());
-      p.drawText(visual(QRectF(x + 3, 24, 40, 25)), int(Qt::AlignLeading | Qt::AlignVCenter), more);
+      p.drawText(visual(QRectF(after + 3, 24, moreWidth, 25)), int(Qt::AlignLeading | Qt::AlignVCenter), more);
     }
     paintFocusRing(p, curve(ringBox()));
   }

@@ -34,6 +34,9 @@ void selectAll(Model& m);
 // A set row shows the icons of its first six apps and "+N" for the rest.
 inline constexpr qsizetype rowIcons = 6;
 QString moreApps(qsizetype paths);
+// How far apart a row's icons of 25 points stand in `width`: 25, or closer, so that "+N"
+// (`moreWidth` wide, 3 points after the last icon) shows whole.
+double iconPitch(double width, qsizetype icons, double moreWidth);
 // The empty state shows the icons of the first four current apps.
 inline constexpr qsizetype emptyIcons = 4;
 // The Undo row: the title of the set removed last; none while nothing can be undone.
@@ -68,7 +71,8 @@ namespace settings {
 // switches, the picker and the accessibility permission allow.
 bool showsAccessHelp(const Model& m);
 bool showsScanImages(const Model& m);
-// "Turn on Accessibility" under "Include window titles" while the permission is missing.
+// "Turn on Accessibility" under "Include window titles" while the window list is refused; the X
+// window manager's list needs no permission.
 bool showsAccessButton(const Model& m);
 // The caption under "X profile at right edge", and the help under the tabs switch: the same
 // sentence, or the failure while the last read of tabs failed.

@@ -82,6 +82,9 @@ public:
 
   // Whether this process may read other applications' elements now; never prompts, never waits.
   virtual bool isProcessTrusted() const = 0;
+  // The same for window elements alone (the Switch list), which a desktop may offer without the
+  // permission that content needs.
+  virtual bool windowsTrusted() const { return isProcessTrusted(); }
   // The value, or none when the read does not succeed (no such attribute, element gone, time-out).
   virtual std::optional<AXValue> attribute(const AXElement& element, const QString& name) const = 0;
   // Several attributes of one element, in order: what `attribute` gives for each.

@@ -2,6 +2,7 @@
 
 #include "ui/Symbols.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -186,7 +187,19 @@ void CurveBox::paintEvent(QPaintEvent*) {
   paintCard(p, QRectF(rect()), fill);
 }
 
+namespace {
+
+// The text is painted, so a screen reader is told it is a label, named by its whole text.
+QAccessibleInterface* clampedTextAccess(const QString& className, QObject* object) {
+  if (className != QLatin1String("ClampedText") || !object || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+}
+
+}  // namespace
+
 ClampedText::ClampedText(int lines, QWidget* parent) : QWidget(parent), maximumLines(lines) {
+  static const bool accessible = (QAccessible::installFactory(clampedTextAccess), true);
+  (void)accessible;
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -195,6 +208,7 @@ ClampedText::ClampedText(int lines, QWidget* parent) : QWidget(parent), maximumL
 void ClampedText::setText(const QString& text) {
   if (text == content) return;
   content = text;
+  setAccessibleName(text);
   updateGeometry();
   update();
 }

@@ -93,7 +93,8 @@ TEST_F(EndToEndDesktop, WindowsOfRealClientsAppearUnderTheirAppAndOneIsRaised) {
   ASSERT_TRUE(second.start(xterm, {"-class", "VeltraxTerm", "-T", "Second terminal"}, env));
 
   X11Workspace workspace(DesktopEntries({f.dir.path()}, {}), server.name);
-  X11Accessibility accessibility(server.name, [] { return true; });
+  // The session's accessibility stays off: the window manager's list needs none of it.
+  X11Accessibility accessibility(server.name, [] { return false; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.runningApplications().size() == 2; }, 10000));
 
   f.store.set("windows", true);

@@ -83,15 +83,22 @@ TEST_F(SwitchList, WindowsArriveForTheLatestLoadOnly) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(m.extra->isEmpty());
 
-  // Without trust nothing is listed.
+  // Without trust in the window list nothing is listed.
   m.useAX = true;
-  f.accessibility.trusted = false;
+  f.accessibility.windowTrust = false;
   const int reads = f.accessibility.reads;
   m.load();
   QThreadPool::globalInstance()->waitForDone(5000);
   QCoreApplication::processEvents();
   EXPECT_TRUE(m.extra->isEmpty());
   EXPECT_EQ(f.accessibility.reads, reads);
+
+  // The window list asks nothing of the screen-reading access.
+  f.accessibility.windowTrust = true;
+  f.accessibility.trusted = false;
+  m.load();
+  ASSERT_TRUE(ModelFixture::waitFor([&] { return !m.extra->isEmpty(); }));
+  EXPECT_EQ(ids(m.extra.get()), (QStringList{"w-20-0", "w-20-1"}));
 }
 
 TEST_F(SwitchList, TabsOfSupportedBrowsersArriveAQuarterSecondLater) {
@@ -129,13 +136,21 @@ TEST_F(SwitchList, TestModeFillsTheDemoEntries) {
   Model& m = f.make(true);
   m.load();
   ASSERT_EQ(m.apps->size(), 11);
-  EXPECT_EQ(m.apps->at(0).path, "/Applications/Safari.app");
-  EXPECT_EQ(m.apps->at(1).path, "/System/Applications/Notes.app");
+  const QString chromium = "/usr/share/applications/chromium.desktop",
+                editor = "/usr/share/applications/org.gnome.TextEditor.desktop";
+  EXPECT_EQ(m.apps->at(0).path, chromium);
+  EXPECT_EQ(m.apps->at(1).path, editor);
+  // The names are the demo's own, whether or not the machine has these entries.
+  EXPECT_EQ(m.apps->at(0).title, "Chromium");
+  EXPECT_EQ(m.apps->at(7).title, "Drawing");
   for (const Item& app : m.apps.get()) EXPECT_EQ(app.detail, "Running");
   EXPECT_EQ(ids(m.extra.get()), (QStringList{"s-0", "s-1", "s-2", "s-3", "s-4", "s-5", "s-6", "s-7"}));
-  EXPECT_EQ(m.extra->at(7).tab, (BrowserTab{"Safari", 1, 8, "Release planning"}));
+  EXPECT_EQ(m.extra->at(7).tab, (BrowserTab{"Google Chrome", 1, 8, "Release planning"}));
+  EXPECT_EQ(m.extra->at(3).title, "GTK documentation");
+  EXPECT_EQ(m.extra->at(3).detail, "docs.gtk.org");
+  EXPECT_EQ(m.extra->at(0).path, chromium);
   EXPECT_EQ(m.recent.size(), 4);
-  EXPECT_EQ(m.pins.get(), (QStringList{"/Applications/Safari.app", "/System/Applications/Notes.app"}));
+  EXPECT_EQ(m.pins.get(), (QStringList{chromium, editor}));
   m.pins = QStringList{"/x"};
   m.load();
   EXPECT_EQ(m.pins.get(), QStringList{"/x"});

@@ -1,7 +1,9 @@
 #include "PanelFixture.h"
 #include "panel/Library.h"
+#include "panel/MusicCard.h"
 #include "panel/PageHeader.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Translation.h"
 #include "support/QtPrinters.h"
 #include "ui/Controls.h"
 
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,8 @@ TEST(Deck, TopSlotByPage) {
   EXPECT_FALSE(deck::headerMovesPanel(Page::library));
   EXPECT_EQ(deck::footerSpacing(Page::pulse), 18);
   EXPECT_EQ(deck::footerSpacing(Page::jump), 14);
+  EXPECT_EQ(deck::footerSpacing(Page::pulse, 13), 5);  // a notice takes the space first
+  EXPECT_EQ(deck::footerSpacing(Page::jump, 26), 0);
 }
 
 TEST(Deck, EveryButtonOnShowHasANameForScreenReaders) {
@@ -134,6 +139,27 @@ TEST(Deck, NoticeShowsVerbatimInTwoLinesAndClearsItself) {
   p.f.clock.advance(Seconds(3.5));
   p.settle();
   EXPECT_FALSE(notice->isVisibleTo(&d));
+}
+
+// The Pulse page fills its panel to the point: a one-line notice takes the space above the
+// footer, not the music card's lower edge, and a screen reader reads it.
+TEST(Deck, AOneLineNoticeLeavesThePulsePageWholeAndIsRead) {
+  PanelFixture p;
+  p.model(true).page = Page::pulse;
+  Deck& d = p.show(true);
+  d.resize(317, 573 + 92);  // the Pulse page's panel while nothing plays
+  p.settle();
+  p.m->info(::tr("Allow Music in Automation"));
+  p.settle();
+  auto* card = d.findChild<MusicCard*>();
+  auto* area = d.pageView(Page::pulse)->findChild<QScrollArea*>();
+  ASSERT_TRUE(card && area);
+  const QRect shown(card->mapTo(area->viewport(), QPoint()), card->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(shown)) << shown.bottom() << " " << area->viewport()->height();
+  QStringList read;
+  for (ClampedText* text : d.findChildren<ClampedText*>())
+    if (text->isVisibleTo(&d)) read << QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
+  EXPECT_TRUE(read.contains("Music player not answering")) << read.join(" | ").toStdString();
 }
 
 TEST(Deck, HeaderOnTheDEXPageClosesUnderItsOwnName) {

@@ -1,6 +1,7 @@
 #include "model/ModelFixture.h"
 #include "panel/MusicCard.h"
 #include "panel/OverviewFeeds.h"
+#include "panel/Pages.h"
 #include "platform/DateText.h"
 #include "platform/DiskSpace.h"
 #include "platform/PowerSources.h"
@@ -8,6 +9,7 @@
 #include "platform/fake/FakeEventStore.h"
 #include "platform/fake/FakeMediaPlayers.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLocale.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,7 +54,7 @@ struct Feeds : ::testing::Test {
     return dateFromSeconds(double(QDateTime(day, QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch()));
   }
   static QString text(Date start, const QString& title) {
-    return dateText(start, DateStyle::shortTime, appLocale().name()) + QStringLiteral("  ") + title;
+    return dateText(start, DateStyle::shortTime, userLocale()) + QStringLiteral("  ") + title;
   }
 };
 
@@ -136,6 +138,18 @@ TEST_F(Feeds, EventsComeInStartOrderFromNowToTheDaysEnd) {
   EXPECT_EQ(m->events.get(), QStringList({text(at(0, 0), "Holiday"), text(at(9, 0), "Standup"),
                                           text(at(12, 0), ::tr("Event")), text(at(15, 0), "Review")}));
   EXPECT_EQ(m->eventStatus.get(), "");
+}
+
+// The times are the user's own, as the agenda's dates are, while the interface stays English.
+TEST_F(Feeds, EventTimesFollowTheUsersLocale) {
+  ScopedLocale german("de_DE.UTF-8");
+  if (!german.ok) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  make();
+  calendar->access = true;
+  calendar->stored = {{at(23, 5), "Spät"}};
+  readEvents(*m, false);
+  calendar->answerReads();
+  EXPECT_EQ(m->events.get(), QStringList({"23:05  Spät"}));
 }
 
 TEST_F(Feeds, WithoutAccessTheListEmptiesAndAskingRequestsIt) {
@@ -280,6 +294,26 @@ TEST_F(Feeds, NoPlayerEmptiesTheCardAndAKeyOpensTheApp) {
   EXPECT_EQ(players.opened.size(), 2);
 }
 
+TEST_F(Feeds, AMusicAppThatDoesNotOpenSaysSo) {
+  make();
+  players.opens = false;
+  connectMusic(*m);
+  players.answer(PlayerReply{});
+  ASSERT_EQ(players.opened.size(), 1);
+  EXPECT_EQ(m->notice.get(), ::tr("Couldn’t open this app."));
+  f.clock.advance(Seconds(3.6));
+  player(*m, "play");
+  players.answer(PlayerReply{});
+  ASSERT_EQ(players.opened.size(), 2);
+  EXPECT_EQ(m->notice.get(), ::tr("Couldn’t open this app."));
+  // One that opens says nothing.
+  f.clock.advance(Seconds(3.6));
+  players.opens = true;
+  player(*m, "next");
+  players.answer(PlayerReply{});
+  EXPECT_EQ(m->notice.get(), "");
+}
+
 TEST_F(Feeds, AFailedCallTurnsTheCardOffOnceWithTheNotice) {
   make();
   m->music = true;
@@ -329,6 +363,28 @@ TEST_F(Feeds, TheCoverFollowsTheTrackIDNotTheTitle) {
   player(*m, "read");
   players.answer(FakeMediaPlayers::playing(intro("/3", "file:///covers/c.png")));
   EXPECT_EQ(players.artworks.size(), 1u);
+}
+
+TEST_F(Feeds, TurnedOffTheCardTakesNothingUnderWayAndOnAgainFetchesTheCover) {
+  make();
+  settings::setMusic(*m, true);
+  players.answer(FakeMediaPlayers::playing(intro("/1")));
+  ASSERT_EQ(players.artworks.size(), 1u);
+  settings::setMusic(*m, false);
+  players.answerArtwork(picture(qRgb(255, 0, 0)));
+  EXPECT_FALSE(m->cover->has_value()) << "a picture under way when the card went off";
+
+  // The same track again: its cover is fetched anew.
+  settings::setMusic(*m, true);
+  players.answer(FakeMediaPlayers::playing(intro("/1")));
+  ASSERT_EQ(players.artworks.size(), 1u);
+  players.answerArtwork(picture(qRgb(255, 0, 0)));
+  EXPECT_TRUE(m->cover->has_value());
+
+  player(*m, "read");
+  settings::setMusic(*m, false);
+  players.answer(FakeMediaPlayers::playing(intro("/2")));
+  EXPECT_EQ(m->track.get(), "") << "a read under way when the card went off";
 }
 
 TEST_F(Feeds, OnlyTheNewestPlayerAnswerIsTakenAndNoneForAHiddenCard) {

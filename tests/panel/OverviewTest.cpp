@@ -102,6 +102,13 @@ TEST(OverviewHeatmap, WeeksStartOnTheLocalesFirstDay) {
   EXPECT_GT(monday.opacity[147], 0);
 }
 
+// Each label names the first day of its column (0, 4, 8, 12, 17, 21): the first two, four weeks
+// apart, may fall in one month.
+TEST(OverviewHeatmap, MonthLabelsNameTheFirstDayOfTheirColumns) {
+  const overview::Heatmap map = overview::heatmap({}, localDate(2026, 12, 31, 12), false, "en_US");
+  EXPECT_EQ(map.months, (QStringList{"Aug", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+}
+
 TEST(OverviewAgenda, DateTileCountAndStatus) {
   ModelFixture f;
   Model& m = f.make();

@@ -342,9 +342,10 @@ TEST(SettingsPage, ConditionalItems) {
     EXPECT_EQ(settings::showsScanImages(m), c.scan) << c.video << c.films << c.dex << c.chosen << c.trusted;
   }
   m.useAX = true;
-  f.app.trusted = false;
+  f.accessibility.windowTrust = false;
   EXPECT_TRUE(settings::showsAccessButton(m));
-  f.app.trusted = true;
+  f.accessibility.windowTrust = true;
+  f.app.trusted = false;  // the window list needs no screen-reading access
   EXPECT_FALSE(settings::showsAccessButton(m));
   EXPECT_EQ(settings::tabsHelp(m), settings::tabsNote());
   m.tabError = true;
@@ -400,7 +401,7 @@ TEST(SettingsPage, SwitchesAndButtonsReachTheModel) {
   PanelFixture::click(page->toggle("Music"));
   EXPECT_FALSE(m.music.get());
   EXPECT_TRUE(m.track->isEmpty());
-  p.f.app.trusted = false;
+  p.f.accessibility.windowTrust = false;
   PanelFixture::click(page->toggle("Include window titles"));
   p.settle();
   EXPECT_TRUE(m.useAX.get());
@@ -476,6 +477,33 @@ TEST(SetsPage, RowsEmptyStateUndoAndOpen) {
   EXPECT_EQ(page->undo->accessibleName(), "Undo Play");
   PanelFixture::click(page->setRows[0]);
   EXPECT_EQ(m.selectedSet.get(), m.groups->at(0).id);
+}
+
+// Six icons and "+N" are wider than the summary a row leaves beside "Open" and its menu: the
+// icons close up so that the count shows whole.
+TEST(SetsPage, ASetsCountAfterSixIconsShowsWhole) {
+  struct Case {
+    double width;
+    qsizetype icons;
+    double more, pitch;
+  } cases[] = {{300, 6, 18, 25}, {166, 6, 0, 25}, {166, 6, 18, 24}, {100, 6, 32, 8}, {166, 1, 18, 25}, {10, 6, 18, 0}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(sets::iconPitch(c.width, c.icons, c.more), c.pitch) << c.width << " " << c.more;
+
+  PanelFixture p;
+  Model& m = p.model();
+  QStringList paths;
+  for (int i = 0; i < 18; ++i) paths << p.f.entry(QStringLiteral("App%1").arg(i));
+  m.groups = QList<GroupSet>{GroupSet{QUuid::createUuid(), "Work", paths}};
+  m.page = Page::sets;
+  Deck& d = p.show();
+  auto* page = static_cast<SetsFrame*>(d.pageView(Page::sets))->list;
+  ASSERT_EQ(page->setRows.size(), 1);
+  QWidget* summary = page->setRows[0];
+  ASSERT_LT(summary->width(), 6 * 25 + 3 + 24) << "the row leaves less than icons and count need";
+  // "+12" ends before the summary's edge: its last column holds no ink.
+  const QImage shot = summary->grab().toImage();
+  for (int y = 24; y < 49; ++y) ASSERT_LT(QColor(shot.pixel(shot.width() - 1, y)).lightness(), 60) << y;
 }
 
 TEST(SetsPage, DemoEmptyStateShowsFourAppsAndChoosesApps) {

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int waitMs = 30000;
@@ -168,6 +170,29 @@ TEST(EndToEndCalendar, WithoutTheServerAccessIsRefused) {
   store->requestFullAccess([&](bool g) { granted = g; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return granted.has_value(); }, waitMs));
   EXPECT_FALSE(*granted);
+}
+
+// GLib ends a process that asks for a settings schema it cannot find. A session whose data
+// folders hold none has no calendars, and the app goes on. The read runs in a child process of
+// its own, since GLib reads the schemas once per process.
+TEST(EndToEndCalendar, WithoutSettingsSchemasThereAreNoCalendars) {
+  QTemporaryDir empty;
+  ScopedEnv dirs("XDG_DATA_DIRS", empty.path().toUtf8());
+  ScopedEnv data("XDG_DATA_HOME", empty.filePath("data").toUtf8());
+  ScopedEnv schemas("GSETTINGS_SCHEMA_DIR", std::nullopt);
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=/nonexistent/bus"));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::shared_ptr<EventStore> store = EventStore::createSystem();
+        const Date now = dateFromSeconds(double(QDateTime::currentSecsSinceEpoch()));
+        const std::optional<EventStore::Answer> answer = read(*store, now, now + std::chrono::hours(1));
+        std::optional<bool> granted;
+        store->requestFullAccess([&](bool g) { granted = g; });
+        if (!QTest::qWaitFor([&] { return granted.has_value(); }, waitMs)) ::_exit(2);
+        ::_exit(answer && !answer->fullAccess && answer->events.empty() && granted == false ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

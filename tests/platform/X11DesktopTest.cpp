@@ -127,8 +127,10 @@ TEST_F(X11Desktop, WindowsTitlesAndActivationRequests) {
   XSelectInput(client, root, SubstructureRedirectMask);
   XSync(client, False);
 
-  X11Accessibility ax(server.name, [] { return true; });
-  ASSERT_TRUE(ax.isProcessTrusted());
+  // The window manager's list is read and asked without the screen-reading trust.
+  X11Accessibility ax(server.name, [] { return false; });
+  ASSERT_FALSE(ax.isProcessTrusted());
+  ASSERT_TRUE(ax.windowsTrusted());
   const std::optional<AXValue> list = ax.attribute(Accessibility::application(6001), "AXWindows");
   ASSERT_TRUE(list);
   const auto& elements = std::get<QList<AXElement>>(*list);

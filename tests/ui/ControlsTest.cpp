@@ -20,6 +20,20 @@ TEST(Controls, APlainToolTipReachesScreenReadersWithoutItsMarkup) {
   EXPECT_EQ(access->text(QAccessible::Description), outside);
 }
 
+// Cut to its lines on screen, the text reaches a screen reader whole, as a label's.
+TEST(Controls, ClampedTextReadsAsALabelOfItsWholeText) {
+  ClampedText text(1);
+  text.resize(60, 20);
+  const QString whole = QStringLiteral("Music player not answering");
+  text.setText(whole);
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&text);
+  ASSERT_TRUE(access);
+  EXPECT_EQ(access->role(), QAccessible::StaticText);
+  EXPECT_EQ(access->text(QAccessible::Name), whole);
+  text.setText(QString());
+  EXPECT_EQ(access->text(QAccessible::Name), QString());
+}
+
 TEST(Controls, TheFocusRingShowsOnlyForTheKeyboard) {
   QWidget window;
   auto* button = new PlainButton(&window);

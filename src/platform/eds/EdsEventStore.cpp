@@ -37,6 +37,17 @@ Date startOf(ICalTime* time) {
   return fromSeconds(QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch());
 }
 
+// GLib ends the process when a settings schema is missing, and the registry opens its default
+// sources' schema as it is made: a session whose data folders hold no schemas has no calendars.
+bool registrySchemaInstalled() {
+  GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+  if (!schemas) return false;
+  GSettingsSchema* schema = g_settings_schema_source_lookup(schemas, "org.gnome.Evolution.DefaultSources", TRUE);
+  if (!schema) return false;
+  g_settings_schema_unref(schema);
+  return true;
+}
+
 gboolean collect(ICalComponent* component, ICalTime* start, ICalTime*, gpointer data, GCancellable*, GError**) {
   auto* events = static_cast<std::vector<CalendarEvent>*>(data);
   const char* summary = i_cal_component_get_summary(component);
@@ -88,7 +99,7 @@ public:
 
   // The enabled calendars; none without the registry. Thread only.
   std::vector<ESource*> calendars() {
-    if (!registry) registry = e_source_registry_new_sync(cancellable, nullptr);
+    if (!registry && registrySchemaInstalled()) registry = e_source_registry_new_sync(cancellable, nullptr);
     std::vector<ESource*> out;
     if (!registry) return out;
     GList* enabled = e_source_registry_list_enabled(registry, E_SOURCE_EXTENSION_CALENDAR);

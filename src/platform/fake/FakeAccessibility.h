@@ -29,6 +29,7 @@ public:
   AXElement element(const std::shared_ptr<Node>& node) const { return AXElement{node->pid, 0, Seconds(0), node}; }
 
   bool isProcessTrusted() const override { return trusted; }
+  bool windowsTrusted() const override { return windowTrust; }
 
   std::optional<AXElement> elementAtPosition(qint64 pid, QPointF point) const override {
     std::lock_guard lock(mutex);
@@ -87,6 +88,7 @@ public:
   }
 
   bool trusted = true;
+  bool windowTrust = true;       // the window elements' own check, apart from content's
   std::optional<AXElement> hit;  // what elementAtPosition finds, for process hitPID only
   qint64 hitPID = 0;
   mutable QList<QPointF> asked;          // the points elementAtPosition was asked for

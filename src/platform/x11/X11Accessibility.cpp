@@ -51,7 +51,11 @@ X11Accessibility::~X11Accessibility() {
 }
 
 bool X11Accessibility::isProcessTrusted() const {
-  return windows() && windows()->alive() && trust();
+  return windowsTrusted() && trust();
+}
+
+bool X11Accessibility::windowsTrusted() const {
+  return windows() && windows()->alive();
 }
 
 std::optional<AXElement> X11Accessibility::elementAtPosition(qint64 pid, QPointF point) const {
@@ -75,9 +79,11 @@ QList<std::optional<AXValue>> X11Accessibility::attributes(const AXElement& elem
 
 std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, const QString& name) const {
   if (element.node) return AtspiReader::shared().attribute(element, name);
-  if (!isProcessTrusted()) return std::nullopt;
-  if (element.window == 0 && (name == u"AXFocusedWindow" || name == u"AXChildren"))
+  if (element.window == 0 && (name == u"AXFocusedWindow" || name == u"AXChildren")) {
+    if (!isProcessTrusted()) return std::nullopt;
     return AtspiReader::shared().attribute(element, name);
+  }
+  if (!windowsTrusted()) return std::nullopt;
   if (element.window == 0) {
     if (name != u"AXWindows" || element.pid <= 0) return std::nullopt;
     QList<AXElement> list;
@@ -98,7 +104,7 @@ std::optional<AXValue> X11Accessibility::attribute(const AXElement& element, con
 }
 
 bool X11Accessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value) {
-  if (!isProcessTrusted() || element.window == 0 || name != u"AXMinimized") return false;
+  if (!windowsTrusted() || element.window == 0 || name != u"AXMinimized") return false;
   const bool* minimized = std::get_if<bool>(&value);
   if (!minimized) return false;
   const std::optional<X11Windows::Client> client = windows()->client(quint32(element.window));
@@ -109,7 +115,7 @@ bool X11Accessibility::setAttribute(const AXElement& element, const QString& nam
 }
 
 bool X11Accessibility::performAction(const AXElement& element, const QString& action) {
-  if (!isProcessTrusted() || element.window == 0 || action != u"AXRaise") return false;
+  if (!windowsTrusted() || element.window == 0 || action != u"AXRaise") return false;
   if (!windows()->client(quint32(element.window))) return false;
   return windows()->requestActivation(quint32(element.window));
 }

@@ -7,7 +7,9 @@
 // window manager's list, so listing every app's windows costs two round trips, not two per window.
 // Content elements (other applications' text) and an application's "AXFocusedWindow" are read over
 // AT-SPI, on its reader's thread.
-// Trust is the one accessibility check of the app (AccessibilityTrust); tests pass their own.
+// The window manager's list is open to every client of the server, so window reads and requests
+// need only the display; content reads need the app's accessibility check (AccessibilityTrust),
+// for which tests pass their own.
 
 #include "platform/Accessibility.h"
 
@@ -28,6 +30,7 @@ public:
   ~X11Accessibility() override;
 
   bool isProcessTrusted() const override;
+  bool windowsTrusted() const override;
   std::optional<AXValue> attribute(const AXElement& element, const QString& name) const override;
   QList<std::optional<AXValue>> attributes(const AXElement& element, const QStringList& names) const override;
   bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
