@@ -94,6 +94,18 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   p.m().launch(MovieService::netflix, std::nullopt);
   EXPECT_EQ(p.m().cinema.get(), first);
   EXPECT_EQ(p.webs[0]->loads.size(), 1u);
+  // Asked for again from the editor without a link, the page stays and the editor closes.
+  p.m().changeLink();
+  p.m().link = QStringLiteral("typed");
+  p.m().hint = QStringLiteral("old");
+  EXPECT_EQ(p.m().bounds().height(), 669);
+  p.m().launch(MovieService::netflix, std::nullopt);
+  EXPECT_EQ(p.m().cinema.get(), first);
+  EXPECT_EQ(p.webs[0]->loads.size(), 1u);
+  EXPECT_FALSE(p.m().editing.get());
+  EXPECT_EQ(p.m().link.get(), "");
+  EXPECT_EQ(p.m().hint.get(), "");
+  EXPECT_EQ(p.m().bounds().height(), 420);
   // A link of the same service goes to the same page; one of the other service is ignored.
   p.m().launch(MovieService::netflix, CinemaLink::from("https://tv.apple.com/us/movie/x/umc.cmc.sample"));
   EXPECT_EQ(p.webs[0]->loads.size(), 1u);
