@@ -8,8 +8,10 @@
 #include "platform/fake/FakeWindowing.h"
 #include "support/QtPrinters.h"
 #include "video/MovieCrop.h"
+#include "video/MovieWindow.h"
 #include "video/SideMovie.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +120,42 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   // Back in the bar clears the choice.
   p.m().selectService(std::nullopt);
   EXPECT_FALSE(p.m().sourceChoice.get());
+}
+
+// The buttons of the player's window that show, by their accessible name or text.
+std::vector<QAbstractButton*> shown(QWidget& window, const QString& name) {
+  std::vector<QAbstractButton*> found;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&window) && (b->accessibleName() == name || b->text() == name)) found.push_back(b);
+  return found;
+}
+
+TEST(SideMovieServices, BackBesideAChosenServiceReturnsToTheSourceList) {
+  Player p;
+  p.m().present(std::nullopt, std::nullopt);
+  QWidget& window = *p.m().playerWindow();
+  p.turn();
+  EXPECT_TRUE(shown(window, "Back").empty());
+  for (const bool byKey : {false, true}) {
+    p.m().selectService(MovieService::apple);
+    p.m().link = QStringLiteral("typed");
+    p.m().hint = QStringLiteral("old");
+    p.turn();
+    const std::vector<QAbstractButton*> backs = shown(window, "Back");
+    ASSERT_EQ(backs.size(), 1u) << byKey;
+    if (byKey) {
+      backs[0]->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(backs[0], Qt::Key_Space);
+    } else {
+      QTest::mouseClick(backs[0], Qt::LeftButton);
+    }
+    EXPECT_FALSE(p.m().sourceChoice.get()) << byKey;
+    EXPECT_EQ(p.m().link.get(), "") << byKey;
+    EXPECT_EQ(p.m().hint.get(), "") << byKey;
+    EXPECT_TRUE(p.m().editing.get()) << byKey;
+    p.turn();
+    EXPECT_TRUE(shown(window, "Back").empty()) << byKey;
+  }
 }
 
 TEST(SideMovieServices, AServiceKeepsItsStoreForTheRun) {
