@@ -29,6 +29,7 @@ struct Player {
   std::vector<QUrl> started;  // start pages opened with the default handler
   bool handlerOpens = true;
   std::optional<QString> defaultBrowser;
+  bool engine = true;  // whether the web engine's module loads
   int hoverStops = 0;
   std::unique_ptr<SideMovie> movie;
 
@@ -41,7 +42,8 @@ struct Player {
                                                    &scripts,
                                                    4242,
                                                    false,
-                                                   [this](const WebView::Settings& s) {
+                                                   [this](const WebView::Settings& s) -> std::unique_ptr<WebView> {
+                                                     if (!engine) return nullptr;
                                                      auto web = std::make_unique<FakeWebView>(s);
                                                      webs.push_back(web.get());
                                                      return std::unique_ptr<WebView>(std::move(web));
@@ -156,6 +158,24 @@ TEST(SideMovieServices, BackBesideAChosenServiceReturnsToTheSourceList) {
     p.turn();
     EXPECT_TRUE(shown(window, "Back").empty()) << byKey;
   }
+}
+
+TEST(SideMovieServices, WithoutTheEngineAPageFailsAndRetryLoadsIt) {
+  Player p;
+  p.engine = false;
+  p.m().present(std::nullopt, std::nullopt);
+  p.m().launch(MovieService::netflix, std::nullopt);
+  p.turn();
+  QWidget& window = *p.m().playerWindow();
+  ASSERT_EQ(shown(window, "Retry").size(), 1u);
+  p.engine = true;
+  QTest::mouseClick(shown(window, "Retry")[0], Qt::LeftButton);
+  p.turn();
+  ASSERT_EQ(p.webs.size(), 1u);
+  ASSERT_EQ(p.webs[0]->loads.size(), 1u);
+  EXPECT_EQ(p.webs[0]->loads[0].url, QUrl("https://www.netflix.com/"));
+  EXPECT_TRUE(p.webs[0]->view.isVisibleTo(&window));
+  EXPECT_TRUE(shown(window, "Retry").empty());
 }
 
 TEST(SideMovieServices, AServiceKeepsItsStoreForTheRun) {
