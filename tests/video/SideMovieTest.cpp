@@ -108,6 +108,21 @@ TEST(SideMovie, AFreshPlayerOpensWithItsEditorOnTheScreenUnderThePointer) {
   EXPECT_EQ(p.m().bounds(), QRect(2464 - 480, 900 - 308 - 417, 480, 417));
 }
 
+TEST(SideMovie, ThePlayerOpensOnTheXScreenThatHoldsThePointer) {
+  Player p;
+  // A second X screen counts from its own origin: the pointer's location lies on both.
+  p.windowing.frames << ScreenFrames{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)};
+  p.windowing.pointerHeld = 1;
+  p.pointer = QPoint(640, 400);
+  p.m().present(std::nullopt, clipAt(0));
+  EXPECT_EQ(p.windowing.placed.at(p.m().playerWindow()), 1);
+  EXPECT_EQ(p.m().bounds(), QRect(800, 190, 480, 420));
+  // A change of screens places it in its own screen's new area.
+  p.windowing.frames[1].visibleFrame = QRect(0, 0, 1280, 760);
+  p.windowing.screensChanged.send();
+  EXPECT_EQ(p.m().bounds(), QRect(800, 170, 480, 420));
+}
+
 TEST(SideMovie, APresentedClipLoadsWithoutTakingTheFocus) {
   Player p;
   p.m().present(std::nullopt, clipAt(90));
