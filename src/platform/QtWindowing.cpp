@@ -1,6 +1,7 @@
 #include "platform/QtWindowing.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -49,6 +50,46 @@ void QtWindowing::readScreens() const {
 const QList<ScreenFrames>& QtWindowing::screens() const {
   if (stale) readScreens();
   return cached;
+}
+
+namespace {
+
+// Keeps a window on its screen. Qt makes a new native window when an OpenGL child (the web
+// engine's) arrives, and makes it on the primary X screen unless the screen is set again while
+// the old one is gone.
+class ScreenKeeper final : public QObject {
+public:
+  ScreenKeeper(QWidget& window, QScreen* screen) : QObject(&window), target(screen) {
+    setObjectName(QStringLiteral("veltraxScreenKeeper"));
+    window.installEventFilter(this);
+  }
+  QPointer<QScreen> target;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WinIdChange && target) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (!window->internalWinId()) window->setScreen(target);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void QtWindowing::placeOn(QWidget& window, int screen) {
+  const QList<QScreen*> all = QGuiApplication::screens();
+  if (screen < 0 || screen >= all.size()) return;
+  window.setScreen(all[screen]);
+  // The keeper is the window's one child of that name.
+  if (QObject* kept = window.findChild<QObject*>(QStringLiteral("veltraxScreenKeeper"), Qt::FindDirectChildrenOnly))
+    static_cast<ScreenKeeper*>(kept)->target = all[screen];
+  else
+    new ScreenKeeper(window, all[screen]);
+}
+
+int QtWindowing::screenOf(const QWidget& window) const {
+  return int(QGuiApplication::screens().indexOf(window.screen()));
 }
 
 void QtWindowing::orderFrontRegardless(QWidget& panel) {

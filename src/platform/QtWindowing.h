@@ -14,6 +14,8 @@ public:
   QtWindowing();
 
   const QList<ScreenFrames>& screens() const override;
+  void placeOn(QWidget& window, int screen) override;
+  int screenOf(const QWidget& window) const override;
   void orderFrontRegardless(QWidget& panel) override;
   void makeKeyAndOrderFront(QWidget& panel) override;
   bool isActive() const override;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QRectF>
 
 #include <memory>
 
@@ -25,6 +26,25 @@ public:
   // Every screen, the primary one first, in Qt's global logical coordinates. Cheap enough for
   // every timer tick: no allocation while the screens stay as they are.
   virtual const QList<ScreenFrames>& screens() const = 0;
+  // The screen that holds the pointer, which is at `location`: its index in `screens`, or -1
+  // without screens. Here the first screen that holds `location`, else the primary one; each X
+  // screen counts from an origin of its own, so the X11 form asks the server which one it is.
+  virtual int pointerScreen(QPoint location) const {
+    const QList<ScreenFrames>& all = screens();
+    for (int i = 0; i < all.size(); ++i)
+      if (QRectF(all[i].frame).contains(QPointF(location))) return i;
+    return all.isEmpty() ? -1 : 0;
+  }
+  // Opens `window`, not yet shown, on the screen of that index; and the index of the screen a
+  // window is on, -1 when unknown.
+  virtual void placeOn(QWidget& window, int screen) {
+    (void)window;
+    (void)screen;
+  }
+  virtual int screenOf(const QWidget& window) const {
+    (void)window;
+    return -1;
+  }
 
   // Both show a frameless panel on every desktop, above normal windows, outside task bars and
   // pagers. The first leaves the focus where it is; the second activates the app and gives the

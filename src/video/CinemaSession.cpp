@@ -30,16 +30,23 @@ CinemaSession::CinemaSession(MovieService s, std::shared_ptr<CinemaStore> given,
       store(std::move(given)),
       makeWeb(std::move(factory)),
       clock(c),
+      pageSize(size),
       landing(QUrl(s.url())) {
   if (!store) store = std::make_shared<CinemaStore>();
-  if (makeWeb) main = makeWeb(WebView::Settings{size, playerGround(), true, false, store->web});
+  makePage();
+}
+
+bool CinemaSession::makePage() {
+  if (main) return true;
+  if (makeWeb) main = makeWeb(WebView::Settings{pageSize, playerGround(), true, false, store->web});
   if (!main) {
     busy = false;
     failed = true;
-    return;
+    return false;
   }
   if (!store->web) store->web = main->store();
   configure(*main);
+  return true;
 }
 
 CinemaSession::~CinemaSession() {
@@ -143,9 +150,11 @@ void CinemaSession::detach(WebView& view) {
 }
 
 void CinemaSession::start(std::optional<CinemaLink> link) {
-  if (stopped || !main) return;
+  if (stopped) return;
   if (link && link->service != service) return;
   landing = QUrl(link ? link->url : service.url());
+  // An engine that could not be loaded is asked again: Retry comes here.
+  if (!makePage()) return;
   dismissChild();
   transport.detach();
   busy = true;

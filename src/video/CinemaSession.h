@@ -43,7 +43,7 @@ public:
   Published<bool> failed{this, false};
   Published<QString> host;
 
-  // The main view; none when the engine could not be loaded (the session is then failed).
+  // The main view; none while the engine cannot be loaded (the session is then failed).
   WebView* page() const { return main.get(); }
   // The page's zoom inside the player, before the viewport's own.
   double pageZoom() const { return service == MovieService::apple ? 0.68 : 0.8; }
@@ -55,6 +55,8 @@ public:
 
 private:
   WebView* active() const { return popup ? popup.get() : main.get(); }
+  // Makes the main view once; without the engine the session fails instead.
+  bool makePage();
   void configure(WebView& view);
   bool decide(WebView* view, const NavigationAction& action);
   WebView* openWindow(const NavigationAction& action);
@@ -66,6 +68,7 @@ private:
   std::shared_ptr<CinemaStore> store;
   WebView::Factory makeWeb;
   Clock& clock;
+  QSize pageSize;
   std::unique_ptr<WebView> main, popup;
   QUrl landing;
   bool stopped = false;

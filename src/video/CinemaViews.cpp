@@ -133,11 +133,17 @@ void CinemaTools::refresh() {
 CinemaViewport::CinemaViewport(CinemaSession& s, QWidget* parent) : QWidget(parent), session(s) {
   setLayoutDirection(Qt::LeftToRight);
   frame = new QWidget(this);
-  if (WebView* page = session.page())
-    if (QWidget* view = page->widget()) {
-      view->setParent(frame);
-      view->show();
-    }
+  adopt();
+}
+
+void CinemaViewport::adopt() {
+  WebView* page = session.page();
+  if (!page || page == adopted) return;
+  adopted = page;
+  if (QWidget* view = page->widget()) {
+    view->setParent(frame);
+    view->show();
+  }
 }
 
 void CinemaViewport::place() {
@@ -205,5 +211,6 @@ void CinemaContent::refresh() {
   popupLayer->setVisible(child != nullptr);
   failure->setVisible(held->failed.get());
   failure->raise();
+  viewport->adopt();
   viewport->place();
 }

@@ -18,6 +18,7 @@ class MovieWeb;
 class PlainButton;
 class QLabel;
 class Spinner;
+class WebView;
 
 // The three transport buttons; empty while the transport has no state.
 class CinemaButtons final : public QWidget {
@@ -53,6 +54,8 @@ private:
 class CinemaViewport final : public QWidget {
 public:
   CinemaViewport(CinemaSession& session, QWidget* parent = nullptr);
+  // Takes the session's page in, once: a session whose engine was missing makes it on Retry.
+  void adopt();
   void place();
   // The clipping frame and the page inside it, for tests.
   QWidget* clip() const { return frame; }
@@ -63,6 +66,7 @@ protected:
 private:
   CinemaSession& session;
   QWidget* frame;
+  const WebView* adopted = nullptr;
 };
 
 class CinemaContent final : public QWidget {

@@ -41,8 +41,11 @@ MovieLook MovieLook::of(const State& s) {
     l.area = Area::cinema;
   else if (s.file)
     l.area = Area::file;
-  else if (s.web && s.clip)
-    l.area = s.failed ? Area::retry : Area::web;
+  else if (s.clip && s.failed)
+    // Also with no view: an engine that could not be loaded fails the clip.
+    l.area = Area::retry;
+  else if (s.clip && s.web)
+    l.area = Area::web;
   l.fileControls = s.file && s.controlsVisible;
   l.listEnabled = !busy;
   l.fileBusy = s.readingFile;

@@ -254,6 +254,7 @@ struct MovieSurface::Parts {
   QWidget* row = nullptr;
   QGraphicsOpacityEffect* fadeEffect = nullptr;
   QPropertyAnimation* fading = nullptr;
+  IconButton* back = nullptr;  // before a chosen service's title
   TitleSlot* title = nullptr;
   Spinner* spinner = nullptr;
   IconButton* sources = nullptr;
@@ -312,6 +313,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   auto* row = new QHBoxLayout(parts->row);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
+  parts->back = new IconButton(QStringLiteral("chevron.left"), ::tr(QStringLiteral("Back")), parts->row);
   parts->title = new TitleSlot(parts->row);
   parts->spinner = new Spinner(16, parts->row);
   parts->sources = new IconButton(QStringLiteral("rectangle.stack"), QString(), parts->row);
@@ -333,6 +335,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   auto* toolsBox = new QHBoxLayout(parts->toolsHolder);
   toolsBox->setContentsMargins(0, 0, 0, 0);
   parts->toolsHolder->hide();
+  row->addWidget(parts->back);
   row->addWidget(parts->title, 1);
   row->addWidget(parts->toolsHolder, 1);
   row->addWidget(parts->spinner);
@@ -538,6 +541,7 @@ MovieSurface::MovieSurface(SideMovie& m, QWidget* parent) : QWidget(parent), mov
   column->addStretch(1);
 
   // Every control calls one operation of the player.
+  connect(parts->back, &QAbstractButton::clicked, this, [this] { movie->selectService(std::nullopt); });
   connect(parts->sources, &QAbstractButton::clicked, this, [this] { movie->changeLink(); });
   connect(parts->size, &QAbstractButton::clicked, this, [this] { movie->resize(); });
   connect(parts->left, &QAbstractButton::clicked, this, [this] { movie->dock(false, true); });
@@ -624,7 +628,7 @@ void MovieSurface::apply() {
       p.title->set(l.titleSymbol, l.titleText, false);
       break;
     case MovieLook::Title::service:
-      p.title->set(QStringLiteral("chevron.left"), l.titleText, false);
+      p.title->set(QString(), l.titleText, false);
       break;
     case MovieLook::Title::mirrorTools:
     case MovieLook::Title::cinemaTools:
@@ -660,6 +664,7 @@ void MovieSurface::apply() {
   const bool tools = session || mirrored;
   p.toolsHolder->setVisible(tools);
   p.title->setVisible(!tools);
+  p.back->setVisible(l.title == MovieLook::Title::service);
   p.spinner->setVisible(l.spinner);
   p.sources->setVisible(l.sources);
   p.sources->setSymbol(l.sourcesSymbol);

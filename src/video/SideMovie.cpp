@@ -24,10 +24,9 @@ const QString leftKey = QStringLiteral("youtubeLeft");
 constexpr Seconds idleInterval{5};
 constexpr Seconds tabLimit{2};
 
-// The first screen that holds `point`, else the primary one; none without screens.
-const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, QPointF point) {
-  for (const ScreenFrames& screen : screens)
-    if (QRectF(screen.frame).contains(point)) return &screen;
+// The screen of that index, else the primary one; none without screens.
+const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, int index) {
+  if (index >= 0 && index < screens.size()) return &screens[index];
   return screens.isEmpty() ? nullptr : &screens.first();
 }
 
@@ -88,12 +87,14 @@ void SideMovie::present(std::optional<RunningApplication> from, std::optional<Yo
 }
 
 void SideMovie::makeWindow() {
-  const ScreenFrames* screen =
-      screenAt(parts.windowing.screens(), parts.pointer ? QPointF(parts.pointer()) : QPointF());
+  const int index = parts.windowing.pointerScreen(parts.pointer ? parts.pointer() : QPoint());
+  const ScreenFrames* screen = screenAt(parts.windowing.screens(), index);
   if (!screen) return;
   right = !parts.store.boolean(leftKey);
   frameArea = usableArea(*screen);
   window = std::make_unique<MovieWindow>();
+  // Another X screen has coordinates of its own: the window must be made there.
+  parts.windowing.placeOn(*window, index);
   QPointer<SideMovie> weak(this);
   window->cancel = [weak] {
     if (weak) weak->close();
@@ -106,8 +107,8 @@ void SideMovie::makeWindow() {
   window->trackPointer(surface);
   screens = parts.windowing.screensChanged.sink([weak] {
     if (!weak || !weak->window) return;
-    const QRect at = weak->window->geometry();
-    const ScreenFrames* now = screenAt(weak->parts.windowing.screens(), QRectF(at).center());
+    Windowing& windowing = weak->parts.windowing;
+    const ScreenFrames* now = screenAt(windowing.screens(), windowing.screenOf(*weak->window));
     if (!now) return;
     weak->sendWillChange();
     weak->frameArea = weak->usableArea(*now);

@@ -48,8 +48,8 @@ void SideMovie::launch(MovieService service, std::optional<CinemaLink> given) {
   if (given && given->service != service) return;
   sourceChoice = std::nullopt;
   if (cinema.get() && cinema.get()->service == service) {
-    if (!given) return;
-    cinema.get()->start(given);
+    // Without a link the page that shows stays; the editor closes all the same.
+    if (given) cinema.get()->start(given);
     editing = false;
     link = QString();
     hint = QString();

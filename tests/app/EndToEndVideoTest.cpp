@@ -1,8 +1,9 @@
 // The built app's player on a desktop of its own: Xvfb and openbox. A clip arrives as the browser
 // extension's clip message through the native-messaging host, as the browser would start it;
-// the player docks at the computed frame on the pointer's screen, the web engine is mapped only
-// then, a local movie replaces the clip from the source list and a text named .mp4 is refused;
-// the movie player's module and Qt Multimedia are mapped only once a movie is read.
+// the player docks at the computed frame on the pointer's screen (also a second X screen), the
+// web engine is mapped only then, a local movie replaces the clip from the source list and a
+// text named .mp4 is refused; the movie player's module and Qt Multimedia are mapped only once a
+// movie is read.
 // Every wait is bounded.
 #include "dex/VedezeRUR.h"
 #include "support/ChildProcess.h"
@@ -39,7 +40,7 @@ protected:
       }
     ASSERT_FALSE(MovieMedia::folder().isEmpty());
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(server.start(QSize(1440, 900)));
+    ASSERT_TRUE(server.start(QSize(1440, 900), secondScreen));
     ASSERT_TRUE(wm.start(server.name));
     QDir(home.path()).mkpath("run");
     QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -78,9 +79,12 @@ protected:
     QRect frame;
     bool viewable = false;
   };
-  Shown player() {
+  // On the display's first X screen, or on the one of that number.
+  Shown player(int screen = 0) {
     QProcess info;
-    info.setProcessEnvironment(env);
+    QProcessEnvironment on = env;
+    on.insert("DISPLAY", QString::fromLatin1(server.name) + QStringLiteral(".%1").arg(screen));
+    info.setProcessEnvironment(on);
     info.start("xwininfo", {"-name", "Veltrax Video"});
     Shown s;
     if (!info.waitForFinished(5000)) return s;
@@ -120,6 +124,7 @@ protected:
 
   QString binary;
   QTemporaryDir home;
+  QSize secondScreen;  // none unless a test asks for a second X screen
   XvfbServer server;
   Openbox wm;
   QProcessEnvironment env;
@@ -157,6 +162,27 @@ TEST_F(EndToEndVideo, AClipMessageDocksThePlayerAndAFileReplacesTheClip) {
   click({200, 200});
   xdotool({"key", "ctrl+w"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !player().viewable; }, waitMs));
+}
+
+// Two X screens, as `Xvfb -screen 0 … -screen 1 …` makes them: each counts from its own origin.
+class EndToEndVideoTwoScreens : public EndToEndVideo {
+protected:
+  EndToEndVideoTwoScreens() { secondScreen = QSize(1280, 800); }
+};
+
+TEST_F(EndToEndVideoTwoScreens, ThePlayerOpensOnTheXScreenThatHoldsThePointer) {
+  xdotool({"mousemove", "--screen", "1", "640", "400"});
+  bool handed = false;
+  for (int i = 0; i < 20 && !(handed = handOver(R"({"youtube":"M7lc1UVf-VE","start":"0"})")); ++i) QTest::qWait(500);
+  ASSERT_TRUE(handed) << "the app never took the clip message";
+  // Right edge of the 1280 × 800 screen, centred.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player(1).viewable; }, waitMs));
+  EXPECT_EQ(player(1).frame, QRect(800, 190, 480, 420));
+  // The engine's view needs an OpenGL window, which Qt makes anew: that one stays here too.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return engineMapped(); }, waitMs));
+  EXPECT_FALSE(QTest::qWaitFor([&] { return player(0).viewable; }, 3000));
+  EXPECT_TRUE(player(1).viewable);
+  EXPECT_EQ(player(1).frame, QRect(800, 190, 480, 420));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool XvfbServer::installed() {
   return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
 }
 
-bool XvfbServer::start(QSize screen) {
+bool XvfbServer::start(QSize screen, QSize second) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   const int base = 100 + int(QCoreApplication::applicationPid() % 400);
   for (int attempt = 0; attempt < 10; ++attempt) {
@@ -30,9 +30,17 @@ bool XvfbServer::start(QSize screen) {
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
     if (!displayFree(number, socket)) continue;
     process.setProgram(program);
-    process.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+    QStringList arguments{QStringLiteral(":%1").arg(number),
+                          QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"),
+                          QStringLiteral("-noreset"),
+                          QStringLiteral("-screen"),
+                          QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())};
+    if (second.isValid())
+      arguments << QStringLiteral("-screen") << QStringLiteral("1")
+                << QStringLiteral("%1x%2x24").arg(second.width()).arg(second.height());
+    process.setArguments(arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

@@ -11,7 +11,8 @@ class XvfbServer {
 public:
   ~XvfbServer() { stop(); }
   static bool installed();
-  bool start(QSize screen = {640, 480});
+  // A valid `second` adds a second X screen (":N.1"), with coordinates of its own.
+  bool start(QSize screen = {640, 480}, QSize second = {});
   // Politely first: a killed Xvfb leaves its lock and socket behind.
   void stop();
 

@@ -24,11 +24,13 @@ struct Session {
   FakeClock clock;
   std::vector<FakeWebView*> webs;
   std::shared_ptr<CinemaStore> store = std::make_shared<CinemaStore>();
+  bool engine;  // whether the engine's module loads
   std::unique_ptr<CinemaSession> s;
-  explicit Session(MovieService service = MovieService::netflix) {
+  explicit Session(MovieService service = MovieService::netflix, bool engine = true) : engine(engine) {
     s = std::make_unique<CinemaSession>(
         service, store, QSize(448, 252),
-        [this](const WebView::Settings& settings) {
+        [this](const WebView::Settings& settings) -> std::unique_ptr<WebView> {
+          if (!this->engine) return nullptr;
           auto web = std::make_unique<FakeWebView>(settings);
           webs.push_back(web.get());
           return std::unique_ptr<WebView>(std::move(web));
@@ -150,6 +152,28 @@ TEST(CinemaSession, Failures) {
   t.show("https://www.netflix.com/watch/1");
   t.page().crash();
   EXPECT_TRUE(t.s->failed.get());
+}
+
+TEST(CinemaSession, WithoutTheEngineRetryAsksForItAgain) {
+  Session t(MovieService::netflix, false);
+  EXPECT_FALSE(t.s->page());
+  EXPECT_TRUE(t.s->failed.get());
+  EXPECT_FALSE(t.s->busy.get());
+  t.s->start(std::nullopt);
+  t.s->refresh();
+  EXPECT_TRUE(t.s->failed.get());
+  EXPECT_TRUE(t.webs.empty());
+  // Once the engine loads, Retry opens the page at the start page.
+  t.engine = true;
+  t.s->refresh();
+  ASSERT_EQ(t.webs.size(), 1u);
+  EXPECT_EQ(t.s->page(), &t.page());
+  EXPECT_FALSE(t.s->failed.get());
+  EXPECT_TRUE(t.s->busy.get());
+  ASSERT_EQ(t.page().loads.size(), 1u);
+  EXPECT_EQ(t.page().loads[0].url, QUrl("https://www.netflix.com/"));
+  EXPECT_EQ(t.store->web, t.page().store());
+  EXPECT_TRUE(t.page().decide);
 }
 
 TEST(CinemaSession, AnUnansweredLoadFailsAfter25Seconds) {

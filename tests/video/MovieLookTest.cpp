@@ -18,6 +18,8 @@ TEST(MovieLook, WhatStandsWhereForEachState) {
   Look::State failed = loading;
   failed.loading = false;
   failed.failed = true;
+  Look::State noEngine;
+  noEngine.clip = noEngine.failed = true;
   Look::State file;
   file.file = true;
   file.fileTitle = QStringLiteral("Trip.final");
@@ -41,6 +43,8 @@ TEST(MovieLook, WhatStandsWhereForEachState) {
        Look::Area::empty},
       {"a clip loading", loading, Look::Title::youtube, "YouTube", true, Look::Editor::none, Look::Area::web},
       {"a failed clip", failed, Look::Title::youtube, "YouTube", true, Look::Editor::none, Look::Area::retry},
+      {"a clip without the engine", noEngine, Look::Title::youtube, "YouTube", true, Look::Editor::none,
+       Look::Area::retry},
       {"a file", file, Look::Title::video, "Trip.final", true, Look::Editor::none, Look::Area::file},
       {"a file without a name", untitled, Look::Title::video, "Video", true, Look::Editor::none, Look::Area::file},
   };

@@ -8,8 +8,10 @@
 #include "platform/fake/FakeWindowing.h"
 #include "support/QtPrinters.h"
 #include "video/MovieCrop.h"
+#include "video/MovieWindow.h"
 #include "video/SideMovie.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ struct Player {
   std::vector<QUrl> started;  // start pages opened with the default handler
   bool handlerOpens = true;
   std::optional<QString> defaultBrowser;
+  bool engine = true;  // whether the web engine's module loads
   int hoverStops = 0;
   std::unique_ptr<SideMovie> movie;
 
@@ -39,7 +42,8 @@ struct Player {
                                                    &scripts,
                                                    4242,
                                                    false,
-                                                   [this](const WebView::Settings& s) {
+                                                   [this](const WebView::Settings& s) -> std::unique_ptr<WebView> {
+                                                     if (!engine) return nullptr;
                                                      auto web = std::make_unique<FakeWebView>(s);
                                                      webs.push_back(web.get());
                                                      return std::unique_ptr<WebView>(std::move(web));
@@ -94,6 +98,18 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   p.m().launch(MovieService::netflix, std::nullopt);
   EXPECT_EQ(p.m().cinema.get(), first);
   EXPECT_EQ(p.webs[0]->loads.size(), 1u);
+  // Asked for again from the editor without a link, the page stays and the editor closes.
+  p.m().changeLink();
+  p.m().link = QStringLiteral("typed");
+  p.m().hint = QStringLiteral("old");
+  EXPECT_EQ(p.m().bounds().height(), 669);
+  p.m().launch(MovieService::netflix, std::nullopt);
+  EXPECT_EQ(p.m().cinema.get(), first);
+  EXPECT_EQ(p.webs[0]->loads.size(), 1u);
+  EXPECT_FALSE(p.m().editing.get());
+  EXPECT_EQ(p.m().link.get(), "");
+  EXPECT_EQ(p.m().hint.get(), "");
+  EXPECT_EQ(p.m().bounds().height(), 420);
   // A link of the same service goes to the same page; one of the other service is ignored.
   p.m().launch(MovieService::netflix, CinemaLink::from("https://tv.apple.com/us/movie/x/umc.cmc.sample"));
   EXPECT_EQ(p.webs[0]->loads.size(), 1u);
@@ -106,6 +122,60 @@ TEST(SideMovieServices, ChoosingAServiceInThePlayerShowsItsPage) {
   // Back in the bar clears the choice.
   p.m().selectService(std::nullopt);
   EXPECT_FALSE(p.m().sourceChoice.get());
+}
+
+// The buttons of the player's window that show, by their accessible name or text.
+std::vector<QAbstractButton*> shown(QWidget& window, const QString& name) {
+  std::vector<QAbstractButton*> found;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&window) && (b->accessibleName() == name || b->text() == name)) found.push_back(b);
+  return found;
+}
+
+TEST(SideMovieServices, BackBesideAChosenServiceReturnsToTheSourceList) {
+  Player p;
+  p.m().present(std::nullopt, std::nullopt);
+  QWidget& window = *p.m().playerWindow();
+  p.turn();
+  EXPECT_TRUE(shown(window, "Back").empty());
+  for (const bool byKey : {false, true}) {
+    p.m().selectService(MovieService::apple);
+    p.m().link = QStringLiteral("typed");
+    p.m().hint = QStringLiteral("old");
+    p.turn();
+    const std::vector<QAbstractButton*> backs = shown(window, "Back");
+    ASSERT_EQ(backs.size(), 1u) << byKey;
+    if (byKey) {
+      backs[0]->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(backs[0], Qt::Key_Space);
+    } else {
+      QTest::mouseClick(backs[0], Qt::LeftButton);
+    }
+    EXPECT_FALSE(p.m().sourceChoice.get()) << byKey;
+    EXPECT_EQ(p.m().link.get(), "") << byKey;
+    EXPECT_EQ(p.m().hint.get(), "") << byKey;
+    EXPECT_TRUE(p.m().editing.get()) << byKey;
+    p.turn();
+    EXPECT_TRUE(shown(window, "Back").empty()) << byKey;
+  }
+}
+
+TEST(SideMovieServices, WithoutTheEngineAPageFailsAndRetryLoadsIt) {
+  Player p;
+  p.engine = false;
+  p.m().present(std::nullopt, std::nullopt);
+  p.m().launch(MovieService::netflix, std::nullopt);
+  p.turn();
+  QWidget& window = *p.m().playerWindow();
+  ASSERT_EQ(shown(window, "Retry").size(), 1u);
+  p.engine = true;
+  QTest::mouseClick(shown(window, "Retry")[0], Qt::LeftButton);
+  p.turn();
+  ASSERT_EQ(p.webs.size(), 1u);
+  ASSERT_EQ(p.webs[0]->loads.size(), 1u);
+  EXPECT_EQ(p.webs[0]->loads[0].url, QUrl("https://www.netflix.com/"));
+  EXPECT_TRUE(p.webs[0]->view.isVisibleTo(&window));
+  EXPECT_TRUE(shown(window, "Retry").empty());
 }
 
 TEST(SideMovieServices, AServiceKeepsItsStoreForTheRun) {

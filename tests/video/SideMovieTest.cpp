@@ -11,6 +11,7 @@
 #include "video/MovieWindow.h"
 #include "video/SideMovie.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTest>
@@ -37,6 +38,7 @@ struct Player {
   std::function<void(std::optional<QUrl>)> pendingCheck;
   std::vector<FakeMoviePlayer*> players;
   bool decoder = true;  // whether the player's module loads
+  bool engine = true;   // whether the web engine's module loads
   std::set<qint64> alive{77, 88};
   std::unique_ptr<SideMovie> movie;
 
@@ -52,7 +54,8 @@ struct Player {
                      &scripts,
                      4242,
                      false,
-                     [this](const WebView::Settings& s) {
+                     [this](const WebView::Settings& s) -> std::unique_ptr<WebView> {
+                       if (!engine) return nullptr;
                        auto web = std::make_unique<FakeWebView>(s);
                        webs.push_back(web.get());
                        return std::unique_ptr<WebView>(std::move(web));
@@ -105,6 +108,21 @@ TEST(SideMovie, AFreshPlayerOpensWithItsEditorOnTheScreenUnderThePointer) {
   EXPECT_EQ(p.m().bounds(), QRect(2464 - 480, 900 - 308 - 417, 480, 417));
 }
 
+TEST(SideMovie, ThePlayerOpensOnTheXScreenThatHoldsThePointer) {
+  Player p;
+  // A second X screen counts from its own origin: the pointer's location lies on both.
+  p.windowing.frames << ScreenFrames{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)};
+  p.windowing.pointerHeld = 1;
+  p.pointer = QPoint(640, 400);
+  p.m().present(std::nullopt, clipAt(0));
+  EXPECT_EQ(p.windowing.placed.at(p.m().playerWindow()), 1);
+  EXPECT_EQ(p.m().bounds(), QRect(800, 190, 480, 420));
+  // A change of screens places it in its own screen's new area.
+  p.windowing.frames[1].visibleFrame = QRect(0, 0, 1280, 760);
+  p.windowing.screensChanged.send();
+  EXPECT_EQ(p.m().bounds(), QRect(800, 170, 480, 420));
+}
+
 TEST(SideMovie, APresentedClipLoadsWithoutTakingTheFocus) {
   Player p;
   p.m().present(std::nullopt, clipAt(90));
@@ -118,6 +136,32 @@ TEST(SideMovie, APresentedClipLoadsWithoutTakingTheFocus) {
   EXPECT_EQ(p.web().settings.size, QSize(448, 252));
   EXPECT_EQ(p.web().loads.front().url, clipAt(90).request().url);
   EXPECT_EQ(p.m().bounds(), QRect(960, 240, 480, 420));
+}
+
+TEST(SideMovie, WithoutTheEngineAClipFailsAndRetryLoadsIt) {
+  Player p;
+  p.engine = false;
+  p.m().present(std::nullopt, clipAt(0));
+  EXPECT_TRUE(p.m().failed.get());
+  p.turn();
+  QWidget& window = *p.m().playerWindow();
+  // The buttons that show, by their accessible name or text.
+  auto shown = [&](const char* name) {
+    std::vector<QAbstractButton*> found;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(&window) && (b->accessibleName() == name || b->text() == name)) found.push_back(b);
+    return found;
+  };
+  ASSERT_EQ(shown("Retry").size(), 1u);
+  EXPECT_EQ(shown("YouTube").size(), 1u);
+  p.engine = true;
+  QTest::mouseClick(shown("Retry")[0], Qt::LeftButton);
+  p.turn();
+  ASSERT_EQ(p.webs.size(), 1u);
+  ASSERT_EQ(p.web().loads.size(), 1u);
+  EXPECT_EQ(p.web().loads[0].url, clipAt(0).request().url);
+  EXPECT_TRUE(p.web().view.isVisibleTo(&window));
+  EXPECT_TRUE(shown("Retry").empty());
 }
 
 TEST(SideMovie, SubmittedLinks) {

@@ -3,7 +3,10 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <vector>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
@@ -46,6 +49,11 @@ struct X11Windowing::Private {
 
   void activate(Window window) {
     Display* dpy = connection->display();
+    // The window manager of the window's own X screen listens on that screen's root.
+    Window target = root;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(dpy, window, &target, &x, &y, &width, &height, &border, &depth)) target = root;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -53,7 +61,7 @@ struct X11Windowing::Private {
     event.xclient.format = 32;
     event.xclient.data.l[0] = sourceUserAction;
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(dpy, target, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(dpy);
   }
 };
@@ -86,6 +94,42 @@ bool X11Windowing::available() const {
 bool X11Windowing::compositing() const {
   if (!available()) return QtWindowing::compositing();
   return XGetSelectionOwner(d->connection->display(), d->compositor) != 0;
+}
+
+int X11Windowing::pointerScreen(QPoint location) const {
+  const int byLocation = QtWindowing::pointerScreen(location);
+  if (!available() || !qGuiApp) return byLocation;
+  Display* dpy = d->connection->display();
+  const int count = ScreenCount(dpy);
+  if (count < 2) return byLocation;
+  // Only the root of the pointer's own screen answers that it holds the pointer.
+  int held = -1;
+  for (int n = 0; n < count && held < 0; ++n) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(dpy, RootWindow(dpy, n), &root, &child, &rootX, &rootY, &x, &y, &mask)) held = n;
+  }
+  d->connection->drainQueuedSoon();
+  if (held < 0) return byLocation;
+  // Qt makes one group of sibling screens per X screen: the display's own first, then the others
+  // by number.
+  const QList<QScreen*> all = QGuiApplication::screens();
+  std::vector<QList<QScreen*>> groups;
+  for (QScreen* screen : all) {
+    bool known = false;
+    for (const QList<QScreen*>& group : groups) known = known || group.contains(screen);
+    if (!known) groups.push_back(screen->virtualSiblings());
+  }
+  if (int(groups.size()) != count) return byLocation;
+  const int own = DefaultScreen(dpy);
+  const int place = held == own ? 0 : held < own ? held + 1 : held;
+  const QList<QScreen*>& group = groups[size_t(place)];
+  if (group.isEmpty()) return byLocation;
+  for (QScreen* screen : group)
+    if (QRectF(screen->geometry()).contains(QPointF(location))) return int(all.indexOf(screen));
+  return int(all.indexOf(group.first()));
 }
 
 void X11Windowing::beforeMap(QWidget& panel) {

@@ -1,7 +1,8 @@
 #pragma once
 // The panel's window services on X11: what Qt does, plus the EWMH hints Qt has no flag for (on
 // every desktop, outside task bars and pagers), an activation request that the window manager
-// takes as the user's own, and whether a compositing manager runs.
+// takes as the user's own, whether a compositing manager runs, and which X screen holds the
+// pointer.
 
 #include "platform/QtWindowing.h"
 
@@ -16,6 +17,7 @@ public:
   ~X11Windowing() override;
 
   bool available() const;
+  int pointerScreen(QPoint location) const override;
   // A round trip: whether `_NET_WM_CM_S<screen>` has an owner.
   bool compositing() const override;
 
