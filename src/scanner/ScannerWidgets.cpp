@@ -392,6 +392,9 @@ void Rebuilt::refresh() {
     layout()->addWidget(next);
   }
   content = next;
+  // Shown now, not on the next turn as a layout would: hidden, its rows would take no room, and
+  // the restored offset would clamp to the top.
+  next->show();
   if (place) place->restore(*next);
   if (focus) focus->restore(*next);
 }
