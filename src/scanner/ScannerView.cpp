@@ -22,7 +22,6 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -1217,14 +1216,7 @@ QWidget* ScannerView::addressCard(const QString& address) {
 
 QWidget* ScannerView::tickerButtons(const QStringList& tickers) {
   const ScannerPage::TickerGrid grid = ScannerPage::tickerButtons(s, tickers);
-  auto* box = new QWidget;
-  auto* layout = new QGridLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setHorizontalSpacing(6);
-  layout->setVerticalSpacing(6);
-  // As many columns as fit the panel's column at the grid's least width.
-  const int columns = std::max(1, (360 - 30 + 6) / (grid.minimumWidth + 6));
-  int i = 0;
+  auto* box = new ColumnGrid(grid.minimumWidth, 6);
   QPointer<ScannerModel> scanner(&s);
   for (const ScannerPage::TickerButton& t : grid.items) {
     auto* cell = new QWidget(box);
@@ -1253,9 +1245,7 @@ QWidget* ScannerView::tickerButtons(const QStringList& tickers) {
       column(kolFill, 0)->addWidget(kol);
       line->addWidget(kolFill);
     }
-    cell->setMinimumWidth(grid.minimumWidth);
-    layout->addWidget(cell, i / columns, i % columns);
-    ++i;
+    box->add(cell);
   }
   return box;
 }

@@ -436,6 +436,45 @@ TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
   }
 }
 
+// The ticker grid follows the width it is given, not a width assumed for the panel.
+TEST(ScannerView, TheTickerGridTakesAsManyColumnsAsFitItsWidth) {
+  Page p;
+  p.make();
+  struct Case {
+    const char* name;
+    bool dorEREd;
+    int width;
+    int columns;
+  };
+  const Case cases[] = {
+      {"the panel's column", false, 376, 3},
+      {"a narrower card", false, 250, 2},
+      {"wider buttons with DorEREd", true, 376, 2},
+      {"a wide column with DorEREd", true, 460, 3},
+  };
+  for (const Case& c : cases) {
+    p.s.topEnabled = c.dorEREd;
+    QWidget holder;
+    QWidget* grid = p.view->tickerButtons({"$A", "$B", "$C", "$D", "$E", "$F", "$G"});
+    grid->setParent(&holder);
+    grid->setGeometry(0, 0, c.width, grid->heightForWidth(c.width));
+    holder.resize(c.width, 400);
+    holder.show();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> cells = grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cells.size(), 7) << c.name;
+    QSet<int> lefts;
+    for (QWidget* cell : cells) lefts.insert(cell->x());
+    EXPECT_EQ(lefts.size(), c.columns) << c.name;
+    // Row by row, in order, the last column reaching the grid's edge.
+    EXPECT_EQ(cells[c.columns]->x(), 0) << c.name;
+    EXPECT_GT(cells[c.columns]->y(), cells[0]->y()) << c.name;
+    EXPECT_EQ(cells[c.columns - 1]->geometry().right(), c.width - 1) << c.name;
+    const int rows = (7 + c.columns - 1) / c.columns;
+    EXPECT_EQ(grid->heightForWidth(c.width), rows * cells[0]->height() + (rows - 1) * 6) << c.name;
+  }
+}
+
 TEST(ScannerView, ControlsAreNamedForScreenReaders) {
   Page p;
   ScannerView& view = p.make();
