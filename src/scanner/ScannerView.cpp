@@ -15,6 +15,7 @@
 #include "scanner/SelectedPanelView.h"
 #include "ui/Controls.h"
 #include "ui/FitLabel.h"
+#include "ui/ScrollPage.h"
 #include "ui/Spinner.h"
 
 #include <QCheckBox>
@@ -237,7 +238,7 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  slimScrollBars(scroll);
   // Tab goes to the page's controls: the area itself would be a stop without a name.
   scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll, 1);

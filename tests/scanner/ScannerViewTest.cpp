@@ -9,6 +9,7 @@
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "support/ScrollBars.h"
 #include "support/TabStops.h"
 
 #include <QAccessible>
@@ -434,6 +435,18 @@ TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
                                         : std::string());
     last = std::max(last, at.y());
   }
+}
+
+TEST(ScannerView, EveryModeScrollsWithThePanelsSlimBar) {
+  Page p;
+  p.make();
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "start";
+  p.s.example();
+  QTest::qWait(1);
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "the example's report";
+  p.s.setup = true;
+  QTest::qWait(1);
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "settings";
 }
 
 // The ticker grid follows the width it is given, not a width assumed for the panel.
