@@ -244,7 +244,7 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   outer->addWidget(scroll, 1);
   page = new QWidget;
   content = new QVBoxLayout(page);
-  content->setContentsMargins(2, 0, 2, 12);
+  content->setContentsMargins(2, 0, 2, 0);
   content->setSpacing(13);
   scroll->setWidget(page);
 
@@ -1193,6 +1193,8 @@ void ScannerView::updateLocal() {
     }
     return box;
   });
+  // Nothing analysed: no results, and no spacing under the input row either.
+  p.localResults->setVisible(!p.localResults->empty());
 }
 
 QWidget* ScannerView::addressCard(const QString& address) {
@@ -1319,6 +1321,11 @@ void ScannerView::refresh() {
       break;
   }
   updateReport();
+  // A member with nothing to draw takes no room: placed, it would still take the stack's spacing.
+  order.removeIf([](QWidget* w) {
+    const auto* slot = dynamic_cast<const Slot*>(w);
+    return slot && slot->empty();
+  });
   place(order);
   // Members move and panels are made anew, so the Tab order is set from the screen's order.
   QList<QWidget*> stops;
