@@ -391,6 +391,14 @@ TEST(ScannerView, DragsOverTheDropBoxAreCopiedOrLinkedNeverMoved) {
   file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt"))});
   EXPECT_EQ(enter(file, Qt::CopyAction), Qt::IgnoreAction);
   EXPECT_EQ(drop(file, Qt::CopyAction), Qt::IgnoreAction);
+  // Chromium's stand-in for a file link on a web page, the file's URL as its text.
+  QMimeData withheld;
+  withheld.setData("text/uri-list", "about:blank#blocked");
+  withheld.setData("_NETSCAPE_URL", "about:blank#blocked\nnotes");
+  withheld.setText(QStringLiteral("file:///tmp/notes.txt"));
+  EXPECT_EQ(enter(withheld, Qt::CopyAction | Qt::MoveAction), Qt::IgnoreAction);
+  EXPECT_FALSE(view.dropActive());
+  EXPECT_EQ(drop(withheld, Qt::CopyAction), Qt::IgnoreAction);
   EXPECT_EQ(p.s.status.get(), QString());
   EXPECT_TRUE(p.s.handle->isEmpty());
 
