@@ -6,6 +6,7 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
+#include "support/ScrollBars.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -89,6 +90,16 @@ TEST(Presentation, TheScannerStartFitsItsFrame) {
     ASSERT_TRUE(page && page->isVisible()) << t.name;
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 0) << t.name << ": the content is taller than its frame by " << bar->maximum();
+  }
+}
+
+// Every page scrolls with the kit's slim bar, never Qt's own with its arrows.
+TEST(Presentation, EveryPageScrollsWithThePanelsSlimBar) {
+  Shown l;
+  for (Page page : allPages) {
+    l.c->show(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stockScrollBars(l.panel()), "") << rawValue(page).toStdString();
   }
 }
 
