@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/Translation.h"
 #include "ui/Controls.h"
+#include "ui/ScrollPage.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -155,6 +156,7 @@ DEXEntry::DEXEntry(Model& model, QWidget* parent) : QWidget(parent), m(model) {
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  slimScrollBars(scroll);
   // Tab goes to the card's controls: the area itself would be a stop without a name.
   scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll);

@@ -144,8 +144,9 @@ QList<XResult::Handle> ScannerModel::names() const {
   const auto it = reports->constFind(XReport::names);
   if (it == reports->constEnd() || !it->usernames) return out;
   const QString current = handle->toLower();
+  // A past handle the archive kept without its name differs from the current one too.
   for (const XResult::Handle& h : *it->usernames)
-    if (h.username && h.username->toLower() != current) out.append(h);
+    if (!h.username || h.username->toLower() != current) out.append(h);
   return out;
 }
 

@@ -344,6 +344,10 @@ TickerGrid tickerButtons(const ScannerModel& s, const QStringList& tickers) {
   return grid;
 }
 
+int gridColumns(int width, int least, int spacing) {
+  return std::max(1, (width + spacing) / std::max(1, least + spacing));
+}
+
 void openToken(Model& m, const QString& text) {
   m.app.lookupToken(text);
   m.app.openPage(Page::dex);

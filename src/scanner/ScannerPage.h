@@ -231,6 +231,8 @@ struct TickerGrid {
   bool operator==(const TickerGrid&) const = default;
 };
 TickerGrid tickerButtons(const ScannerModel& s, const QStringList& tickers);
+// How many columns at least `least` wide, `spacing` apart, fit in `width`; one when none does.
+int gridColumns(int width, int least, int spacing);
 // A "DEX" press: the DEX page looks the text up, then shows.
 void openToken(Model& m, const QString& text);
 

@@ -15,6 +15,7 @@
 #include "scanner/SelectedPanelView.h"
 #include "ui/Controls.h"
 #include "ui/FitLabel.h"
+#include "ui/ScrollPage.h"
 #include "ui/Spinner.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,13 +238,13 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  slimScrollBars(scroll);
   // Tab goes to the page's controls: the area itself would be a stop without a name.
   scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll, 1);
   page = new QWidget;
   content = new QVBoxLayout(page);
-  content->setContentsMargins(2, 0, 2, 12);
+  content->setContentsMargins(2, 0, 2, 0);
   content->setSpacing(13);
   scroll->setWidget(page);
 
@@ -1193,6 +1193,8 @@ void ScannerView::updateLocal() {
     }
     return box;
   });
+  // Nothing analysed: no results, and no spacing under the input row either.
+  p.localResults->setVisible(!p.localResults->empty());
 }
 
 QWidget* ScannerView::addressCard(const QString& address) {
@@ -1217,14 +1219,7 @@ QWidget* ScannerView::addressCard(const QString& address) {
 
 QWidget* ScannerView::tickerButtons(const QStringList& tickers) {
   const ScannerPage::TickerGrid grid = ScannerPage::tickerButtons(s, tickers);
-  auto* box = new QWidget;
-  auto* layout = new QGridLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setHorizontalSpacing(6);
-  layout->setVerticalSpacing(6);
-  // As many columns as fit the panel's column at the grid's least width.
-  const int columns = std::max(1, (360 - 30 + 6) / (grid.minimumWidth + 6));
-  int i = 0;
+  auto* box = new ColumnGrid(grid.minimumWidth, 6);
   QPointer<ScannerModel> scanner(&s);
   for (const ScannerPage::TickerButton& t : grid.items) {
     auto* cell = new QWidget(box);
@@ -1253,9 +1248,7 @@ QWidget* ScannerView::tickerButtons(const QStringList& tickers) {
       column(kolFill, 0)->addWidget(kol);
       line->addWidget(kolFill);
     }
-    cell->setMinimumWidth(grid.minimumWidth);
-    layout->addWidget(cell, i / columns, i % columns);
-    ++i;
+    box->add(cell);
   }
   return box;
 }
@@ -1328,6 +1321,11 @@ void ScannerView::refresh() {
       break;
   }
   updateReport();
+  // A member with nothing to draw takes no room: placed, it would still take the stack's spacing.
+  order.removeIf([](QWidget* w) {
+    const auto* slot = dynamic_cast<const Slot*>(w);
+    return slot && slot->empty();
+  });
   place(order);
   // Members move and panels are made anew, so the Tab order is set from the screen's order.
   QList<QWidget*> stops;

@@ -3,6 +3,7 @@
 #include "platform/Observable.h"
 #include "platform/Translation.h"
 #include "scanner/PostEvidence.h"
+#include "scanner/ScannerPage.h"
 #include "ui/Controls.h"
 #include "ui/FocusMark.h"
 #include "ui/Symbols.h"
@@ -20,6 +21,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -288,6 +290,86 @@ void LazyColumn::paintEvent(QPaintEvent* e) {
   });
 }
 
+ColumnGrid::ColumnGrid(int least, int spacing, QWidget* parent) : QWidget(parent), least(least), spacing(spacing) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void ColumnGrid::add(QWidget* cell) {
+  cell->setParent(this);
+  cell->show();
+  cells << cell;
+  updateGeometry();
+  place();
+}
+
+int ColumnGrid::columns() const {
+  return ScannerPage::gridColumns(width(), least, spacing);
+}
+
+QList<int> ColumnGrid::rowHeights(int width) const {
+  const int across = ScannerPage::gridColumns(width, least, spacing);
+  const int cell = std::max(1, (width - (across - 1) * spacing) / across);
+  QList<int> rows;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    const QWidget* c = cells[i];
+    const int h = c->hasHeightForWidth() ? c->heightForWidth(cell) : c->sizeHint().height();
+    if (i % across == 0)
+      rows << h;
+    else
+      rows.last() = std::max(rows.last(), h);
+  }
+  return rows;
+}
+
+int ColumnGrid::heightForWidth(int width) const {
+  const QList<int> rows = rowHeights(width);
+  int h = rows.isEmpty() ? 0 : int(rows.size() - 1) * spacing;
+  for (int r : rows) h += r;
+  return h;
+}
+
+QSize ColumnGrid::sizeHint() const {
+  return QSize(least, heightForWidth(width() > 0 ? width() : least));
+}
+
+// As tall as its width now needs: a taller least height would stand as a gap under it.
+QSize ColumnGrid::minimumSizeHint() const {
+  return QSize(least, width() > 0 ? heightForWidth(width()) : 0);
+}
+
+bool ColumnGrid::event(QEvent* event) {
+  // A cell whose size changed asks its parent, which has no layout of its own.
+  if (event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    place();
+  }
+  return QWidget::event(event);
+}
+
+void ColumnGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
+  place();
+}
+
+void ColumnGrid::place() {
+  const int across = columns();
+  const QList<int> rows = rowHeights(width());
+  int top = 0;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    const int column = int(i % across);
+    const int row = int(i / across);
+    if (i > 0 && column == 0) top += rows[row - 1] + spacing;
+    // The columns share the width; the leftover pixels of the division go one to a column.
+    const int left = column * (width() + spacing) / across;
+    const int right = (column + 1) * (width() + spacing) / across - spacing;
+    const QRect box(left, top, std::max(0, right - left), rows[row]);
+    cells[i]->setGeometry(QStyle::visualRect(layoutDirection(), rect(), box));
+  }
+}
+
 Rebuilt::Rebuilt(ObservableObject& source, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -392,6 +474,9 @@ void Rebuilt::refresh() {
     layout()->addWidget(next);
   }
   content = next;
+  // Shown now, not on the next turn as a layout would: hidden, its rows would take no room, and
+  // the restored offset would clamp to the top.
+  next->show();
   if (place) place->restore(*next);
   if (focus) focus->restore(*next);
 }

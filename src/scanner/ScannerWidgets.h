@@ -66,6 +66,32 @@ private:
   bool card;
 };
 
+// Cells in as many columns as fit its width, each at least `least` wide, `spacing` apart across
+// and down, sharing the row; a row is as tall as its tallest cell, and the grid's height follows
+// its width.
+class ColumnGrid final : public QWidget {
+public:
+  ColumnGrid(int least, int spacing, QWidget* parent = nullptr);
+  void add(QWidget* cell);
+  // At the grid's width now.
+  int columns() const;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  QList<int> rowHeights(int width) const;
+  void place();
+  int least;
+  int spacing;
+  QList<QWidget*> cells;
+};
+
 // A column of `count` rows made by `make`: the first batch at once, the next ones as the column's
 // end comes into view.
 class LazyColumn final : public QWidget {

@@ -6,25 +6,47 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace DropRule {
 
 namespace {
 
 const QStringList richTypes{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+// Chromium hands out a link that a page may not give away, a local file's above all, as this
+// stand-in, with the link's own URL as the text.
+const QString withheldLink = QStringLiteral("about:blank#blocked");
+
+bool fileLink(const QUrl& url) {
+  return url.isLocalFile() || url.toString() == withheldLink;
+}
+
+const QStringList linkForms{QStringLiteral("text/x-moz-url"), QStringLiteral("_NETSCAPE_URL")};
+
+// The lines of a link form that browsers write beside the uri list: the link, then its title.
+QStringList linkLines(const QMimeData& data, const QString& form) {
+  if (!data.hasFormat(form)) return {};
+  const QByteArray raw = data.data(form);
+  // Mozilla's form is UTF-16.
+  const QString text = form == linkForms[0]
+                           ? QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2)
+                           : QString::fromUtf8(raw);
+  return text.split(u'\n');
+}
 
 // The title of a dragged link, from the forms browsers offer beside the URL.
 std::optional<QString> linkTitle(const QMimeData& data) {
-  if (data.hasFormat(QStringLiteral("text/x-moz-url"))) {
-    const QByteArray raw = data.data(QStringLiteral("text/x-moz-url"));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
-    const QStringList lines = text.split(u'\n');
-    if (lines.size() >= 2) return lines[1];
-  }
-  if (data.hasFormat(QStringLiteral("_NETSCAPE_URL"))) {
-    const QStringList lines = QString::fromUtf8(data.data(QStringLiteral("_NETSCAPE_URL"))).split(u'\n');
-    if (lines.size() >= 2) return lines[1];
-  }
+  for (const QString& form : linkForms)
+    if (const QStringList lines = linkLines(data, form); lines.size() >= 2) return lines[1];
   return std::nullopt;
+}
+
+// A file named in a browser's own link form, which Qt's list of URLs leaves out.
+bool namesFile(const QMimeData& data) {
+  return std::any_of(linkForms.begin(), linkForms.end(), [&](const QString& form) {
+    const QStringList lines = linkLines(data, form);
+    return !lines.isEmpty() && fileLink(QUrl(lines[0].trimmed()));
+  });
 }
 
 }  // namespace
@@ -35,7 +57,7 @@ PasteboardContents pasteboard(const QMimeData& data) {
   if (urls.size() > 1) {
     for (const QUrl& url : urls) {
       PasteboardContents::Item item;
-      item.types << (url.isLocalFile() ? PasteboardContents::fileURL : PasteboardContents::url);
+      item.types << (fileLink(url) ? PasteboardContents::fileURL : PasteboardContents::url);
       board.items.append(item);
     }
     return board;
@@ -43,7 +65,7 @@ PasteboardContents pasteboard(const QMimeData& data) {
   PasteboardContents::Item item;
   if (urls.size() == 1) {
     const QUrl& url = urls.first();
-    if (url.isLocalFile()) item.types << PasteboardContents::fileURL;
+    if (fileLink(url)) item.types << PasteboardContents::fileURL;
     item.types << PasteboardContents::url;
     // The URL as the source wrote it: the first line of the uri list, not QUrl's rewriting.
     QString written = QString::fromUtf8(data.data(QStringLiteral("text/uri-list"))).split(u'\n').value(0).trimmed();
@@ -54,6 +76,7 @@ PasteboardContents pasteboard(const QMimeData& data) {
       item.strings[PasteboardContents::urlName] = *title;
     }
   }
+  if (!item.has(PasteboardContents::fileURL) && namesFile(data)) item.types << PasteboardContents::fileURL;
   if (data.hasText()) {
     item.types << PasteboardContents::plainText;
     item.strings[PasteboardContents::plainText] = data.text();

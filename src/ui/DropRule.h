@@ -11,7 +11,9 @@ class QMimeData;
 
 namespace DropRule {
 
-// What a drag's data offers: one item, or one per link when several are dragged.
+// What a drag's data offers: one item, or one per link when several are dragged. A link to a file
+// in any of the forms browsers write, and the stand-in Chromium writes for a link it withholds
+// from a page, offer a file.
 PasteboardContents pasteboard(const QMimeData& data);
 // Not the clipboard, no file (even one that also carries a link or text), and a link, plain text
 // or rich text.

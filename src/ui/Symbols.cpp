@@ -52,6 +52,7 @@ const QHash<QString, QStringList>& table() {
       {"info.circle", {"info-circle"}},
       {"number", {"hash"}},
       {"key", {"key"}},
+      {"key.fill", {"key-fill"}},
       {"link", {"link"}},
       {"magnifyingglass", {"search"}},
       {"person.2", {"people"}},
@@ -105,6 +106,8 @@ const QHash<QString, QStringList>& table() {
       {"gauge.with.dots.needle.33percent", {"speedometer2"}},
       {"square.grid.3x3", {"grid-3x3"}},
       {"calendar", {"calendar3"}},
+      {"doc.text.magnifyingglass", {"file-earmark-text"}},
+      {"megaphone.fill", {"megaphone-fill"}},
   };
   return t;
 }

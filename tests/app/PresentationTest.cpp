@@ -4,9 +4,13 @@
 #include "dex/DEXLookup.h"
 #include "platform/NotificationCenter.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
+#include "support/ScrollBars.h"
 
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +60,46 @@ TEST(Presentation, FrameForEachPageAndState) {
     EXPECT_EQ(frame.size(), t.size) << t.name;
     // Centred on the visible frame's middle (25 + 805 / 2).
     EXPECT_NEAR(frame.center().y() + 0.5, 427.5, 1) << t.name;
+  }
+}
+
+// The scanner's start page is framed to hold its content: at either start frame nothing is cut
+// and there is nothing to scroll.
+TEST(Presentation, TheScannerStartFitsItsFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Model&)> state;
+  };
+  const Case cases[] = {
+      {"start", {}},
+      {"start with the browser access card",
+       [](Model& m) {
+         m.scanner->automationDenied = true;
+         m.followX = true;
+         m.edges = true;
+       }},
+  };
+  for (const Case& t : cases) {
+    Shown l;
+    if (t.state) t.state(l.m());
+    l.c->show(Page::scanner);
+    // Layout requests climb one level per turn of the loop.
+    for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(l.panel().geometry(), l.c->frame()) << t.name;
+    auto* page = l.panel().findChild<ScannerView*>();
+    ASSERT_TRUE(page && page->isVisible()) << t.name;
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0) << t.name << ": the content is taller than its frame by " << bar->maximum();
+  }
+}
+
+// Every page scrolls with the kit's slim bar, never Qt's own with its arrows.
+TEST(Presentation, EveryPageScrollsWithThePanelsSlimBar) {
+  Shown l;
+  for (Page page : allPages) {
+    l.c->show(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stockScrollBars(l.panel()), "") << rawValue(page).toStdString();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/ModelFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "support/ScrollBars.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -100,6 +101,20 @@ TEST(DEXView, StatesInOrderOfPrecedence) {
   EXPECT_EQ(DEXView::address(m), weth);
   m.dex->query = QStringLiteral("$WETH");
   EXPECT_EQ(DEXView::address(m), std::nullopt);
+}
+
+TEST_F(Page, EveryStateScrollsWithThePanelsSlimBar) {
+  Model& m = show();
+  EXPECT_EQ(stockScrollBars(*view), "") << "entry";
+  lookup(m, weth);
+  p.settle();
+  EXPECT_EQ(stockScrollBars(*view), "") << "token";
+  m.proposedAsset = QStringLiteral("$WETH");
+  p.settle();
+  EXPECT_EQ(stockScrollBars(*view), "") << "offer";
+  m.dex->stage = DEXStage{DEXStage::Selection{}};
+  p.settle();
+  EXPECT_EQ(stockScrollBars(*view), "") << "results";
 }
 
 TEST_F(Page, TheTokenStateShowsTheCardForTheLowerCaseAddress) {

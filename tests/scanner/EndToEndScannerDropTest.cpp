@@ -2,9 +2,10 @@
 // xdotool moving the pointer. A profile link, a post link and an address selected in a textarea
 // are dragged from the page onto the box of a scanner page that a second run of this test binary
 // shows on the same screen; that run writes what the box saw (highlight, what each drop became),
-// and the page's title counts the textarea's text, which a drag must leave in place. A third run
-// drags a file's URL, then a text offered only as a move: the box takes neither. The hosts are
-// closed 127.0.0.1 ports; every wait is bounded.
+// and the page's title counts the textarea's text, which a drag must leave in place. The page is
+// served over HTTP, so its link to a file is one Chromium withholds: the box refuses it. A third
+// run drags a file's URL, then a text offered only as a move: the box takes neither. The hosts
+// are closed 127.0.0.1 ports; every wait is bounded.
 #include "ScannerDoubles.h"
 #include "model/Model.h"
 #include "scanner/ScannerDrop.h"
@@ -15,6 +16,7 @@
 #include "support/FeatureParts.h"
 #include "support/Nginx.h"
 #include "support/Openbox.h"
+#include "support/TestHttpServer.h"
 #include "support/XvfbServer.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -181,33 +183,28 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
   ASSERT_TRUE(wm.start(server.name));
 
   // The page: the elements at fixed places, its title the textarea's length.
-  QFile page(dir.filePath("page.html"));
-  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write(
-      ("<!doctype html><html><head><title>start</title><style>body{margin:0;font:20px sans-serif}"
-       "a,textarea{position:absolute;left:20px;width:400px;height:60px}a{display:block;line-height:60px}"
-       "#p{top:20px}#s{top:100px}#t{top:180px}"
-       "</style></head><body><a id=p href='https://x.com/alice'>alice profile</a>"
-       "<a id=s href='https://x.com/bob/status/1790000000000000001'>a post</a><textarea id=t>" +
-       address.toUtf8() +
-       "</textarea><script>const t=document.getElementById('t');"
-       "setInterval(()=>{document.title='len '+t.value.length},100);</script></body></html>"));
-  page.close();
+  TestHttpServer pages;
+  pages.serve("GET", "/page.html",
+              {200,
+               {{"Content-Type", "text/html"}},
+               "<!doctype html><html><head><title>start</title><style>body{margin:0;font:20px sans-serif}"
+               "a,textarea{position:absolute;left:20px;width:400px;height:60px}a{display:block;line-height:60px}"
+               "#p{top:20px}#s{top:100px}#t{top:180px}#f{top:260px}"
+               "</style></head><body><a id=p href='https://x.com/alice'>alice profile</a>"
+               "<a id=s href='https://x.com/bob/status/1790000000000000001'>a post</a><textarea id=t>" +
+                   address.toUtf8() +
+                   "</textarea><a id=f href='file:///tmp/notes.txt'>a file</a>"
+                   "<script>const t=document.getElementById('t');"
+                   "setInterval(()=>{document.title='len '+t.value.length},100);</script></body></html>"});
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.name));
   ChildProcess browser;
-  QStringList args{"--test-type",
-                   "--user-data-dir=" + dir.filePath("profile"),
-                   "--no-first-run",
-                   "--no-default-browser-check",
-                   "--disable-gpu",
-                   "--password-store=basic",
-                   "--disable-background-networking",
-                   "--disable-component-update",
-                   "--host-resolver-rules=MAP * 127.0.0.1:9",
-                   "--window-position=0,0",
-                   "--window-size=700,500",
-                   "--app=file://" + page.fileName()};
+  QStringList args{"--test-type", "--user-data-dir=" + dir.filePath("profile"), "--no-first-run",
+                   "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+                   "--disable-background-networking", "--disable-component-update",
+                   // Every host a closed port, but the page's own.
+                   "--host-resolver-rules=MAP * 127.0.0.1:9, EXCLUDE 127.0.0.1", "--window-position=0,0",
+                   "--window-size=700,500", "--app=" + pages.url(QStringLiteral("/page.html")).toString()};
   if (::getuid() == 0) args.prepend("--no-sandbox");
   ASSERT_TRUE(browser.start(ChildProcess::find("chromium"), args, env));
   QString window;
@@ -265,6 +262,13 @@ TEST(EndToEndScannerDrop, LinksAndTextDraggedFromChromiumAreRouted) {
   EXPECT_EQ(title(), QStringLiteral("len 42"));
   EXPECT_EQ(lines(log).count(QStringLiteral("received")), 3);
   EXPECT_GE(lines(log).count(QStringLiteral("highlight")), 3);
+
+  // The link to a file, which Chromium offers a web page's drop as its stand-in and the file's
+  // URL as text: refused on entering, not lit, nothing received.
+  const qsizetype beforeFile = lines(log).size();
+  drag(server.name, onPage(40, 280), box);
+  QTest::qWait(1000);
+  EXPECT_EQ(lines(log).mid(beforeFile), QStringList{QStringLiteral("idle")});
 
   // A file's URL, and a text offered only to be moved: no highlight, nothing received.
   for (const QString& kind : QStringList{QStringLiteral("file"), QStringLiteral("move")}) {

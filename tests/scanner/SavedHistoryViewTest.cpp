@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -130,6 +132,36 @@ TEST(SavedHistoryView, FiveThousandMentionsMakeOnlyTheirFirstRows) {
   ASSERT_EQ(r.app.accepted.size(), 1);
   EXPECT_EQ(r.app.accepted[0].first, DEXInput::token(kAddress));
   EXPECT_EQ(r.app.pages, QList<Page>{Page::dex});
+}
+
+// Remade after any change of the scanner, a long history keeps the reader where they were.
+TEST(SavedHistoryView, ALongHistoryMadeAnewKeepsTheReadersPlace) {
+  ViewRig r;
+  r.s->edgeHistory = sample(5000);
+  r.s->edgeExpanded = QStringLiteral("tokens");
+  ScannerView page(*r.m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
+  page.resize(360, 700);
+  page.show();
+  // Layout requests climb one level per turn of the loop.
+  auto settle = [] {
+    for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  auto* history = page.findChild<SavedHistoryView*>();
+  ASSERT_TRUE(history && history->isVisible());
+  const QList<ScannerWidgets::LazyColumn*> columns = history->findChildren<ScannerWidgets::LazyColumn*>();
+  ASSERT_EQ(columns.size(), 1);
+  while (columns[0]->built() < 200 && columns[0]->more()) {
+  }
+  settle();
+  QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 4500);
+  bar->setValue(4000);
+
+  r.s->status = QStringLiteral("Saved");
+  settle();
+  EXPECT_GE(history->findChild<ScannerWidgets::LazyColumn*>()->built(), 200);
+  EXPECT_EQ(bar->value(), 4000);
 }
 
 TEST(SavedHistoryView, ATickerInPostsOpensOnTheDEXPage) {

@@ -185,8 +185,11 @@ TEST(ScannerModel, DerivedListsFollowPagesCallsAndFilter) {
         QList<XResult::Handle>{{QStringLiteral("ALICE"), 1.0}, {std::nullopt, 2.0}, {QStringLiteral("old"), 3.0}};
     m.insert(XReport::names, names);
   });
-  ASSERT_EQ(s.names().size(), 1);
-  EXPECT_EQ(s.names()[0].username, QStringLiteral("old"));
+  // Only the current handle leaves; one the archive kept without its name stays, in its place.
+  ASSERT_EQ(s.names().size(), 2);
+  EXPECT_EQ(s.names()[0].username, std::nullopt);
+  EXPECT_EQ(s.names()[0].lastSeenAt, 2.0);
+  EXPECT_EQ(s.names()[1].username, QStringLiteral("old"));
 }
 
 TEST(ScannerModel, Count) {
@@ -264,6 +267,15 @@ TEST(ScannerModel, Count) {
          s.edgeHistory = h;
        },
        XReport::addresses, 3},
+      {"past handles, one without its name",
+       [](ScannerModel& s) {
+         s.reports.modify([](auto& m) {
+           XResult names{"alice"};
+           names.usernames = QList<XResult::Handle>{{QStringLiteral("Alice"), 1.0}, {std::nullopt, 2.0}};
+           m.insert(XReport::names, names);
+         });
+       },
+       XReport::names, 1},
       {"saved history without the kind",
        [](ScannerModel& s) {
          s.robinActive = true;

@@ -455,6 +455,26 @@ TEST(ScannerPage, ProjectStripAndTickerButtons) {
   EXPECT_EQ(p.app.pages, QList<::Page>{::Page::dex});
 }
 
+TEST(ScannerPage, AsManyTickerColumnsAsFit) {
+  struct Case {
+    int width, least, columns;
+  };
+  const Case cases[] = {
+      // The Part's column of a 420-point panel, with DorEREd off and on.
+      {376, 112, 3},
+      {376, 146, 2},
+      // Three columns need three least widths and two gaps.
+      {348, 112, 3},
+      {347, 112, 2},
+      {450, 146, 3},
+      {449, 146, 2},
+      // Narrower than one column: still one.
+      {100, 112, 1},
+      {0, 112, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gridColumns(c.width, c.least, 6), c.columns) << c.width << " " << c.least;
+}
+
 TEST(ScannerPage, ThePastedTextCheck) {
   Page p;
   EXPECT_EQ(localCheck(p.s), LocalCheck{});

@@ -9,6 +9,7 @@
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
+#include "support/ScrollBars.h"
 #include "support/TabStops.h"
 
 #include <QAccessible>
@@ -390,6 +391,14 @@ TEST(ScannerView, DragsOverTheDropBoxAreCopiedOrLinkedNeverMoved) {
   file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt"))});
   EXPECT_EQ(enter(file, Qt::CopyAction), Qt::IgnoreAction);
   EXPECT_EQ(drop(file, Qt::CopyAction), Qt::IgnoreAction);
+  // Chromium's stand-in for a file link on a web page, the file's URL as its text.
+  QMimeData withheld;
+  withheld.setData("text/uri-list", "about:blank#blocked");
+  withheld.setData("_NETSCAPE_URL", "about:blank#blocked\nnotes");
+  withheld.setText(QStringLiteral("file:///tmp/notes.txt"));
+  EXPECT_EQ(enter(withheld, Qt::CopyAction | Qt::MoveAction), Qt::IgnoreAction);
+  EXPECT_FALSE(view.dropActive());
+  EXPECT_EQ(drop(withheld, Qt::CopyAction), Qt::IgnoreAction);
   EXPECT_EQ(p.s.status.get(), QString());
   EXPECT_TRUE(p.s.handle->isEmpty());
 
@@ -433,6 +442,57 @@ TEST(ScannerView, TabFollowsTheScreenAfterPanelsAreMadeAnew) {
                                         ? qobject_cast<QAbstractButton*>(stop)->text().toStdString()
                                         : std::string());
     last = std::max(last, at.y());
+  }
+}
+
+TEST(ScannerView, EveryModeScrollsWithThePanelsSlimBar) {
+  Page p;
+  p.make();
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "start";
+  p.s.example();
+  QTest::qWait(1);
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "the example's report";
+  p.s.setup = true;
+  QTest::qWait(1);
+  EXPECT_EQ(stockScrollBars(*p.view), "") << "settings";
+}
+
+// The ticker grid follows the width it is given, not a width assumed for the panel.
+TEST(ScannerView, TheTickerGridTakesAsManyColumnsAsFitItsWidth) {
+  Page p;
+  p.make();
+  struct Case {
+    const char* name;
+    bool dorEREd;
+    int width;
+    int columns;
+  };
+  const Case cases[] = {
+      {"the panel's column", false, 376, 3},
+      {"a narrower card", false, 250, 2},
+      {"wider buttons with DorEREd", true, 376, 2},
+      {"a wide column with DorEREd", true, 460, 3},
+  };
+  for (const Case& c : cases) {
+    p.s.topEnabled = c.dorEREd;
+    QWidget holder;
+    QWidget* grid = p.view->tickerButtons({"$A", "$B", "$C", "$D", "$E", "$F", "$G"});
+    grid->setParent(&holder);
+    grid->setGeometry(0, 0, c.width, grid->heightForWidth(c.width));
+    holder.resize(c.width, 400);
+    holder.show();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> cells = grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cells.size(), 7) << c.name;
+    QSet<int> lefts;
+    for (QWidget* cell : cells) lefts.insert(cell->x());
+    EXPECT_EQ(lefts.size(), c.columns) << c.name;
+    // Row by row, in order, the last column reaching the grid's edge.
+    EXPECT_EQ(cells[c.columns]->x(), 0) << c.name;
+    EXPECT_GT(cells[c.columns]->y(), cells[0]->y()) << c.name;
+    EXPECT_EQ(cells[c.columns - 1]->geometry().right(), c.width - 1) << c.name;
+    const int rows = (7 + c.columns - 1) / c.columns;
+    EXPECT_EQ(grid->heightForWidth(c.width), rows * cells[0]->height() + (rows - 1) * 6) << c.name;
   }
 }
 

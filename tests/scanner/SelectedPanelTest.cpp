@@ -215,6 +215,15 @@ TEST(SelectedPanel, ResultsOfEachKind) {
   Results out = results(s, s.reports->value(XReport::names), XReport::names, "en");
   EXPECT_EQ(out.empty, "No archive data") << "the current handle in any case is dropped";
   EXPECT_TRUE(out.names.isEmpty());
+  s.reports.modify([](auto& m) {
+    XResult names{"alice"};
+    names.usernames = {{std::nullopt, std::nullopt}, {QStringLiteral("ALICE"), 5}};
+    m.insert(XReport::names, names);
+  });
+  out = results(s, s.reports->value(XReport::names), XReport::names, "en");
+  EXPECT_EQ(out.lastSeen, "Last seen") << "a past handle without its name is listed";
+  ASSERT_EQ(out.names.size(), 1);
+  EXPECT_EQ(out.names[0], (NameRow{QString::fromUtf8("@—"), QString::fromUtf8("—")}));
 
   for (const auto& [next, button] : std::initializer_list<std::pair<std::optional<qint64>, bool>>{
            {std::nullopt, false}, {0, false}, {1, false}, {1001, false}, {2, true}, {1000, true}}) {

@@ -9,6 +9,11 @@
 
 namespace {
 
+// Mozilla's link form is UTF-16.
+QByteArray utf16(const QString& text) {
+  return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 TEST(DropRule, TakesCopyOrLinkAndNeverMove) {
   EXPECT_EQ(DropRule::operation(Qt::CopyAction | Qt::LinkAction), Qt::CopyAction);
   EXPECT_EQ(DropRule::operation(Qt::CopyAction | Qt::MoveAction), Qt::CopyAction);
@@ -64,6 +69,80 @@ TEST(DropRule, TakesLinksAndTextButNeverFilesOrTheClipboard) {
   EXPECT_TRUE(DropRule::acceptable(rich));
   EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(rich)),
             DEXInput::token("0x0bd7d308f8e1639fab988df18a8011f41eacad73"));
+}
+
+// The data as each client offers it, format by format, as the box sees it over XDND.
+TEST(DropRule, FileLinksAreRefusedInEveryClientsShapeAndWebLinksTaken) {
+  const QString profile = QStringLiteral("https://x.com/Alice");
+  const QString file = QStringLiteral("file:///tmp/notes.txt");
+  struct Case {
+    const char* name;
+    QList<QPair<QString, QByteArray>> formats;
+    std::optional<DEXInput> dropped;  // nothing: the drag is refused
+  };
+  const QList<Case> cases{
+      {"Chromium, a link on a web page",
+       {{"text/uri-list", profile.toUtf8()},
+        {"text/plain", profile.toUtf8()},
+        {"_NETSCAPE_URL", (profile + "\nAlice").toUtf8()},
+        {"chromium/x-renderer-taint", "http://127.0.0.1:8080"},
+        {"text/html", "<a href=\"https://x.com/Alice\">Alice</a>"}},
+       DEXInput::profile("Alice")},
+      {"Chromium, a post link",
+       {{"text/uri-list", "https://x.com/bob/status/1790000000000000001"},
+        {"text/plain", "https://x.com/bob/status/1790000000000000001"}},
+       DEXInput::post("bob", "1790000000000000001")},
+      // A web page may not hand out a file's URL: Chromium writes its stand-in and the URL as text.
+      {"Chromium, a file link on a web page",
+       {{"text/uri-list", "about:blank#blocked"},
+        {"text/plain", file.toUtf8()},
+        {"_NETSCAPE_URL", "about:blank#blocked\nnotes"},
+        {"chromium/x-renderer-taint", "http://127.0.0.1:8080"},
+        {"text/html", "<a href=\"file:///tmp/notes.txt\">notes</a>"}},
+       std::nullopt},
+      {"Chromium, a file link on a page of files",
+       {{"text/uri-list", file.toUtf8()},
+        {"text/plain", file.toUtf8()},
+        {"_NETSCAPE_URL", (file + "\nnotes").toUtf8()}},
+       std::nullopt},
+      {"Firefox, a web link",
+       {{"text/x-moz-url", utf16(profile + "\n@alice")},
+        {"text/uri-list", profile.toUtf8()},
+        {"text/plain", profile.toUtf8()}},
+       DEXInput::profile("Alice")},
+      {"Firefox, a file link",
+       {{"text/x-moz-url", utf16(file + "\nnotes")}, {"text/uri-list", file.toUtf8()}, {"text/plain", file.toUtf8()}},
+       std::nullopt},
+      {"a browser's own link form alone, naming a file",
+       {{"text/x-moz-url", utf16(file + "\nnotes")}, {"text/plain", "notes"}},
+       std::nullopt},
+      {"the stand-in in Netscape's form alone",
+       {{"_NETSCAPE_URL", "about:blank#blocked\nnotes"}, {"text/plain", file.toUtf8()}},
+       std::nullopt},
+      {"a file manager's file",
+       {{"x-special/gnome-icon-list", "file:///home/u/notes.txt\r\n"},
+        {"text/uri-list", "file:///home/u/notes.txt\r\n"},
+        {"text/plain", "/home/u/notes.txt"}},
+       std::nullopt},
+      {"KDE's file manager",
+       {{"text/uri-list", "file:///home/u/notes.txt\r\n"},
+        {"application/x-kde4-urilist", "file:///home/u/notes.txt\r\n"}},
+       std::nullopt},
+      {"text selected in an editor", {{"text/plain", "@alice"}}, DEXInput::profile("alice")},
+  };
+  for (const Case& c : cases) {
+    QMimeData data;
+    for (const auto& [format, bytes] : c.formats) data.setData(format, bytes);
+    EXPECT_EQ(DropRule::decide(&data, Qt::CopyAction | Qt::MoveAction), c.dropped ? Qt::CopyAction : Qt::IgnoreAction)
+        << c.name;
+    if (c.dropped) EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(data)), c.dropped) << c.name;
+  }
+
+  // Text that merely reads as a file's URL is text: taken, and read as nothing.
+  QMimeData typed;
+  typed.setText(file);
+  EXPECT_EQ(DropRule::decide(&typed, Qt::CopyAction), Qt::CopyAction);
+  EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(typed)), std::nullopt);
 }
 
 }  // namespace
