@@ -278,7 +278,8 @@ TEST_F(EndToEnd, AfterAFailedOpenThePanelStillHearsItsKeys) {
   };
   ASSERT_TRUE(QTest::qWaitFor(focused, waitMs));
 
-  // The demo's first app is nowhere on this machine: the panel hides, and comes back with the notice.
+  // The demo's Endeavour is nowhere on this machine: the panel hides, and comes back with the notice.
+  ASSERT_TRUE(xdotool({"type", "--delay", "20", "Endeavour"}));
   XSelectInput(display, panelWindow, StructureNotifyMask);
   XSync(display, False);
   ASSERT_TRUE(xdotool({"key", "Return"}));
