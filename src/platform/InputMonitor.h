@@ -46,6 +46,15 @@ public:
   // moved by another program leaves no trace). False, and no call, where rest cannot be watched.
   virtual bool waitForInput(std::function<void()> handler) = 0;
 
+  // The key that the US layout has, unshifted, at the place on the keyboard of the key with
+  // native scan code `nativeScanCode` (QKeyEvent::nativeScanCode): Qt::Key_1 for the key left of
+  // "2" whatever the layout prints on it and whichever modifiers are held. Covers the main block
+  // of letters, digits and punctuation; Qt::Key_unknown elsewhere and without a display.
+  virtual Qt::Key usKeyAt(quint32 nativeScanCode) const {
+    (void)nativeScanCode;
+    return Qt::Key_unknown;
+  }
+
   // The desktop's own monitor: X11 where there is a display.
   static std::unique_ptr<InputMonitor> createSystem();
 

@@ -168,6 +168,24 @@ protected:
     return run.waitForFinished(waitMs) && run.exitCode() == 0;
   }
 
+  // Presses Alt+Space until the panel shows, holding the keyboard: the app grabs the key a little
+  // after it starts listening.
+  bool openWithHotKey() {
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          if (!panel()) xdotool({"key", "alt+space"});
+          return QTest::qWaitFor([&] { return panel().has_value(); }, 500);
+        },
+        waitMs);
+    return shown && QTest::qWaitFor([&] { return focusedOn(panelWindow); }, waitMs);
+  }
+  bool focusedOn(Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window && cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(window);
+  }
+
   // The root window's pixel at `point`, as 0xRRGGBB.
   unsigned long pixel(QPoint point) {
     XImage* image = XGetImage(display, root, point.x(), point.y(), 1, 1, AllPlanes, ZPixmap);
@@ -468,6 +486,59 @@ TEST_F(EndToEnd, AnOverlongSelectionIsRefusedByTheRunningApp) {
   EXPECT_TRUE(helper.readAllStandardError().contains("Token format"));
   EXPECT_FALSE(panel());
   EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// A screen tall enough that each page's panel has its own height.
+class EndToEndKeys : public EndToEnd {
+protected:
+  EndToEndKeys() { screen = QSize(800, 800); }
+};
+
+// Ctrl with the digit row and the comma switch pages with Shift held too, and on a French
+// keyboard, where the digits are the shifted characters of those keys.
+TEST_F(EndToEndKeys, CtrlShortcutsGoByTheKeysPlace) {
+  struct Case {
+    const char* keys;
+    int x, width, height;  // the panel's frame; -1 is any
+  };
+  const Case jump{"", 0, 317, 614}, sets{"", 0, 317, 668}, pulse{"", 800 - 317, 317, -1}, settings{"", -1, 365, -1};
+  const auto with = [](Case page, const char* keys) {
+    page.keys = keys;
+    return page;
+  };
+  const struct {
+    const char* layout;
+    std::vector<Case> presses;
+  } layouts[] = {
+      {"us",
+       {with(sets, "ctrl+shift+2"), with(pulse, "ctrl+shift+3"), with(jump, "ctrl+shift+1"),
+        with(settings, "ctrl+shift+comma"), with(sets, "ctrl+2")}},
+      {"fr",
+       {with(jump, "ctrl+ampersand"), with(sets, "ctrl+shift+eacute"), with(pulse, "ctrl+quotedbl"),
+        with(jump, "ctrl+shift+ampersand"), with(settings, "ctrl+semicolon")}},
+  };
+  startApp();
+  ASSERT_TRUE(openWithHotKey());
+  ASSERT_TRUE(waitShown(0, 317));
+  for (const auto& layout : layouts) {
+    QProcess setxkbmap;
+    setxkbmap.setProcessEnvironment(env);
+    setxkbmap.start(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout.layout)});
+    ASSERT_TRUE(setxkbmap.waitForFinished(waitMs) && setxkbmap.exitCode() == 0) << layout.layout;
+    for (const Case& c : layout.presses) {
+      ASSERT_TRUE(xdotool({"key", QString::fromLatin1(c.keys)}));
+      std::optional<QRect> frame;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            frame = panel();
+            return frame && (c.x < 0 || frame->x() == c.x) && frame->width() == c.width &&
+                   (c.height < 0 || frame->height() == c.height);
+          },
+          waitMs))
+          << layout.layout << " " << c.keys << ": the panel stands at " << (frame ? frame->x() : -1) << ", "
+          << (frame ? frame->width() : -1) << " x " << (frame ? frame->height() : -1);
+    }
+  }
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {
