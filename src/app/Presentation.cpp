@@ -73,7 +73,11 @@ void Controller::show(Page page, ShowOptions how) {
   panel->setOutline({.right = m.right.get(), .shaped = !services.windowing.compositing()});
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
-  if (how.passive || how.atEdge)
+  // A passive show leaves the focus where it is; where it is still ours, in a window just hidden
+  // (the lens's card, whose button opened the page), the panel takes it over as the app's next
+  // window, instead of letting it fall back to the program underneath.
+  const bool takesOverFocus = how.passive && !how.atEdge && services.windowing.focusInHiddenWindow();
+  if ((how.passive || how.atEdge) && !takesOverFocus)
     services.windowing.orderFrontRegardless(*panel);
   else
     services.windowing.makeKeyAndOrderFront(*panel);

@@ -159,6 +159,21 @@ TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
   EXPECT_EQ(l.focusJumps, 1);
 }
 
+// The lens's card held the focus and is gone: the DEX page it opens takes the keys, so Escape and
+// a click elsewhere reach the panel, not the window under the card.
+TEST(Presentation, APassiveShowTakesOverTheFocusOfAWindowJustHidden) {
+  Shown l;
+  l.windowing.focusHidden = true;
+  l.c->show(Page::dex, {.passive = true});
+  EXPECT_EQ(l.windowing.activations, 1);
+  EXPECT_TRUE(l.windowing.isKeyWindow(l.panel()));
+  l.windowing.resignActive();
+  EXPECT_FALSE(l.visible());
+  // A show from the screen edge never takes it.
+  l.c->show(Page::jump, {.atEdge = true});
+  EXPECT_EQ(l.windowing.activations, 1);
+}
+
 TEST(Presentation, TheSlideRunsOnTheClockAndMovesTheWindow) {
   Shown l;
   l.workspace.reducedMotion = false;
