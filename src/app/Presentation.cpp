@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,8 @@ void Controller::show(Page page, ShowOptions how) {
   const bool quiet = visible && m.page.get() == page && how.passive;
 
   const qint64 generation = motion.show();
+  // A focus loss that waited for its press no longer stands against a panel shown since.
+  focusLostInPress = false;
   edgeRule.shown(how.atEdge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
@@ -206,10 +209,31 @@ void Controller::showMovie() {
 
 void Controller::windowDidResignKey(const QWidget* window) {
   if (window != panel.get() || process::testing || m.scanner->connectingBrowser.get()) return;
-  if (panelVisible() && !services.windowing.isActive()) hide();
+  if (panelVisible() && !services.windowing.isActive()) loseFocus();
 }
 
 void Controller::applicationDidResignActive() {
   if (process::testing || m.scanner->connectingBrowser.get()) return;
-  if (panelVisible()) hide();
+  if (panelVisible()) loseFocus();
+}
+
+void Controller::loseFocus() {
+  if (services.input.pointer().buttons == Qt::NoButton) {
+    hide();
+    return;
+  }
+  focusLostInPress = true;
+  dragSeen = false;
+  startDragTimer();
+}
+
+void Controller::settleFocusLoss(const PointerState& pointer) {
+  if (pointer.buttons != Qt::NoButton) {
+    if (!dragSeen) dragSeen = services.input.dragSourceActive();
+    return;
+  }
+  focusLostInPress = false;
+  const bool droppedOnPanel = std::exchange(dragSeen, false) && panel->geometry().contains(pointer.location);
+  if (droppedOnPanel || m.scanner->connectingBrowser.get() || !panelVisible() || services.windowing.isActive()) return;
+  hide();
 }

@@ -241,6 +241,18 @@ TEST_F(X11Test, KeysAreKnownByTheirPlaceWhateverTheLayout) {
   EXPECT_EQ(monitor.usKeyAt(4096), Qt::Key_unknown);
 }
 
+TEST_F(X11Test, ADragSourceIsSeenByItsSelection) {
+  X11InputMonitor monitor(server.name);
+  EXPECT_FALSE(monitor.dragSourceActive());
+  const Window source = XCreateSimpleWindow(client, root, 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(client, atom("XdndSelection"), source, CurrentTime);
+  XSync(client, False);
+  EXPECT_TRUE(monitor.dragSourceActive());
+  XDestroyWindow(client, source);
+  XSync(client, False);
+  EXPECT_FALSE(monitor.dragSourceActive());
+}
+
 TEST_F(X11Test, StopsQuietlyWhenTheServerGoesAway) {
   const Window window = makeWindow(4001, "alpha", "Alpha");
   setActive(window);

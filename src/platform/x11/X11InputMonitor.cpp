@@ -101,6 +101,7 @@ struct X11InputMonitor::Private {
   // Physical devices only: raw events also arrive once more for their master, which is skipped.
   std::vector<Device> devices;
 
+  Atom dndSelection = 0;              // interned at the first ask
   std::array<Qt::Key, 256> places{};  // by X keycode
   bool placesRead = false;
   void readPlaces();
@@ -119,6 +120,14 @@ void X11InputMonitor::Private::readPlaces() {
   }
   XkbFreeKeyboard(keyboard, 0, True);
   connection->drainQueuedSoon();
+}
+
+bool X11InputMonitor::dragSourceActive() const {
+  if (!available()) return false;
+  if (!d->dndSelection) d->dndSelection = XInternAtom(d->display(), "XdndSelection", False);
+  const bool owned = XGetSelectionOwner(d->display(), d->dndSelection) != 0;
+  d->connection->drainQueuedSoon();
+  return owned;
 }
 
 Qt::Key X11InputMonitor::usKeyAt(quint32 nativeScanCode) const {
