@@ -80,6 +80,9 @@ struct AppServices {
   PowerSources* power = nullptr;
   std::shared_ptr<EventStore> calendar = {};
   MediaPlayers* music = nullptr;
+  // Opens a link in the desktop's browser; false when it cannot. None: the desktop's handler of
+  // the link's scheme.
+  std::function<bool(const QUrl&)> openURL = {};
 };
 
 // How the panel is shown.

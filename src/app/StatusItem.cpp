@@ -4,6 +4,7 @@
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
 #include "dex/VedezeRUR.h"
+#include "platform/DesktopModule.h"
 #include "platform/Translation.h"
 
 #include <QCursor>
@@ -122,6 +123,7 @@ QString StatusItem::toolTip() const {
 }
 
 void StatusItem::showMessage(const QString& title, const QString& text) {
+  message = text;
   if (QSystemTrayIcon::supportsMessages() && icon->isVisible()) icon->showMessage(title, text);
 }
 
@@ -181,7 +183,17 @@ void Controller::settings() {
   show(Page::settings);
 }
 void Controller::openGuide() {
-  QDesktopServices::openUrl(BetaGuide::guide());
+  const QUrl page = BetaGuide::guide();
+  bool opened = false;
+  if (services.openURL) {
+    opened = services.openURL(page);
+  } else {
+    // The opener starts whatever the desktop then finds: with no handler of the scheme, nothing.
+    DesktopModule* desktop = DesktopModule::shared();
+    opened = (!desktop || !desktop->defaultForScheme(page.scheme()).isEmpty()) && QDesktopServices::openUrl(page);
+  }
+  if (!opened && status)
+    status->showMessage(QStringLiteral("Veltrax"), ::tr(QStringLiteral("No browser to open the help page.")));
 }
 // Nothing to flush first: settings are stored as they change.
 void Controller::quit() {

@@ -44,8 +44,9 @@ public:
   QString toolTip() const;
   // A tray host is there to show the icon.
   bool shown() const;
-  // A short message from the tray, where a tray shows one.
+  // A short message from the tray, where a tray shows one; `message` keeps the latest asked for.
   void showMessage(const QString& title, const QString& text);
+  QString message;
 
   QSystemTrayIcon* icon;
   QPointer<QMenu> menu;  // the open menu, while one is open
