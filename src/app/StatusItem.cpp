@@ -4,6 +4,7 @@
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Browsers.h"
 #include "platform/DesktopModule.h"
 #include "platform/Translation.h"
 
@@ -76,7 +77,7 @@ QList<StatusMenuItem> statusMenuItems(StatusMenuState state) {
       {QStringLiteral("DEX"), StatusAction::dex},
       {QStringLiteral("X Scanner"), StatusAction::scanner},
       {find, StatusAction::aimAtToken},
-      {QStringLiteral("Chrome · DEX + YouTube"), StatusAction::toggleChrome, state.bridgeOn},
+      {state.chrome + QStringLiteral(" · DEX + YouTube"), StatusAction::toggleChrome, state.bridgeOn},
       {::tr(QStringLiteral("Switch")), StatusAction::toggle},
       {::tr(QStringLiteral("Preferences")), StatusAction::settings},
       {::tr(QStringLiteral("Help")), StatusAction::openGuide},
@@ -137,8 +138,8 @@ void Controller::createStatusItem() {
 void Controller::clicked(StatusClick click) {
   if (click != StatusClick::right) return toggle();
   QPointer<Controller> weak(this);
-  const QList<StatusMenuItem> items =
-      statusMenuItems({.lensKeyHeld = globalKeys.lensKeyHeld(), .bridgeOn = VedezeRUR::connected()});
+  const QList<StatusMenuItem> items = statusMenuItems(
+      {.lensKeyHeld = globalKeys.lensKeyHeld(), .bridgeOn = VedezeRUR::connected(), .chrome = Browsers::chromeLabel()});
   status->popUp(items, [weak](StatusAction action) {
     if (!weak) return;
     switch (action) {

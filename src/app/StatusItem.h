@@ -25,8 +25,9 @@ struct StatusMenuItem {
 };
 
 struct StatusMenuState {
-  bool lensKeyHeld = false;  // the Alt+Shift+D registration is held: item 4 shows it as its hint
-  bool bridgeOn = false;     // the browser bridge's manifest is installed: item 5's check mark
+  bool lensKeyHeld = false;                   // the Alt+Shift+D registration is held: item 4 shows it as its hint
+  bool bridgeOn = false;                      // the browser bridge's manifest is installed: item 5's check mark
+  QString chrome = QStringLiteral("Chrome");  // how item 5 names the browser the bridge serves
 };
 
 // The menu's items in order.

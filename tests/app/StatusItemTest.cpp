@@ -28,6 +28,8 @@ TEST(StatusItem, TheMenuInOrder) {
             (QStringList{"Video", "DEX", "X Scanner", "Find token on screen   Alt+Shift+D", "Chrome · DEX + YouTube",
                          "Switch", "Preferences", "Help", "Quit Veltrax"}));
   EXPECT_EQ(statusMenuItems({})[3].title, QStringLiteral("Find token on screen"));
+  EXPECT_EQ(statusMenuItems({.chrome = QStringLiteral("Chromium")})[4].title,
+            QStringLiteral("Chromium · DEX + YouTube"));
   for (bool bridge : {false, true}) {
     const auto items = statusMenuItems({.bridgeOn = bridge});
     for (qsizetype i = 0; i < items.size(); ++i) {
