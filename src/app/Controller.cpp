@@ -97,7 +97,8 @@ Controller::Controller(AppServices s)
                                           return frames;
                                         },
                                         &HoverWindow::permitted,
-                                        {}}) {
+                                        {},
+                                        [&windowing = services.windowing] { return windowing.compositing(); }}) {
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   if (!services.terminate) services.terminate = [] { QCoreApplication::quit(); };
   if (!services.alert)

@@ -453,6 +453,45 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
   XDestroyWindow(display, compositor);
 }
 
+// The drag edge's tab is a see-through window too: without a compositor it takes its outline as
+// its shape, so the desktop shows beside the tab where its glow would have shown black.
+TEST_F(EndToEndUncomposited, TheDropEdgeTakesItsTabsOutlineWithoutACompositor) {
+  if (QStandardPaths::findExecutable(QStringLiteral("zenity")).isEmpty()) GTEST_SKIP() << "zenity is missing";
+  constexpr unsigned long desktop = 0x336699, tabFill = 0x142B28;
+  XSetWindowBackground(display, root, desktop);
+  XClearWindow(display, root);
+  XFlush(display);
+  // The edge serves only a regular app that has a desktop entry: zenity in front.
+  QDir(home.path()).mkpath(QStringLiteral(".local/share/applications"));
+  QFile entry(home.filePath(QStringLiteral(".local/share/applications/zenity.desktop")));
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.write("[Desktop Entry]\nType=Application\nName=Zenity\nExec=zenity\nStartupWMClass=zenity\n");
+  entry.close();
+  QProcess dialog;
+  dialog.setProcessEnvironment(env);
+  dialog.start(QStringLiteral("zenity"), {QStringLiteral("--info"), QStringLiteral("--text"), QStringLiteral("drag")});
+  ASSERT_TRUE(dialog.waitForStarted(waitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto active = cardinal(root, "_NET_ACTIVE_WINDOW");
+        return active && *active &&
+               cardinal(Window(*active), "_NET_WM_PID") == std::optional<unsigned long>(dialog.processId());
+      },
+      waitMs))
+      << "zenity did not come to the front";
+  startApp();
+  // Held and dragged towards the right edge of the 800-pixel screen, at its middle height: the
+  // 108 by 166 window stands at (692, 317), its tab in the 82 pixels against the edge.
+  const QPoint tab(692 + 76, 317 + 28), beside(692 + 5, 317 + 83);
+  ASSERT_TRUE(xdotool({"mousemove", "300", "400", "mousedown", "1"}));
+  for (int x = 340; x <= 780; x += 40) ASSERT_TRUE(xdotool({"mousemove", QString::number(x), "400"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(tab) == tabFill; }, waitMs)) << "no tab at the edge";
+  EXPECT_EQ(pixel(beside), desktop) << "the window beside the tab hides the desktop";
+  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  dialog.kill();
+  dialog.waitForFinished(waitMs);
+}
+
 TEST_F(EndToEnd, TwoStartsAtOnceLeaveOneCopy) {
   QProcess second;
   for (QProcess* p : {&app, &second}) {
