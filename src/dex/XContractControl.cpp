@@ -132,14 +132,12 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     refresh();
   });
   connect(settingsButton, &QPushButton::clicked, this, [this] { turnOnAccessibility(m); });
-  // Off screen the control asks nothing: showing it again redraws it.
-  connect(&m, &ObservableObject::objectWillChange, this, [this] {
-    QTimer::singleShot(0, this, [this] {
-      if (isVisible()) refresh();
-    });
-  });
+  // Off screen the control redraws with the access it last read: each ask is a call on the
+  // accessibility bus, and showing the control asks again.
+  connect(&m, &ObservableObject::objectWillChange, this,
+          [this] { QTimer::singleShot(0, this, [this] { refresh(isVisible()); }); });
   // A permission granted or withdrawn elsewhere shows within 2 seconds, while the control is on
-  // screen: each ask is a call on the accessibility bus.
+  // screen.
   poll = new QTimer(this);
   poll->setInterval(2000);
   connect(poll, &QTimer::timeout, this, [this] { refresh(); });
@@ -160,8 +158,9 @@ void XContractControl::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) explain = false;
 }
 
-void XContractControl::refresh() {
-  const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
+void XContractControl::refresh(bool askAccess) {
+  if (askAccess) trusted = m.app.accessibilityTrusted();
+  const Look l = look(m.xContracts.get(), trusted, explain, m.hoverDEX.get());
   symbol->setTint(l.mintSymbol ? mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);

@@ -39,7 +39,8 @@ public:
 
   explicit XContractControl(Model& m, QWidget* parent = nullptr);
   bool explaining() const { return explain; }
-  void refresh();
+  // With `askAccess` the trust check is asked again, else its last answer stands.
+  void refresh(bool askAccess = true);
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -48,6 +49,7 @@ protected:
 private:
   Model& m;
   bool explain = false;
+  bool trusted = false;
   SymbolMark* symbol;
   Toggle* toggle;
   QLabel* text;

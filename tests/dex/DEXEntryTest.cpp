@@ -157,8 +157,14 @@ TEST(XContractControl, AsksOnlyOnScreenAndOpensAgainClosed) {
 
   page.hide();
   EXPECT_FALSE(poll->isActive());
+  // Off screen a change of the feature redraws the control with the access last read.
   const int asked = f.app.trustChecks;
-  f.m.hoverDEX = true;
+  f.app.trusted = false;
+  f.m.xContracts = true;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.app.trustChecks, asked);
+  EXPECT_TRUE(control->findChild<QCheckBox*>()->isChecked());
+  f.m.xContracts = false;
   QCoreApplication::processEvents();
   EXPECT_EQ(f.app.trustChecks, asked);
 
