@@ -97,7 +97,8 @@ Controller::Controller(AppServices s)
                                           return frames;
                                         },
                                         &HoverWindow::permitted,
-                                        {}}) {
+                                        {},
+                                        [&windowing = services.windowing] { return windowing.compositing(); }}) {
   DEXArtworkCache::shared().setHosts(MarketHosts::from(services.store));
   if (!services.terminate) services.terminate = [] { QCoreApplication::quit(); };
   if (!services.alert)
@@ -166,9 +167,12 @@ void Controller::applicationDidFinishLaunching() {
     if (weak) weak->applicationDidResignActive();
   }));
   // The controller's keys first, then the panel's editing shortcuts.
-  keyMonitor = std::make_unique<KeyMonitor>(*panel, [weak](int key, Qt::KeyboardModifiers modifiers) {
-    return weak && (weak->handle(key, modifiers) || weak->panel->performKeyEquivalent(key, modifiers));
-  });
+  keyMonitor = std::make_unique<KeyMonitor>(
+      *panel,
+      [weak](int key, Qt::KeyboardModifiers modifiers) {
+        return weak && (weak->handle(key, modifiers) || weak->panel->performKeyEquivalent(key, modifiers));
+      },
+      [weak](quint32 code) { return weak ? weak->services.input.usKeyAt(code) : Qt::Key_unknown; });
   // Reopen the browser bridge when its manifest is still ours.
   if (VedezeRUR::connected()) connectChrome();
   HoverWindow& picker = HoverWindow::shared();

@@ -80,6 +80,9 @@ struct AppServices {
   PowerSources* power = nullptr;
   std::shared_ptr<EventStore> calendar = {};
   MediaPlayers* music = nullptr;
+  // Opens a link in the desktop's browser; false when it cannot. None: the desktop's handler of
+  // the link's scheme.
+  std::function<bool(const QUrl&)> openURL = {};
 };
 
 // How the panel is shown.
@@ -121,6 +124,11 @@ public:
   bool panelVisible() const;
   void windowDidResignKey(const QWidget* window);
   void applicationDidResignActive();
+  // The focus went while a button was held: the press may start a drag onto the panel, as a link
+  // dragged out of a browser, whose press takes the focus. The panel hides once the button is up,
+  // unless a drag ended over it.
+  void loseFocus();
+  void settleFocusLoss(const PointerState& pointer);
 
   // Screen edges and drag tracking.
   void edge();
@@ -249,6 +257,8 @@ private:
   PanelMotion motion{services.clock};
   std::vector<TimerHandle> timers;
   TimerHandle dragTimer;
+  bool focusLostInPress = false;  // a hide waits for the button held when the focus went
+  bool dragSeen = false;          // a drag source showed while that button was held
   TimerHandle edgeTimer;
   bool edgeTicks = false;                       // from the launch step that starts the edge tick on
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize

@@ -5,7 +5,12 @@
 #include <QWidget>
 #include <QWindow>
 
-KeyMonitor::KeyMonitor(QWidget& w, Handler h) : window(&w), handler(std::move(h)) {
+int panelKey(int key, Qt::Key usKeyAtPlace) {
+  if ((usKeyAtPlace >= Qt::Key_0 && usKeyAtPlace <= Qt::Key_9) || usKeyAtPlace == Qt::Key_Comma) return usKeyAtPlace;
+  return key;
+}
+
+KeyMonitor::KeyMonitor(QWidget& w, Handler h, Places p) : window(&w), handler(std::move(h)), places(std::move(p)) {
   if (w.windowHandle())
     watchSurface();
   else
@@ -35,5 +40,6 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
   if (watched != surface || event->type() != QEvent::KeyPress || !window || QGuiApplication::focusWindow() != surface)
     return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  return handler && handler(key->key(), key->modifiers());
+  const Qt::Key place = places ? places(key->nativeScanCode()) : Qt::Key_unknown;
+  return handler && handler(panelKey(key->key(), place), key->modifiers());
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,8 @@ void Controller::show(Page page, ShowOptions how) {
   const bool quiet = visible && m.page.get() == page && how.passive;
 
   const qint64 generation = motion.show();
+  // A focus loss that waited for its press no longer stands against a panel shown since.
+  focusLostInPress = false;
   edgeRule.shown(how.atEdge);
   // An edge panel closes by the pointer's moves, timed by the edge tick.
   startEdgeTimer();
@@ -73,7 +76,11 @@ void Controller::show(Page page, ShowOptions how) {
   panel->setOutline({.right = m.right.get(), .shaped = !services.windowing.compositing()});
   panel->setGeometry(placed.translated(int(std::lround(m.shift.get())), 0));
   if (QLayout* layout = panel->layout()) layout->activate();
-  if (how.passive || how.atEdge)
+  // A passive show leaves the focus where it is; where it is still ours, in a window just hidden
+  // (the lens's card, whose button opened the page), the panel takes it over as the app's next
+  // window, instead of letting it fall back to the program underneath.
+  const bool takesOverFocus = how.passive && !how.atEdge && services.windowing.focusInHiddenWindow();
+  if ((how.passive || how.atEdge) && !takesOverFocus)
     services.windowing.orderFrontRegardless(*panel);
   else
     services.windowing.makeKeyAndOrderFront(*panel);
@@ -202,10 +209,31 @@ void Controller::showMovie() {
 
 void Controller::windowDidResignKey(const QWidget* window) {
   if (window != panel.get() || process::testing || m.scanner->connectingBrowser.get()) return;
-  if (panelVisible() && !services.windowing.isActive()) hide();
+  if (panelVisible() && !services.windowing.isActive()) loseFocus();
 }
 
 void Controller::applicationDidResignActive() {
   if (process::testing || m.scanner->connectingBrowser.get()) return;
-  if (panelVisible()) hide();
+  if (panelVisible()) loseFocus();
+}
+
+void Controller::loseFocus() {
+  if (services.input.pointer().buttons == Qt::NoButton) {
+    hide();
+    return;
+  }
+  focusLostInPress = true;
+  dragSeen = false;
+  startDragTimer();
+}
+
+void Controller::settleFocusLoss(const PointerState& pointer) {
+  if (pointer.buttons != Qt::NoButton) {
+    if (!dragSeen) dragSeen = services.input.dragSourceActive();
+    return;
+  }
+  focusLostInPress = false;
+  const bool droppedOnPanel = std::exchange(dragSeen, false) && panel->geometry().contains(pointer.location);
+  if (droppedOnPanel || m.scanner->connectingBrowser.get() || !panelVisible() || services.windowing.isActive()) return;
+  hide();
 }

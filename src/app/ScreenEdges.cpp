@@ -109,6 +109,7 @@ void Controller::openAtRightEdge(QRect frame, const ProfileEdge::Match& match,
 
 void Controller::dragTick() {
   const PointerState pointer = services.input.pointer();
+  if (focusLostInPress) settleFocusLoss(pointer);
   const bool overScannerStart = panelVisible() && m.page.get() == Page::scanner && !m.scanner->setup.get() &&
                                 m.scanner->handle->isEmpty() && placed.contains(pointer.location);
   dragEdge.track(m.dragDEX.get() && !overScannerStart, m.dexLeft.get());

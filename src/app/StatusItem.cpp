@@ -4,6 +4,8 @@
 #include "app/BetaGuide.h"
 #include "app/Controller.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Browsers.h"
+#include "platform/DesktopModule.h"
 #include "platform/Translation.h"
 
 #include <QCursor>
@@ -75,7 +77,7 @@ QList<StatusMenuItem> statusMenuItems(StatusMenuState state) {
       {QStringLiteral("DEX"), StatusAction::dex},
       {QStringLiteral("X Scanner"), StatusAction::scanner},
       {find, StatusAction::aimAtToken},
-      {QStringLiteral("Chrome · DEX + YouTube"), StatusAction::toggleChrome, state.bridgeOn},
+      {state.chrome + QStringLiteral(" · DEX + YouTube"), StatusAction::toggleChrome, state.bridgeOn},
       {::tr(QStringLiteral("Switch")), StatusAction::toggle},
       {::tr(QStringLiteral("Preferences")), StatusAction::settings},
       {::tr(QStringLiteral("Help")), StatusAction::openGuide},
@@ -122,6 +124,7 @@ QString StatusItem::toolTip() const {
 }
 
 void StatusItem::showMessage(const QString& title, const QString& text) {
+  message = text;
   if (QSystemTrayIcon::supportsMessages() && icon->isVisible()) icon->showMessage(title, text);
 }
 
@@ -135,8 +138,8 @@ void Controller::createStatusItem() {
 void Controller::clicked(StatusClick click) {
   if (click != StatusClick::right) return toggle();
   QPointer<Controller> weak(this);
-  const QList<StatusMenuItem> items =
-      statusMenuItems({.lensKeyHeld = globalKeys.lensKeyHeld(), .bridgeOn = VedezeRUR::connected()});
+  const QList<StatusMenuItem> items = statusMenuItems(
+      {.lensKeyHeld = globalKeys.lensKeyHeld(), .bridgeOn = VedezeRUR::connected(), .chrome = Browsers::chromeLabel()});
   status->popUp(items, [weak](StatusAction action) {
     if (!weak) return;
     switch (action) {
@@ -181,7 +184,17 @@ void Controller::settings() {
   show(Page::settings);
 }
 void Controller::openGuide() {
-  QDesktopServices::openUrl(BetaGuide::guide());
+  const QUrl page = BetaGuide::guide();
+  bool opened = false;
+  if (services.openURL) {
+    opened = services.openURL(page);
+  } else {
+    // The opener starts whatever the desktop then finds: with no handler of the scheme, nothing.
+    DesktopModule* desktop = DesktopModule::shared();
+    opened = (!desktop || !desktop->defaultForScheme(page.scheme()).isEmpty()) && QDesktopServices::openUrl(page);
+  }
+  if (!opened && status)
+    status->showMessage(QStringLiteral("Veltrax"), ::tr(QStringLiteral("No browser to open the help page.")));
 }
 // Nothing to flush first: settings are stored as they change.
 void Controller::quit() {

@@ -25,8 +25,9 @@ struct StatusMenuItem {
 };
 
 struct StatusMenuState {
-  bool lensKeyHeld = false;  // the Alt+Shift+D registration is held: item 4 shows it as its hint
-  bool bridgeOn = false;     // the browser bridge's manifest is installed: item 5's check mark
+  bool lensKeyHeld = false;                   // the Alt+Shift+D registration is held: item 4 shows it as its hint
+  bool bridgeOn = false;                      // the browser bridge's manifest is installed: item 5's check mark
+  QString chrome = QStringLiteral("Chrome");  // how item 5 names the browser the bridge serves
 };
 
 // The menu's items in order.
@@ -44,8 +45,9 @@ public:
   QString toolTip() const;
   // A tray host is there to show the icon.
   bool shown() const;
-  // A short message from the tray, where a tray shows one.
+  // A short message from the tray, where a tray shows one; `message` keeps the latest asked for.
   void showMessage(const QString& title, const QString& text);
+  QString message;
 
   QSystemTrayIcon* icon;
   QPointer<QMenu> menu;  // the open menu, while one is open

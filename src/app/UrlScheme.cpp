@@ -5,6 +5,7 @@
 #include "dex/BrowserAsset.h"
 #include "dex/DEXFlow.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Browsers.h"
 #include "platform/LocalPort.h"
 #include "platform/Process.h"
 #include "platform/ServicePasteboard.h"
@@ -86,7 +87,7 @@ void Controller::toggleChrome() {
   }
   // The port is open only while the manifest is in place.
   if (!VedezeRUR::connected()) chromePort.reset();
-  services.alert(QStringLiteral("Chrome · DEX"), *error);
+  services.alert(Browsers::chromeLabel() + QStringLiteral(" · DEX"), *error);
 }
 
 void Controller::activated(const RunningApplication& app) {

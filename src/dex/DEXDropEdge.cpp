@@ -1,6 +1,8 @@
 #include "dex/DEXDropEdge.h"
 
 #include "dex/DEXDropView.h"
+#include "dex/DEXTab.h"
+#include "ui/EdgeShape.h"
 
 #include <QTimer>
 
@@ -21,8 +23,6 @@ std::unique_ptr<QWidget> floatingPanel(DEXDropView* view, QRect frame) {
   panel->setGeometry(frame);
   view->setParent(panel.get());
   view->move(0, 0);
-  panel->show();
-  panel->raise();
   return panel;
 }
 
@@ -121,6 +121,11 @@ void DEXDropEdge::track(bool enabled, bool left) {
       dropped(std::move(input));
     };
     shown = env.makePanel(dropView, *rect);
+    // Shaped before it maps: a see-through part would first show black.
+    const bool shaped = env.compositing && !env.compositing();
+    EdgeShape::shape(*shown, DEXTab{left, false}.shape(QRectF(0, 0, rect->width(), rect->height())), shaped);
+    shown->show();
+    shown->raise();
     lastSide = left;
     active = true;
     return;

@@ -33,8 +33,11 @@ public:
     std::function<QList<QRect>()> screens;
     // Whether an app (its desktop-file id) may be dropped onto.
     std::function<bool(const QString&)> permitted;
-    // Builds the panel around its view; the default is the real floating window.
+    // Builds the panel around its view, not yet shown; the default is the real floating window.
     std::function<std::unique_ptr<QWidget>(DEXDropView* view, QRect frame)> makePanel;
+    // Whether a compositor blends the panel's see-through parts; without one the panel takes its
+    // tab's outline as its shape. None: one does.
+    std::function<bool()> compositing;
   };
 
   explicit DEXDropEdge(Environment environment);

@@ -11,6 +11,7 @@
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -41,15 +42,15 @@ XContractControl::Look XContractControl::look(bool xContracts, bool trusted, boo
   } else if (explain && !xContracts) {
     out.body = Body::explanation;
     out.text = ::tr(QStringLiteral(
-        "Accessibility grants broad access to your computer. This mode reads visible posts in the active X tab "
+        "Accessibility grants broad access to your Local. This mode reads visible posts in the active X tab "
         "locally and sends the address to market services only when you click DEX."));
     out.replacesHover = hoverDEX;
   } else if (xContracts) {
     out.body = Body::statusOn;
     out.text = ::tr(QStringLiteral("Look for the DEX button beside visible X posts with a full 0x address."));
   } else {
-    out.text = ::tr(QStringLiteral(
-        "Show a DEX button when a full 0x address appears in an X post. Optional accessibility permission."));
+    out.text = ::tr(
+        QStringLiteral("Show a DEX button when a full 0x address appears in an X post. Optional Local permission."));
   }
   return out;
 }
@@ -131,18 +132,35 @@ XContractControl::XContractControl(Model& model, QWidget* parent) : QWidget(pare
     refresh();
   });
   connect(settingsButton, &QPushButton::clicked, this, [this] { turnOnAccessibility(m); });
+  // Off screen the control redraws with the access it last read: each ask is a call on the
+  // accessibility bus, and showing the control asks again.
   connect(&m, &ObservableObject::objectWillChange, this,
-          [this] { QTimer::singleShot(0, this, [this] { refresh(); }); });
-  // A permission granted or withdrawn elsewhere shows within 2 seconds.
+          [this] { QTimer::singleShot(0, this, [this] { refresh(isVisible()); }); });
+  // A permission granted or withdrawn elsewhere shows within 2 seconds, while the control is on
+  // screen.
   poll = new QTimer(this);
   poll->setInterval(2000);
   connect(poll, &QTimer::timeout, this, [this] { refresh(); });
-  poll->start();
   refresh();
 }
 
-void XContractControl::refresh() {
-  const Look l = look(m.xContracts.get(), m.app.accessibilityTrusted(), explain, m.hoverDEX.get());
+void XContractControl::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+  poll->start();
+}
+
+void XContractControl::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  poll->stop();
+  // The page or the preferences that hold the control closed: it opens again with the
+  // explanation closed, as a new one would.
+  if (!event->spontaneous()) explain = false;
+}
+
+void XContractControl::refresh(bool askAccess) {
+  if (askAccess) trusted = m.app.accessibilityTrusted();
+  const Look l = look(m.xContracts.get(), trusted, explain, m.hoverDEX.get());
   symbol->setTint(l.mintSymbol ? mint() : paper());
   toggle->display(l.switchOn);
   text->setText(l.text);

@@ -2,7 +2,8 @@
 // The switch for "Detect addresses on X". Turning it on opens an explanation of what the
 // accessibility access allows; only its confirm button turns the feature on. While the feature is
 // on without access, the control says detection is paused. Its decisions are plain functions;
-// the widget lays them out and asks the trust check again every 2 seconds.
+// the widget lays them out and, while it is on screen, asks the trust check again every 2
+// seconds.
 
 #include <QString>
 #include <QWidget>
@@ -38,11 +39,17 @@ public:
 
   explicit XContractControl(Model& m, QWidget* parent = nullptr);
   bool explaining() const { return explain; }
-  void refresh();
+  // With `askAccess` the trust check is asked again, else its last answer stands.
+  void refresh(bool askAccess = true);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   Model& m;
   bool explain = false;
+  bool trusted = false;
   SymbolMark* symbol;
   Toggle* toggle;
   QLabel* text;

@@ -26,8 +26,10 @@ QString BrowserTab::jumpScript() const {
   return BrowserScripts::jump(browser, window, index);
 }
 
-QCoro::Task<std::pair<QList<Item>, bool>> BrowserTab::scan(ScriptRunner* runner, QString browser, QString path) {
+QCoro::Task<std::pair<QList<Item>, bool>> BrowserTab::scan(ScriptRunner* runner, QString browser, QString path,
+                                                           QString owner) {
   if (!runner) co_return std::pair{QList<Item>{}, false};
+  if (owner.isEmpty()) owner = browser;
   const ScriptResult result = co_await runner->run(tabListScript(browser));
   if (result.status != ScriptResult::Status::done || !result.value) co_return std::pair{QList<Item>{}, false};
   const ScriptValue& rows = *result.value;
@@ -52,7 +54,7 @@ QCoro::Task<std::pair<QList<Item>, bool>> BrowserTab::scan(ScriptRunner* runner,
       Item entry;
       entry.id = browser + u'-' + QString::number(windowID) + u'-' + QString::number(j);
       entry.title = *title;
-      entry.detail = host.isEmpty() ? browser + ::tr(QStringLiteral(" · Tab")) : host;
+      entry.detail = host.isEmpty() ? owner + ::tr(QStringLiteral(" · Tab")) : host;
       entry.path = path;
       entry.tab = BrowserTab{browser, windowID, j + 1, *title};
       entries << entry;

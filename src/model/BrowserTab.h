@@ -29,8 +29,11 @@ struct BrowserTab {
   static QString tabListScript(const QString& browser);
   QString jumpScript() const;
 
-  // The tab entries of every window of `browser`, and whether the list could be read.
-  static QCoro::Task<std::pair<QList<Item>, bool>> scan(ScriptRunner* runner, QString browser, QString path);
+  // The tab entries of every window of `browser`, and whether the list could be read. A tab
+  // without a host is detailed by `owner`, the running browser's own name ("Chromium", which
+  // scripts address as "Google Chrome"); empty: by `browser`.
+  static QCoro::Task<std::pair<QList<Item>, bool>> scan(ScriptRunner* runner, QString browser, QString path,
+                                                        QString owner = {});
   // Brings the tab forward; `failure` gets a user text, later on the main thread, when it cannot.
   void focus(ScriptRunner* runner, std::function<void(const QString&)> failure) const;
 };

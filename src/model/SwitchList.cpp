@@ -26,6 +26,7 @@ struct RunningRecord {
   qint64 pid = 0;
   QString path;
   QString bundleIdentifier;  // the browser's identifier for a known browser, else the desktop-file id
+  QString name;
 };
 
 }  // namespace
@@ -67,7 +68,7 @@ void Model::load() {
   for (const RunningApplication& app : running) {
     if (app.bundlePath.isEmpty()) continue;
     const QString browser = Browsers::bundleIdentifierOfDesktopID(app.bundleIdentifier);
-    records.push_back({app.pid, app.bundlePath, browser.isEmpty() ? app.bundleIdentifier : browser});
+    records.push_back({app.pid, app.bundlePath, browser.isEmpty() ? app.bundleIdentifier : browser, app.name});
   }
 
   QPointer<Model> self(this);
@@ -94,7 +95,7 @@ void Model::load() {
           if (name == BrowserTab::supported().constEnd() || asked.contains(*name)) continue;
           asked.insert(*name);
           ScriptRunner* runner = self ? self->desktop.scripts : nullptr;
-          auto [tabs, ok] = co_await BrowserTab::scan(runner, *name, r.path);
+          auto [tabs, ok] = co_await BrowserTab::scan(runner, *name, r.path, r.name);
           if (!self || self->version != generation) co_return;
           self->extra = self->extra.get() + tabs;
           if (!ok) self->tabError = true;

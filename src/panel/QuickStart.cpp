@@ -40,18 +40,29 @@ void showScanner(Model& m) {
 
 namespace {
 
-// The app's own icon; the app ships none, so the panel draws its two edge bars on a dark tile.
-class AppIcon final : public QWidget {
+// The header row: the app's own icon at the leading end, drawn by the row itself so that a
+// screen reader meets no unnamed picture, and the help button at the other.
+class HeaderRow final : public QWidget {
 public:
-  explicit AppIcon(QWidget* parent) : QWidget(parent) { setFixedSize(48, 48); }
+  explicit HeaderRow(QWidget* parent) : QWidget(parent) {
+    setMinimumHeight(48);
+    row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addSpacing(48);
+    row->addStretch(1);
+  }
+  QHBoxLayout* row;
 
 protected:
+  // The app ships no icon: without one the panel draws its two edge bars on a dark tile.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(isRightToLeft() ? width() - 48 : 0, (height() - 48) / 2);
     const QIcon own = QGuiApplication::windowIcon();
     if (!own.isNull()) {
-      own.paint(&p, rect());
+      own.paint(&p, QRect(0, 0, 48, 48));
       return;
     }
     QLinearGradient fill(0, 0, 0, 48);
@@ -117,17 +128,13 @@ QuickStart::QuickStart(Deck& deck, QWidget* parent) : PageView(parent) {
   column->setContentsMargins(8, 5, 8, 5);
   Model& m = deck.m;
 
-  auto* headerRow = new QHBoxLayout();
-  headerRow->setSpacing(10);
-  auto* icon = new AppIcon(this);
-  headerRow->addWidget(icon);
-  headerRow->addStretch(1);
-  auto* question = new PlainButton(this);
+  auto* headerRow = new HeaderRow(this);
+  auto* question = new PlainButton(headerRow);
   question->symbol(QStringLiteral("questionmark.circle"), 22).tint(ember());
   question->setAccessibleName(::tr(QStringLiteral("Help")));
   help = question;
-  headerRow->addWidget(question);
-  column->addLayout(headerRow);
+  headerRow->row->addWidget(question);
+  column->addWidget(headerRow);
 
   intro = new QLabel(this);
   intro->setTextFormat(Qt::PlainText);

@@ -42,6 +42,16 @@ const KnownBrowser* byApplicationName(const QString& applicationName) {
   return nullptr;
 }
 
+QString chromeLabel(const QString& defaultDesktopID, const QStringList& installedDesktopIDs) {
+  static const QStringList chromium{QStringLiteral("chromium.desktop"), QStringLiteral("chromium-browser.desktop")};
+  static const QString chrome = QStringLiteral("google-chrome.desktop");
+  if (chromium.contains(defaultDesktopID)) return QStringLiteral("Chromium");
+  if (defaultDesktopID == chrome || installedDesktopIDs.contains(chrome)) return QStringLiteral("Chrome");
+  for (const QString& id : chromium)
+    if (installedDesktopIDs.contains(id)) return QStringLiteral("Chromium");
+  return QStringLiteral("Chrome");
+}
+
 QString bundleIdentifierOfDesktopID(const QString& desktopID) {
   for (const KnownBrowser& b : all())
     if (b.desktopIDs.contains(desktopID)) return b.bundleIdentifier;

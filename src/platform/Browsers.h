@@ -25,4 +25,9 @@ QString bundleIdentifierOfDesktopID(const QString& desktopID);
 // The identifier of the desktop's https handler (GIO's default for the scheme); empty when none is
 // set or it is no known browser.
 QString defaultBundleIdentifier();
+// How a label names the browser that "Chrome" stands for, Chromium or Google Chrome: "Chromium"
+// when the desktop's https handler is Chromium, or when Chromium is installed and Google Chrome is
+// not; "Chrome" otherwise. The second form takes the handler's and the installed desktop-file ids.
+QString chromeLabel();
+QString chromeLabel(const QString& defaultDesktopID, const QStringList& installedDesktopIDs);
 }  // namespace Browsers

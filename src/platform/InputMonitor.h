@@ -45,6 +45,19 @@ public:
   // thread, at the next pointer motion or button change, or after at most about a second (a pointer
   // moved by another program leaves no trace). False, and no call, where rest cannot be watched.
   virtual bool waitForInput(std::function<void()> handler) = 0;
+  // Whether another program's drag and drop may be under way: a drag source holds X's
+  // XdndSelection. Some sources keep it after their drag ended, so it counts only while a button
+  // is held.
+  virtual bool dragSourceActive() const { return false; }
+
+  // The key that the US layout has, unshifted, at the place on the keyboard of the key with
+  // native scan code `nativeScanCode` (QKeyEvent::nativeScanCode): Qt::Key_1 for the key left of
+  // "2" whatever the layout prints on it and whichever modifiers are held. Covers the main block
+  // of letters, digits and punctuation; Qt::Key_unknown elsewhere and without a display.
+  virtual Qt::Key usKeyAt(quint32 nativeScanCode) const {
+    (void)nativeScanCode;
+    return Qt::Key_unknown;
+  }
 
   // The desktop's own monitor: X11 where there is a display.
   static std::unique_ptr<InputMonitor> createSystem();

@@ -125,3 +125,8 @@ bool QtWindowing::isActive() const {
 bool QtWindowing::isKeyWindow(const QWidget& window) const {
   return qGuiApp && window.windowHandle() && QGuiApplication::focusWindow() == window.windowHandle();
 }
+
+bool QtWindowing::focusInHiddenWindow() const {
+  const QWindow* focus = qGuiApp ? QGuiApplication::focusWindow() : nullptr;
+  return focus && !focus->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}

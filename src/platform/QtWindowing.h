@@ -20,6 +20,7 @@ public:
   void makeKeyAndOrderFront(QWidget& panel) override;
   bool isActive() const override;
   bool isKeyWindow(const QWidget& window) const override;
+  bool focusInHiddenWindow() const override;
 
 protected:
   // Called before every show of a hidden panel: a window manager forgets a window's states when

@@ -55,6 +55,9 @@ public:
   // Whether a window of this app holds the keyboard focus, and whether `window` is that window.
   virtual bool isActive() const = 0;
   virtual bool isKeyWindow(const QWidget& window) const = 0;
+  // Whether the focus is still this app's, in a window it has just hidden: left there, the window
+  // manager hands the focus back to another program.
+  virtual bool focusInHiddenWindow() const { return false; }
 
   // Whether a compositing manager draws the screen, so that the see-through parts of a window
   // show what lies under it. Without one they show black: the caller shapes the window instead.

@@ -21,9 +21,13 @@ QPainterPath EdgeShape::path(const QRectF& rect) const {
 }
 
 void EdgeShape::shape(QWidget& window, bool shaped) const {
+  shape(window, shaped ? path(QRectF(window.rect())) : QPainterPath(), shaped);
+}
+
+void EdgeShape::shape(QWidget& window, const QPainterPath& outline, bool shaped) {
   if (!shaped) {
     if (!window.mask().isEmpty()) window.clearMask();
     return;
   }
-  window.setMask(QRegion(path(QRectF(window.rect())).toFillPolygon().toPolygon()));
+  window.setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }

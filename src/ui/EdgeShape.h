@@ -16,4 +16,7 @@ struct EdgeShape {
   // With `shaped` (no compositor draws the see-through corners) `window` takes the outline at its
   // own size as its shape; without, it is a rectangle again. Called again on every resize.
   void shape(QWidget& window, bool shaped) const;
+  // The same for any outline, given in the window's own space: the one way the app's see-through
+  // windows are shaped where nothing blends them.
+  static void shape(QWidget& window, const QPainterPath& outline, bool shaped);
 };

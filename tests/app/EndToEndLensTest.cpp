@@ -2,7 +2,8 @@
 // accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, a
 // dialog in the desktop's own font on a black and on a light desktop, and an xterm, which shows
 // no accessible text; a resting pointer reads zenity's label through accessibility, and a click on
-// that automatic card leaves the active window where it was. Every wait is bounded.
+// that automatic card leaves the active window where it was, while the DEX page that the hot key's
+// card opens takes the keys over from it. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChildProcess.h"
@@ -120,8 +121,9 @@ protected:
     return out;
   }
 
-  // The client area of the mapped managed window of process `pid`, in root coordinates.
-  std::optional<QRect> clientOf(qint64 pid) {
+  // The client area of the mapped managed window of process `pid`, in root coordinates, and with
+  // `window` that window.
+  std::optional<QRect> clientOf(qint64 pid, Window* window = nullptr) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, remaining = 0;
@@ -137,8 +139,10 @@ protected:
         Window child = 0;
         if (cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
             XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable &&
-            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child)) {
           found = QRect(x, y, a.width, a.height);
+          if (window) *window = windows[i];
+        }
       }
     }
     if (data) XFree(data);
@@ -288,6 +292,49 @@ TEST_F(EndToEndLens, TheHotKeyReadsADialogOnADarkAndOnALightDesktop) {
     const qint64 dialog = zenity.pid();
     zenity.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(dialog); }, waitMs)) << "the dialog stayed";
+  }
+}
+
+// The hot key's card holds the keys, and the DEX page its button opens takes them over from it:
+// Escape closes the panel, not the dialog being read, and the panel closes once another window
+// takes the focus, as a click on it does.
+TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
+  ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--no-wrap", "--text", address}, env));
+  const auto label = labelOf(address, true);
+  ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
+  Window dialog = 0;
+  ASSERT_TRUE(clientOf(zenity.pid(), &dialog));
+  startApp("{}");
+  const auto ours = [&] {
+    const auto active = cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
+    return active && cardinal(Window(*active), "_NET_WM_PID") == std::optional<unsigned long>(app.pid());
+  };
+  for (const char* leave : {"Escape", "another window"}) {
+    SCOPED_TRACE(leave);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+    ASSERT_FALSE(scan().empty()) << "no highlight";
+    std::optional<QRect> card;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) << "no card";
+    // The card's main button sits at its left end.
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(card->left() + 30), QString::number(card->center().y())}));
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    std::optional<QRect> page;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = clientOf(app.pid())) && page->width() == 420; }, waitMs))
+        << "the DEX page did not open";
+    EXPECT_TRUE(QTest::qWaitFor(ours, waitMs)) << "the panel did not take the keys";
+    if (QByteArray(leave) == "Escape")
+      ASSERT_TRUE(xdotool({"key", "Escape"}));
+    else
+      ASSERT_TRUE(xdotool({"windowactivate", QString::number(dialog)}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(app.pid()); }, waitMs)) << "the panel stayed";
+    EXPECT_TRUE(clientOf(zenity.pid())) << "the dialog closed";
+    // The dialog holds the keys again for the next round.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          xdotool({"windowactivate", QString::number(dialog)});
+          return cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(dialog);
+        },
+        waitMs));
   }
 }
 

@@ -168,6 +168,24 @@ protected:
     return run.waitForFinished(waitMs) && run.exitCode() == 0;
   }
 
+  // Presses Alt+Space until the panel shows, holding the keyboard: the app grabs the key a little
+  // after it starts listening.
+  bool openWithHotKey() {
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          if (!panel()) xdotool({"key", "alt+space"});
+          return QTest::qWaitFor([&] { return panel().has_value(); }, 500);
+        },
+        waitMs);
+    return shown && QTest::qWaitFor([&] { return focusedOn(panelWindow); }, waitMs);
+  }
+  bool focusedOn(Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window && cardinal(root, "_NET_ACTIVE_WINDOW") == std::optional<unsigned long>(window);
+  }
+
   // The root window's pixel at `point`, as 0xRRGGBB.
   unsigned long pixel(QPoint point) {
     XImage* image = XGetImage(display, root, point.x(), point.y(), 1, 1, AllPlanes, ZPixmap);
@@ -436,6 +454,45 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
   XDestroyWindow(display, compositor);
 }
 
+// The drag edge's tab is a see-through window too: without a compositor it takes its outline as
+// its shape, so the desktop shows beside the tab where its glow would have shown black.
+TEST_F(EndToEndUncomposited, TheDropEdgeTakesItsTabsOutlineWithoutACompositor) {
+  if (QStandardPaths::findExecutable(QStringLiteral("zenity")).isEmpty()) GTEST_SKIP() << "zenity is missing";
+  constexpr unsigned long desktop = 0x336699, tabFill = 0x142B28;
+  XSetWindowBackground(display, root, desktop);
+  XClearWindow(display, root);
+  XFlush(display);
+  // The edge serves only a regular app that has a desktop entry: zenity in front.
+  QDir(home.path()).mkpath(QStringLiteral(".local/share/applications"));
+  QFile entry(home.filePath(QStringLiteral(".local/share/applications/zenity.desktop")));
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.write("[Desktop Entry]\nType=Application\nName=Zenity\nExec=zenity\nStartupWMClass=zenity\n");
+  entry.close();
+  QProcess dialog;
+  dialog.setProcessEnvironment(env);
+  dialog.start(QStringLiteral("zenity"), {QStringLiteral("--info"), QStringLiteral("--text"), QStringLiteral("drag")});
+  ASSERT_TRUE(dialog.waitForStarted(waitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto active = cardinal(root, "_NET_ACTIVE_WINDOW");
+        return active && *active &&
+               cardinal(Window(*active), "_NET_WM_PID") == std::optional<unsigned long>(dialog.processId());
+      },
+      waitMs))
+      << "zenity did not come to the front";
+  startApp();
+  // Held and dragged towards the right edge of the 800-pixel screen, at its middle height: the
+  // 108 by 166 window stands at (692, 317), its tab in the 82 pixels against the edge.
+  const QPoint tab(692 + 76, 317 + 28), beside(692 + 5, 317 + 83);
+  ASSERT_TRUE(xdotool({"mousemove", "300", "400", "mousedown", "1"}));
+  for (int x = 340; x <= 780; x += 40) ASSERT_TRUE(xdotool({"mousemove", QString::number(x), "400"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(tab) == tabFill; }, waitMs)) << "no tab at the edge";
+  EXPECT_EQ(pixel(beside), desktop) << "the window beside the tab hides the desktop";
+  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  dialog.kill();
+  dialog.waitForFinished(waitMs);
+}
+
 TEST_F(EndToEnd, TwoStartsAtOnceLeaveOneCopy) {
   QProcess second;
   for (QProcess* p : {&app, &second}) {
@@ -469,6 +526,59 @@ TEST_F(EndToEnd, AnOverlongSelectionIsRefusedByTheRunningApp) {
   EXPECT_TRUE(helper.readAllStandardError().contains("Token format"));
   EXPECT_FALSE(panel());
   EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// A screen tall enough that each page's panel has its own height.
+class EndToEndKeys : public EndToEnd {
+protected:
+  EndToEndKeys() { screen = QSize(800, 800); }
+};
+
+// Ctrl with the digit row and the comma switch pages with Shift held too, and on a French
+// keyboard, where the digits are the shifted characters of those keys.
+TEST_F(EndToEndKeys, CtrlShortcutsGoByTheKeysPlace) {
+  struct Case {
+    const char* keys;
+    int x, width, height;  // the panel's frame; -1 is any
+  };
+  const Case jump{"", 0, 317, 614}, sets{"", 0, 317, 668}, pulse{"", 800 - 317, 317, -1}, settings{"", -1, 365, -1};
+  const auto with = [](Case page, const char* keys) {
+    page.keys = keys;
+    return page;
+  };
+  const struct {
+    const char* layout;
+    std::vector<Case> presses;
+  } layouts[] = {
+      {"us",
+       {with(sets, "ctrl+shift+2"), with(pulse, "ctrl+shift+3"), with(jump, "ctrl+shift+1"),
+        with(settings, "ctrl+shift+comma"), with(sets, "ctrl+2")}},
+      {"fr",
+       {with(jump, "ctrl+ampersand"), with(sets, "ctrl+shift+eacute"), with(pulse, "ctrl+quotedbl"),
+        with(jump, "ctrl+shift+ampersand"), with(settings, "ctrl+semicolon")}},
+  };
+  startApp();
+  ASSERT_TRUE(openWithHotKey());
+  ASSERT_TRUE(waitShown(0, 317));
+  for (const auto& layout : layouts) {
+    QProcess setxkbmap;
+    setxkbmap.setProcessEnvironment(env);
+    setxkbmap.start(QStringLiteral("setxkbmap"), {QString::fromLatin1(layout.layout)});
+    ASSERT_TRUE(setxkbmap.waitForFinished(waitMs) && setxkbmap.exitCode() == 0) << layout.layout;
+    for (const Case& c : layout.presses) {
+      ASSERT_TRUE(xdotool({"key", QString::fromLatin1(c.keys)}));
+      std::optional<QRect> frame;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            frame = panel();
+            return frame && (c.x < 0 || frame->x() == c.x) && frame->width() == c.width &&
+                   (c.height < 0 || frame->height() == c.height);
+          },
+          waitMs))
+          << layout.layout << " " << c.keys << ": the panel stands at " << (frame ? frame->x() : -1) << ", "
+          << (frame ? frame->width() : -1) << " x " << (frame ? frame->height() : -1);
+    }
+  }
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {

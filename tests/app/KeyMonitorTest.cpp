@@ -2,6 +2,8 @@
 #include "app/Panel.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,11 +27,17 @@ struct PanelWithField {
     field = new QLineEdit(row);
     (new QVBoxLayout(row))->addWidget(field);
     panel.setContent(content);
-    monitor = std::make_unique<KeyMonitor>(panel, [this](int key, Qt::KeyboardModifiers) {
-      keys.push_back(key);
-      return consume;
-    });
+    monitor = std::make_unique<KeyMonitor>(
+        panel,
+        [this](int key, Qt::KeyboardModifiers) {
+          keys.push_back(key);
+          return consume;
+        },
+        [this](quint32 code) { return places.value(code, Qt::Key_unknown); });
   }
+  // The US keys at the places of a few X keycodes.
+  QHash<quint32, Qt::Key> places{{10, Qt::Key_1},     {11, Qt::Key_2}, {12, Qt::Key_3}, {58, Qt::Key_M},
+                                 {59, Qt::Key_Comma}, {39, Qt::Key_S}, {29, Qt::Key_Y}};
   bool activate() {
     panel.show();
     panel.activateWindow();
@@ -68,6 +76,42 @@ TEST(KeyMonitor, KeysReachTheHandlerWhileThePanelHoldsTheFocusThatItsWidgetsMiss
   ASSERT_FALSE(p.panel.isActiveWindow());
   p.press(Qt::Key_Escape);
   EXPECT_EQ(p.keys, std::vector<int>{Qt::Key_Escape});
+}
+
+// Shift, and layouts that print other characters there, leave the digit row and the comma their
+// place; every other key keeps the character it types.
+TEST(KeyMonitor, TheDigitRowAndTheCommaGoByTheirPlace) {
+  struct Case {
+    const char* press;
+    int key;  // as Qt reads it
+    quint32 code;
+    Qt::KeyboardModifiers modifiers;
+    int heard;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {"Ctrl+1", Qt::Key_1, 10, ctrl, Qt::Key_1},
+      {"Ctrl+Shift+1", Qt::Key_Exclam, 10, ctrlShift, Qt::Key_1},
+      {"Ctrl+Shift+2", Qt::Key_At, 11, ctrlShift, Qt::Key_2},
+      {"Ctrl+Shift+3", Qt::Key_NumberSign, 12, ctrlShift, Qt::Key_3},
+      {"Ctrl+Shift+comma", Qt::Key_Less, 59, ctrlShift, Qt::Key_Comma},
+      {"French Ctrl+&", Qt::Key_Ampersand, 10, ctrl, Qt::Key_1},
+      {"French Ctrl+Shift+2", Qt::Key_2, 11, ctrlShift, Qt::Key_2},
+      {"French Ctrl+; beside the comma", Qt::Key_Semicolon, 59, ctrl, Qt::Key_Comma},
+      {"French Ctrl+comma", Qt::Key_Comma, 58, ctrl, Qt::Key_Comma},
+      {"Ctrl+Shift+S", Qt::Key_S, 39, ctrlShift, Qt::Key_S},
+      {"German Ctrl+Z at the US Y", Qt::Key_Z, 29, ctrl, Qt::Key_Z},
+      {"a key of no known place", Qt::Key_Escape, 9, Qt::NoModifier, Qt::Key_Escape},
+  };
+  PanelWithField p;
+  ASSERT_TRUE(p.activate());
+  p.consume = true;
+  for (const Case& c : cases) {
+    p.keys.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.code, 0, 0);
+    QCoreApplication::sendEvent(p.panel.windowHandle(), &press);
+    EXPECT_EQ(p.keys, std::vector<int>{c.heard}) << c.press;
+  }
 }
 
 TEST(KeyMonitor, KeysOfAnotherWindowAreLeftAlone) {

@@ -203,6 +203,21 @@ TEST(Presentation, EdgeAndPassiveShowsNeverActivate) {
   EXPECT_EQ(l.focusJumps, 1);
 }
 
+// The lens's card held the focus and is gone: the DEX page it opens takes the keys, so Escape and
+// a click elsewhere reach the panel, not the window under the card.
+TEST(Presentation, APassiveShowTakesOverTheFocusOfAWindowJustHidden) {
+  Shown l;
+  l.windowing.focusHidden = true;
+  l.c->show(Page::dex, {.passive = true});
+  EXPECT_EQ(l.windowing.activations, 1);
+  EXPECT_TRUE(l.windowing.isKeyWindow(l.panel()));
+  l.windowing.resignActive();
+  EXPECT_FALSE(l.visible());
+  // A show from the screen edge never takes it.
+  l.c->show(Page::jump, {.atEdge = true});
+  EXPECT_EQ(l.windowing.activations, 1);
+}
+
 TEST(Presentation, TheSlideRunsOnTheClockAndMovesTheWindow) {
   Shown l;
   l.workspace.reducedMotion = false;
@@ -299,6 +314,40 @@ TEST(Presentation, LosingTheFocusHidesThePanel) {
   l.c->toggle();
   l.windowing.resignActive();
   EXPECT_FALSE(l.visible());
+}
+
+// A press in another program takes the focus before the drag it may start: the panel waits for
+// the button to come up, and stays only when a drag ended over it.
+TEST(Presentation, AFocusLossDuringAPressWaitsForItsEnd) {
+  const struct {
+    const char* press;
+    bool drag;
+    bool endsOverPanel;
+    bool stays;
+  } cases[] = {
+      {"a drag dropped on the panel", true, true, true},
+      {"a drag that ended elsewhere", true, false, false},
+      {"a press moved onto the panel without a drag", false, true, false},
+      {"a click elsewhere", false, false, false},
+  };
+  for (const auto& c : cases) {
+    Shown l;
+    l.c->toggle();
+    ASSERT_TRUE(l.visible());
+    const QRect frame = l.panel().geometry();
+    const QPoint elsewhere(frame.right() + 300, frame.center().y());
+    l.input.setPointer(elsewhere, Qt::LeftButton);
+    l.windowing.resignActive();
+    EXPECT_TRUE(l.visible()) << c.press;
+    l.input.dragSource = c.drag;
+    l.clock.advance(Seconds(0.04));
+    l.input.setPointer(c.endsOverPanel ? frame.center() : elsewhere, Qt::LeftButton);
+    l.clock.advance(Seconds(0.04));
+    EXPECT_TRUE(l.visible()) << c.press << ": the button is still held";
+    l.input.setPointer(c.endsOverPanel ? frame.center() : elsewhere);
+    l.clock.advance(Seconds(0.04));
+    EXPECT_EQ(l.visible(), c.stays) << c.press;
+  }
 }
 
 TEST(Presentation, OnlyTokenTextOpensTheDEXPage) {

@@ -1,4 +1,5 @@
 // The tray icon's clicks and menu, and the two global hot keys.
+#include "app/BetaGuide.h"
 #include "app/GlobalKeys.h"
 #include "app/LaunchFixture.h"
 #include "app/StatusItem.h"
@@ -27,6 +28,8 @@ TEST(StatusItem, TheMenuInOrder) {
             (QStringList{"Video", "DEX", "X Scanner", "Find token on screen   Alt+Shift+D", "Chrome · DEX + YouTube",
                          "Switch", "Preferences", "Help", "Quit Veltrax"}));
   EXPECT_EQ(statusMenuItems({})[3].title, QStringLiteral("Find token on screen"));
+  EXPECT_EQ(statusMenuItems({.chrome = QStringLiteral("Chromium")})[4].title,
+            QStringLiteral("Chromium · DEX + YouTube"));
   for (bool bridge : {false, true}) {
     const auto items = statusMenuItems({.bridgeOn = bridge});
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -53,6 +56,26 @@ TEST(StatusItem, LeftClickTogglesRightClickOpensTheMenu) {
   EXPECT_EQ(l.m().page.get(), Page::scanner);
   l.c->clicked(StatusClick::left);
   EXPECT_FALSE(l.visible());
+}
+
+// Help opens the help page in the desktop's browser; with none to open it, the tray says so.
+TEST(StatusItem, HelpSaysSoWhenNoBrowserOpensThePage) {
+  for (const bool browser : {true, false}) {
+    QList<QUrl> opened;
+    Launch l({"--background"}, [&](Launch& l) {
+      l.parts().services().openURL = [&](const QUrl& url) {
+        opened << url;
+        return browser;
+      };
+    });
+    l.c->clicked(StatusClick::right);
+    ASSERT_TRUE(l.c->statusItem()->menu);
+    QAction* help = l.c->statusItem()->menu->actions()[7];
+    ASSERT_EQ(help->text(), QStringLiteral("Help"));
+    help->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{BetaGuide::guide()});
+    EXPECT_EQ(l.c->statusItem()->message, browser ? QString() : QStringLiteral("No browser to open the help page."));
+  }
 }
 
 TEST(StatusItem, TheBridgeCheckMarkFollowsTheSwitch) {

@@ -5,6 +5,7 @@
 #include "dex/BrowserAsset.h"
 #include "dex/DEXLookup.h"
 #include "dex/VedezeRUR.h"
+#include "platform/Browsers.h"
 #include "platform/ServicePasteboard.h"
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
@@ -172,7 +173,7 @@ TEST(UrlScheme, TheBridgeSwitch) {
   EXPECT_FALSE(VedezeRUR::connected());
   EXPECT_FALSE(l.parts().chromePort());
   ASSERT_EQ(l.alerts.size(), 1);
-  EXPECT_TRUE(l.alerts[0].startsWith(QStringLiteral("Chrome · DEX / ")));
+  EXPECT_TRUE(l.alerts[0].startsWith(Browsers::chromeLabel() + QStringLiteral(" · DEX / ")));
   other.reset();
 
   // A manifest of another host is never replaced.

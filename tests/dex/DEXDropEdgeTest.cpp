@@ -46,6 +46,7 @@ struct Edge {
   FakeWorkspace workspace;
   FakeClock clock;
   int panels = 0;
+  bool composited = true;
   DEXDropEdge edge{DEXDropEdge::Environment{
       input, workspace, clock, 99, [] { return QList<QRect>{QRect(0, 0, 1440, 900)}; },
       [](const QString& id) { return !id.isEmpty() && !id.contains(QStringLiteral("keepass")); },
@@ -55,7 +56,8 @@ struct Edge {
         view->setParent(panel.get());
         panel->setGeometry(frame);
         return panel;
-      }}};
+      },
+      [this] { return composited; }}};
   std::vector<std::optional<DEXInput>> received;
 
   Edge() {
@@ -95,6 +97,29 @@ TEST(DEXDropEdge, ThePanelStaysWithinItsBandAndMovesBeyond) {
   EXPECT_EQ(e.edge.panel()->geometry().y(), 185);
   e.at({5, 268}, true, false);  // the side changed: out of reach of the right edge
   EXPECT_FALSE(e.edge.active);
+}
+
+// Without a compositor the see-through glow around the tab would show black: the window takes
+// the tab's outline as its shape, before it shows.
+TEST(DEXDropEdge, WithoutACompositorThePanelTakesItsTabsOutline) {
+  for (const bool composited : {true, false}) {
+    Edge e;
+    e.composited = composited;
+    e.at({300, 450});
+    e.at({5, 450});
+    ASSERT_TRUE(e.edge.active);
+    const QWidget& panel = *e.edge.panel();
+    EXPECT_TRUE(panel.isVisible());
+    const QRegion shape = panel.mask();
+    EXPECT_EQ(shape.isEmpty(), composited);
+    if (composited) continue;
+    // The tab stands against the left edge, 82 by 126 points, centred in the 108 by 166 window.
+    EXPECT_TRUE(shape.contains(QPoint(41, 83)));
+    EXPECT_TRUE(shape.contains(QPoint(1, 21)));    // its square corner at the screen edge
+    EXPECT_FALSE(shape.contains(QPoint(81, 21)));  // its rounded one away from it
+    EXPECT_FALSE(shape.contains(QPoint(95, 83)));  // beside the tab
+    EXPECT_FALSE(shape.contains(QPoint(41, 10)));  // above it
+  }
 }
 
 TEST(DEXDropEdge, OnlyARegularAppThatMayBeReadGetsThePanel) {

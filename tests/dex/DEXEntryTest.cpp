@@ -15,11 +15,13 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,9 +129,50 @@ TEST(XContractControl, LookByFeatureAccessAndExplanation) {
     EXPECT_EQ(l.switchOn, c.on);
     EXPECT_EQ(l.confirmTitle, QString(c.confirm));
     EXPECT_EQ(l.replacesHover, c.hover && c.body == B::explanation);
-    // "Local" names this computer in labels only; a sentence says "your computer".
-    EXPECT_FALSE(l.text.contains(QStringLiteral("Local"))) << l.text;
   }
+  // The two texts that name this computer name it "Local".
+  EXPECT_EQ(XContractControl::look(false, true, true, false).text,
+            QStringLiteral("Accessibility grants broad access to your Local. This mode reads visible posts in the "
+                           "active X tab locally and sends the address to market services only when you click DEX."));
+  EXPECT_EQ(
+      XContractControl::look(false, true, false, false).text,
+      QStringLiteral("Show a DEX button when a full 0x address appears in an X post. Optional Local permission."));
+}
+
+// Each trust check is a call on the accessibility bus: none while the control is off screen. A
+// control shown again starts with its explanation closed.
+TEST(XContractControl, AsksOnlyOnScreenAndOpensAgainClosed) {
+  Fixture f;
+  QWidget page;
+  auto* control = new XContractControl(f.m, &page);
+  QTimer* poll = nullptr;
+  for (QTimer* t : control->findChildren<QTimer*>())
+    if (t->interval() == 2000) poll = t;
+  ASSERT_TRUE(poll);
+  EXPECT_FALSE(poll->isActive());
+  page.show();
+  EXPECT_TRUE(poll->isActive());
+  control->findChild<QCheckBox*>()->click();
+  ASSERT_TRUE(control->explaining());
+
+  page.hide();
+  EXPECT_FALSE(poll->isActive());
+  // Off screen a change of the feature redraws the control with the access last read.
+  const int asked = f.app.trustChecks;
+  f.app.trusted = false;
+  f.m.xContracts = true;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.app.trustChecks, asked);
+  EXPECT_TRUE(control->findChild<QCheckBox*>()->isChecked());
+  f.m.xContracts = false;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.app.trustChecks, asked);
+
+  page.show();
+  EXPECT_TRUE(poll->isActive());
+  EXPECT_GT(f.app.trustChecks, asked);
+  EXPECT_FALSE(control->explaining());
+  EXPECT_FALSE(control->findChild<SoftButton*>()->isVisibleTo(&page));
 }
 
 TEST(XContractControl, TheSwitchOnlyExplainsAndConfirmTurnsTheFeatureOn) {

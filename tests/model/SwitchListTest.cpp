@@ -108,9 +108,9 @@ TEST_F(SwitchList, TabsOfSupportedBrowsersArriveAQuarterSecondLater) {
   f.store.set("tabs", true);
   f.scripts.answer = [](const FakeScriptRunner::Call& call) {
     if (call.source.contains("\"Safari\"")) return ScriptResult{};  // Automation refused
-    return ScriptResult::of(
-        ScriptValue::list({ScriptValue::list({ScriptValue::text("1"), ScriptValue::list({ScriptValue::text("Docs")}),
-                                              ScriptValue::list({ScriptValue::text("https://docs.example.org/")})})}));
+    return ScriptResult::of(ScriptValue::list({ScriptValue::list(
+        {ScriptValue::text("1"), ScriptValue::list({ScriptValue::text("Docs"), ScriptValue::text("New Tab")}),
+         ScriptValue::list({ScriptValue::text("https://docs.example.org/"), ScriptValue::text("about:blank")})})}));
   };
   Model& m = f.make();
   m.load();
@@ -118,8 +118,11 @@ TEST_F(SwitchList, TabsOfSupportedBrowsersArriveAQuarterSecondLater) {
   EXPECT_TRUE(f.scripts.calls.empty());
   f.clock.advance(Seconds(0.05));
   ASSERT_TRUE(ModelFixture::waitFor([&] { return f.scripts.calls.size() == 2; }));
-  EXPECT_EQ(ids(m.extra.get()), QStringList{"Google Chrome-1-0"});
+  EXPECT_EQ(ids(m.extra.get()), (QStringList{"Google Chrome-1-0", "Google Chrome-1-1"}));
   EXPECT_EQ(m.extra->at(0).path, chromium);
+  // A tab without a host names the browser that owns it, not the one scripts address.
+  EXPECT_EQ(m.extra->at(0).detail, "docs.example.org");
+  EXPECT_EQ(m.extra->at(1).detail, "Chromium · Tab");
   EXPECT_TRUE(m.tabError.get());  // one browser failed; the other still listed
 
   // A later load clears both before anything else; turning tabs off in time stops its scan.

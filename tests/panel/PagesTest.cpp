@@ -231,6 +231,28 @@ TEST(QuickStart, DemonstrationsAndLinks) {
   EXPECT_EQ(p.links, (QList<QUrl>{d.guide.help, d.guide.help, d.guide.privacy, d.guide.terms}));
 }
 
+// The app's icon says nothing a screen reader could read out: everything the page shows a
+// screen reader has a name.
+TEST(QuickStart, AScreenReaderMeetsNoUnnamedPicture) {
+  PanelFixture p;
+  p.model().page = Page::settings;
+  Deck& d = p.show();
+  auto* start = d.pageView(Page::settings)->findChild<QuickStart*>();
+  ASSERT_NE(start, nullptr);
+  QStringList nameless;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node || node->state().invisible) return;
+    if (node->childCount() == 0 && node->text(QAccessible::Name).trimmed().isEmpty()) {
+      const QRect r = node->rect();
+      nameless
+          << QStringLiteral("%1 %2x%3").arg(node->object()->metaObject()->className()).arg(r.width()).arg(r.height());
+    }
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(start));
+  EXPECT_EQ(nameless.join(QStringLiteral(", ")), QString());
+}
+
 TEST(ToolsPage, CountdownButtonAndTicks) {
   struct Case {
     qint64 seconds;

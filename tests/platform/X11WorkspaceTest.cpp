@@ -202,6 +202,57 @@ TEST_F(X11Test, ThePointerReadFollowsAWarpAtOnce) {
   }
 }
 
+// A key's place is read from the keyboard's key names: the same on a French keyboard, where the
+// digits need Shift and the keys of the top rows print other letters.
+TEST_F(X11Test, KeysAreKnownByTheirPlaceWhateverTheLayout) {
+  const struct {
+    const char* layout;
+    std::vector<std::pair<const char*, Qt::Key>> keys;  // a key by what it types, the US key there
+  } layouts[] = {
+      {"us",
+       {{"1", Qt::Key_1},
+        {"0", Qt::Key_0},
+        {"equal", Qt::Key_Equal},
+        {"comma", Qt::Key_Comma},
+        {"a", Qt::Key_A},
+        {"slash", Qt::Key_Slash},
+        {"grave", Qt::Key_QuoteLeft},
+        {"backslash", Qt::Key_Backslash},
+        {"Escape", Qt::Key_unknown},
+        {"KP_1", Qt::Key_unknown}}},
+      {"fr", {{"ampersand", Qt::Key_1}, {"eacute", Qt::Key_2}, {"semicolon", Qt::Key_Comma}, {"a", Qt::Key_Q}}},
+  };
+  X11InputMonitor monitor(server.name);
+  for (const auto& layout : layouts) {
+    QProcess setxkbmap;
+    setxkbmap.start(QStringLiteral("setxkbmap"),
+                    {QStringLiteral("-display"), QString::fromLatin1(server.name), QString::fromLatin1(layout.layout)});
+    ASSERT_TRUE(setxkbmap.waitForFinished(waitMs) && setxkbmap.exitCode() == 0) << layout.layout;
+    // A connection of its own reads the new layout's keys: Xlib keeps the keymap it read first.
+    Display* typing = XOpenDisplay(server.name.constData());
+    ASSERT_NE(typing, nullptr);
+    for (const auto& [typed, place] : layout.keys) {
+      const KeyCode code = XKeysymToKeycode(typing, XStringToKeysym(typed));
+      EXPECT_NE(code, 0) << layout.layout << " " << typed;
+      EXPECT_EQ(monitor.usKeyAt(code), place) << layout.layout << " " << typed;
+    }
+    XCloseDisplay(typing);
+  }
+  EXPECT_EQ(monitor.usKeyAt(4096), Qt::Key_unknown);
+}
+
+TEST_F(X11Test, ADragSourceIsSeenByItsSelection) {
+  X11InputMonitor monitor(server.name);
+  EXPECT_FALSE(monitor.dragSourceActive());
+  const Window source = XCreateSimpleWindow(client, root, 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(client, atom("XdndSelection"), source, CurrentTime);
+  XSync(client, False);
+  EXPECT_TRUE(monitor.dragSourceActive());
+  XDestroyWindow(client, source);
+  XSync(client, False);
+  EXPECT_FALSE(monitor.dragSourceActive());
+}
+
 TEST_F(X11Test, StopsQuietlyWhenTheServerGoesAway) {
   const Window window = makeWindow(4001, "alpha", "Alpha");
   setActive(window);

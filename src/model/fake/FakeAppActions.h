@@ -40,7 +40,10 @@ public:
   }
   void showMentions(const QString& symbol) override { mentionsShown << symbol; }
   void stopWindowPicker() override { ++pickerStops; }
-  bool accessibilityTrusted() const override { return trusted; }
+  bool accessibilityTrusted() const override {
+    ++trustChecks;
+    return trusted;
+  }
   void requestAccessibility() override { ++accessibilityRequests; }
   bool screenCapturePermitted() const override {
     ++captureChecks;
@@ -70,6 +73,7 @@ public:
   QStringList mentionsShown;
   int pickerStops = 0;
   int accessibilityRequests = 0;
+  mutable int trustChecks = 0;
   mutable int captureChecks = 0;
   int captureRequests = 0;
   int quits = 0;

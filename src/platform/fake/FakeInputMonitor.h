@@ -29,6 +29,7 @@ public:
     return true;
   }
   bool waitingForInput() const { return bool(waiting); }
+  bool dragSourceActive() const override { return dragSource; }
 
   // A scroll at the pointer: every installed monitor runs, unless one of our windows is there.
   void scroll() const {
@@ -54,6 +55,7 @@ public:
   // Reads of the pointer through `pointer()`.
   mutable int reads = 0;
   bool restWatched = true;
+  bool dragSource = false;
 
 private:
   Stream<> scrolls;

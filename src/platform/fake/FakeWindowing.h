@@ -36,6 +36,7 @@ public:
   bool isActive() const override { return active; }
   bool isKeyWindow(const QWidget& window) const override { return key == &window; }
   bool compositing() const override { return composited; }
+  bool focusInHiddenWindow() const override { return focusHidden; }
 
   // Another program takes the focus.
   void resignActive() {
@@ -54,4 +55,5 @@ public:
   int activations = 0;
   int passiveShows = 0;
   bool composited = true;
+  bool focusHidden = false;
 };

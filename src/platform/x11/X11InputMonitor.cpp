@@ -8,10 +8,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <array>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include "platform/x11/X11Extensions.h"
+
+#include <X11/XKBlib.h>
 
 namespace {
 
@@ -41,6 +46,21 @@ Qt::MouseButtons buttonsOf(unsigned int mask) {
   if (mask & Button2Mask) buttons |= Qt::MiddleButton;
   if (mask & Button3Mask) buttons |= Qt::RightButton;
   return buttons;
+}
+
+// The US key, unshifted, of the main block's key that XKB names `name`: "AE01" is the first key
+// of the digit row, "AB08" the eighth of the bottom row. The Qt codes of these keys are the
+// upper-case ASCII codes of their characters.
+Qt::Key usKeyNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> rows[] = {
+      {"AE", "1234567890-="}, {"AD", "QWERTYUIOP[]"}, {"AC", "ASDFGHJKL;'"}, {"AB", "ZXCVBNM,./"}};
+  if (name == "TLDE") return Qt::Key_QuoteLeft;
+  if (name == "BKSL") return Qt::Key_Backslash;
+  if (name.size() != 4 || name[2] < '0' || name[2] > '9' || name[3] < '0' || name[3] > '9') return Qt::Key_unknown;
+  const size_t index = size_t((name[2] - '0') * 10 + (name[3] - '0'));
+  for (const auto& [row, keys] : rows)
+    if (name.substr(0, 2) == row && index >= 1 && index <= keys.size()) return Qt::Key(keys[index - 1]);
+  return Qt::Key_unknown;
 }
 
 }  // namespace
@@ -80,7 +100,41 @@ struct X11InputMonitor::Private {
   }
   // Physical devices only: raw events also arrive once more for their master, which is skipped.
   std::vector<Device> devices;
+
+  Atom dndSelection = 0;              // interned at the first ask
+  std::array<Qt::Key, 256> places{};  // by X keycode
+  bool placesRead = false;
+  void readPlaces();
 };
+
+void X11InputMonitor::Private::readPlaces() {
+  placesRead = true;
+  places.fill(Qt::Key_unknown);
+  XkbDescPtr keyboard = XkbGetMap(display(), 0, XkbUseCoreKbd);
+  if (!keyboard) return;
+  if (XkbGetNames(display(), XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+    for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && code < int(places.size()); ++code) {
+      const char* name = keyboard->names->keys[code].name;
+      places[size_t(code)] = usKeyNamed(std::string_view(name, strnlen(name, XkbKeyNameLength)));
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  connection->drainQueuedSoon();
+}
+
+bool X11InputMonitor::dragSourceActive() const {
+  if (!available()) return false;
+  if (!d->dndSelection) d->dndSelection = XInternAtom(d->display(), "XdndSelection", False);
+  const bool owned = XGetSelectionOwner(d->display(), d->dndSelection) != 0;
+  d->connection->drainQueuedSoon();
+  return owned;
+}
+
+Qt::Key X11InputMonitor::usKeyAt(quint32 nativeScanCode) const {
+  if (!available() || nativeScanCode >= d->places.size()) return Qt::Key_unknown;
+  if (!d->placesRead) d->readPlaces();
+  return d->places[nativeScanCode];
+}
 
 X11InputMonitor::X11InputMonitor(const QByteArray& displayName) : d(std::make_shared<Private>()) {
   d->connection = X11Connection::open(displayName);

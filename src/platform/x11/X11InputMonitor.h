@@ -21,6 +21,9 @@ public:
   Qt::MouseButtons pressedMouseButtons() const override;
   PointerState pointer() const override;
   bool waitForInput(std::function<void()> handler) override;
+  bool dragSourceActive() const override;
+  // By the keyboard's XKB key names ("AE01"), which name places, not characters; read once.
+  Qt::Key usKeyAt(quint32 nativeScanCode) const override;
 
 private:
   struct Private;
