@@ -135,7 +135,9 @@ TEST(DropRule, FileLinksAreRefusedInEveryClientsShapeAndWebLinksTaken) {
     for (const auto& [format, bytes] : c.formats) data.setData(format, bytes);
     EXPECT_EQ(DropRule::decide(&data, Qt::CopyAction | Qt::MoveAction), c.dropped ? Qt::CopyAction : Qt::IgnoreAction)
         << c.name;
-    if (c.dropped) EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(data)), c.dropped) << c.name;
+    if (c.dropped) {
+      EXPECT_EQ(DEXInput::dropped(DropRule::pasteboard(data)), c.dropped) << c.name;
+    }
   }
 
   // Text that merely reads as a file's URL is text: taken, and read as nothing.
