@@ -2,10 +2,13 @@
 // needs it; a module that is missing or cannot be used fails the reads and nothing else.
 #include "platform/TextRecognizer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -45,6 +48,29 @@ TEST(RecognizerModule, TheFirstReadLoadsTheEngine) {
   EXPECT_EQ(lines[0].text, "$WETH");
   EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63), QStringLiteral("0123456789abcdefx")),
             std::optional<QString>(QStringLiteral("0x0bd7")));
+}
+
+// The threads of this process, by the kernel's count.
+int threadsNow() {
+  return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The engine asks for four threads in its own code; each would spin on a core while it waits, and
+// a loaded machine made reads ten times slower. A read runs on its caller's thread alone.
+TEST(RecognizerModule, AReadTakesNoThreadsOfItsOwn) {
+  const std::unique_ptr<TextRecognizer> engine = TextRecognizer::fromModule(QStringLiteral(VELTRAX_OCR_MODULE));
+  int before = 0, during = 0;
+  QList<RecognizedText> lines;
+  // A thread of the test's own, whose engine threads would stay beside it for its next read.
+  std::thread reader([&] {
+    engine->prepare();
+    before = threadsNow();
+    lines = engine->recognize(strip(QStringLiteral("$WETH 0x0bd7")));
+    during = threadsNow();
+  });
+  reader.join();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(during, before);
 }
 
 TEST(RecognizerModule, AModuleThatCannotBeUsedFailsEveryRead) {

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <vector>
 
-extern "C" void omp_set_num_threads(int);
+extern "C" void omp_set_max_active_levels(int);
 
 namespace {
 
@@ -116,8 +116,11 @@ private:
   };
   Lease take() {
     // One core per read: the engine's own threads would take three times the CPU for a tenth
-    // less time. The setting belongs to the calling thread.
-    omp_set_num_threads(1);
+    // less time, and on a busy machine their spinning made a read ten times slower. The engine
+    // asks for its thread count in the code itself, which no thread-count setting overrides;
+    // allowing no active level runs every parallel region on the calling thread. The setting
+    // belongs to that thread.
+    omp_set_max_active_levels(0);
     std::unique_lock hold(lock);
     // A read that starts while an engine is being made (the warm-up's) waits for that one.
     changed.wait(hold, [this] { return !idle.empty() || making == 0; });
