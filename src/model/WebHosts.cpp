@@ -111,13 +111,43 @@ bool loopback(const QString& host) {
   return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
+// A host name of letters, digits and "-" in dot-separated labels, none empty, or a bracketed IPv6
+// address: a quote, a percent form or a stray dot could make the key's host read one way here and
+// another in the network layer.
+bool keyHost(const QString& host) {
+  const auto alnum = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+  };
+  if (host.startsWith(u'[')) {
+    // The splitter gives a bracketed host only whole, "]" last. A zone is "%25" and a name.
+    const QString inner = host.mid(1, host.size() - 2);
+    const qsizetype zone = inner.indexOf(u'%');
+    if (zone >= 0) {
+      const QString name = inner.mid(zone + 3);
+      if (!inner.mid(zone).startsWith(u"%25") || name.isEmpty()) return false;
+      for (QChar c : name)
+        if (!alnum(c) && c != u'-' && c != u'_' && c != u'.') return false;
+    }
+    in6_addr v6{};
+    return inet_pton(AF_INET6, inner.left(zone < 0 ? inner.size() : zone).toLatin1().constData(), &v6) == 1;
+  }
+  if (host.size() > 253) return false;
+  for (QStringView label : QStringView(host).split(u'.')) {
+    if (label.isEmpty() || label.size() > 63) return false;
+    for (QChar c : label)
+      if (!alnum(c) && c != u'-') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<QString> WebHosts::keyedBase(const QString& setting) {
   const QString text = setting.trimmed();
   const QString link = text.contains(u"://") ? text : QStringLiteral("https://") + text;
   const std::optional<UrlParts> parts = UrlParts::split(link);
-  if (!parts || !parts->scheme || !parts->host || parts->host->isEmpty()) return std::nullopt;
+  if (!parts || !parts->scheme || !parts->host || !keyHost(*parts->host)) return std::nullopt;
   if (parts->user || parts->password || parts->query || parts->fragment) return std::nullopt;
   if (!parts->path.isEmpty() && parts->path != u"/") return std::nullopt;
   const QString scheme = parts->scheme->toLower();

@@ -64,6 +64,7 @@ struct WebHosts {
 
   // "scheme://host[:port]" of a host setting that may carry a key ("host", "host:port" or such a
   // base address): https, or plain http to this machine's loopback, so tests can stand in. None
-  // for anything else, or a setting with a user, a path, a query or a fragment.
+  // for anything else, a host other than a plain name or an IP address, or a setting with a user,
+  // a path, a query or a fragment.
   static std::optional<QString> keyedBase(const QString& setting);
 };

@@ -15,15 +15,19 @@ namespace {
 
 constexpr qint64 largestMovieBox = 64 << 20;
 constexpr int probeMs = 15000;
+// Real movies hold some thousands of boxes outside their media data; a file of far more is refused
+// as a malformed one is, so that the check's time stays bounded.
+constexpr int mostBoxes = 100000;
 
 const QList<QByteArray>& firstBoxes() {
   static const QList<QByteArray> boxes{"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"};
   return boxes;
 }
 
-// Boxes whose content is more boxes and that may hold a data reference.
+// Boxes whose content is more boxes and that may hold a data reference: a `meta`, with its own
+// `dinf`, may also stand in a `udta`.
 bool container(const QByteArray& type) {
-  static const QList<QByteArray> kinds{"moov", "trak", "mdia", "minf", "dinf", "meta"};
+  static const QList<QByteArray> kinds{"moov", "trak", "mdia", "minf", "dinf", "meta", "udta"};
   return kinds.contains(type);
 }
 
@@ -51,12 +55,14 @@ std::optional<Box> header(const char* data, qint64 at, qint64 end) {
   return box;
 }
 
-// A `dref`'s entries must each carry the self-reference flag.
-bool selfReferences(const char* data, qint64 at, qint64 end) {
+// A `dref`'s entries must each carry the self-reference flag. `left` counts down the boxes the
+// check may still read.
+bool selfReferences(const char* data, qint64 at, qint64 end, int& left) {
   if (end - at < 8) return false;
   const quint32 count = qFromBigEndian<quint32>(data + at + 4);
   qint64 p = at + 8;
   for (quint32 i = 0; i < count; ++i) {
+    if (--left < 0) return false;
     const auto entry = header(data, p, end);
     if (!entry || entry->size < entry->header + 4) return false;
     const quint32 flags = qFromBigEndian<quint32>(data + p + entry->header) & 0xFFFFFF;
@@ -66,20 +72,23 @@ bool selfReferences(const char* data, qint64 at, qint64 end) {
   return true;
 }
 
-bool clean(const char* data, qint64 at, qint64 end, int depth) {
+// `userData`: QuickTime lets a `udta` end in a 32-bit zero after its last box.
+bool clean(const char* data, qint64 at, qint64 end, int depth, int& left, bool userData = false) {
   if (depth > 16) return false;
   while (at < end) {
+    if (userData && end - at == 4 && qFromBigEndian<quint32>(data + at) == 0) break;
+    if (--left < 0) return false;
     const auto box = header(data, at, end);
     if (!box) return false;
     const qint64 body = at + box->header;
     const qint64 next = at + box->size;
     if (box->type == "rmra") return false;
-    if (box->type == "dref" && !selfReferences(data, body, next)) return false;
+    if (box->type == "dref" && !selfReferences(data, body, next, left)) return false;
     if (container(box->type)) {
       qint64 inner = body;
       // ISO's `meta` opens with a version and flags (zero); QuickTime's holds boxes at once.
       if (box->type == "meta" && next - body >= 4 && qFromBigEndian<quint32>(data + body) == 0) inner += 4;
-      if (!clean(data, inner, next, depth + 1)) return false;
+      if (!clean(data, inner, next, depth + 1, left, box->type == "udta")) return false;
     }
     at = next;
   }
@@ -107,8 +116,9 @@ bool MovieFile::selfContained(QIODevice& file) {
   const qint64 size = file.size();
   qint64 at = 0;
   bool first = true;
+  int left = mostBoxes;
   while (at < size) {
-    if (!file.seek(at)) return false;
+    if (--left < 0 || !file.seek(at)) return false;
     const qint64 remaining = size - at;
     const QByteArray head = file.read(16);
     if (head.size() != std::min<qint64>(16, remaining)) return false;
@@ -116,10 +126,10 @@ bool MovieFile::selfContained(QIODevice& file) {
     if (!box) return false;
     if (first && !firstBoxes().contains(box->type)) return false;
     first = false;
-    if (box->type == "moov" || box->type == "meta") {
+    if (box->type == "moov" || box->type == "meta" || box->type == "udta") {
       if (box->size > largestMovieBox || !file.seek(at)) return false;
       const QByteArray whole = file.read(box->size);
-      if (whole.size() != box->size || !clean(whole.constData(), 0, whole.size(), 0)) return false;
+      if (whole.size() != box->size || !clean(whole.constData(), 0, whole.size(), 0, left)) return false;
     } else if (box->type == "rmra") {
       return false;
     }

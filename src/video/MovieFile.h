@@ -24,10 +24,10 @@ const QStringList& extensions();
 QStringList types();
 
 // Whether the content is an ISO or QuickTime movie that needs no other file: its first box is
-// one such a movie may begin with, every box header reads, and the movie holds no data
-// reference to another file (a `dref` entry without the self-reference flag) and no reference
-// movie (`rmra`). The decoder probes content, not names: a playlist named .mp4 would play the
-// files it lists.
+// one such a movie may begin with, every box header reads, it holds no more boxes than any real
+// movie (100000), and it holds no data reference to another file (a `dref` entry without the
+// self-reference flag, in a track or in user data) and no reference movie (`rmra`). The decoder
+// probes content, not names: a playlist named .mp4 would play the files it lists.
 bool selfContained(QIODevice& file);
 
 // The check of a chosen file. `done` runs on `context`'s thread with the URL when the file

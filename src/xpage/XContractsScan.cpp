@@ -1,8 +1,9 @@
 // The walk over a browser window: it finds the one web area, asks the gate about its address, and
 // reads only the static texts inside posts that lie on screen. Menus, dialogs, fields, buttons,
 // images, hidden elements, the navigation, banner, side, search and footer landmarks, logs, chats,
-// alerts and embedded frames are skipped with all they hold. Bounded by visits, depth, children per element, mentions
-// and time; a walk that stops for any of them gives nothing.
+// alerts and embedded frames are skipped with all they hold. A walk that runs out of visits or
+// time, or is no longer valid, gives nothing; the depth limits, the first 180 children of an
+// element and the first 24 mentions only narrow what the page holds.
 #include "model/HoverPrivacy.h"
 #include "platform/SecureInput.h"
 #include "xpage/XContracts.h"

@@ -40,6 +40,15 @@ TEST(CinemaLink, CanonicalPagesOrNothing) {
       {apple + "/us/movie/a%2Fb/umc.cmc.x", std::nullopt},
       {"https://tv.apple.com.example.com/movie/umc.cmc.x", std::nullopt},
       {netflix + "/watch/" + QString(2040, u'1'), std::nullopt},
+      // Netflix links are rebuilt on the one host; Apple TV's keep the scheme, host and path as
+      // typed. Either way the address reads back as the same link.
+      {"HTTPS://WWW.NetFlix.COM//de//watch//801001/", netflix + "/watch/801001"},
+      {"Netflix.com/tudum/videos/x", netflix + "/tudum/videos/x"},
+      {"HTTPS://TV.Apple.COM//us//movie//umc.cmc.x/?l=en&x=1", "HTTPS://TV.Apple.COM//us//movie//umc.cmc.x/?l=en",
+       MovieService::apple},
+      {"tv.apple.com/clip/a%41b/umc.cmc.x?playableId=a%2Eb", apple + "/clip/a%41b/umc.cmc.x?playableId=a%2Eb",
+       MovieService::apple},
+      {"TV.APPLE.COM/MOVIE/umc.cmc.x", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto link = CinemaLink::from(c.text);

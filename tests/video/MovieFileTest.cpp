@@ -31,6 +31,17 @@ QByteArray movie(const QByteArray& dinf) {
          box("moov", box("mvhd", QByteArray(100, '\0')) + box("trak", box("mdia", box("minf", box("dinf", dinf))))) +
          box("mdat", QByteArray(64, '\x55'));
 }
+// A movie whose user data holds an ISO `meta` with its own data information.
+QByteArray userData(const QByteArray& dinf) {
+  const QByteArray meta = box("meta", full(0, box("hdlr", QByteArray(25, '\0')) + box("dinf", dinf)));
+  return box("ftyp", "isom\0\0\0\0isom") + box("moov", box("mvhd", QByteArray(100, '\0')) + box("udta", meta)) +
+         box("mdat", QByteArray(64, '\x55'));
+}
+QByteArray boxes(int count) {
+  QByteArray out;
+  for (int i = 0; i < count; ++i) out += box("free", {});
+  return out;
+}
 bool contained(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
@@ -49,6 +60,13 @@ TEST(MovieFile, OnlyAMovieThatNeedsNoOtherFileReachesTheDecoder) {
       {"an ISO movie", movie(dref(1)), true},
       {"a QuickTime movie opening with wide", box("wide", {}) + box("mdat", "x") + box("moov", box("mvhd", "y")), true},
       {"an external data reference", movie(dref(0)), false},
+      {"user data referring to itself", userData(dref(1)), true},
+      {"user data referring to another file", userData(dref(0)), false},
+      {"a QuickTime movie whose user data ends in a zero",
+       box("ftyp", "qt  ") + box("moov", box("udta", box("\xA9too", "x") + QByteArray(4, '\0'))), true},
+      {"as many boxes as a movie may hold", box("ftyp", "isom") + boxes(99999), true},
+      {"more boxes than any movie", box("ftyp", "isom") + boxes(100000), false},
+      {"more boxes than any movie, inside the movie box", box("ftyp", "isom") + box("moov", boxes(100000)), false},
       {"a reference movie", box("ftyp", "qt  ") + box("moov", box("rmra", box("rmda", {}))), false},
       {"a playlist", "#EXTM3U\n#EXTINF:3,\nclip.mp4\n", false},
       {"text", "This is not a movie.\n", false},

@@ -189,16 +189,18 @@ TEST(XContractsScan, KeepsToItsBounds) {
   EXPECT_TRUE(desk(0)->scan());
   EXPECT_FALSE(desk(1)->scan());
 
-  // Only the first 180 children of an element are visited.
+  // Only the first 180 children of an element are visited; the page holds what they show.
   const auto wide = [](int before) {
     Desk d;
     Fake* list = d.page->add(make("AXArticle"));
     for (int i = 0; i < before; ++i) list->add(text(QStringLiteral("gm")));
     list->add(text(A));
-    return d.scan()->items.size();
+    return d.scan();
   };
-  EXPECT_EQ(wide(179), 1);
-  EXPECT_EQ(wide(180), 0);
+  EXPECT_EQ(wide(179)->items.size(), 1);
+  const std::optional<XContracts::Page> past = wide(180);
+  ASSERT_TRUE(past);
+  EXPECT_TRUE(past->items.isEmpty());
 
   // Static text 32 levels below the web area is read; 33 is not.
   const auto deep = [](int levels) {
