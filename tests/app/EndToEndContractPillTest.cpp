@@ -150,7 +150,9 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
   const QByteArray mapped = maps.readAll();
   EXPECT_TRUE(mapped.contains("libXi.so"));
   EXPECT_FALSE(mapped.contains("libXcomposite.so"));
-  ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 20s)) << "the pill did not come back";
+  // Each read has 0.7 s and a loaded machine's browser may answer none in time: the pill comes
+  // back with the first read that ends, 1.6 s after each that does not.
+  ASSERT_TRUE(spinUntil([&] { return (frame = pill()).has_value(); }, 45s)) << "the pill did not come back";
 
   // A real click on its main button: the DEX page opens and the browser stays active. A click
   // whose confirming read came back empty only hides the pill until the next read, so a click
