@@ -114,25 +114,54 @@ QString JsonSettingsStore::defaultPath() {
          QStringLiteral("/veltrax/settings.json");
 }
 
-void JsonSettingsStore::load() {
+JsonSettingsStore::FileRead JsonSettingsStore::read() const {
   QFile file(filePath);
-  if (!file.exists()) return;
+  if (!file.exists()) return {};
+  FileRead found;
+  found.exists = true;
   if (!file.open(QIODevice::ReadOnly)) {
-    qWarning("settings: cannot read %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
-    fileUnusable = true;
-    return;
+    found.problem = QStringLiteral("cannot read it: ") + file.errorString();
+    return found;
+  }
+  // In chunks up to the cap: a file that is not a plain file has no size to go by, and one that
+  // grows while it is read is caught too.
+  QByteArray bytes;
+  bool over = file.size() > maxFileBytes;
+  if (!over) bytes.reserve(qsizetype(file.size()));
+  char chunk[64 * 1024];
+  while (!over) {
+    const qint64 n = file.read(chunk, sizeof chunk);
+    if (n < 0) {
+      found.problem = QStringLiteral("cannot read it: ") + file.errorString();
+      return found;
+    }
+    if (n == 0) break;
+    over = bytes.size() + n > maxFileBytes;
+    if (!over) bytes.append(chunk, qsizetype(n));
+  }
+  if (over) {
+    found.problem = QStringLiteral("over %1 MB").arg(maxFileBytes / (1024 * 1024));
+    return found;
   }
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    qWarning(
-        "settings: %s does not parse (%s); it will be kept aside", qPrintable(filePath),
-        qPrintable(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object")));
+    found.problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
+    return found;
+  }
+  found.root = doc.object();
+  return found;
+}
+
+void JsonSettingsStore::load() {
+  const FileRead found = read();
+  if (!found.exists) return;
+  if (!found.root) {
+    qWarning("settings: %s is unusable (%s); it will be kept aside", qPrintable(filePath), qPrintable(found.problem));
     fileUnusable = true;
     return;
   }
-  const QJsonObject root = doc.object();
-  for (auto it = root.begin(); it != root.end(); ++it) {
+  for (auto it = found.root->begin(); it != found.root->end(); ++it) {
     if (auto value = decode(it.value()))
       entries.insert(it.key(), *value);
     else
@@ -233,8 +262,13 @@ bool JsonSettingsStore::write() {
   QJsonObject root = unreadable;
   for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) root.insert(it.key(), encode(it.value()));
 
-  if (const std::optional<QString> error =
-          SafeFile::replace(filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), kPrivateFile)) {
+  const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+  // A file the next start would not read keeps the one it would.
+  if (bytes.size() > maxFileBytes) {
+    qWarning("settings: not writing %s: it would be over %lld MB", qPrintable(filePath), maxFileBytes / (1024 * 1024));
+    return false;
+  }
+  if (const std::optional<QString> error = SafeFile::replace(filePath, bytes, kPrivateFile)) {
     qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(*error));
     return false;
   }

@@ -428,6 +428,39 @@ TEST_F(JsonSettingsStoreTest, AReadOnlyStoreReadsTheFileAndNeverWrites) {
   EXPECT_EQ(fileBytes(), before);
 }
 
+// A file past the size cap is not read: it is kept aside like one that does not parse, whole. A
+// save that would pass the cap keeps the file that the next start reads.
+TEST_F(JsonSettingsStoreTest, TheFileStaysWithinTheSizeCap) {
+  const struct {
+    const char* name;
+    qint64 size;
+    bool read;
+  } cases[] = {
+      {"just under the cap", JsonSettingsStore::maxFileBytes, true},
+      {"just over the cap", JsonSettingsStore::maxFileBytes + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path);
+    // Valid settings, a long text making up the size.
+    const QByteArray head = "{\"on\": {\"bool\": true}, \"long\": {\"string\": \"", tail = "\"}}";
+    writeFile(head + QByteArray(c.size - head.size() - tail.size(), 'o') + tail);
+    ASSERT_EQ(QFileInfo(path).size(), c.size);
+    JsonSettingsStore store(path);
+    EXPECT_EQ(store.rawBoolean("on"), c.read ? std::optional<bool>(true) : std::nullopt);
+    store.set("added", true);
+    store.flush();
+    EXPECT_EQ(store.lastWriteSucceeded(), !c.read);
+    EXPECT_EQ(QFileInfo::exists(path + ".corrupt"), !c.read);
+    if (c.read) {
+      EXPECT_EQ(QFileInfo(path).size(), c.size);
+    } else {
+      EXPECT_EQ(QFileInfo(path + ".corrupt").size(), c.size);
+      EXPECT_EQ(fileJson(), QJsonObject({{"added", QJsonObject{{"bool", true}}}}));
+    }
+  }
+}
+
 TEST(JsonSettingsStore, DefaultPathIsInTheUserConfigFolder) {
   EXPECT_TRUE(JsonSettingsStore::defaultPath().endsWith("/veltrax/settings.json"));
   EXPECT_TRUE(QFileInfo(JsonSettingsStore::defaultPath()).isAbsolute());
