@@ -16,12 +16,17 @@
 // version cannot read are written back untouched, so a newer or hand-edited file is never silently
 // destroyed. A store that may write removes, as it opens, the temporary files that saves cut short
 // left beside the file.
+//
+// Copies of the app on other displays share the file. A save locks the file's folder, reads the
+// file again and writes over it only the entries this store set or removed since its last save;
+// the others stay as the file has them. Its own readings stay what it read, with its changes.
 
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -76,7 +81,7 @@ private:
   Access access;
   Clock& clock;
   std::unique_ptr<QObject> saver;  // runs the deferred save; dropping it cancels one
-  bool changed = false;            // entries differ from the file
+  QSet<QString> touched;           // keys set or removed since the last save
   bool saveQueued = false;         // a save waits for the end of this turn
   bool savesOnQuit = false;
   TimerHandle retry;
