@@ -13,6 +13,7 @@
 #include "platform/MediaPlayers.h"
 #include "platform/PowerSources.h"
 #include "platform/Process.h"
+#include "platform/QuitSignals.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ScriptRunner.h"
 #include "platform/ServicePasteboard.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
   services.music = music.get();
   services.windowCapture = windowCapture.get();
   Controller delegate(std::move(services));
+  // A logout or `kill` ends the run as Quit does, so a save still pending is made.
+  QuitSignals quitSignals([&delegate] { delegate.quit(); });
   // A URL given to this first process arrived before launching finished.
   if (!urls.isEmpty()) delegate.openURLs(urls);
   QMetaObject::invokeMethod(&delegate, &Controller::applicationDidFinishLaunching, Qt::QueuedConnection);

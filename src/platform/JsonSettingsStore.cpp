@@ -14,12 +14,60 @@
 #include <QtDebug>
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// How long a save waits for another copy's save in the same folder; it takes milliseconds, and
+// a copy that holds the lock longer leaves the save pending, to be tried again.
+constexpr std::chrono::milliseconds lockPatience{1000};
+constexpr std::chrono::milliseconds lockPoll{5};
+
+// The other copy of the app (on another display, with the same home) saves into the same file;
+// the lock on the folder keeps each one's read and rewrite together.
+class FolderLock {
+public:
+  explicit FolderLock(const QString& folder) {
+    fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      why = QString::fromLocal8Bit(std::strerror(errno));
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + lockPatience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+        why = errno == EWOULDBLOCK ? QStringLiteral("another save holds its lock")
+                                   : QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        fd = -1;
+        return;
+      }
+      std::this_thread::sleep_for(lockPoll);
+    }
+  }
+  ~FolderLock() {
+    if (fd >= 0) ::close(fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd >= 0; }
+  const QString& problem() const { return why; }
+
+private:
+  int fd = -1;
+  QString why;
+};
 
 QString doubleText(double value) {
   char buffer[64];
@@ -114,25 +162,54 @@ QString JsonSettingsStore::defaultPath() {
          QStringLiteral("/veltrax/settings.json");
 }
 
-void JsonSettingsStore::load() {
+JsonSettingsStore::FileRead JsonSettingsStore::read() const {
   QFile file(filePath);
-  if (!file.exists()) return;
+  if (!file.exists()) return {};
+  FileRead found;
+  found.exists = true;
   if (!file.open(QIODevice::ReadOnly)) {
-    qWarning("settings: cannot read %s: %s", qPrintable(filePath), qPrintable(file.errorString()));
-    fileUnusable = true;
-    return;
+    found.problem = QStringLiteral("cannot read it: ") + file.errorString();
+    return found;
+  }
+  // In chunks up to the cap: a file that is not a plain file has no size to go by, and one that
+  // grows while it is read is caught too.
+  QByteArray bytes;
+  bool over = file.size() > maxFileBytes;
+  if (!over) bytes.reserve(qsizetype(file.size()));
+  char chunk[64 * 1024];
+  while (!over) {
+    const qint64 n = file.read(chunk, sizeof chunk);
+    if (n < 0) {
+      found.problem = QStringLiteral("cannot read it: ") + file.errorString();
+      return found;
+    }
+    if (n == 0) break;
+    over = bytes.size() + n > maxFileBytes;
+    if (!over) bytes.append(chunk, qsizetype(n));
+  }
+  if (over) {
+    found.problem = QStringLiteral("over %1 MB").arg(maxFileBytes / (1024 * 1024));
+    return found;
   }
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    qWarning(
-        "settings: %s does not parse (%s); it will be kept aside", qPrintable(filePath),
-        qPrintable(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object")));
+    found.problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
+    return found;
+  }
+  found.root = doc.object();
+  return found;
+}
+
+void JsonSettingsStore::load() {
+  const FileRead found = read();
+  if (!found.exists) return;
+  if (!found.root) {
+    qWarning("settings: %s is unusable (%s); it will be kept aside", qPrintable(filePath), qPrintable(found.problem));
     fileUnusable = true;
     return;
   }
-  const QJsonObject root = doc.object();
-  for (auto it = root.begin(); it != root.end(); ++it) {
+  for (auto it = found.root->begin(); it != found.root->end(); ++it) {
     if (auto value = decode(it.value()))
       entries.insert(it.key(), *value);
     else
@@ -152,6 +229,7 @@ void JsonSettingsStore::set(const QString& key, const SettingValue& value) {
   if (it != entries.constEnd() && sameValue(*it, value)) return;
   entries.insert(key, value);
   unreadable.remove(key);
+  touched.insert(key);
   scheduleSave();
 }
 
@@ -159,6 +237,7 @@ void JsonSettingsStore::remove(const QString& key) {
   if (access == Access::readOnly) return;
   if (!entries.remove(key) && !unreadable.contains(key)) return;
   unreadable.remove(key);
+  touched.insert(key);
   scheduleSave();
 }
 
@@ -171,7 +250,6 @@ void JsonSettingsStore::scheduleSave() {
     });
     savesOnQuit = true;
   }
-  changed = true;
   if (saveQueued) return;
   saveQueued = true;
   // Before the application object exists this waits for its event loop; the destructor saves
@@ -192,9 +270,9 @@ void JsonSettingsStore::flush() {
 }
 
 bool JsonSettingsStore::save() {
-  if (!changed) return true;
+  if (touched.isEmpty()) return true;
   if (!write()) return false;
-  changed = false;
+  touched.clear();
   retry.cancel();
   return true;
 }
@@ -216,11 +294,6 @@ bool JsonSettingsStore::moveCorruptFileAside() {
 
 bool JsonSettingsStore::write() {
   lastWriteOk = false;
-  if (fileUnusable) {
-    if (QFileInfo::exists(filePath) && !moveCorruptFileAside()) return false;
-    fileUnusable = false;
-  }
-
   const QString dir = QFileInfo(filePath).absolutePath();
   if (!QFileInfo::exists(dir)) {
     if (!QDir().mkpath(dir)) {
@@ -229,12 +302,41 @@ bool JsonSettingsStore::write() {
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
+  const FolderLock lock(dir);
+  if (!lock.held()) {
+    qWarning("settings: cannot lock %s: %s", qPrintable(dir), qPrintable(lock.problem()));
+    return false;
+  }
 
-  QJsonObject root = unreadable;
-  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) root.insert(it.key(), encode(it.value()));
+  // Another copy may have saved since this one read the file: its entries stay, and only the
+  // ones changed here are written over them. Without a usable file this copy's whole view is written.
+  const FileRead found = read();
+  QJsonObject root;
+  if (found.root) {
+    root = *found.root;
+    for (const QString& key : touched) {
+      if (auto it = entries.constFind(key); it != entries.constEnd())
+        root.insert(key, encode(*it));
+      else
+        root.remove(key);
+    }
+  } else {
+    if (found.exists) {
+      if (!fileUnusable) qWarning("settings: %s became unusable (%s)", qPrintable(filePath), qPrintable(found.problem));
+      if (!moveCorruptFileAside()) return false;
+    }
+    root = unreadable;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) root.insert(it.key(), encode(it.value()));
+  }
+  fileUnusable = false;
 
-  if (const std::optional<QString> error =
-          SafeFile::replace(filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), kPrivateFile)) {
+  const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+  // A file the next start would not read keeps the one it would.
+  if (bytes.size() > maxFileBytes) {
+    qWarning("settings: not writing %s: it would be over %lld MB", qPrintable(filePath), maxFileBytes / (1024 * 1024));
+    return false;
+  }
+  if (const std::optional<QString> error = SafeFile::replace(filePath, bytes, kPrivateFile)) {
     qWarning("settings: cannot write %s: %s", qPrintable(filePath), qPrintable(*error));
     return false;
   }

@@ -11,16 +11,22 @@
 // whole (platform/SafeFile.h): one that fails, on a full disk say, leaves the old file as it was
 // and its changes pending, to be tried again at the next change, after `retryDelay` and at quit.
 //
-// Nothing is written until the first change. A file that does not parse is moved aside (to
-// "<name>.corrupt") before that first write, and entries this version cannot read are written back
-// untouched, so a newer or hand-edited file is never silently destroyed. A store that may write
-// removes, as it opens, the temporary files that saves cut short left beside the file.
+// Nothing is written until the first change. A file that does not parse, or is larger than
+// `maxFileBytes`, is moved aside (to "<name>.corrupt") before that first write, and entries this
+// version cannot read are written back untouched, so a newer or hand-edited file is never silently
+// destroyed. A store that may write removes, as it opens, the temporary files that saves cut short
+// left beside the file.
+//
+// Copies of the app on other displays share the file. A save locks the file's folder, reads the
+// file again and writes over it only the entries this store set or removed since its last save;
+// the others stay as the file has them. Its own readings stay what it read, with its changes.
 
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -47,6 +53,10 @@ public:
   void flush();
   // How long after a failed save the next try comes, unless a change or the quit comes first.
   static constexpr Seconds retryDelay{30};
+  // Far above what the app stores: a few dozen flags, pins and sets within what the import
+  // accepts (lists of 2048 texts of 4 KB, 2 MB of sets) and observation records of some 7 KB
+  // for each watched account. Reading a larger file would hold up the start for many seconds.
+  static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
   // Whether the last save reached the disk. After a failed save the previous file is intact and
   // the store keeps the new values in memory, still pending.
@@ -55,6 +65,12 @@ public:
   int saves() const { return saveCount; }
 
 private:
+  struct FileRead {
+    bool exists = false;
+    std::optional<QJsonObject> root;  // none when the file is unusable
+    QString problem;
+  };
+  FileRead read() const;
   void load();
   void scheduleSave();
   bool moveCorruptFileAside();
@@ -65,7 +81,7 @@ private:
   Access access;
   Clock& clock;
   std::unique_ptr<QObject> saver;  // runs the deferred save; dropping it cancels one
-  bool changed = false;            // entries differ from the file
+  QSet<QString> touched;           // keys set or removed since the last save
   bool saveQueued = false;         // a save waits for the end of this turn
   bool savesOnQuit = false;
   TimerHandle retry;

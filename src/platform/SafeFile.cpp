@@ -37,6 +37,21 @@ std::optional<QString> syncFolder(const QString& folder) {
   return error;
 }
 
+// Past QSaveFile's buffer: its flush loses errno on a short write and says "Unknown error".
+std::optional<QString> writeAll(int fd, const QByteArray& bytes) {
+  const char* at = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errnoText(errno);
+    if (n == 0) return errnoText(ENOSPC);
+    at += n;
+    left -= n;
+  }
+  return std::nullopt;
+}
+
 // The six letters or digits QSaveFile puts after "<name>.".
 bool temporaryName(QStringView name, QStringView of) {
   if (name.size() != of.size() + 7 || !name.startsWith(of) || name[of.size()] != u'.') return false;
@@ -53,14 +68,11 @@ std::optional<QString> replace(const QString& path, const QByteArray& bytes,
                                std::optional<QFileDevice::Permissions> permissions) {
   // QSaveFile's commit() ignores a write that fails as the file closes, which on a full disk is
   // where Qt's buffer meets the disk, and renames the cut file over the good one. So every byte
-  // is pushed out and synced first, while a failure still discards the temporary file.
+  // is written and synced first, while a failure still discards the temporary file.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (permissions && !file.setPermissions(*permissions)) return file.errorString();
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    const QString error = file.errorString();
-    return error.isEmpty() ? errnoText(ENOSPC) : error;
-  }
+  if (std::optional<QString> error = writeAll(file.handle(), bytes)) return error;
   if (std::optional<QString> error = sync(file.handle())) return error;
   if (!file.commit()) return file.errorString();
   // The rename reaches the disk only with its folder.

@@ -19,6 +19,10 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // The owner, group and other bits of a mode, without Qt's bits for the running user.
@@ -426,6 +430,84 @@ TEST_F(JsonSettingsStoreTest, AReadOnlyStoreReadsTheFileAndNeverWrites) {
     EXPECT_EQ(store.saves(), 0);
   }
   EXPECT_EQ(fileBytes(), before);
+}
+
+// A copy of the app on another display saves into the same file: neither copy's changes are
+// lost to the other's next save.
+TEST_F(JsonSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+  writeFile(QJsonDocument(QJsonObject{{"shared", QJsonObject{{"bool", true}}},
+                                      {"gone", QJsonObject{{"bool", true}}},
+                                      {"future", QJsonObject{{"color", "#fff"}}}})
+                .toJson());
+  JsonSettingsStore first(path), second(path);
+  first.set("first", true);
+  second.set("second", qint64(2));
+  second.remove("gone");
+  first.flush();
+  second.flush();
+  first.set("later", QString("x"));
+  first.flush();
+  ASSERT_TRUE(first.lastWriteSucceeded() && second.lastWriteSucceeded());
+  EXPECT_EQ(fileJson(), QJsonObject({{"shared", QJsonObject{{"bool", true}}},
+                                     {"future", QJsonObject{{"color", "#fff"}}},
+                                     {"first", QJsonObject{{"bool", true}}},
+                                     {"second", QJsonObject{{"int", "2"}}},
+                                     {"later", QJsonObject{{"string", "x"}}}}));
+  // Each keeps its own readings; the file has both.
+  EXPECT_EQ(first.object("second"), std::nullopt);
+  JsonSettingsStore reread(path);
+  EXPECT_EQ(reread.rawBoolean("first"), true);
+  EXPECT_EQ(reread.object("second"), SettingValue(qint64(2)));
+}
+
+// The folder's lock keeps a save from reading the file while another copy rewrites it.
+TEST_F(JsonSettingsStoreTest, ASaveWaitsForTheFoldersLockAndStaysPendingWithoutIt) {
+  writeFile("{}");
+  JsonSettingsStore store(path);
+  const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  store.set("on", true);
+  store.flush();
+  EXPECT_FALSE(store.lastWriteSucceeded());
+  EXPECT_EQ(fileBytes(), "{}");
+  ::close(folder);
+  store.flush();
+  EXPECT_TRUE(store.lastWriteSucceeded());
+  EXPECT_EQ(fileJson().value("on"), QJsonObject({{"bool", true}}));
+}
+
+// A file past the size cap is not read: it is kept aside like one that does not parse, whole. A
+// save that would pass the cap keeps the file that the next start reads.
+TEST_F(JsonSettingsStoreTest, TheFileStaysWithinTheSizeCap) {
+  const struct {
+    const char* name;
+    qint64 size;
+    bool read;
+  } cases[] = {
+      {"just under the cap", JsonSettingsStore::maxFileBytes, true},
+      {"just over the cap", JsonSettingsStore::maxFileBytes + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path);
+    // Valid settings, a long text making up the size.
+    const QByteArray head = "{\"on\": {\"bool\": true}, \"long\": {\"string\": \"", tail = "\"}}";
+    writeFile(head + QByteArray(c.size - head.size() - tail.size(), 'o') + tail);
+    ASSERT_EQ(QFileInfo(path).size(), c.size);
+    JsonSettingsStore store(path);
+    EXPECT_EQ(store.rawBoolean("on"), c.read ? std::optional<bool>(true) : std::nullopt);
+    store.set("added", true);
+    store.flush();
+    EXPECT_EQ(store.lastWriteSucceeded(), !c.read);
+    EXPECT_EQ(QFileInfo::exists(path + ".corrupt"), !c.read);
+    if (c.read) {
+      EXPECT_EQ(QFileInfo(path).size(), c.size);
+    } else {
+      EXPECT_EQ(QFileInfo(path + ".corrupt").size(), c.size);
+      EXPECT_EQ(fileJson(), QJsonObject({{"added", QJsonObject{{"bool", true}}}}));
+    }
+  }
 }
 
 TEST(JsonSettingsStore, DefaultPathIsInTheUserConfigFolder) {

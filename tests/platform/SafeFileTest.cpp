@@ -1,12 +1,15 @@
 #include "platform/SafeFile.h"
 #include "support/QtPrinters.h"
+#include "support/TinyDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -90,6 +93,28 @@ TEST_F(SafeFileTest, AFileReachedThroughALinkIsReplacedInItsOwnFolder) {
   ASSERT_FALSE(synced.empty());
   EXPECT_TRUE(synced.back().folder);
   EXPECT_EQ(synced.back().inode, inode(dir.filePath("store")));
+}
+
+// A save the disk cuts short names the disk's own reason, not Qt's "Unknown error".
+void expectRefused(const QString& folder, int error) {
+  EXPECT_EQ(SafeFile::replace(folder + "/settings.json", QByteArray(12 * 1024, 'x')),
+            QString::fromLocal8Bit(std::strerror(error)));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/settings.json"));
+  EXPECT_TRUE(QDir(folder).entryList({"settings.json*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SafeFileFullDisk, ASaveThatDoesNotFitSaysWhy) {
+  {
+    SCOPED_TRACE("a file size limit");
+    QTemporaryDir dir;
+    FileSizeLimit limit(4096);
+    expectRefused(dir.path(), EFBIG);
+  }
+  SCOPED_TRACE("a full disk");
+  TinyDisk disk(16 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason().toStdString();
+  ASSERT_TRUE(disk.leaveFree(4096));
+  expectRefused(disk.path(), ENOSPC);
 }
 
 }  // namespace
