@@ -14,13 +14,16 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,12 +95,23 @@ std::optional<QString> chosen(QStringList names, const QString& wanted) {
 }
 
 // The artwork file: a regular file (no device, pipe or folder, links followed), read to at most
-// one byte past the cap.
+// one byte past the cap. The look before the open spares devices an open; the opened descriptor
+// decides, since the file may be swapped between the two, and an open that waited for a pipe's
+// writer would hold a pool thread.
 std::optional<QImage> pictureFile(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > maxPictureBytes) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat seen {};
+  if (::stat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_size > maxPictureBytes)
+    return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat opened {};
+  QFile file;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxPictureBytes ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   const QByteArray data = file.read(maxPictureBytes + 1);
   if (data.size() > maxPictureBytes) return std::nullopt;
   return pictureThumbnail(data);
