@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Task.h"
+#include "platform/Text.h"
 #include "platform/Thumbnail.h"
 #include "platform/Workspace.h"
 
@@ -67,18 +68,30 @@ QString text(const QVariant& value) {
   return value.metaType() == QMetaType::fromType<QString>() ? value.toString() : QString();
 }
 
+// Any program on the bus may own a player's name and send texts of any size; each repaint lays
+// out what is kept.
+QString shownText(const QVariant& value) {
+  return truncateGraphemes(text(value), maxPlayerTextCharacters);
+}
+
+// An id or an address past its bound counts as none: cut, it would name another track or file.
+QString boundedText(const QVariant& value, qsizetype bound) {
+  QString out = text(value);
+  return out.size() > bound ? QString() : out;
+}
+
 std::optional<NowPlaying> nowPlaying(const QVariantMap& properties) {
   const QString status = properties.value(QStringLiteral("PlaybackStatus")).toString();
   if (status == u"Stopped") return std::nullopt;
   const QVariantMap metadata = asMap(properties.value(QStringLiteral("Metadata")));
   NowPlaying out;
-  out.title = text(metadata.value(QStringLiteral("xesam:title")));
-  out.artist = text(metadata.value(QStringLiteral("xesam:artist")));
+  out.title = shownText(metadata.value(QStringLiteral("xesam:title")));
+  out.artist = shownText(metadata.value(QStringLiteral("xesam:artist")));
   out.playing = status == u"Playing";
   out.position = seconds(properties.value(QStringLiteral("Position")));
   out.length = seconds(metadata.value(QStringLiteral("mpris:length")));
-  out.trackID = text(metadata.value(QStringLiteral("mpris:trackid")));
-  out.artUrl = text(metadata.value(QStringLiteral("mpris:artUrl")));
+  out.trackID = boundedText(metadata.value(QStringLiteral("mpris:trackid")), maxTrackIDLength);
+  out.artUrl = boundedText(metadata.value(QStringLiteral("mpris:artUrl")), maxArtUrlLength);
   return out;
 }
 
