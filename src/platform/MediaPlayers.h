@@ -14,9 +14,17 @@
 class HttpClient;
 class Workspace;
 
+// What is kept of a player's answer, whatever the player sends: the texts up to their first 256
+// characters; a track id or an artwork address longer than its bound counts as none, since a cut
+// one would name another track or file.
+inline constexpr qsizetype maxPlayerTextCharacters = 256;
+inline constexpr qsizetype maxTrackIDLength = 1024;  // UTF-16 units
+// UTF-16 units: room for the longest file path, each byte percent-encoded.
+inline constexpr qsizetype maxArtUrlLength = 16384;
+
 struct NowPlaying {
-  QString title;
-  QString artist;
+  QString title;   // at most maxPlayerTextCharacters
+  QString artist;  // the artists joined by ", ", at most maxPlayerTextCharacters
   bool playing = false;
   double position = 0;  // seconds
   double length = 0;    // seconds

@@ -1,6 +1,9 @@
 // A real player: mpv with Debian's MPRIS plugin on a session bus of the test's own, playing two
-// files that are both titled "Intro", each with its own cover beside it.
+// files that are both titled "Intro", each with its own cover beside it; and a player of the
+// test's own on the same bus that floods its answer.
 #include "model/ModelFixture.h"
+#include "panel/Deck.h"
+#include "panel/MusicCard.h"
 #include "panel/OverviewFeeds.h"
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
@@ -10,10 +13,15 @@
 #include "support/QtPrinters.h"
 #include "support/SessionBus.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,9 +33,44 @@ namespace {
 const QString plugin = QStringLiteral("/usr/lib/mpv-mpris/mpris.so");
 constexpr int waitMs = 15000;
 
+// An MPRIS player on a connection of its own, owning org.mpris.MediaPlayer2.<name>: it answers
+// the property read with `properties` and every other call with an empty reply.
+class OwnPlayer final : public QDBusVirtualObject {
+public:
+  QVariantMap properties;
+
+  bool start(const QByteArray& address, const QString& name) {
+    connection = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("own-player"));
+    return connection.isConnected() &&
+           connection.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), this) &&
+           connection.registerService(QStringLiteral("org.mpris.MediaPlayer2.") + name);
+  }
+  ~OwnPlayer() override {
+    connection.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("own-player"));
+  }
+  QString introspect(const QString&) const override { return QString(); }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
+    if (message.member() == u"GetAll") return bus.send(message.createReply(QVariant::fromValue(properties)));
+    return bus.send(message.createReply());
+  }
+
+private:
+  QDBusConnection connection{QString()};
+};
+
 struct EndToEndMusic : ::testing::Test {
   QTemporaryDir dir;
-  SessionBus bus;
+  // One bus for the suite: Qt keeps the first session bus it reaches for the whole process.
+  static inline std::unique_ptr<SessionBus> bus;
+  static void TearDownTestSuite() { bus.reset(); }
+  static bool busUp() {
+    if (bus) return true;
+    bus = std::make_unique<SessionBus>();
+    if (bus->start(QByteArray())) return true;
+    bus.reset();
+    return false;
+  }
   ChildProcess mpv;
   ModelFixture f;
   NetworkHttpClient http;
@@ -78,7 +121,7 @@ TEST_F(EndToEndMusic, ThePlayerIsReadControlledAndLost) {
   REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
   ASSERT_TRUE(track("a", qRgb(200, 0, 0), 40));
   ASSERT_TRUE(track("b", qRgb(0, 0, 200), 40));
-  ASSERT_TRUE(bus.start(QByteArray()));
+  ASSERT_TRUE(busUp());
   players = MediaPlayers::createSystem(f.workspace, http);
   f.music = players.get();
   m = &f.make();
@@ -136,6 +179,58 @@ TEST_F(EndToEndMusic, ThePlayerIsReadControlledAndLost) {
   EXPECT_LT(waited.elapsed(), 2500);
   EXPECT_EQ(m->notice.get(), ::tr("Allow Music in Automation"));
   ::kill(pid_t(mpv.pid()), SIGCONT);
+}
+
+// Any program on the bus may own a player's name: a 16 MB title, a thousand artists and track ids
+// and artwork addresses of a megabyte are cut to what a card shows, whole characters each.
+TEST_F(EndToEndMusic, AFloodedAnswerIsCutToWhatTheCardShows) {
+  REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
+  ASSERT_TRUE(busUp());
+  const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD");  // one character of four units
+  const QString title = thumb.repeated(2 * 1024 * 1024);         // 16 MiB in UTF-8
+  QStringList artists;
+  for (int i = 0; i < 1000; ++i) artists << QStringLiteral("Band %1").arg(i);
+  QVariantMap metadata{
+      {"xesam:title", title},
+      {"xesam:artist", artists},
+      {"mpris:trackid", QVariant::fromValue(QDBusObjectPath("/t" + QString("/a").repeated(512 * 1024)))},
+      {"mpris:artUrl", "file:///" + QString("a/").repeated(512 * 1024) + "cover.png"},
+      {"mpris:length", qlonglong(240'000'000)},
+  };
+  OwnPlayer own;
+  own.properties = {{"PlaybackStatus", "Playing"}, {"Metadata", metadata}, {"Position", qlonglong(3'000'000)}};
+  ASSERT_TRUE(own.start(bus->address, "flood"));
+
+  players = MediaPlayers::createSystem(f.workspace, http);
+  std::optional<PlayerReply> reply;
+  players->send("flood", PlayerCommand::none, [&](PlayerReply r) { reply = std::move(r); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 5000));
+  ASSERT_EQ(reply->state, PlayerReply::State::answered);
+  ASSERT_TRUE(reply->track);
+  const NowPlaying& read = *reply->track;
+  EXPECT_EQ(read.title, thumb.repeated(maxPlayerTextCharacters));
+  EXPECT_EQ(read.artist, artists.join(", ").left(maxPlayerTextCharacters));
+  EXPECT_EQ(read.trackID, "") << "a cut id would name another track";
+  EXPECT_EQ(read.artUrl, "") << "a cut address would name another file";
+  EXPECT_TRUE(read.playing);
+  EXPECT_EQ(read.position, 3);
+  EXPECT_EQ(read.length, 240);
+
+  // The card shows the cut title, which names the track for its cover.
+  f.music = players.get();
+  m = &f.make();
+  f.store.set(musicPlayerKey, QString("flood"));
+  m->music = true;
+  Deck deck(*m);
+  MusicCard card(deck);
+  card.resize(300, MusicCard::playingHeight);
+  player(*m, "read");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m->track->isEmpty(); }, 5000));
+  card.render();
+  QStringList texts;
+  for (QLabel* label : card.findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(thumb.repeated(maxPlayerTextCharacters)));
+  EXPECT_EQ(m->coverKey, thumb.repeated(maxPlayerTextCharacters));
 }
 
 }  // namespace

@@ -12,7 +12,12 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +90,37 @@ TEST_F(Artwork, OnlyRegularFilesAndHttpsUnderTheCapAreRead) {
     EXPECT_LT(ms, 2500) << url.toStdString();
   }
   EXPECT_TRUE(http.asked.empty()) << "only https goes to the network";
+}
+
+// A cover swapped for a pipe between the reader's look at it and its open: an open that waited
+// for a writer would hold a thread of the pool for good, and the pool has two.
+TEST_F(Artwork, ACoverSwappedForAPipeHoldsNoThread) {
+  file("swapped", png(qRgb(200, 0, 0)));
+  const QByteArray swapped = dir.filePath("swapped").toLocal8Bit(), pipe = dir.filePath("pipe").toLocal8Bit();
+  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  std::atomic<bool> stop = false;
+  std::atomic<int> swaps = 0;
+  std::thread swapper([&] {
+    for (; !stop; ++swaps) ::renameat2(AT_FDCWD, swapped.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+  });
+  const QString url = QUrl::fromLocalFile(QString::fromLocal8Bit(swapped)).toString();
+  constexpr int reads = 500;
+  int answered = 0;
+  for (int i = 0; i < reads; ++i) players->artwork(url, [&](std::optional<QImage>) { ++answered; });
+  (void)QTest::qWaitFor([&] { return answered == reads; }, 5000);
+  stop = true;
+  swapper.join();
+  if (swaps % 2) ::renameat2(AT_FDCWD, swapped.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+
+  const auto [after, took] = fetch(file("after.png", png(qRgb(0, 0, 200))));
+  // Readers stuck in the pipe get a writer and its end, so that later tests find the pool free.
+  for (int i = 0, fd; i < 100 && (fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) >= 0; ++i) {
+    ::close(fd);
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(answered, reads);
+  ASSERT_TRUE(after && *after) << "the pool is held";
+  EXPECT_EQ((*after)->pixel(0, 0), qRgb(0, 0, 200));
 }
 
 TEST_F(Artwork, HttpsIsAskedWithinTwoSecondsAndTwoMebibytes) {

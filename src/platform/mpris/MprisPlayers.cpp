@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Task.h"
+#include "platform/Text.h"
 #include "platform/Thumbnail.h"
 #include "platform/Workspace.h"
 
@@ -14,13 +15,16 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,18 +68,30 @@ QString text(const QVariant& value) {
   return value.metaType() == QMetaType::fromType<QString>() ? value.toString() : QString();
 }
 
+// Any program on the bus may own a player's name and send texts of any size; each repaint lays
+// out what is kept.
+QString shownText(const QVariant& value) {
+  return truncateGraphemes(text(value), maxPlayerTextCharacters);
+}
+
+// An id or an address past its bound counts as none: cut, it would name another track or file.
+QString boundedText(const QVariant& value, qsizetype bound) {
+  QString out = text(value);
+  return out.size() > bound ? QString() : out;
+}
+
 std::optional<NowPlaying> nowPlaying(const QVariantMap& properties) {
   const QString status = properties.value(QStringLiteral("PlaybackStatus")).toString();
   if (status == u"Stopped") return std::nullopt;
   const QVariantMap metadata = asMap(properties.value(QStringLiteral("Metadata")));
   NowPlaying out;
-  out.title = text(metadata.value(QStringLiteral("xesam:title")));
-  out.artist = text(metadata.value(QStringLiteral("xesam:artist")));
+  out.title = shownText(metadata.value(QStringLiteral("xesam:title")));
+  out.artist = shownText(metadata.value(QStringLiteral("xesam:artist")));
   out.playing = status == u"Playing";
   out.position = seconds(properties.value(QStringLiteral("Position")));
   out.length = seconds(metadata.value(QStringLiteral("mpris:length")));
-  out.trackID = text(metadata.value(QStringLiteral("mpris:trackid")));
-  out.artUrl = text(metadata.value(QStringLiteral("mpris:artUrl")));
+  out.trackID = boundedText(metadata.value(QStringLiteral("mpris:trackid")), maxTrackIDLength);
+  out.artUrl = boundedText(metadata.value(QStringLiteral("mpris:artUrl")), maxArtUrlLength);
   return out;
 }
 
@@ -92,12 +108,23 @@ std::optional<QString> chosen(QStringList names, const QString& wanted) {
 }
 
 // The artwork file: a regular file (no device, pipe or folder, links followed), read to at most
-// one byte past the cap.
+// one byte past the cap. The look before the open spares devices an open; the opened descriptor
+// decides, since the file may be swapped between the two, and an open that waited for a pipe's
+// writer would hold a pool thread.
 std::optional<QImage> pictureFile(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > maxPictureBytes) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat seen {};
+  if (::stat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_size > maxPictureBytes)
+    return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat opened {};
+  QFile file;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxPictureBytes ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   const QByteArray data = file.read(maxPictureBytes + 1);
   if (data.size() > maxPictureBytes) return std::nullopt;
   return pictureThumbnail(data);
