@@ -49,7 +49,6 @@ protected:
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     env.remove(QStringLiteral("VELTRAX_DEMO"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;
   }
 

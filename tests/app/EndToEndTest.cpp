@@ -57,7 +57,6 @@ protected:
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     env.remove(QStringLiteral("VELTRAX_DEMO"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
     QFile config(home.filePath(QStringLiteral("rc.xml")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));

@@ -58,7 +58,6 @@ protected:
     env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
     env.insert("TZ", "UTC");
     env.remove("VELTRAX_DEMO");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
   }
 
   void TearDown() override {

@@ -133,7 +133,6 @@ TEST_F(EndToEndDesktop, ClientsWithoutADesktopEntryAreListedAndOpenedByTheirWind
   const QString xclock = ChildProcess::find("xclock"), zenity = ChildProcess::find("zenity");
   REQUIRE_TOOL(xclock, "xclock");
   REQUIRE_TOOL(zenity, "zenity");
-  env.remove("DBUS_SESSION_BUS_ADDRESS");
   ChildProcess clock, dialog;
   ASSERT_TRUE(clock.start(xclock, {}, env));
   ASSERT_TRUE(dialog.start(zenity, {"--info", "--text", "Hello"}, env));
