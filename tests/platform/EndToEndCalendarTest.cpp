@@ -99,6 +99,20 @@ Date dateOf(const QDateTime& t) {
   return dateFromSeconds(double(t.toSecsSinceEpoch()));
 }
 
+QString registryProgram() {
+  const QString path = QStringLiteral("/usr/libexec/evolution-source-registry");
+  return QFile::exists(path) ? path : QString();
+}
+
+// The starts of the events titled `title`, earliest first, in seconds since 1970.
+QList<qint64> startsOf(const EventStore::Answer& answer, const QString& title) {
+  QList<qint64> starts;
+  for (const CalendarEvent& e : answer.events)
+    if (e.title == title) starts << qint64(secondsSince1970(e.start));
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
 TEST(EndToEndCalendar, TodaysEventsComeBackWithRepeatsExpandedAndAllDayAtLocalMidnight) {
   REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
   REQUIRE_TOOL(QString(QFile::exists("/usr/libexec/evolution-source-registry") ? "found" : ""),
@@ -193,6 +207,45 @@ TEST(EndToEndCalendar, WithoutSettingsSchemasThereAreNoCalendars) {
         ::_exit(answer && !answer->fullAccess && answer->events.empty() && granted == false ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Calendars reach years a Date cannot hold: an all-day event from year 1 to 9999 spans today and
+// is listed at its time of day, the day's first moment, before today's events.
+TEST(EndToEndCalendar, EventsFromBeyondTheYearsADateHoldsShowTheirTimeOfDay) {
+  REQUIRE_TOOL(ChildProcess::find("dbus-daemon"), "dbus-daemon");
+  REQUIRE_TOOL(registryProgram(), "evolution-data-server");
+  PrivateCalendar calendar;
+  ASSERT_TRUE(calendar.bus.start(QByteArray()));
+  Writer writer;
+  ASSERT_TRUE(writer.open());
+  const struct {
+    QByteArray uid, times;
+    QTime timeOfDay;
+  } cases[] = {
+      {"allday", "DTSTART;VALUE=DATE:00010101\r\nDTEND;VALUE=DATE:99991231\r\n", QTime(0, 0)},
+      {"zoned", "DTSTART;TZID=Asia/Kolkata:00010101T101500\r\nDTEND;TZID=Asia/Kolkata:99991231T101500\r\n",
+       QTime(10, 15)},
+      {"renaissance", "DTSTART;VALUE=DATE:16010101\r\nDTEND;VALUE=DATE:30000101\r\n", QTime(0, 0)},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(writer.add(c.uid, c.uid, c.times));
+  const QDate today = QDate::currentDate();
+  const QDateTime from(today, QTime(10, 0), Qt::LocalTime);
+  ASSERT_TRUE(writer.add("hour", "In an hour",
+                         "DTSTART:" + utc(from.addSecs(3600)) + "\r\nDTEND:" + utc(from.addSecs(7200)) + "\r\n"));
+
+  std::shared_ptr<EventStore> store = EventStore::createSystem();
+  std::optional<EventStore::Answer> answer =
+      read(*store, dateOf(from), dateOf(today.addDays(1).startOfDay(Qt::LocalTime)));
+  ASSERT_TRUE(answer);
+  const QList<qint64> hour = startsOf(*answer, "In an hour");
+  ASSERT_EQ(hour, QList<qint64>({from.addSecs(3600).toSecsSinceEpoch()}));
+  for (const auto& c : cases) {
+    const QList<qint64> starts = startsOf(*answer, QString::fromLatin1(c.uid));
+    ASSERT_EQ(starts.size(), 1) << c.uid.constData();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(starts.front(), Qt::LocalTime);
+    EXPECT_EQ(local.time().toString(), c.timeOfDay.toString()) << c.uid.constData();
+    EXPECT_LT(starts.front(), hour.front()) << c.uid.constData();
+  }
 }
 
 }  // namespace

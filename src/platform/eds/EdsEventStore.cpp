@@ -20,21 +20,21 @@ namespace {
 // machine without a network never says so and is usable all the same, so the wait is short.
 constexpr guint32 connectSeconds = 1;
 
-Date fromSeconds(qint64 seconds) {
-  return dateFromSeconds(double(seconds));
-}
-
 // An occurrence's start: a date is local midnight; a time without a zone is local wall time.
-Date startOf(ICalTime* time) {
+std::optional<Date> startOf(ICalTime* time) {
   int year = 0, month = 0, day = 0;
   i_cal_time_get_date(time, &year, &month, &day);
   if (i_cal_time_is_date(time))
-    return fromSeconds(QDate(year, month, day).startOfDay(Qt::LocalTime).toSecsSinceEpoch());
+    return calendarStart(double(QDate(year, month, day).startOfDay(Qt::LocalTime).toSecsSinceEpoch()), QTime(0, 0));
   ICalTimezone* zone = i_cal_time_get_timezone(time);
-  if (i_cal_time_is_utc(time) || zone) return fromSeconds(qint64(i_cal_time_as_timet_with_zone(time, zone)));
+  if (i_cal_time_is_utc(time) || zone) {
+    const qint64 seconds = i_cal_time_as_timet_with_zone(time, zone);
+    return calendarStart(double(seconds), QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).time());
+  }
   int hour = 0, minute = 0, second = 0;
   i_cal_time_get_time(time, &hour, &minute, &second);
-  return fromSeconds(QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch());
+  const QTime clock(hour, minute, second);
+  return calendarStart(double(QDateTime(QDate(year, month, day), clock, Qt::LocalTime).toSecsSinceEpoch()), clock);
 }
 
 // GLib ends the process when a settings schema is missing, and the registry opens its default
@@ -51,7 +51,8 @@ bool registrySchemaInstalled() {
 gboolean collect(ICalComponent* component, ICalTime* start, ICalTime*, gpointer data, GCancellable*, GError**) {
   auto* events = static_cast<std::vector<CalendarEvent>*>(data);
   const char* summary = i_cal_component_get_summary(component);
-  events->push_back(CalendarEvent{startOf(start), QString::fromUtf8(summary ? summary : "")});
+  if (const std::optional<Date> at = startOf(start))
+    events->push_back(CalendarEvent{*at, QString::fromUtf8(summary ? summary : "")});
   return TRUE;
 }
 
