@@ -42,8 +42,9 @@ public:
 
   // Every event of every enabled calendar that overlaps `from` to `to`, repeating events as one
   // event per occurrence, also those that began before `from` and are still under way. Without
-  // access the answer has none. `done` runs later, on the main thread; a store deleted meanwhile
-  // may drop it.
+  // access the answer has none. A calendar that does not answer within seconds is left out, and
+  // so is a repeating event that would take more than a second to expand. `done` runs later, on
+  // the main thread; a store deleted meanwhile drops it, and does not wait for a read under way.
   virtual void events(Date from, Date to, std::function<void(Answer)> done);
   // Asks for full access; `done` runs later on the main thread with the outcome. The system
   // store has no prompt: it grants access when a calendar is there to read.
