@@ -8,16 +8,28 @@
 
 #include "platform/Clock.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CalendarEvent {
   Date start;     // an all-day event starts at local midnight
   QString title;  // empty when the event has none
 };
+
+// The start of an event that began `seconds` after 1970, at `timeOfDay` local time. Calendars
+// reach years a Date cannot hold: one that began before them stands at its time of day on
+// 2 January 1970, before today's and showing its own time; one that begins after them has none.
+inline std::optional<Date> calendarStart(double seconds, QTime timeOfDay) {
+  if (const std::optional<Date> date = representableDate(seconds)) return date;
+  if (!(seconds < 0) || !timeOfDay.isValid()) return std::nullopt;
+  return dateFromSeconds(double(QDateTime(QDate(1970, 1, 2), timeOfDay, Qt::LocalTime).toSecsSinceEpoch()));
+}
 
 class EventStore {
 public:
@@ -30,8 +42,9 @@ public:
 
   // Every event of every enabled calendar that overlaps `from` to `to`, repeating events as one
   // event per occurrence, also those that began before `from` and are still under way. Without
-  // access the answer has none. `done` runs later, on the main thread; a store deleted meanwhile
-  // may drop it.
+  // access the answer has none. A calendar that does not answer within seconds is left out, and
+  // so is a repeating event that would take more than a second to expand. `done` runs later, on
+  // the main thread; a store deleted meanwhile drops it, and does not wait for a read under way.
   virtual void events(Date from, Date to, std::function<void(Answer)> done);
   // Asks for full access; `done` runs later on the main thread with the outcome. The system
   // store has no prompt: it grants access when a calendar is there to read.

@@ -1,12 +1,17 @@
 // The built app on a real X server with a window manager, driven with xdotool: the screen edge,
 // the hot key from another application's window, a URL handed over by a second process, a hot
-// key another client holds, the panel's outline without a compositor, and the X extensions'
-// libraries left unmapped at idle. Every wait is bounded.
+// key another client holds, the panel's outline without a compositor, the X extensions'
+// libraries left unmapped at idle, and a quit while a calendar read hangs. Every wait is bounded.
+#include "support/EndToEnd.h"
+#include "support/ScopedEnv.h"
+#include "support/SessionBus.h"
 #include "support/XvfbServer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -578,6 +583,100 @@ TEST_F(EndToEndKeys, CtrlShortcutsGoByTheKeysPlace) {
           << (frame ? frame->width() : -1) << " x " << (frame ? frame->height() : -1);
     }
   }
+}
+
+// The queries of calendars on a bus, as dbus-monitor sees them go out and their answers come.
+class CalendarQueries {
+public:
+  struct Query {
+    double sent;  // seconds since 1970
+    QString caller, server, serial;
+    bool answered = false;
+  };
+
+  ~CalendarQueries() {
+    monitor.kill();
+    monitor.waitForFinished(waitMs);
+  }
+  bool start(const QProcessEnvironment& env, const QByteArray& address) {
+    monitor.setProcessEnvironment(env);
+    monitor.start(QStringLiteral("dbus-monitor"), {QStringLiteral("--address"), QString::fromUtf8(address),
+                                                   QStringLiteral("type='method_call',member='GetObjectList'"),
+                                                   QStringLiteral("type='method_return'")});
+    return monitor.waitForStarted(waitMs);
+  }
+  const std::vector<Query>& all() {
+    static const QRegularExpression call(QStringLiteral(
+        "^method call time=(\\S+) sender=(\\S+) -> destination=(\\S+) serial=(\\d+) .*member=GetObjectList"));
+    static const QRegularExpression answer(
+        QStringLiteral("^method return time=\\S+ sender=\\S+ -> destination=(\\S+) serial=\\d+ reply_serial=(\\d+)"));
+    buffer += monitor.readAllStandardOutput();
+    qsizetype end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+      const QString line = QString::fromUtf8(buffer.left(end));
+      buffer.remove(0, end + 1);
+      if (const QRegularExpressionMatch m = call.match(line); m.hasMatch())
+        queries.push_back(Query{m.captured(1).toDouble(), m.captured(2), m.captured(3), m.captured(4)});
+      else if (const QRegularExpressionMatch m = answer.match(line); m.hasMatch())
+        for (Query& q : queries)
+          if (q.caller == m.captured(1) && q.serial == m.captured(2)) q.answered = true;
+    }
+    return queries;
+  }
+  // Whether a query sent after `since` has no answer yet.
+  bool waiting(double since) {
+    const std::vector<Query>& seen = all();
+    return std::any_of(seen.begin(), seen.end(), [&](const Query& q) { return q.sent > since && !q.answered; });
+  }
+
+private:
+  QProcess monitor;
+  QByteArray buffer;
+  std::vector<Query> queries;
+};
+
+// A calendar server that stops answering holds the app's read of today's events: Ctrl+Q ends the
+// app all the same, where it waited minutes on the read, and the next start is not refused.
+TEST_F(EndToEndKeys, CtrlQEndsTheAppWhileACalendarReadIsStuck) {
+  for (const char* tool : {"dbus-daemon", "dbus-send", "dbus-monitor"})
+    REQUIRE_TOOL(QStandardPaths::findExecutable(QString::fromLatin1(tool)), tool);
+  const QString registry = QStringLiteral("/usr/libexec/evolution-source-registry");
+  REQUIRE_TOOL(QString(QFile::exists(registry) ? registry : QString()), "evolution-data-server");
+  // Evolution's folders in the test's home, on a bus of the test's own; its services take them
+  // from the bus.
+  ScopedEnv data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+  ScopedEnv cache("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+  ScopedEnv settings("GSETTINGS_BACKEND", QByteArray("memory"));
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  SessionBus bus;
+  ASSERT_TRUE(bus.start(server.name));
+  for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "GSETTINGS_BACKEND", "DBUS_SESSION_BUS_ADDRESS"})
+    env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+
+  CalendarQueries queries;
+  ASSERT_TRUE(queries.start(env, bus.address));
+  startApp();
+  ASSERT_TRUE(openWithHotKey());
+  // The overview page reads today's events each time it is shown. Once the first read is done,
+  // the calendar's server stops; the next read waits on it.
+  ASSERT_TRUE(xdotool({"key", "ctrl+3"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !queries.all().empty() && !queries.waiting(0); }, 3 * waitMs))
+      << "the app did not read the calendar";
+  const std::optional<qint64> pid = bus.processOf(queries.all().back().server);
+  ASSERT_TRUE(pid);
+  const double stopped = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
+  PausedProcess paused(*pid);
+  ASSERT_TRUE(paused.paused());
+  ASSERT_TRUE(xdotool({"key", "ctrl+3"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queries.waiting(stopped); }, 3 * waitMs))
+      << "no read went to the stopped server";
+
+  ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
+  EXPECT_TRUE(app.waitForFinished(waitMs)) << "the app stays up behind the calendar read";
+  EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+  if (app.state() != QProcess::NotRunning) return;
+  startApp();
+  EXPECT_TRUE(openWithHotKey()) << "the next start does not run";
 }
 
 TEST(EndToEndWithoutX11, TheAppStartsAndSaysWhatIsMissingOnce) {
