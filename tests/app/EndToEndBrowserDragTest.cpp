@@ -57,16 +57,9 @@ TEST(EndToEndBrowserDrag, ThePanelWaitsForALinkDraggedOutOfTheBrowser) {
   ASSERT_TRUE(spinUntil([&] { return (browser = windowOf(desktop.pid())) != 0; }, 20s));
 
   QTemporaryDir home;
-  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), "{}"));
-  QDir(home.path()).mkpath("run");
-  QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", QString::fromLatin1(desktop.server.name));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-  env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-  env.remove("VELTRAX_DEMO");
+  const std::optional<QProcessEnvironment> made = ChromiumDesktop::appEnvironment(home, "{}");
+  ASSERT_TRUE(made);
+  QProcessEnvironment env = *made;
   ChildProcess app;
   ASSERT_TRUE(app.start(binary, {"--background"}, env));
   // Listening for later processes is the last thing a launch sets up before its first page.

@@ -105,16 +105,10 @@ TEST(EndToEndContractPill, ShowsAtItsCornerHidesOnAWheelClickAndOpensTheDEXPage)
       << "the page's two contracts were never read";
 
   QTemporaryDir home;
-  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"), R"({"xContracts": {"bool": true}})"));
-  QDir(home.path()).mkpath("run");
-  QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", QString::fromLatin1(desktop.server.name));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-  env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-  env.remove("VELTRAX_DEMO");
+  const std::optional<QProcessEnvironment> made =
+      ChromiumDesktop::appEnvironment(home, R"({"xContracts": {"bool": true}})");
+  ASSERT_TRUE(made);
+  QProcessEnvironment env = *made;
   ChildProcess app;
   ASSERT_TRUE(app.start(binary, {"--background"}, env));
   const auto xdotool = [&](const QStringList& arguments) {
@@ -221,18 +215,11 @@ TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
       20s));
 
   QTemporaryDir home;
-  ASSERT_TRUE(writeFile(home.filePath("config/veltrax/settings.json"),
-                        R"({"followX": {"bool": true}, "scanVisibleX": {"bool": true}})"));
-  QDir(home.path()).mkpath("run");
-  QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", QString::fromLatin1(desktop.server.name));
-  env.insert("QT_QPA_PLATFORM", "xcb");
+  const std::optional<QProcessEnvironment> made =
+      ChromiumDesktop::appEnvironment(home, R"({"followX": {"bool": true}, "scanVisibleX": {"bool": true}})");
+  ASSERT_TRUE(made);
+  QProcessEnvironment env = *made;
   env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-  env.insert("HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-  env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-  env.remove("VELTRAX_DEMO");
   ChildProcess app;
   ASSERT_TRUE(app.start(binary, {"--background"}, env));
   const auto xdotool = [&](const QStringList& arguments) {

@@ -3,6 +3,8 @@
 #include "platform/AccessibilityTrust.h"
 #include "support/TestCertificates.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -58,6 +60,21 @@ int ChromiumDesktop::served(const QString& path) const {
   for (const QStringList& line : Nginx::logLines(dir.filePath("web/access.log")))
     if (line.value(1) == path) ++count;
   return count;
+}
+
+std::optional<QProcessEnvironment> ChromiumDesktop::appEnvironment(const QTemporaryDir& home,
+                                                                   const QByteArray& settings) {
+  if (!writeFile(home.filePath(QStringLiteral("config/veltrax/settings.json")), settings)) return std::nullopt;
+  QDir(home.path()).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // This process's display and bus are the desktop's once it started.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("HOME"), home.path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+  env.remove(QStringLiteral("VELTRAX_DEMO"));
+  return env;
 }
 
 bool ChromiumDesktop::start(const QString& path) {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class ChromiumDesktop {
 public:
   // The first tool that is not installed; empty when all are.
@@ -31,6 +33,9 @@ public:
   bool openWindow(const QString& path);
 
   static QString url(const QString& path) { return QStringLiteral("https://x.com") + path; }
+  // What the app starts with on this desktop: `home` as its home, holding `settings` as its
+  // settings file, and a runtime folder of its own. Empty when the file could not be written.
+  static std::optional<QProcessEnvironment> appEnvironment(const QTemporaryDir& home, const QByteArray& settings);
   // Set before `start`: HTML by path ("/home").
   QHash<QString, QByteArray> pages;
   qint64 pid() const { return browser.pid(); }
