@@ -19,7 +19,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <iostream>
 
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
@@ -121,32 +123,38 @@ protected:
     return out;
   }
 
-  // The client area of the mapped managed window of process `pid`, in root coordinates, and with
-  // `window` that window.
-  std::optional<QRect> clientOf(qint64 pid, Window* window = nullptr) {
+  // The client areas of the mapped managed windows of process `pid`, in root coordinates, with
+  // the windows, in the window manager's order.
+  std::vector<std::pair<Window, QRect>> clientsOf(qint64 pid) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, remaining = 0;
     unsigned char* data = nullptr;
-    std::optional<QRect> found;
+    std::vector<std::pair<Window, QRect>> found;
     if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 1024, False,
                            XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
         data) {
       const auto* windows = reinterpret_cast<unsigned long*>(data);
-      for (unsigned long i = 0; i < items && !found; ++i) {
+      for (unsigned long i = 0; i < items; ++i) {
         XWindowAttributes a{};
         int x = 0, y = 0;
         Window child = 0;
         if (cardinal(windows[i], "_NET_WM_PID") == std::optional<unsigned long>(pid) &&
             XGetWindowAttributes(dpy, windows[i], &a) && a.map_state == IsViewable &&
-            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child)) {
-          found = QRect(x, y, a.width, a.height);
-          if (window) *window = windows[i];
-        }
+            XTranslateCoordinates(dpy, windows[i], DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+          found.emplace_back(windows[i], QRect(x, y, a.width, a.height));
       }
     }
     if (data) XFree(data);
     return found;
+  }
+
+  // The first of them, and with `window` that window.
+  std::optional<QRect> clientOf(qint64 pid, Window* window = nullptr) {
+    const auto all = clientsOf(pid);
+    if (all.empty()) return std::nullopt;
+    if (window) *window = all.front().first;
+    return all.front().second;
   }
 
   // Presses Alt+Shift+D until the lens shows its windows. The hot key is taken a moment after the
@@ -316,11 +324,34 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
     std::optional<QRect> card;
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) << "no card";
     // The card's main button sits at its left end.
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(card->left() + 30), QString::number(card->center().y())}));
-    ASSERT_TRUE(xdotool({"click", "1"}));
-    std::optional<QRect> page;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = clientOf(app.pid())) && page->width() == 420; }, waitMs))
-        << "the DEX page did not open";
+    const auto click = [&](const QRect& on) {
+      return xdotool({"mousemove", QString::number(on.left() + 30), QString::number(on.center().y())}) &&
+             xdotool({"click", "1"});
+    };
+    const auto page = [&] {
+      const auto all = clientsOf(app.pid());
+      return std::any_of(all.begin(), all.end(), [](const auto& c) { return c.second.width() == 420; });
+    };
+    // What the app shows, for a failure's message.
+    const auto shown = [&] {
+      std::string out = "the app's windows:";
+      for (const auto& [window, r] : clientsOf(app.pid()))
+        out += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+               std::to_string(r.y());
+      return out;
+    };
+    ASSERT_TRUE(click(*card));
+    bool opened = QTest::qWaitFor(page, 5000);
+    // A click the card was not yet taking is lost and leaves the card up: the user clicks again.
+    // A card gone without a page is a failure.
+    if (!opened) {
+      std::cerr << "no DEX page 5 s after the click; " << shown() << "\n";
+      if (const auto still = clientOf(app.pid()); still && still->width() != 420) {
+        ASSERT_TRUE(click(*still));
+        opened = QTest::qWaitFor(page, waitMs);
+      }
+    }
+    ASSERT_TRUE(opened) << "the DEX page did not open; " << shown();
     EXPECT_TRUE(QTest::qWaitFor(ours, waitMs)) << "the panel did not take the keys";
     if (QByteArray(leave) == "Escape")
       ASSERT_TRUE(xdotool({"key", "Escape"}));
