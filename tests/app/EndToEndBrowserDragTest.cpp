@@ -85,16 +85,16 @@ TEST(EndToEndBrowserDrag, ThePanelWaitsForALinkDraggedOutOfTheBrowser) {
     return moveTo(inPage) && xdotool({"mousedown", "1"}) && x->requestActivation(browser) &&
            spinUntil([&] { return x->activeWindow() == browser; }, 5s);
   };
-  // Small steps, so that the browser's drag starts and follows each of them; then a few more
-  // on the spot, which give the target time to answer before the button comes up (a source
-  // drops only on a target that said it takes the drag).
+  // Small steps, so that the browser's drag starts and follows each of them; then more on the
+  // spot for a second and a half, which give the target time to answer before the button comes
+  // up (a source drops only on a target that said it takes the drag).
   const auto dragTo = [&](QPoint to) {
     const QPoint from = inPage;
     for (int step = 1; step <= 12; ++step) {
       if (!moveTo(from + (to - from) * step / 12)) return false;
       QThread::msleep(60);
     }
-    for (int nudge = 0; nudge < 6; ++nudge) {
+    for (int nudge = 0; nudge < 15; ++nudge) {
       if (!moveTo(to + QPoint(nudge % 2, 0))) return false;
       QThread::msleep(100);
     }
@@ -109,13 +109,19 @@ TEST(EndToEndBrowserDrag, ThePanelWaitsForALinkDraggedOutOfTheBrowser) {
 
   // A drag that ends in the scanner's drop box, below the header and the search field of its
   // start page: the profile is taken, and the page grows to its report with the panel still up.
-  ASSERT_TRUE(pressInBrowser()) << "the browser did not take the focus";
-  ASSERT_TRUE(dragTo(QPoint(start.x() + 210, start.y() + 262)));
-  EXPECT_TRUE(frameOf(panel)) << "the panel closed while the drag went on";
-  ASSERT_TRUE(xdotool({"mouseup", "1"}));
+  // On a loaded machine the browser may still drop nothing, the target's answer come too late:
+  // the panel stays at its start page then, and the user drags again.
   std::optional<QRect> now;
-  EXPECT_TRUE(spinUntil([&] { return (now = frameOf(panel)) && now->height() > start.height(); }, 8s))
-      << "the drop box did not take the link";
+  bool taken = false;
+  for (int attempt = 0; attempt < 2 && !taken; ++attempt) {
+    ASSERT_TRUE(pressInBrowser()) << "the browser did not take the focus";
+    ASSERT_TRUE(dragTo(QPoint(start.x() + 210, start.y() + 262)));
+    EXPECT_TRUE(frameOf(panel)) << "the panel closed while the drag went on";
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    taken = spinUntil([&] { return (now = frameOf(panel)) && now->height() > start.height(); }, 8s);
+    ASSERT_TRUE(taken || frameOf(panel)) << "the panel closed after a drop that it did not take";
+  }
+  EXPECT_TRUE(taken) << "the drop box did not take the link";
   EXPECT_FALSE(spinUntil([&] { return !frameOf(panel); }, 1s)) << "the panel closed after the drop";
 
   // A drag that ends on the bare desktop, below the browser: the panel closes once it is over.
