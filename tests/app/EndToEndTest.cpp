@@ -490,7 +490,16 @@ TEST_F(EndToEndUncomposited, TheDropEdgeTakesItsTabsOutlineWithoutACompositor) {
   const QPoint tab(692 + 76, 317 + 28), beside(692 + 5, 317 + 83);
   ASSERT_TRUE(xdotool({"mousemove", "300", "400", "mousedown", "1"}));
   for (int x = 340; x <= 780; x += 40) ASSERT_TRUE(xdotool({"mousemove", QString::number(x), "400"}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(tab) == tabFill; }, waitMs)) << "no tab at the edge";
+  // A loaded machine's app may see the press first at the edge, where a drag starts only once the
+  // pointer moves on: it keeps moving there, as a hand does.
+  bool edged = false;
+  QElapsedTimer moving;
+  moving.start();
+  for (int x = 770; !edged && moving.elapsed() < waitMs; x = x == 770 ? 780 : 770) {
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(x), "400"}));
+    edged = QTest::qWaitFor([&] { return pixel(tab) == tabFill; }, 300);
+  }
+  EXPECT_TRUE(edged) << "no tab at the edge";
   EXPECT_EQ(pixel(beside), desktop) << "the window beside the tab hides the desktop";
   ASSERT_TRUE(xdotool({"mouseup", "1"}));
   dialog.kill();
