@@ -163,8 +163,12 @@ void drag(const QByteArray& display, QPoint from, QPoint to) {
     xdotool(display, {"mousemove", QString::number(p.x()), QString::number(p.y())});
     QTest::qWait(120);
   }
-  xdotool(display, {"mousemove", QString::number(to.x()), QString::number(to.y() + 2)});
-  QTest::qWait(400);
+  // A second and a half on the target, moving a little as a hand does: a source drops only on a
+  // target that said it takes the drag, and a loaded machine's target answers late.
+  for (int nudge = 0; nudge < 15; ++nudge) {
+    xdotool(display, {"mousemove", QString::number(to.x()), QString::number(to.y() + 2 + nudge % 2)});
+    QTest::qWait(100);
+  }
   xdotool(display, {"mouseup", "1"});
 }
 
