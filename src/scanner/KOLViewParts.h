@@ -1,0 +1,160 @@
+#pragma once
+// What the KOL view's sources share: the filter capsules, the summary card and the call rows it
+// is laid out from, and the label helpers they use.
+
+#include "scanner/KOLView.h"
+#include "scanner/ScannerView.h"
+#include "ui/Controls.h"
+#include "ui/FitLabel.h"
+#include "ui/PanelButton.h"
+#include "ui/Theme.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QPalette>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QPaintEvent;
+class QProgressBar;
+class QVBoxLayout;
+namespace ScannerWidgets {
+class RowButton;
+}
+
+namespace KOLParts {
+
+using KOLView::Tint;
+
+inline QColor color(Tint t, const ScannerView::Look& look) {
+  switch (t) {
+    case Tint::paper:
+    case Tint::white:
+      return paper();
+    case Tint::fade:
+      return look.fade;
+    case Tint::ember:
+      return look.ember;
+    case Tint::mint:
+      return mint();
+    case Tint::pink:
+      return pink();
+    case Tint::orange:
+      return orange();
+  }
+  return paper();
+}
+
+// Sets a label's text and colour only where they changed: an unchanged label is not laid out again.
+inline void put(QLabel* label, const QString& value, const QColor& c) {
+  if (label->text() != value) {
+    label->setText(value);
+    label->setAccessibleName(value);
+  }
+  QPalette p = label->palette();
+  if (p.color(QPalette::WindowText) != c) {
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+  }
+}
+
+// A one-line text that shrinks to `shrink` before it is cut; inside a button it keeps its colour.
+inline FitLabel* fitted(const QFont& font, double shrink, const QColor& c, QWidget* parent) {
+  auto* label = new FitLabel(font, shrink, c, parent);
+  label->setForegroundRole(QPalette::WindowText);
+  return label;
+}
+
+class StatTile;
+
+// A capsule of the filter row: blue while its tag is the filter, `tile` otherwise.
+class Capsule final : public PanelButton {
+public:
+  Capsule(const QString& title, qint64 tag, QWidget* parent);
+  void display(bool on);
+  bool isActive() const { return active; }
+  const qint64 tag;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  bool active = false;
+};
+
+// The summary card: a column on `tile` in the curve, the outcome strip painted under its header.
+class SummaryCard final : public QWidget {
+public:
+  SummaryCard(ScannerModel& s, const ScannerView::Look& look, QWidget* parent);
+
+  void display(const KOLView::Summary& m);
+
+  // Where the strip is painted: the 5 px between the header and the tiles.
+  QRectF stripRect() const;
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  const ScannerView::Look& look;
+  std::optional<KOLView::Summary> shown;
+  QHBoxLayout* header;
+  QLabel* title;
+  FitLabel* winRate;
+  QProgressBar* spinner;
+  PlainButton* reload;
+  QHBoxLayout* stats;
+  QList<StatTile*> tiles;
+  PlainButton* crashes;
+  ScannerWidgets::RowButton* flag;
+  QLabel* riskTitle;
+  QLabel* riskCount;
+  QLabel* ads;
+  QLabel* deleted;
+  QLabel* explanation;
+};
+
+// One call: its header button, the summary line while collapsed, and the open part, made when
+// the call opens and again only when what it shows changes.
+class CallRowWidget final : public QWidget {
+public:
+  CallRowWidget(Model& m, ScannerModel& s, const ScannerView::Look& look, QWidget* parent);
+
+  void display(const KOLView::CallRow& r);
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  QWidget* open(const KOLView::CallDetails& d);
+
+  Model& m;
+  ScannerModel& s;
+  const ScannerView::Look& look;
+  std::optional<KOLView::CallRow> shown;
+  QVBoxLayout* column;
+  ScannerWidgets::RowButton* header;
+  QLabel* ticker;
+  FitLabel* chain;
+  QLabel* price;
+  QLabel* chevron;
+  QLabel* date;
+  QLabel* warning;
+  QLabel* ad;
+  QLabel* trash;
+  QLabel* deleted;
+  QLabel* noOriginal;
+  QLabel* change;
+  QWidget* summary;
+  FitLabel* path;
+  FitLabel* lp;
+  QWidget* details = nullptr;
+};
+
+}  // namespace KOLParts
