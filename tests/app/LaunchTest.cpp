@@ -2,6 +2,7 @@
 #include "app/Instance.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
+#include "support/SessionBus.h"
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -26,7 +27,13 @@ protected:
     ASSERT_TRUE(server.start()) << "Xvfb did not start";
     QDir(home.path()).mkpath("run");
     QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The app asks the session bus at start; with none, libdbus would start one through the X
+    // server and note it under the user's own home.
+    if (SessionBus::installed()) {
+      ASSERT_TRUE(bus.start(server.name)) << "the session bus did not start";
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!bus.address.isEmpty()) env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.address));
     env.insert("DISPLAY", QString::fromLatin1(server.name));
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -45,6 +52,7 @@ protected:
   QString binary;
   QTemporaryDir home;
   XvfbServer server;
+  SessionBus bus;
   QProcess app;
 };
 
