@@ -1,6 +1,7 @@
 #include "support/ChromiumDesktop.h"
 
 #include "platform/AccessibilityTrust.h"
+#include "support/EndToEnd.h"
 #include "support/TestCertificates.h"
 
 #include <QDir>
@@ -65,16 +66,8 @@ int ChromiumDesktop::served(const QString& path) const {
 std::optional<QProcessEnvironment> ChromiumDesktop::appEnvironment(const QTemporaryDir& home,
                                                                    const QByteArray& settings) {
   if (!writeFile(home.filePath(QStringLiteral("config/veltrax/settings.json")), settings)) return std::nullopt;
-  QDir(home.path()).mkpath(QStringLiteral("run"));
-  QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // This process's display and bus are the desktop's once it started.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-  env.remove(QStringLiteral("VELTRAX_DEMO"));
-  return env;
+  return appHomeEnvironment(home);
 }
 
 bool ChromiumDesktop::start(const QString& path) {
