@@ -401,10 +401,16 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   startApp(R"({"hoverDEX": {"bool": true}})");
   const std::optional<unsigned long> active = cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
   ASSERT_TRUE(active);
-  // Moved as a device moves it: a hover rest is timed from input, which a warp does not send.
-  ASSERT_TRUE(moveWithXTest(server.name, label->center()));
+  // Moved as a device moves it: a hover rest starts at input, which a warp does not send. Each
+  // try comes to the label anew: the app may still be reaching the accessibility bus.
   std::vector<std::pair<Window, QRect>> lens;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, waitMs))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        moveWithXTest(server.name, label->center() + QPoint(0, 40));
+        moveWithXTest(server.name, label->center());
+        return QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, 2000);
+      },
+      4 * waitMs))
       << "no hover card";
   const QRect card = lens[1].second;
   // The card's main button sits at its left end.
