@@ -56,6 +56,19 @@ void drawLabel(QPainter& p, const QRect& box, const QString& text, int align) {
              text);
 }
 
+// The heights of the row's lines, the same for every row: measured once, as layouts ask for a
+// row's height again and again.
+struct LineHeights {
+  int header;   // the ticker's line, the gap and the date's line
+  int caption;  // the summary line
+};
+const LineHeights& lineHeights() {
+  static const LineHeights h{labelSize(pixels(16, QFont::Bold), QStringLiteral("$")).height() + lineGap +
+                                 labelSize(pixels(13), QStringLiteral("$")).height(),
+                             QFontMetrics(caption()).height()};
+  return h;
+}
+
 }  // namespace
 
 // The header: a button over the row's first two lines, drawing the row's texts that stand there.
@@ -83,9 +96,6 @@ private:
 CallRowWidget::CallRowWidget(Model& m, ScannerModel& s, const ScannerView::Look& look, QWidget* parent)
     : QWidget(parent), m(m), s(s), look(look), header(new CallHeader(this)) {
   PaintedRow::install();
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
   connect(header, &QAbstractButton::clicked, this, [this] {
     if (shown) KOLView::tapCall(this->s, shown->key, shown->expanded);
   });
@@ -116,6 +126,9 @@ void CallRowWidget::display(const KOLView::CallRow& r) {
       details->show();
     }
   }
+  // The header's texts but the chain, which shrinks.
+  least = labelSize(pixels(16, QFont::Bold), r.ticker).width() + labelSize(pixels(13), r.price).width() + symbolSize +
+          3 * lineGap;
   shown = r;
   placedWidth = -1;
   if (resized) updateGeometry();
@@ -200,8 +213,7 @@ const QList<CallRowWidget::Item>& CallRowWidget::items() const {
 }
 
 int CallRowWidget::headerHeight() const {
-  return labelSize(pixels(16, QFont::Bold), QStringLiteral("$")).height() + lineGap +
-         labelSize(pixels(13), QStringLiteral("$")).height();
+  return lineHeights().header;
 }
 
 QRect CallRowWidget::headerRect() const {
@@ -210,13 +222,13 @@ QRect CallRowWidget::headerRect() const {
 
 int CallRowWidget::detailsTop() const {
   int top = margin + headerHeight() + gap;
-  if (shown && shown->summary) top += QFontMetrics(caption()).height() + gap;
+  if (shown && shown->summary) top += lineHeights().caption + gap;
   return top;
 }
 
 int CallRowWidget::heightForWidth(int w) const {
   int h = margin + headerHeight() + margin;
-  if (shown && shown->summary) h += gap + QFontMetrics(caption()).height();
+  if (shown && shown->summary) h += gap + lineHeights().caption;
   if (details) {
     const int inner = std::max(0, w - 2 * margin);
     h += gap + (details->hasHeightForWidth() ? details->heightForWidth(inner) : details->sizeHint().height());
@@ -229,14 +241,8 @@ QSize CallRowWidget::sizeHint() const {
 }
 
 QSize CallRowWidget::minimumSizeHint() const {
-  // The header's texts but the chain, which shrinks.
-  int least = 0;
-  if (shown) {
-    least = labelSize(pixels(16, QFont::Bold), shown->ticker).width() + labelSize(pixels(13), shown->price).width() +
-            symbolSize + 3 * lineGap;
-    if (details) least = std::max(least, details->minimumSizeHint().width());
-  }
-  return QSize(least + 2 * margin, heightForWidth(width() > 0 ? width() : 360));
+  const int inner = details ? std::max(least, details->minimumSizeHint().width()) : least;
+  return QSize(inner + 2 * margin, heightForWidth(width() > 0 ? width() : 360));
 }
 
 QList<PaintedRow::Part> CallRowWidget::parts() const {

@@ -133,7 +133,8 @@ public:
 
   void display(const KOLView::CallRow& r);
 
-  bool hasHeightForWidth() const override { return true; }
+  // Collapsed, a row is as tall at any width; only its open part's height follows the width.
+  bool hasHeightForWidth() const override { return details; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -176,6 +177,7 @@ private:
   QPixmap chevron, warning, trash;
   mutable QList<Item> placed;
   mutable int placedWidth = -1;
+  int least = 0;  // the width the header's texts need
   CallHeader* header;
   QWidget* details = nullptr;
 };
