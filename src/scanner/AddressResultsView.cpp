@@ -52,7 +52,7 @@ int labelWidth(const QFont& font, const QString& text) {
 
 // One group. Drawn, it paints its address card and summary line itself and has no children; real,
 // it holds the card `card` made, the summary button and, while open, the posts. It turns real for
-// good once the pointer comes over it or the keyboard's focus reaches it.
+// good once the pointer moves over it or the keyboard's focus reaches it.
 class GroupRow final : public QWidget, public PaintedRow::Parts {
 public:
   GroupRow(AddressResultsView& view, ScannerModel& s, const SelectedPanel::AddressGroup& g, const AddressCardFace* face,
@@ -63,6 +63,7 @@ public:
     link = face->opens && face->opens(address);
     // Tab reaches the drawn group as it would its first control; the real ones then take over.
     setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
     dateWidth = labelWidth(caption(), date);
     countWidth = labelWidth(caption(), count);
     if (link) linkWidth = QFontMetrics(caption()).size(Qt::TextShowMnemonic, face->link).width() + 4;
@@ -75,6 +76,7 @@ public:
     firstStop = first;
     lastStop = last;
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
     updateGeometry();
     update();
   }
@@ -100,7 +102,9 @@ public:
 
 protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::Enter && face && !real()) view.makeReal(this);
+    // A move, not the entry: a press that comes with its entry (a synthesized click) still lands
+    // on the drawn parts, where real widgets made in between would miss it.
+    if (e->type() == QEvent::MouseMove && face && !real() && pressed < 0) view.makeReal(this);
     return QWidget::event(e);
   }
   void focusInEvent(QFocusEvent* e) override {
