@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ScannerWidgets::caption;
@@ -123,7 +124,14 @@ void CallRowWidget::display(const KOLView::CallRow& r) {
     }
     if (r.details) {
       details = open(*r.details);
-      details->show();
+      // It shows on the next turn, as a widget added to a shown row's layout would: the page's move
+      // to the opened call, set up on this turn, reads the row's height before it.
+      if (isVisible())
+        QTimer::singleShot(0, details, [this] {
+          details->show();
+          updateGeometry();
+          place();
+        });
     }
   }
   // The header's texts but the chain, which shrinks.
@@ -229,7 +237,7 @@ int CallRowWidget::detailsTop() const {
 int CallRowWidget::heightForWidth(int w) const {
   int h = margin + headerHeight() + margin;
   if (shown && shown->summary) h += gap + lineHeights().caption;
-  if (details) {
+  if (openShown()) {
     const int inner = std::max(0, w - 2 * margin);
     h += gap + (details->hasHeightForWidth() ? details->heightForWidth(inner) : details->sizeHint().height());
   }
@@ -241,7 +249,7 @@ QSize CallRowWidget::sizeHint() const {
 }
 
 QSize CallRowWidget::minimumSizeHint() const {
-  const int inner = details ? std::max(least, details->minimumSizeHint().width()) : least;
+  const int inner = openShown() ? std::max(least, details->minimumSizeHint().width()) : least;
   return QSize(inner + 2 * margin, heightForWidth(width() > 0 ? width() : 360));
 }
 
@@ -261,8 +269,9 @@ QList<PaintedRow::Part> CallRowWidget::partsOf(bool inHeader, QPoint origin) con
 }
 
 bool CallRowWidget::event(QEvent* e) {
-  // The open part asked for another height: the row has no layout to pass it on.
-  if (e->type() == QEvent::LayoutRequest) {
+  // The open part asked for another height, or showed with the row: the row has no layout to pass
+  // it on.
+  if (e->type() == QEvent::LayoutRequest || (e->type() == QEvent::Show && details)) {
     updateGeometry();
     place();
   }

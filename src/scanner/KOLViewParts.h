@@ -134,7 +134,7 @@ public:
   void display(const KOLView::CallRow& r);
 
   // Collapsed, a row is as tall at any width; only its open part's height follows the width.
-  bool hasHeightForWidth() const override { return details; }
+  bool hasHeightForWidth() const override { return openShown(); }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -169,6 +169,7 @@ private:
   int detailsTop() const;
   void place();
   QWidget* open(const KOLView::CallDetails& d);
+  bool openShown() const { return details && !details->isHidden(); }
 
   Model& m;
   ScannerModel& s;
