@@ -301,6 +301,14 @@ void AddressResultsView::makeReal(QWidget* group) {
   // In place now, not on the next turn: the focus may go to one of them at once.
   for (QWidget* w : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
   inner->activate();
+  // Made after the page set its Tab order, they would stand at the window's end: Tab goes on from
+  // the group's place.
+  QWidget* previous = row;
+  for (QWidget* w : row->findChildren<QWidget*>())
+    if (w->focusPolicy() & Qt::TabFocus) {
+      QWidget::setTabOrder(previous, w);
+      previous = w;
+    }
   row->madeReal(chevron, first ? first : summary, summary);
 }
 

@@ -553,34 +553,48 @@ TEST(SelectedPanel, AClosedGroupIsDrawnYetReadAndWorkedAsItsWidgets) {
 
 TEST(SelectedPanel, TabIntoADrawnGroupReachesItsControlsInOrder) {
   GroupsPage p;
+  const QString third = QStringLiteral("0x00000000000000000000000000000000000000cd");
+  QList<PostAddress> hits = p.s.hits.get();
+  hits.append(PostAddress{third, {{"3", 1.7e9, QStringLiteral("and ") + third, false}}});
+  p.s.hits = hits;
+  ScrolledPage::settle();
   p.view->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(p.view.get()));
   QWidget* g = p.group(p.evm);
   ASSERT_TRUE(g && g->findChildren<QWidget*>().isEmpty());
   EXPECT_TRUE(g->focusPolicy() & Qt::TabFocus);
-
-  // Forward: the card's link first, then the summary, which Space opens.
-  g->setFocus(Qt::TabFocusReason);
-  auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-  ASSERT_TRUE(focused);
-  EXPECT_EQ(focused->text(), QStringLiteral("Robinhood · DEX →"));
-  EXPECT_TRUE(g->isAncestorOf(focused));
-  EXPECT_FALSE(g->focusPolicy() & Qt::TabFocus) << "the real controls take the Tab stops";
-  QTest::keyClick(focused, Qt::Key_Tab);
-  focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-  ASSERT_TRUE(focused);
   const AddressGroup shown = addressResults(p.s.hits.get(), false, std::nullopt, userLocale()).groups[0];
-  EXPECT_EQ(focused->accessibleName(), shown.date + QStringLiteral(" · ") + shown.count);
-  QTest::keyClick(focused, Qt::Key_Space);
+  const QString summary = shown.date + QStringLiteral(" · ") + shown.count;
+  auto focused = [] { return qobject_cast<QAbstractButton*>(QApplication::focusWidget()); };
+
+  // Forward: the card's link first, then the summary, then on into the next group, which has no
+  // link.
+  g->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(focused());
+  EXPECT_EQ(focused()->text(), QStringLiteral("Robinhood · DEX →"));
+  EXPECT_TRUE(g->isAncestorOf(focused()));
+  EXPECT_FALSE(g->focusPolicy() & Qt::TabFocus) << "the real controls take the Tab stops";
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_TRUE(focused() && g->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
+  QAbstractButton* first = focused();
+  QTest::keyClick(first, Qt::Key_Tab);
+  ASSERT_TRUE(focused());
+  EXPECT_TRUE(p.group(p.other)->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
+  QTest::keyClick(focused(), Qt::Key_Backtab);
+  EXPECT_EQ(focused(), first);
+
+  // Space on the summary opens its group.
+  QTest::keyClick(first, Qt::Key_Space);
   EXPECT_EQ(p.s.expandedAddress.get(), shown.id);
 
-  // Backward into the other: its summary, the last stop.
-  QWidget* second = p.group(p.other);
-  ASSERT_TRUE(second->findChildren<QWidget*>().isEmpty());
-  second->setFocus(Qt::BacktabFocusReason);
-  focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-  ASSERT_TRUE(focused && second->isAncestorOf(focused));
-  EXPECT_EQ(focused->accessibleName(), shown.date + QStringLiteral(" · ") + shown.count);
+  // Backward into a drawn group: its summary, the last stop.
+  QWidget* last = p.group(third);
+  ASSERT_TRUE(last && last->findChildren<QWidget*>().isEmpty());
+  last->setFocus(Qt::BacktabFocusReason);
+  ASSERT_TRUE(focused() && last->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
 }
 
 }  // namespace
