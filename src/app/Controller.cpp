@@ -336,32 +336,34 @@ void Controller::buildPanelContent() {
   if (host) return;
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(
-      Page::scanner,
-      new ScannerView(
-          m,
-          ScannerView::Look{
-              ember(),
-              fade(),
-              tile(),
-              &Symbols::pixmap,
-              [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
-              [this] {
-                return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
-                                            services.capture != nullptr);
-              },
-              [] { return new AccessHelp; },
-              [] { return HoverWindow::shared().active(); },
-              [](QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown, qint64 total) {
-                OutcomeStrip{{up, down, flat, unknown, total}}.paint(p, rect);
-              },
-          }));
+  // The scanner and DEX pages are made when they first show, not with the first show of another.
+  host->setPageMaker(Page::scanner, [this] {
+    return new ScannerView(
+        m, ScannerView::Look{
+               ember(),
+               fade(),
+               tile(),
+               &Symbols::pixmap,
+               [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
+               [this] {
+                 return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
+                                             services.capture != nullptr);
+               },
+               [] { return new AccessHelp; },
+               [] { return HoverWindow::shared().active(); },
+               [](QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown, qint64 total) {
+                 OutcomeStrip{{up, down, flat, unknown, total}}.paint(p, rect);
+               },
+           });
+  });
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.
-  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
-                      if (deck && deck->openLink) deck->openLink(url);
-                    }));
+  host->setPageMaker(Page::dex, [this, deck = QPointer<Deck>(host)] {
+    return new DEXView(m, [deck](const QUrl& url) {
+      if (deck && deck->openLink) deck->openLink(url);
+    });
+  });
   // The Preferences page places the hover block, with the X contract switch inside, and the
   // accessibility card; the panel cannot see their folders.
   const bool canPick = services.capture && services.capture->preflight();
