@@ -42,6 +42,7 @@
 #include "xpage/VisibleProfile.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -239,6 +240,9 @@ void Controller::applicationDidFinishLaunching() {
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
   }
+  // The font list, which every first show would otherwise wait for (some 5 ms), is read once the
+  // loop idles after launch; it holds about 1 MB, the fonts themselves load at the first show.
+  QTimer::singleShot(0, this, [] { (void)QFontDatabase::families(); });
 }
 
 void Controller::pageChanged(Page p) {
