@@ -142,7 +142,8 @@ void Controller::applicationDidFinishLaunching() {
     std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone. Its content is built when it first shows
-  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
+  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then;
+  // it only reads the font list once the loop idles (below).
   panel = std::make_unique<Panel>();
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
