@@ -271,6 +271,88 @@ CaseRead caseOf(const QString& read) {
   return {read, Claim::fails};
 }
 
+// The glyphs of a re-read span, left to right, each the box of a run of inked columns; none when
+// the ink does not part into `count` glyphs (glyphs that touch, a stray mark).
+std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
+  const int w = span.width(), h = span.height();
+  const auto inked = [&](int x, int y) { return span.constScanLine(y)[x] < 128; };
+  std::vector<QRect> boxes;
+  int start = -1;
+  for (int x = 0; x <= w; ++x) {
+    bool any = false;
+    for (int y = 0; x < w && y < h && !any; ++y) any = inked(x, y);
+    if (any && start < 0) start = x;
+    if (!any && start >= 0) {
+      int top = h, bottom = -1;
+      for (int cx = start; cx < x; ++cx)
+        for (int y = 0; y < h; ++y)
+          if (inked(cx, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+      boxes.push_back(QRect(start, top, x - start, bottom - top + 1));
+      start = -1;
+    }
+  }
+  if (int(boxes.size()) != count) return std::nullopt;
+  return boxes;
+}
+
+// How far apart two glyphs of the span look: the mean difference of their grey levels, their
+// boxes laid top-left on top-left; 1 when their sizes differ by more than a pixel or two.
+double glyphDistance(const QImage& span, const QRect& a, const QRect& b) {
+  if (std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2) return 1;
+  const int w = std::max(a.width(), b.width()), h = std::max(a.height(), b.height());
+  const auto grey = [&](const QRect& r, int x, int y) {
+    return x < r.width() && y < r.height() ? int(span.constScanLine(r.top() + y)[r.left() + x]) : 255;
+  };
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) sum += std::abs(grey(a, x, y) - grey(b, x, y));
+  return sum / (255.0 * w * h);
+}
+
+// Two glyphs of one digit in one line differ by little more than where the pixel grid cut them.
+constexpr double closeGlyphs = 0.12;
+
+// An address whose reads differ at a glyph or two, settled by the glyphs themselves: each
+// disputed glyph is matched against the glyphs of the same line that every read gives alike, and
+// takes the digit whose own glyphs it matches clearly better than those of any other digit read
+// there. The same font draws one digit alike all along a line, which no read of the engine's
+// changes. None when the ink does not part into the address's glyphs, a digit read there has no
+// glyph of its own elsewhere in the line, or no match is clear.
+std::optional<QString> judged(const QImage& span, const QStringList& reads) {
+  constexpr int length = 42;
+  if (reads.size() < 2) return std::nullopt;
+  std::vector<int> disputed;
+  for (int i = 2; i < length; ++i)
+    if (std::any_of(reads.begin(), reads.end(), [&](const QString& r) { return r[i] != reads[0][i]; }))
+      disputed.push_back(i);
+  if (disputed.empty() || disputed.size() > 2) return std::nullopt;
+  const auto boxes = glyphBoxes(span, length);
+  if (!boxes) return std::nullopt;
+  QString value = reads[0];
+  for (const int at : disputed) {
+    QString digits;
+    for (const QString& r : reads)
+      if (!digits.contains(r[at])) digits += r[at];
+    std::vector<double> nearest;
+    for (const QChar digit : digits) {
+      double best = 2;
+      for (int other = 2; other < length; ++other)
+        if (std::find(disputed.begin(), disputed.end(), other) == disputed.end() && reads[0][other] == digit)
+          best = std::min(best, glyphDistance(span, (*boxes)[size_t(at)], (*boxes)[size_t(other)]));
+      if (best > 1) return std::nullopt;
+      nearest.push_back(best);
+    }
+    const auto order = std::min_element(nearest.begin(), nearest.end()) - nearest.begin();
+    if (nearest[size_t(order)] > closeGlyphs) return std::nullopt;
+    for (size_t i = 0; i < nearest.size(); ++i)
+      if (qsizetype(i) != order && nearest[size_t(order)] >= 0.5 * nearest[i]) return std::nullopt;
+    value[at] = digits[order];
+  }
+  // Two reads at least must give the judged address whole.
+  if (std::count(reads.begin(), reads.end(), value) < 2) return std::nullopt;
+  return value;
+}
+
 // Reads of an address in one case that must agree: the line's own reading and two re-reads.
 constexpr size_t agreeingReads = 3;
 
@@ -279,8 +361,9 @@ constexpr size_t agreeingReads = 3;
 // agree. An address read in mixed case carries its checksum: one that holds settles it, one that
 // fails is a misread and counts for nothing. An address in one case stands once three reads
 // agree, letter case aside, from two scales when it holds a glyph the engine confuses, and no
-// read gives another address: the engine repeats its mistakes at every scale, and an address it
-// reads two ways is one it cannot read. None when no read settles it.
+// read gives another address: the engine repeats its mistakes at every scale. An address it reads
+// two ways, at a glyph or two, is settled only by those glyphs' likeness to the line's other
+// glyphs (`judged`). None when no read settles it.
 std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, const QString& allowed,
                                  const QString& first) {
   using AddressChecksum::Claim;
@@ -333,6 +416,13 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // longer, a hash most often, at any scale.
     if (address && read.size() > 44) return std::nullopt;
     if (auto settled = settles(read, scale)) return settled;
+  }
+  if (address && disputed) {
+    QStringList texts;
+    for (const Read& r : reads) texts << r.text.toLower();
+    if (const auto value = judged(span, texts))
+      for (const Read& r : reads)
+        if (r.text.toLower() == *value) return r.text;
   }
   return std::nullopt;
 }
