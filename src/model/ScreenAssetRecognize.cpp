@@ -272,27 +272,53 @@ CaseRead caseOf(const QString& read) {
 }
 
 // The glyphs of a re-read span, left to right, each the box of a run of inked columns; none when
-// the ink does not part into `count` glyphs (glyphs that touch, a stray mark).
+// the ink does not part into `count` glyphs. Small glyphs touch where their edges' grey meets, so
+// darker ink is tried when lighter gives too few, and a run as wide as two glyphs is parted at
+// its faintest column.
 std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
   const int w = span.width(), h = span.height();
-  const auto inked = [&](int x, int y) { return span.constScanLine(y)[x] < 128; };
-  std::vector<QRect> boxes;
-  int start = -1;
-  for (int x = 0; x <= w; ++x) {
-    bool any = false;
-    for (int y = 0; x < w && y < h && !any; ++y) any = inked(x, y);
-    if (any && start < 0) start = x;
-    if (!any && start >= 0) {
-      int top = h, bottom = -1;
-      for (int cx = start; cx < x; ++cx)
-        for (int y = 0; y < h; ++y)
-          if (inked(cx, y)) top = std::min(top, y), bottom = std::max(bottom, y);
-      boxes.push_back(QRect(start, top, x - start, bottom - top + 1));
-      start = -1;
+  for (const int threshold : {128, 96, 64}) {
+    const auto inked = [&](int x, int y) { return span.constScanLine(y)[x] < threshold; };
+    std::vector<int> columnInk(size_t(w), 0);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) columnInk[size_t(x)] += 255 - span.constScanLine(y)[x];
+    std::vector<std::pair<int, int>> runs;  // [from, to)
+    int start = -1;
+    for (int x = 0; x <= w; ++x) {
+      bool any = false;
+      for (int y = 0; x < w && y < h && !any; ++y) any = inked(x, y);
+      if (any && start < 0) start = x;
+      if (!any && start >= 0) runs.push_back({start, x}), start = -1;
     }
+    if (int(runs.size()) > count) continue;
+    while (int(runs.size()) < count && !runs.empty()) {
+      std::vector<int> widths;
+      for (const auto& [from, to] : runs) widths.push_back(to - from);
+      std::vector<int> sorted = widths;
+      std::sort(sorted.begin(), sorted.end());
+      const int median = sorted[sorted.size() / 2];
+      const auto widest = size_t(std::max_element(widths.begin(), widths.end()) - widths.begin());
+      if (widths[widest] < 1.6 * median || widths[widest] < 4) break;
+      const auto [from, to] = runs[widest];
+      int cut = from + 2;
+      for (int x = from + 2; x < to - 2; ++x)
+        if (columnInk[size_t(x)] < columnInk[size_t(cut)]) cut = x;
+      runs[widest] = {from, cut};
+      runs.insert(runs.begin() + qsizetype(widest) + 1, {cut + 1, to});
+    }
+    if (int(runs.size()) != count) continue;
+    std::vector<QRect> boxes;
+    for (const auto& [from, to] : runs) {
+      int top = h, bottom = -1;
+      for (int x = from; x < to; ++x)
+        for (int y = 0; y < h; ++y)
+          if (inked(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+      if (bottom < top) top = 0, bottom = h - 1;
+      boxes.push_back(QRect(from, top, to - from, bottom - top + 1));
+    }
+    return boxes;
   }
-  if (int(boxes.size()) != count) return std::nullopt;
-  return boxes;
+  return std::nullopt;
 }
 
 // How far apart two glyphs of the span look: the mean difference of their grey levels, their
