@@ -44,7 +44,8 @@ struct ScreenAsset {
   // exactly, nearest `point`; none when nothing qualifies. Each region of the image is read dark on
   // light, whatever its own colours. An address read in mixed case counts only when its checksum
   // holds; one in a single case only when the line's reading and hex-only re-reads of its box at
-  // other scales all agree, so that a misread rarely names another token. What the recogniser
+  // other scales all agree, or differ at a glyph or two that the line's other glyphs settle, so
+  // that a misread rarely names another token. What the recogniser
   // reads is checked so; typed, pasted and dropped text is not. Blocks the calling thread for
   // the recognition: never call it on the main thread. Throws the recogniser's failure when it
   // cannot run.

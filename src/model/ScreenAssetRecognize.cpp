@@ -271,6 +271,114 @@ CaseRead caseOf(const QString& read) {
   return {read, Claim::fails};
 }
 
+// The glyphs of a re-read span, left to right, each the box of a run of inked columns; none when
+// the ink does not part into `count` glyphs. Small glyphs touch where their edges' grey meets, so
+// darker ink is tried when lighter gives too few, and a run as wide as two glyphs is parted at
+// its faintest column.
+std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
+  const int w = span.width(), h = span.height();
+  for (const int threshold : {128, 96, 64}) {
+    const auto inked = [&](int x, int y) { return span.constScanLine(y)[x] < threshold; };
+    std::vector<int> columnInk(size_t(w), 0);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) columnInk[size_t(x)] += 255 - span.constScanLine(y)[x];
+    std::vector<std::pair<int, int>> runs;  // [from, to)
+    int start = -1;
+    for (int x = 0; x <= w; ++x) {
+      bool any = false;
+      for (int y = 0; x < w && y < h && !any; ++y) any = inked(x, y);
+      if (any && start < 0) start = x;
+      if (!any && start >= 0) runs.push_back({start, x}), start = -1;
+    }
+    if (int(runs.size()) > count) continue;
+    while (int(runs.size()) < count && !runs.empty()) {
+      std::vector<int> widths;
+      for (const auto& [from, to] : runs) widths.push_back(to - from);
+      std::vector<int> sorted = widths;
+      std::sort(sorted.begin(), sorted.end());
+      const int median = sorted[sorted.size() / 2];
+      const auto widest = size_t(std::max_element(widths.begin(), widths.end()) - widths.begin());
+      if (widths[widest] < 1.6 * median || widths[widest] < 4) break;
+      const auto [from, to] = runs[widest];
+      int cut = from + 2;
+      for (int x = from + 2; x < to - 2; ++x)
+        if (columnInk[size_t(x)] < columnInk[size_t(cut)]) cut = x;
+      runs[widest] = {from, cut};
+      runs.insert(runs.begin() + qsizetype(widest) + 1, {cut + 1, to});
+    }
+    if (int(runs.size()) != count) continue;
+    std::vector<QRect> boxes;
+    for (const auto& [from, to] : runs) {
+      int top = h, bottom = -1;
+      for (int x = from; x < to; ++x)
+        for (int y = 0; y < h; ++y)
+          if (inked(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+      if (bottom < top) top = 0, bottom = h - 1;
+      boxes.push_back(QRect(from, top, to - from, bottom - top + 1));
+    }
+    return boxes;
+  }
+  return std::nullopt;
+}
+
+// How far apart two glyphs of the span look: the mean difference of their grey levels, their
+// boxes laid top-left on top-left; 1 when their sizes differ by more than a pixel or two.
+double glyphDistance(const QImage& span, const QRect& a, const QRect& b) {
+  if (std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2) return 1;
+  const int w = std::max(a.width(), b.width()), h = std::max(a.height(), b.height());
+  const auto grey = [&](const QRect& r, int x, int y) {
+    return x < r.width() && y < r.height() ? int(span.constScanLine(r.top() + y)[r.left() + x]) : 255;
+  };
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) sum += std::abs(grey(a, x, y) - grey(b, x, y));
+  return sum / (255.0 * w * h);
+}
+
+// Two glyphs of one digit in one line differ by little more than where the pixel grid cut them.
+constexpr double closeGlyphs = 0.12;
+
+// An address whose reads differ at a glyph or two, settled by the glyphs themselves: each
+// disputed glyph is matched against the glyphs of the same line that every read gives alike, and
+// takes the digit whose own glyphs it matches clearly better than those of any other digit read
+// there. The same font draws one digit alike all along a line, which no read of the engine's
+// changes. None when the ink does not part into the address's glyphs, a digit read there has no
+// glyph of its own elsewhere in the line, or no match is clear.
+std::optional<QString> judged(const QImage& span, const QStringList& reads) {
+  constexpr int length = 42;
+  if (reads.size() < 2) return std::nullopt;
+  std::vector<int> disputed;
+  for (int i = 2; i < length; ++i)
+    if (std::any_of(reads.begin(), reads.end(), [&](const QString& r) { return r[i] != reads[0][i]; }))
+      disputed.push_back(i);
+  if (disputed.empty() || disputed.size() > 2) return std::nullopt;
+  const auto boxes = glyphBoxes(span, length);
+  if (!boxes) return std::nullopt;
+  QString value = reads[0];
+  for (const int at : disputed) {
+    QString digits;
+    for (const QString& r : reads)
+      if (!digits.contains(r[at])) digits += r[at];
+    std::vector<double> nearest;
+    for (const QChar digit : digits) {
+      double best = 2;
+      for (int other = 2; other < length; ++other)
+        if (std::find(disputed.begin(), disputed.end(), other) == disputed.end() && reads[0][other] == digit)
+          best = std::min(best, glyphDistance(span, (*boxes)[size_t(at)], (*boxes)[size_t(other)]));
+      if (best > 1) return std::nullopt;
+      nearest.push_back(best);
+    }
+    const auto order = std::min_element(nearest.begin(), nearest.end()) - nearest.begin();
+    if (nearest[size_t(order)] > closeGlyphs) return std::nullopt;
+    for (size_t i = 0; i < nearest.size(); ++i)
+      if (qsizetype(i) != order && nearest[size_t(order)] >= 0.5 * nearest[i]) return std::nullopt;
+    value[at] = digits[order];
+  }
+  // Two reads at least must give the judged address whole.
+  if (std::count(reads.begin(), reads.end(), value) < 2) return std::nullopt;
+  return value;
+}
+
 // Reads of an address in one case that must agree: the line's own reading and two re-reads.
 constexpr size_t agreeingReads = 3;
 
@@ -279,8 +387,9 @@ constexpr size_t agreeingReads = 3;
 // agree. An address read in mixed case carries its checksum: one that holds settles it, one that
 // fails is a misread and counts for nothing. An address in one case stands once three reads
 // agree, letter case aside, from two scales when it holds a glyph the engine confuses, and no
-// read gives another address: the engine repeats its mistakes at every scale, and an address it
-// reads two ways is one it cannot read. None when no read settles it.
+// read gives another address: the engine repeats its mistakes at every scale. An address it reads
+// two ways, at a glyph or two, is settled only by those glyphs' likeness to the line's other
+// glyphs (`judged`). None when no read settles it.
 std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, const QString& allowed,
                                  const QString& first) {
   using AddressChecksum::Claim;
@@ -333,6 +442,13 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // longer, a hash most often, at any scale.
     if (address && read.size() > 44) return std::nullopt;
     if (auto settled = settles(read, scale)) return settled;
+  }
+  if (address && disputed) {
+    QStringList texts;
+    for (const Read& r : reads) texts << r.text.toLower();
+    if (const auto value = judged(span, texts))
+      for (const Read& r : reads)
+        if (r.text.toLower() == *value) return r.text;
   }
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // The lens of the built app on a real desktop: Xvfb, openbox and a session bus with the
 // accessibility bus, zenity showing tokens. Alt+Shift+D reads the screen under the pointer, a
 // dialog in the desktop's own font on a black and on a light desktop, and an xterm, which shows
-// no accessible text; a resting pointer reads zenity's label through accessibility, and a click on
+// no accessible text; a table of pointer places on a dialog's address, in either case, on black,
+// grey and white desktops; a resting pointer reads zenity's label through accessibility, and a click on
 // that automatic card leaves the active window where it was, while the DEX page that the hot key's
 // card opens takes the keys over from it. Every wait is bounded.
 #include "platform/AccessibilityTrust.h"
@@ -27,6 +28,7 @@
 // Xlib last: its macros (None, Bool, Status) clash with Qt.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -44,7 +46,7 @@ protected:
         GTEST_SKIP() << tool << " is missing";
       }
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.start(screen));
     ASSERT_TRUE(wm.start(server.name));
     ASSERT_TRUE(bus.start(server.name));
     qputenv("DISPLAY", server.name);
@@ -210,11 +212,13 @@ protected:
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < waitMs) {
+      // Inside the dialog, once it is mapped.
+      const QRect within = clientOf(zenity.pid()).value_or(QRect(QPoint(0, 0), screen));
       std::promise<std::optional<QRect>> promise;
       auto future = promise.get_future();
       reader.perform([&] {
-        for (int y = 4; y < 480; y += 8)
-          for (int x = 4; x < 640; x += 12) {
+        for (int y = within.top() + 4; y < within.bottom(); y += 8)
+          for (int x = within.left() + 4; x < within.right(); x += 12) {
             const auto e = reader.elementAtPosition(zenity.pid(), QPointF(x, y));
             if (!e) continue;
             const auto v = reader.attribute(*e, "AXValue");
@@ -241,6 +245,24 @@ protected:
     return std::nullopt;
   }
 
+  // The glyphs' ink inside `box` (root pixels): the rows and columns that differ from the box's
+  // top-left pixel, its background.
+  std::optional<QRect> inkIn(const QRect& box) {
+    XImage* shot = XGetImage(dpy, DefaultRootWindow(dpy), box.x(), box.y(), unsigned(box.width()),
+                             unsigned(box.height()), AllPlanes, ZPixmap);
+    if (!shot) return std::nullopt;
+    const auto grey = [&](int x, int y) { return qGray(QRgb(XGetPixel(shot, x, y))); };
+    const int paper = grey(0, 0);
+    QRect ink;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x)
+        if (std::abs(grey(x, y) - paper) > 80) ink = ink.united(QRect(x, y, 1, 1));
+    XDestroyImage(shot);
+    if (ink.isEmpty()) return std::nullopt;
+    return ink.translated(box.topLeft());
+  }
+
+  QSize screen{640, 480};
   QString binary;
   QTemporaryDir home;
   XvfbServer server;
@@ -302,6 +324,57 @@ TEST_F(EndToEndLens, TheHotKeyReadsADialogOnADarkAndOnALightDesktop) {
     zenity.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(dialog); }, waitMs)) << "the dialog stayed";
   }
+}
+
+// Where the pointer rests on a dialog's address, on black, grey and white desktops, in lower case
+// and in its checksum's case: at the line's start, middle and end, high and low on its glyphs. A
+// GTK label's box stands taller than its glyphs, so the places come from the glyphs' own ink.
+class EndToEndLensTable : public EndToEndLens {
+protected:
+  EndToEndLensTable() { screen = QSize(1024, 768); }
+};
+
+TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOnItsGlyphs) {
+  const QString mixed = QStringLiteral("0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73");
+  const struct {
+    const char* desktop;
+    unsigned long rgb;
+  } desktops[] = {{"black", 0x000000}, {"grey", 0x808080}, {"white", 0xffffff}};
+  // Fractions of the glyphs' width and height.
+  const QPointF places[] = {{0.02, 0.15}, {0.02, 0.85}, {0.5, 0.5}, {0.98, 0.15}, {0.98, 0.85}};
+  startApp("{}");
+  for (const auto& d : desktops)
+    for (const QString& shown : {address, mixed}) {
+      SCOPED_TRACE(std::string(d.desktop) + ", " + (shown == address ? "lower case" : "mixed case"));
+      paintRoot(d.rgb);
+      ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--no-wrap", "--text", shown}, env));
+      const auto label = labelOf(shown, true);
+      ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
+      const auto glyphs = inkIn(label->adjusted(-2, -2, 2, 2));
+      ASSERT_TRUE(glyphs) << "no glyphs in the label's text box";
+      for (const QPointF& place : places) {
+        const QPoint at(glyphs->left() + int(place.x() * (glyphs->width() - 1) + 0.5),
+                        glyphs->top() + int(place.y() * (glyphs->height() - 1) + 0.5));
+        SCOPED_TRACE("pointer at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + ", glyphs " +
+                     std::to_string(glyphs->x()) + "," + std::to_string(glyphs->y()) + " " +
+                     std::to_string(glyphs->width()) + "x" + std::to_string(glyphs->height()));
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
+        std::optional<QRect> card;
+        // A press the app did not hear shows nothing: it is pressed again.
+        for (int press = 0; press < 3 && !card; ++press) {
+          ASSERT_TRUE(xdotool({"key", "alt+shift+d"}));
+          if (QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) break;
+        }
+        ASSERT_TRUE(card) << "no card";
+        EXPECT_EQ(nameAt(QPoint(card->left() + 30, card->center().y())), "DEX " + shown);
+        ASSERT_TRUE(xdotool({"key", "Escape"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windowsOf(app.pid(), true).empty() && !clientOf(app.pid()); }, waitMs))
+            << "the lens stayed";
+      }
+      const qint64 dialog = zenity.pid();
+      zenity.stop();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(dialog); }, waitMs)) << "the dialog stayed";
+    }
 }
 
 // The hot key's card holds the keys, and the DEX page its button opens takes them over from it:

@@ -226,6 +226,42 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
   }
 }
 
+// Reads that differ at a glyph or two are settled by the glyph's likeness to the line's own
+// glyphs of each digit read there, and only for an address two reads give whole.
+TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
+  TextStrip strip{address};
+  strip.ink = Qt::black;
+  strip.paper = Qt::white;
+  image = strip.render();
+  const QRectF at = strip.place(address);
+  const QRectF pixels(at.x() * 2, at.y() * 2, at.width() * 2, at.height() * 2);
+  ASSERT_EQ(address.mid(20, 4), "988d");
+  const auto with = [](QString text, qsizetype i, QChar digit) { return text.replace(i, 1, digit); };
+  const QString e = with(address, 22, u'e'), a = with(address, 22, u'a');
+  const QString two = with(address, 22, u'2');              // no other glyph of the line is a 2
+  const QString three = with(with(e, 30, u'3'), 35, u'5');  // three glyphs read otherwise
+  const struct {
+    const char* what;
+    QString line;
+    QStringList rereads;
+    QString found;
+  } cases[] = {
+      {"one read of another digit", address, {e, address, address}, address},
+      {"the line's reading and a re-read wrong, two ways", a, {address, e, address}, address},
+      {"a digit the line has no glyph of", address, {two, address, address}, ""},
+      {"the glyph's address read once", e, {address, e}, ""},
+      {"three glyphs disputed", address, {three, address, address}, ""},
+  };
+  for (const auto& c : cases) {
+    engine.lines = {FakeTextRecognizer::line(c.line, pixels)};
+    qsizetype next = 0;
+    engine.rereadAs = [&](const QRect&) {
+      return next < c.rereads.size() ? std::optional<QString>(c.rereads[next++]) : std::nullopt;
+    };
+    EXPECT_EQ(read(at.center()).value_or(ScreenAsset{}).value, c.found) << c.what;
+  }
+}
+
 TEST_F(Recognition, ADollarReadAsAnSIsKnownByItsHeight) {
   const struct {
     QString line;

@@ -24,7 +24,7 @@ QImage TextStrip::render() const {
   if (!window.isEmpty()) p.fillRect(window, windowPaper);
   p.setFont(fontOf(*this));
   p.setPen(ink);
-  p.drawText(QRectF(shift, 0, width, height), Qt::AlignCenter, text);
+  p.drawText(QRectF(shift, drop, width, height), Qt::AlignCenter, text);
   return image;
 }
 
@@ -33,5 +33,5 @@ QRectF TextStrip::place(const QString& part) const {
   const double left = shift + (width - metrics.horizontalAdvance(text)) / 2;
   const qsizetype at = std::max<qsizetype>(text.indexOf(part), 0);
   const double x = left + metrics.horizontalAdvance(text.left(at));
-  return QRectF(x, (height - metrics.height()) / 2, metrics.horizontalAdvance(part), metrics.height());
+  return QRectF(x, drop + (height - metrics.height()) / 2, metrics.horizontalAdvance(part), metrics.height());
 }

@@ -17,6 +17,7 @@ struct TextStrip {
   double scale = 2;                // pixels per point
   int width = 1120, height = 126;  // points
   double shift = 0;                // points the text's centre lies right of the strip's
+  double drop = 0;                 // points the text's centre lies below the strip's
   // A window behind the text (points, from the top-left), in its own colour; none when empty.
   QRectF window{};
   QColor windowPaper{};

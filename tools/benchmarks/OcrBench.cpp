@@ -7,7 +7,9 @@
 //   dialog (zenity, its default font) on a black and on a light root window, and an xterm in its
 //   default bitmap font, whose figure is reported apart.
 // Addresses as screens write them (EIP-55 mixed case, or lower case) inside a sentence, tickers,
-// and 64-digit hashes that must give no address. Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES]]
+// and 64-digit hashes that must give no address. A held-out set, in faces, sizes and grounds the
+// others do not use, is measured last and apart; nothing is tuned on it.
+// Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES [HELD_OUT_STRIPS]]]
 #include "model/AddressChecksum.h"
 #include "model/ScreenAsset.h"
 #include "platform/ScreenCapture.h"
@@ -206,6 +208,69 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
     all.add(k, expected, asset, took);
   }
   lens.line("lens style, 2x");
+  for (const auto& [name, tally] : byLook) tally.line(name.toUtf8().constData());
+  return all;
+}
+
+// Strips in faces, sizes, weights and grounds that the set above never uses, and the pointer
+// anywhere on the value's glyphs, high or low on them as well as along them: kept apart, so that
+// what is tuned on the set above is measured on text it has not seen.
+Tally heldOut(TextRecognizer& engine, QRandomGenerator& random, int strips) {
+  const char* faces[] = {"Nimbus Sans", "Nimbus Roman", "C059", "P052", "URW Bookman", "Nimbus Sans Narrow"};
+  const int sizes[] = {12, 19, 20, 22};
+  const Look looks[] = {
+      {"dark grey on light grey", QColor(0x33, 0x33, 0x33), QColor(0xec, 0xec, 0xec), {}},
+      {"white on dark green", Qt::white, QColor(0x1b, 0x4d, 0x2c), {}},
+      {"pale on slate", QColor(0xd0, 0xd8, 0xe0), QColor(0x2b, 0x33, 0x3d), {}},
+      {"black on pale blue", Qt::black, QColor(0xdd, 0xee, 0xff), {}},
+      {"light window, grey desktop", QColor(0x2e, 0x34, 0x36), QColor(0x80, 0x80, 0x80), QColor(0xf6, 0xf5, 0xf4)},
+      {"dark window, white desktop", QColor(0xee, 0xee, 0xee), Qt::white, QColor(0x30, 0x30, 0x38)},
+  };
+  std::map<QString, Tally> byLook;
+  Tally all;
+  for (int i = 0; i < strips; ++i) {
+    const int kind = i % 4;
+    QString expected, text;
+    if (kind < 2) {
+      expected = address(random, kind == 0);
+      text = QStringLiteral("Token ") + expected + QStringLiteral(" listed");
+    } else if (kind == 2) {
+      expected = ticker(random);
+      text = QStringLiteral("Trending ") + expected + QStringLiteral(" now");
+    } else {
+      expected = QStringLiteral("0x") + hex(random, 64);
+      text = QStringLiteral("hash ") + expected;
+    }
+    TextStrip strip{text};
+    const Look& look = looks[random.bounded(int(std::size(looks)))];
+    strip.family = QString::fromLatin1(faces[random.bounded(int(std::size(faces)))]);
+    strip.pixelSize = sizes[random.bounded(int(std::size(sizes)))];
+    strip.weight = random.bounded(3) == 0 ? 700 : 400;
+    strip.scale = 1;
+    strip.ink = look.ink;
+    strip.paper = look.paper;
+    const QRectF target = strip.place(expected);
+    strip.shift = strip.width / 2.0 - (target.left() + random.bounded(1.0) * target.width());
+    // The glyphs fill about the middle half of the line's height.
+    strip.drop = (random.bounded(1.0) - 0.5) * 0.5 * target.height();
+    if (look.window) {
+      const QRectF placed = strip.place(text);
+      const double margin = 10 + random.bounded(50);
+      const double above = 8 + random.bounded(40), below = 8 + random.bounded(60);
+      strip.window = QRectF(placed.left() - margin, placed.top() - above,
+                            placed.width() + margin + 20 + random.bounded(300), placed.height() + above + below);
+      strip.windowPaper = *look.window;
+    }
+    const QRectF area(0, 0, strip.width, strip.height);
+    const QPointF point(strip.width / 2.0, strip.height / 2.0);
+    shown = QStringLiteral("held out: %1 %2 px, %3").arg(strip.family).arg(strip.pixelSize).arg(look.name);
+    double took = 0;
+    const QImage image = strip.render();
+    const auto asset = timedRead(engine, image, area, point, took);
+    const Kind k = kind < 2 ? Kind::address : kind == 2 ? Kind::ticker : Kind::hash;
+    byLook[QString::fromLatin1(look.name)].add(k, expected, asset, took, image);
+    all.add(k, expected, asset, took);
+  }
   for (const auto& [name, tally] : byLook) tally.line(name.toUtf8().constData());
   return all;
 }
@@ -422,6 +487,7 @@ int main(int argc, char** argv) {
   }
   const int strips = argc > 1 ? std::atoi(argv[1]) : 480;
   const int captures = argc > 2 ? std::atoi(argv[2]) : 40;
+  const int held = argc > 3 ? std::atoi(argv[3]) : 640;
   QRandomGenerator random(20261230);
   TextRecognizer& engine = TextRecognizer::system();
   // The first read loads the module and makes the engine, as the first Alt+Shift+D does.
@@ -444,4 +510,7 @@ int main(int argc, char** argv) {
   }
   all.summary("bench set");
   if (xterm) xterm->summary("xterm apart");
+  // A generator of its own: the held-out strips stay the same whatever the other sets drew.
+  QRandomGenerator heldRandom(20261231);
+  heldOut(engine, heldRandom, held).summary("held-out set");
 }
