@@ -140,6 +140,8 @@ public:
   void dragTick();
   void startDragTimer();
   void startEdgeTimer();
+  // The edge tick again after it rested until pointer input came.
+  void wakeEdgeTimer();
 
   // URL scheme, Services entry and the browser bridge.
   void registerServices();
@@ -220,6 +222,8 @@ private:
   friend struct ControllerProbe;
 
   void moveBySlide(double shift);
+  void followPointer(const PointerState& pointer);
+  bool edgeTickHasWork(Qt::MouseButtons buttons) const;
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide();
   // The deck and the feature pages the panel hosts, made before the panel first shows.
@@ -261,6 +265,7 @@ private:
   bool dragSeen = false;          // a drag source showed while that button was held
   TimerHandle edgeTimer;
   bool edgeTicks = false;                       // from the launch step that starts the edge tick on
+  Seconds lastEdgeTick{-1e9};                   // on the clock's uptime
   QPointer<QPropertyAnimation> frameAnimation;  // the one resize animation, made at the first resize
   std::unique_ptr<LocalPort> appPort;           // where later processes hand over their URLs and selections
   // The recogniser's load under way. The controller waits for it as it goes: a recogniser handed

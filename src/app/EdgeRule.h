@@ -55,6 +55,8 @@ public:
   static bool stillAtRight(const QRect& screen, QPoint pointer, Qt::MouseButtons buttons);
 
   bool armed() const { return armedAt.has_value(); }
+  // A rest in the band that has not opened the panel yet: its dwell needs the next samples.
+  bool dwelling() const { return armedAt.has_value() && !sampledEdge; }
   bool closesByItself() const { return transient; }
   bool readingFrontTab() const { return readingTab; }
 

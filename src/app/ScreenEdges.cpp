@@ -4,15 +4,26 @@
 //
 // Both ticks rest while they would do nothing: the drag tick runs only from a held button on until
 // the buttons are up and no drop target tracks (a drag starts with a press, which the edge tick
-// sees), and the edge tick pauses, until the next input, while the edges are off, the panel is
-// hidden and no hover or contract feature is on. With the edges on it never pauses: a pointer
-// warped to an edge (xdotool, a remote desktop) sends no input to wake it, and a dwell that
-// starts up to a second late opens the panel late.
+// sees), and the edge tick, with the edges on or off, waits for the next pointer input once a
+// sample leaves nothing to time: no panel shown or closing, no button held, no dwell at an edge,
+// no lens rest or read, no watched browser in front. Raw input wakes it for real devices and for
+// pointers driven through XTest alike; a pointer warped by another program sends none and is seen
+// at its next move.
 #include "app/Controller.h"
 #include "app/Panel.h"
 #include "scanner/ScannerModel.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr Seconds edgePeriod{0.085};
+constexpr Seconds edgeTolerance{0.02};
+
+}  // namespace
+
 void Controller::edge() {
+  lastEdgeTick = services.clock.uptime();
   const std::optional<RunningApplication> front = services.workspace.frontmostApplication();
   frontPID->store(front ? front->pid : 0);
   if (m.xContracts.get())
@@ -20,6 +31,16 @@ void Controller::edge() {
                 m.dexLeft.get());
   const PointerState pointer = services.input.pointer();
   if (pointer.buttons != Qt::NoButton) startDragTimer();
+  followPointer(pointer);
+  if (edgeTickHasWork(pointer.buttons)) return;
+  QPointer<Controller> weak(this);
+  if (services.input.waitForInput([weak] {
+        if (weak) weak->wakeEdgeTimer();
+      }))
+    edgeTimer.cancel();
+}
+
+void Controller::followPointer(const PointerState& pointer) {
   if (m.scanner->connectingBrowser.get()) return;
   if (dragEdge.active) {
     lens.stopHover();
@@ -41,22 +62,33 @@ void Controller::edge() {
   evaluateEdge(
       pointer.location, pointer.buttons, services.clock.now(), [this] { return ProfileEdge::read(m.desktop); },
       [this] { return services.input.pointer(); });
+}
 
-  const bool nothingToTime = !m.edges.get() && !panelVisible() && !motion.closing() &&
-                             pointer.buttons == Qt::NoButton && !dragTimer.active() && !lens.active() &&
-                             !movie.visible() && !m.xContracts.get() && !m.hoverDEX.get() && !m.hoverVideo.get() &&
-                             !m.hoverFilms.get() && !m.hoverImages.get();
-  if (!nothingToTime) return;
-  QPointer<Controller> weak(this);
-  if (services.input.waitForInput([weak] {
-        if (weak) weak->startEdgeTimer();
-      }))
-    edgeTimer.cancel();
+// What the next samples may decide without the pointer moving. The side player is left out: what
+// the tick does over it depends on the pointer alone.
+bool Controller::edgeTickHasWork(Qt::MouseButtons buttons) const {
+  return panelVisible() || motion.closing() || buttons != Qt::NoButton || dragTimer.active() || dragEdge.active ||
+         m.scanner->connectingBrowser.get() || edgeRule.dwelling() || edgeRule.readingFrontTab() || lens.deciding() ||
+         (m.xContracts.get() && xPanel.watching());
 }
 
 void Controller::startEdgeTimer() {
   if (!edgeTicks || edgeTimer.active()) return;
-  edgeTimer = services.clock.every(Seconds(0.085), Seconds(0.02), [this] { edge(); });
+  edgeTimer = services.clock.every(edgePeriod, edgeTolerance, [this] { edge(); });
+}
+
+// After a rest the first sample comes at once, so that a dwell is timed from the pointer's
+// arrival; while the pointer keeps moving, samples stay a period apart.
+void Controller::wakeEdgeTimer() {
+  if (!edgeTicks || edgeTimer.active()) return;
+  const Seconds since = services.clock.uptime() - lastEdgeTick;
+  const Seconds wait = std::clamp(edgePeriod - since, Seconds(0), edgePeriod);
+  QPointer<Controller> weak(this);
+  edgeTimer = services.clock.after(wait, [weak] {
+    if (!weak) return;
+    weak->startEdgeTimer();
+    weak->edge();
+  });
 }
 
 void Controller::evaluateEdge(QPoint pixel, Qt::MouseButtons buttons, Date time,

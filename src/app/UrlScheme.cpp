@@ -91,6 +91,8 @@ void Controller::toggleChrome() {
 }
 
 void Controller::activated(const RunningApplication& app) {
+  // The lens and the contract pill read the front application: a resting edge tick looks again.
+  startEdgeTimer();
   // Our own windows, docks and desktops, and programs without a desktop entry are no apps of the
   // Switch list.
   if (app.pid == services.ownPID || !app.regular || app.bundlePath.isEmpty()) return;

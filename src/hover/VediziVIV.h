@@ -50,6 +50,9 @@ public:
   void configure(HoverServices services);
 
   bool active() const { return !panels.empty(); }
+  // Whether hover mode needs the pointer sampled while it rests: a card is up, a read runs, or a
+  // rest is being timed. Otherwise only a move of the pointer can give it something to do.
+  bool deciding() const { return active() || hoverBusy || (dwell.anchor && !dwell.fired); }
   // What hover mode may read now: `enabled` is off while the panel shows or slides.
   struct Reading {
     bool enabled = false;

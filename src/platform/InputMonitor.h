@@ -42,8 +42,9 @@ public:
   // Both at once, in one read of the display: what a timer tick reads.
   virtual PointerState pointer() const = 0;
   // For a caller with nothing to do while the pointer rests: calls `handler` once, on the main
-  // thread, at the next pointer motion or button change, or after at most about a second (a pointer
-  // moved by another program leaves no trace). False, and no call, where rest cannot be watched.
+  // thread, at the next pointer motion or button change, from a device or from XTest. A pointer
+  // warped by another program sends no input and is noticed at its next move. False, and no
+  // call, where rest cannot be watched; a later wait replaces an earlier one.
   virtual bool waitForInput(std::function<void()> handler) = 0;
   // Whether another program's drag and drop may be under way: a drag source holds X's
   // XdndSelection. Some sources keep it after their drag ended, so it counts only while a button

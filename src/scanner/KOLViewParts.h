@@ -3,6 +3,7 @@
 // is laid out from, and the label helpers they use.
 
 #include "scanner/KOLView.h"
+#include "scanner/PaintedRow.h"
 #include "scanner/ScannerView.h"
 #include "ui/Controls.h"
 #include "ui/FitLabel.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -120,40 +122,64 @@ private:
   QLabel* explanation;
 };
 
-// One call: its header button, the summary line while collapsed, and the open part, made when
-// the call opens and again only when what it shows changes.
-class CallRowWidget final : public QWidget {
+class CallHeader;
+
+// One call, drawn by two widgets whatever it shows: the card with the summary line while collapsed,
+// and its header, a button that draws its own texts. The open part is made of real widgets, made
+// when the call opens and again only when what it shows changes.
+class CallRowWidget final : public QWidget, public PaintedRow::Parts {
 public:
   CallRowWidget(Model& m, ScannerModel& s, const ScannerView::Look& look, QWidget* parent);
 
   void display(const KOLView::CallRow& r);
 
+  // Collapsed, a row is as tall at any width; only its open part's height follows the width.
+  bool hasHeightForWidth() const override { return openShown(); }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  QList<PaintedRow::Part> parts() const override;
+  QAccessible::Role rowRole() const override { return QAccessible::Client; }
+
 protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
 private:
+  friend class CallHeader;
+  // A text or symbol of the row, placed at the row's width now.
+  struct Item {
+    QRect rect;  // in the row, left to right
+    QString text;
+    QFont font;
+    QColor colour;
+    QPixmap symbol;
+    double shrink = 0;  // a fitted line
+    int align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool header = false;
+  };
+  const QList<Item>& items() const;
+  // Draws the header's items or the others; `origin` is where the painter's widget stands in the row.
+  void paintItems(QPainter& p, bool header, QPoint origin) const;
+  QList<PaintedRow::Part> partsOf(bool header, QPoint origin) const;
+  QRect headerRect() const;
+  int headerHeight() const;
+  int detailsTop() const;
+  void place();
   QWidget* open(const KOLView::CallDetails& d);
+  bool openShown() const { return details && !details->isHidden(); }
 
   Model& m;
   ScannerModel& s;
   const ScannerView::Look& look;
   std::optional<KOLView::CallRow> shown;
-  QVBoxLayout* column;
-  ScannerWidgets::RowButton* header;
-  QLabel* ticker;
-  FitLabel* chain;
-  QLabel* price;
-  QLabel* chevron;
-  QLabel* date;
-  QLabel* warning;
-  QLabel* ad;
-  QLabel* trash;
-  QLabel* deleted;
-  QLabel* noOriginal;
-  QLabel* change;
-  QWidget* summary;
-  FitLabel* path;
-  FitLabel* lp;
+  QPixmap chevron, warning, trash;
+  mutable QList<Item> placed;
+  mutable int placedWidth = -1;
+  int least = 0;  // the width the header's texts need
+  CallHeader* header;
   QWidget* details = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "scanner/AddressResultsView.h"
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerViewParts.h"
@@ -84,6 +85,20 @@ void ScannerView::updateLocal() {
   p.localResults->setVisible(!p.localResults->empty());
 }
 
+namespace {
+
+const QString& dexLink() {
+  static const QString title = QStringLiteral("Robinhood · DEX →");
+  return title;
+}
+
+}  // namespace
+
+AddressCardFace ScannerView::addressCardFace() {
+  return {look.tile, dexLink(), &ScannerPage::addressOpens,
+          [this](const QString& address) { ScannerPage::openToken(m, address); }};
+}
+
 QWidget* ScannerView::addressCard(const QString& address) {
   auto* box = new CurveBox(look.tile);
   QVBoxLayout* layout = column(box, 7);
@@ -97,7 +112,7 @@ QWidget* ScannerView::addressCard(const QString& address) {
   line->setAccessibleName(address);
   layout->addWidget(line);
   if (ScannerPage::addressOpens(address)) {
-    QPushButton* open = flat(QStringLiteral("Robinhood · DEX →"), caption(), mint(), box);
+    QPushButton* open = flat(dexLink(), caption(), mint(), box);
     connect(open, &QPushButton::clicked, this, [this, address] { ScannerPage::openToken(m, address); });
     layout->addWidget(open);
   }

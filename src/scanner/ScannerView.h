@@ -32,6 +32,7 @@
 #include <tuple>
 #include <variant>
 
+struct AddressCardFace;
 class QAbstractButton;
 class QPainter;
 class QRectF;
@@ -87,8 +88,9 @@ public:
   QWidget* controlRow(const QString& title, bool state, std::function<void(bool)> set, const QString& icon = {});
   // The grid of ticker buttons for `tickers`, as ScannerPage::tickerButtons decides it.
   QWidget* tickerButtons(const QStringList& tickers);
-  // The card of one contract address.
+  // The card of one contract address, and how it looks, for the groups that draw it.
   QWidget* addressCard(const QString& address);
+  AddressCardFace addressCardFace();
 
   // Brings the page up to the state now; runs on the next turn of the event loop after a change.
   void refresh();

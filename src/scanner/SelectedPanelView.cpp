@@ -192,7 +192,7 @@ QWidget* SelectedPanelView::results(const Results& r, QWidget* parent) {
     case XReport::deleted: {
       if (r.deletedAddresses) {
         layout->addWidget(new AddressResultsView(
-            s, [this] { return s.deletedHits.get(); }, true, card, box));
+            s, [this] { return s.deletedHits.get(); }, true, card, box, page.addressCardFace()));
         layout->addWidget(divider(box));
       }
       if (r.empty) layout->addWidget(text(*r.empty, pixels(13), paper(), false, box));
@@ -212,7 +212,7 @@ QWidget* SelectedPanelView::results(const Results& r, QWidget* parent) {
     }
     case XReport::addresses:
       layout->addWidget(new AddressResultsView(
-          s, [this] { return s.hits.get(); }, false, card, box));
+          s, [this] { return s.hits.get(); }, false, card, box, page.addressCardFace()));
       if (r.page) {
         QPushButton* next = flat(r.page->title, pixels(13), look.ember, box);
         next->setEnabled(r.page->enabled);

@@ -59,6 +59,9 @@ public:
   std::function<void(DEXInput)> open;
 
   void tick(bool enabled, bool left);
+  // A watched browser is in front, so its posts are read again about once a second. Otherwise
+  // the ticks have nothing to do until another application comes to the front.
+  bool watching() const { return source.has_value() || task != nullptr; }
   void scroll();
   void stop();
 

@@ -10,6 +10,7 @@
 #include "support/EndToEnd.h"
 #include "support/Nginx.h"
 #include "support/XPages.h"
+#include "support/XTestPointer.h"
 #include "xpage/XContractPanel.h"
 #include "xpage/XContracts.h"
 
@@ -222,12 +223,6 @@ TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
   env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   ChildProcess app;
   ASSERT_TRUE(app.start(binary, {"--background"}, env));
-  const auto xdotool = [&](const QStringList& arguments) {
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.start("xdotool", arguments);
-    return run.waitForFinished(8000) && run.exitCode() == 0;
-  };
   X11Accessibility ax(desktop.server.name, [] { return AccessibilityTrust::trusted(); });
   // The right edge opens the profile in the scanner; its visible posts stand in for the report,
   // whose first post the scanner offers to check.
@@ -236,10 +231,10 @@ TEST(EndToEndContractPill, AProfilesVisiblePostsReachTheScanner) {
   // Each try leaves the panel first, so that the edge opens it, and reads the page, afresh.
   EXPECT_TRUE(spinUntil(
       [&] {
-        xdotool({"mousemove", "300", "384"});
+        moveWithXTest(desktop.server.name, QPoint(300, 384));
         (void)spinUntil([] { return false; }, 1500ms);
-        xdotool({"mousemove", "1000", "384"});
-        xdotool({"mousemove", "1023", "384"});
+        moveWithXTest(desktop.server.name, QPoint(1000, 384));
+        moveWithXTest(desktop.server.name, QPoint(1023, 384));
         return spinUntil(
             [&] {
               texts = textsOf(ax, app.pid());

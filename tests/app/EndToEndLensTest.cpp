@@ -10,6 +10,7 @@
 #include "support/Openbox.h"
 #include "support/QtPrinters.h"
 #include "support/SessionBus.h"
+#include "support/XTestPointer.h"
 #include "support/XvfbServer.h"
 
 #include <QDir>
@@ -400,13 +401,20 @@ TEST_F(EndToEndLens, AnAutomaticCardLeavesTheActiveWindowAlone) {
   startApp(R"({"hoverDEX": {"bool": true}})");
   const std::optional<unsigned long> active = cardinal(DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW");
   ASSERT_TRUE(active);
-  ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+  // Moved as a device moves it: a hover rest starts at input, which a warp does not send. Each
+  // try comes to the label anew: the app may still be reaching the accessibility bus.
   std::vector<std::pair<Window, QRect>> lens;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, waitMs))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        moveWithXTest(server.name, label->center() + QPoint(0, 40));
+        moveWithXTest(server.name, label->center());
+        return QTest::qWaitFor([&] { return (lens = windowsOf(app.pid(), true)).size() == 2; }, 2000);
+      },
+      4 * waitMs))
       << "no hover card";
   const QRect card = lens[1].second;
   // The card's main button sits at its left end.
-  ASSERT_TRUE(xdotool({"mousemove", QString::number(card.left() + 30), QString::number(card.center().y())}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(card.left() + 30, card.center().y())));
   ASSERT_TRUE(xdotool({"click", "1"}));
   // The open action found zenity still in front: the DEX page opens, without the focus.
   EXPECT_TRUE(QTest::qWaitFor([&] { return bool(clientOf(app.pid())); }, waitMs)) << "the DEX page did not open";

@@ -4,6 +4,7 @@
 #include "support/ChromiumDesktop.h"
 #include "support/EndToEnd.h"
 #include "support/Nginx.h"
+#include "support/XTestPointer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -39,18 +40,12 @@ TEST(EndToEndRightEdge, ThePanelOpensOverTheBrowserWithoutTakingItsActivation) {
   QProcessEnvironment env = *made;
   ChildProcess app;
   ASSERT_TRUE(app.start(binary, {"--background"}, env));
-  const auto xdotool = [&](const QStringList& arguments) {
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.start("xdotool", arguments);
-    return run.waitForFinished(8000) && run.exitCode() == 0;
-  };
   // Rest at the right edge, mid-height, until the panel shows; the app may still be starting.
   quint32 panel = 0;
   ASSERT_TRUE(spinUntil(
       [&] {
-        xdotool({"mousemove", "1000", "384"});
-        xdotool({"mousemove", "1023", "384"});
+        moveWithXTest(desktop.server.name, QPoint(1000, 384));
+        moveWithXTest(desktop.server.name, QPoint(1023, 384));
         return spinUntil([&] { return (panel = windowOf(app.pid())) != 0; }, 2s);
       },
       30s))

@@ -5,6 +5,7 @@
 #include "support/EndToEnd.h"
 #include "support/ScopedEnv.h"
 #include "support/SessionBus.h"
+#include "support/XTestPointer.h"
 #include "support/XvfbServer.h"
 
 #include <QDateTime>
@@ -213,9 +214,9 @@ protected:
 
 TEST_F(EndToEnd, TheLeftEdgeOpensTheSwitchPanelAndLeavingClosesIt) {
   startApp();
-  ASSERT_TRUE(xdotool({"mousemove", "300", "240"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(300, 240)));
   EXPECT_FALSE(panel());
-  ASSERT_TRUE(xdotool({"mousemove", "0", "240"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(0, 240)));
   ASSERT_TRUE(waitShown(0, 317)) << "no panel at the left edge";
   // Shown without taking the focus.
   EXPECT_NE(cardinal(root, "_NET_ACTIVE_WINDOW"), std::optional<unsigned long>(panelWindow));
@@ -225,23 +226,24 @@ TEST_F(EndToEnd, TheLeftEdgeOpensTheSwitchPanelAndLeavingClosesIt) {
   const std::vector<Atom> states = atoms(panelWindow, "_NET_WM_STATE");
   for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
     EXPECT_NE(std::find(states.begin(), states.end(), atom(state)), states.end()) << state;
-  ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(600, 240)));
   EXPECT_TRUE(waitHidden()) << "the edge panel stayed after the pointer left";
 }
 
 // The X extensions' libraries are opened by the features that need them: an idle app, the edges
-// on, maps none of them, also once the edge has shown the panel.
-TEST_F(EndToEnd, TheIdleAppMapsNoExtensionLibrary) {
+// on, maps none of them but XInput2's (and libXext, which it needs), whose raw input wakes its
+// resting edge tick, also once the edge has shown the panel.
+TEST_F(EndToEnd, TheIdleAppMapsNoExtensionLibraryButXInput) {
   startApp();
-  ASSERT_TRUE(xdotool({"mousemove", "0", "240"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(0, 240)));
   ASSERT_TRUE(waitShown(0, 317));
-  ASSERT_TRUE(xdotool({"mousemove", "600", "240"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(600, 240)));
   ASSERT_TRUE(waitHidden());
   QTest::qWait(1000);  // some edge ticks
   QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();
-  for (const char* library : {"libXi.so", "libXss.so", "libXcomposite.so", "libXdamage.so", "libXext.so"})
+  for (const char* library : {"libXss.so", "libXcomposite.so", "libXdamage.so"})
     EXPECT_FALSE(mapped.contains(library)) << library;
 }
 
@@ -431,7 +433,7 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
   XClearWindow(display, root);
   XFlush(display);
   startApp();
-  ASSERT_TRUE(xdotool({"mousemove", "0", "400"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(0, 400)));
   ASSERT_TRUE(waitShown(0, 317));
   const QRect frame = *panel();
   const QPoint body(frame.left() + 3, frame.center().y());
@@ -446,12 +448,12 @@ TEST_F(EndToEndUncomposited, ThePanelWindowTakesItsOutlineWithoutACompositor) {
 
   // A compositing manager takes its selection: the next show leaves the window a rectangle for
   // it to blend. With none really drawing, the corner shows the window's black.
-  ASSERT_TRUE(xdotool({"mousemove", "600", "400"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(600, 400)));
   ASSERT_TRUE(waitHidden());
   const Window compositor = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, atom("_NET_WM_CM_S0"), compositor, CurrentTime);
   XSync(display, False);
-  ASSERT_TRUE(xdotool({"mousemove", "0", "400"}));
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(0, 400)));
   ASSERT_TRUE(waitShown(0, 317));
   ASSERT_TRUE(QTest::qWaitFor([&] { return pixel(body) == 0; }, waitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(fillet) == 0; }, waitMs)) << "the window kept its shape";

@@ -3,6 +3,7 @@
 #include "scanner/ScannerModel.h"
 #include "support/QtPrinters.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,17 @@ struct Edges : Launch {
   void rest(QPoint at, int ticks, Qt::MouseButtons buttons = Qt::NoButton) {
     input.setPointer(at, buttons);
     run(tick * ticks);
+  }
+  // Whether the edge tick read the pointer at each of the next `ticks` periods, or at none.
+  bool keepsTicking(int ticks = 4) {
+    const int before = input.reads;
+    run(tick * ticks);
+    return input.reads >= before + ticks;
+  }
+  bool resting(int ticks = 4) {
+    const int before = input.reads;
+    run(tick * ticks);
+    return input.reads == before;
   }
 };
 
@@ -170,48 +182,113 @@ TEST(ScreenEdges, WhatTheTickLeavesAlone) {
   EXPECT_FALSE(l.parts().edgeRule().armed());
 }
 
-TEST(ScreenEdges, TheEdgeTickRestsOnlyWhileTheEdgesAreOff) {
-  // A pointer warped to the edge sends no input that would wake a resting tick.
+TEST(ScreenEdges, TheEdgeTickRestsUntilPointerInputWhileItHasNothingToDecide) {
+  // The edges on, the pointer away from them, no panel and no feature on.
   Edges l;
   l.input.setPointer(away);
   l.run(tick * 2);
+  ASSERT_TRUE(l.input.waitingForInput());
+  const int resting = l.input.reads;
+  l.run(tick * 30);
+  EXPECT_EQ(l.input.reads, resting);
+
+  // Input wakes it, and the first tick reads the pointer at once: the dwell is timed from the
+  // pointer's arrival. The dwell keeps it ticking.
+  l.input.setPointer(leftMiddle);
+  l.run(0.001);
+  EXPECT_EQ(l.input.reads, resting + 1);
+  EXPECT_TRUE(l.parts().edgeRule().armed());
+  l.run(tick * 2);
   EXPECT_FALSE(l.input.waitingForInput());
-  const int reads = l.input.reads;
-  l.run(tick * 10);
-  EXPECT_EQ(l.input.reads, reads + 10);  // one read a tick
-  l.input.warpPointer(leftMiddle);
-  l.run(tick * 3);
   EXPECT_FALSE(l.visible());
-  l.run(tick);
+  l.run(tick);  // 0.256 s after the arrival
   EXPECT_TRUE(l.visible());
 
-  // With the edges off and nothing else to time, it waits for the next input.
+  // The panel keeps it ticking until the pointer has left and the panel closed; then it rests.
+  l.rest(away, 8);
+  EXPECT_FALSE(l.visible());
+  EXPECT_TRUE(l.input.waitingForInput());
+
+  // A panel hidden with the pointer still at the edge, which opens it once a stay: nothing to
+  // time until the pointer moves.
+  l.rest(leftMiddle, 4);
+  ASSERT_TRUE(l.visible());
+  l.c->hide();
+  l.run(tick * 2);
+  EXPECT_TRUE(l.input.waitingForInput());
+
+  // A press resumes it, as a drag may start.
+  const int beforePress = l.input.reads;
+  l.rest(leftMiddle, 3, Qt::LeftButton);
+  EXPECT_GE(l.input.reads, beforePress + 3);
+  EXPECT_FALSE(l.input.waitingForInput());
+
+  // With the edges off, the same.
   Edges off;
   off.m().edges = false;
   off.input.setPointer(leftMiddle);
   off.run(tick * 2);
   ASSERT_TRUE(off.input.waitingForInput());
-  const int resting = off.input.reads;
-  off.run(tick * 10);
-  EXPECT_EQ(off.input.reads, resting);
-  // A press resumes it, as a drag may start.
-  off.input.setPointer(leftMiddle, Qt::LeftButton);
-  off.run(tick * 3);
-  EXPECT_GE(off.input.reads, resting + 3);
-  off.input.setPointer(leftMiddle);
-  off.run(tick * 2);
   // Switching the edges on at rest looks at the pointer again.
   off.m().edges = true;
   off.run(tick * 5);
   EXPECT_TRUE(off.visible());
+}
 
-  // With a hover feature on, the lens needs its ticks at rest too.
+TEST(ScreenEdges, WhileThePointerMovesTheTickKeepsItsPeriod) {
+  Edges l;
+  l.input.setPointer(away);
+  l.run(tick * 2);
+  ASSERT_TRUE(l.input.waitingForInput());
+  const int resting = l.input.reads;
+  // A device reports every 10 ms; each report ends a rest.
+  for (int i = 1; i <= 50; ++i) {
+    l.input.setPointer(away + QPoint(i, 0));
+    l.run(0.01);
+  }
+  EXPECT_GE(l.input.reads, resting + 5);
+  EXPECT_LE(l.input.reads, resting + 7);
+}
+
+TEST(ScreenEdges, FeaturesKeepTheTickOnlyWhileTheyDecide) {
+  RunningApplication browser;
+  browser.pid = 77;
+  browser.bundleIdentifier = QStringLiteral("chromium.desktop");
+  RunningApplication editor;
+  editor.pid = 88;
+  editor.bundleIdentifier = QStringLiteral("org.gnome.TextEditor.desktop");
+
+  // The contract pill reads a watched browser in front about once a second; with another
+  // application in front it has nothing to read until the front changes.
+  Edges pill;
+  pill.workspace.frontmost = browser;
+  pill.m().xContracts = true;
+  pill.input.setPointer(away);
+  EXPECT_TRUE(pill.keepsTicking());
+  EXPECT_EQ(pill.parts().xPanel().source, 77);
+  pill.workspace.activate(editor);
+  pill.run(tick * 2);
+  EXPECT_TRUE(pill.resting());
+  pill.workspace.activate(browser);
+  EXPECT_TRUE(pill.keepsTicking());
+  EXPECT_EQ(pill.parts().xPanel().source, 77);
+
+  // Hover mode times the pointer's rest and reads there once; then it waits for a move.
   Edges hover;
-  hover.m().edges = false;
+  hover.workspace.frontmost = editor;
   hover.m().hoverDEX = true;
   hover.input.setPointer(away);
-  hover.run(tick * 3);
-  EXPECT_FALSE(hover.input.waitingForInput());
+  EXPECT_TRUE(hover.keepsTicking(2));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        hover.run(tick);
+        return hover.input.waitingForInput();
+      },
+      5000));
+  EXPECT_TRUE(hover.resting());
+  EXPECT_TRUE(hover.parts().lens().dwell.fired);
+  hover.input.setPointer(away + QPoint(40, 0));
+  EXPECT_TRUE(hover.keepsTicking(2));
 }
 
 TEST(ScreenEdges, TheDropEdgePausesOverTheScannerStart) {

@@ -3,6 +3,7 @@
 #include "platform/x11/X11InputMonitor.h"
 #include "platform/x11/X11RawScroll.h"
 #include "platform/x11/X11Workspace.h"
+#include "support/XTestPointer.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -251,6 +252,27 @@ TEST_F(X11Test, ADragSourceIsSeenByItsSelection) {
   XDestroyWindow(client, source);
   XSync(client, False);
   EXPECT_FALSE(monitor.dragSourceActive());
+}
+
+TEST_F(X11Test, AWaitForInputEndsAtAPointerMovedThroughXTest) {
+  X11InputMonitor monitor(server.name);
+  XWarpPointer(client, 0, root, 0, 0, 0, 0, 300, 240);
+  XSync(client, False);
+  ASSERT_EQ(monitor.pointer().location, QPoint(300, 240));
+  int woken = 0;
+  ASSERT_TRUE(monitor.waitForInput([&] { ++woken; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(woken, 0);
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(0, 240)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return woken == 1; }, waitMs)) << "no raw input ended the wait";
+  EXPECT_EQ(monitor.pointer().location, QPoint(0, 240));
+
+  // A move between the last read and the wait, whose raw input nobody watched: the wait ends at
+  // once, after it has returned.
+  ASSERT_TRUE(moveWithXTest(server.name, QPoint(600, 240)));
+  ASSERT_TRUE(monitor.waitForInput([&] { ++woken; }));
+  EXPECT_EQ(woken, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return woken == 2; }, waitMs)) << "the missed move went unnoticed";
 }
 
 TEST_F(X11Test, StopsQuietlyWhenTheServerGoesAway) {

@@ -1,7 +1,9 @@
 // The KOL view: its summary, tiles, filters and call rows as plain decisions over a real scanner,
 // and the offscreen view's rows, made lazily and kept through a change of prices.
 #include "ScannerDoubles.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/Translation.h"
 #include "scanner/KOLView.h"
 #include "scanner/KOLViewWidget.h"
 #include "scanner/ScannerView.h"
@@ -10,11 +12,15 @@
 #include "support/ScopedLocale.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -450,5 +456,62 @@ TEST(KOLViewWidget, TapsReachTheScanner) {
   w.settle();
   header->click();
   EXPECT_FALSE(s.expandedToken.get());
+}
+}  // namespace
+
+namespace {
+// A drawn call row reads and works as its labels and header button did.
+TEST(KOLViewWidget, ADrawnRowReadsAndWorksAsItsLabelsDid) {
+  Shown w(3);
+  ScannerModel& s = w.s;
+  const Promotion c = s.calls.get()[1];
+  QWidget* row = w.view->callRow(c.key);
+  ASSERT_TRUE(row);
+  const QList<QAbstractButton*> buttons = row->findChildren<QAbstractButton*>();
+  ASSERT_EQ(buttons.size(), 1) << "a collapsed row is its card and its header";
+  EXPECT_EQ(row->findChildren<QWidget*>().size(), 1);
+  QAbstractButton* header = buttons[0];
+  const CallRow r = callRow(s, c, Clock::system().now(), userLocale());
+  ASSERT_TRUE(r.summary && r.lp);
+
+  // The header is a button named by its ticker and change, its texts elements of their own where
+  // they are drawn; the summary line's texts are the row's.
+  auto names = [](QAccessibleInterface* a, QAccessible::Role role) {
+    QStringList out;
+    for (int i = 0; i < a->childCount(); ++i)
+      if (a->child(i)->role() == role) out << a->child(i)->text(QAccessible::Name);
+    return out;
+  };
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(header);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->role(), QAccessible::Button);
+  EXPECT_EQ(a->text(QAccessible::Name), r.ticker + u' ' + r.change.text);
+  EXPECT_EQ(names(a, QAccessible::StaticText), (QStringList{r.ticker, r.chain, r.price, r.date, r.change.text}));
+  const QRect place(header->mapToGlobal(QPoint(0, 0)), header->size());
+  for (int i = 0; i < a->childCount(); ++i) EXPECT_TRUE(place.contains(a->child(i)->rect())) << i;
+  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(row);
+  EXPECT_EQ(names(card, QAccessible::StaticText), (QStringList{*r.summary, *r.lp}));
+  EXPECT_GT(card->child(0)->rect().top(), place.bottom());
+
+  // Space on the focused header opens the call, showing the whole row; the same header closes it
+  // on a click.
+  EXPECT_TRUE(header->focusPolicy() & Qt::TabFocus);
+  QTest::keyClick(header, Qt::Key_Space);
+  EXPECT_EQ(s.expandedToken.get(), c.key);
+  w.settle();
+  ASSERT_EQ(w.view->callRow(c.key), row);
+  QStringList texts;
+  for (QLabel* l : row->findChildren<QLabel*>())
+    if (l->isVisibleTo(row)) texts << l->text();
+  EXPECT_TRUE(texts.contains(c.key.address())) << texts.join(" | ");
+  EXPECT_TRUE(names(QAccessible::queryAccessibleInterface(row), QAccessible::StaticText).isEmpty())
+      << "no summary line while open";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name), r.ticker + u' ' + r.change.text);
+  EXPECT_GT(row->height(), header->geometry().bottom() + 40);
+  QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+  EXPECT_FALSE(s.expandedToken.get());
+  w.settle();
+  const QList<QWidget*> children = row->findChildren<QWidget*>();
+  EXPECT_EQ(std::count_if(children.begin(), children.end(), [row](QWidget* c) { return c->isVisibleTo(row); }), 1);
 }
 }  // namespace

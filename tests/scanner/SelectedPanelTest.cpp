@@ -1,7 +1,10 @@
 // What the chosen report's panel shows over a real scanner with its fields set directly: the
 // content case in its order, the archive results of each kind, the address groups; and, on an
-// offscreen page, that new data keeps the reader's place.
+// offscreen page, that new data keeps the reader's place and that a drawn group reads and works as
+// its widgets did.
 #include "ScannerDoubles.h"
+#include "platform/Translation.h"
+#include "scanner/AddressResultsView.h"
 #include "scanner/KOLView.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
@@ -10,6 +13,8 @@
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -461,6 +466,135 @@ TEST(SelectedPanel, ALongPostWithoutSpacesKeepsThePanelsWidth) {
     EXPECT_GT(body->height(), 8 * body->fontMetrics().lineSpacing()) << "the run was not wrapped inside itself";
   }
   EXPECT_EQ(bodies, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The post-address report on the real page, offscreen: a group with a DEX link and one without.
+struct GroupsPage {
+  ScannerRig r;
+  ScannerModel& s = scanned(r);
+  std::unique_ptr<Model> m =
+      std::make_unique<Model>(true, ModelParts{r.store, r.clock, r.app, r.s, idleMarket(), idleLookup()});
+  std::unique_ptr<ScannerView> view;
+  const QString evm = QStringLiteral("0x00000000000000000000000000000000000000ab");
+  const QString other = QStringLiteral("So1anaAddress11111111111111111111111111111");
+
+  GroupsPage() {
+    s.selected = XReport::addresses;
+    s.hits = {PostAddress{evm, {{"1", 1.7e9, QStringLiteral("buy ") + evm, false}}},
+              PostAddress{other, {{"2", 1.7e9, QStringLiteral("and ") + other, false}}}};
+    s.reports.modify([](auto& reports) { reports.insert(XReport::addresses, XResult{"alice"}); });
+    view = std::make_unique<ScannerView>(*m, ScannerView::Look{Qt::blue, Qt::gray, Qt::black, {}, {}, {}, {}, {}, {}});
+    view->resize(360, 700);
+    view->show();
+    ScrolledPage::settle();
+  }
+  QWidget* group(const QString& address) const {
+    auto* list = view->findChild<AddressResultsView*>();
+    return list ? list->group((PostAddress{address, {}}.id())) : nullptr;
+  }
+  static QStringList names(QAccessibleInterface* a) {
+    QStringList out;
+    for (int i = 0; i < a->childCount(); ++i) out << a->child(i)->text(QAccessible::Name);
+    return out;
+  }
+};
+
+TEST(SelectedPanel, AClosedGroupIsDrawnYetReadAndWorkedAsItsWidgets) {
+  GroupsPage p;
+  QWidget* g = p.group(p.evm);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->findChildren<QWidget*>().isEmpty()) << "a closed group draws itself";
+  const AddressGroup shown = addressResults(p.s.hits.get(), false, std::nullopt, userLocale()).groups[0];
+  const QString summary = shown.date + QStringLiteral(" · ") + shown.count;
+
+  // A screen reader finds the card's address, its link and the summary as they were, each where
+  // it is drawn, and the two buttons press.
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g);
+  ASSERT_TRUE(a);
+  ASSERT_EQ(GroupsPage::names(a), (QStringList{p.evm, QStringLiteral("Robinhood · DEX →"), summary}));
+  const QAccessible::Role roles[] = {QAccessible::StaticText, QAccessible::Button, QAccessible::Button};
+  const QRect place(g->mapToGlobal(QPoint(0, 0)), g->size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(a->child(i)->role(), roles[i]) << i;
+    EXPECT_TRUE(place.contains(a->child(i)->rect())) << i;
+    EXPECT_EQ(a->childAt(a->child(i)->rect().center().x(), a->child(i)->rect().center().y()), a->child(i)) << i;
+  }
+  EXPECT_EQ(GroupsPage::names(QAccessible::queryAccessibleInterface(p.group(p.other))), (QStringList{p.other, summary}))
+      << "no DEX link for an address it cannot open";
+  a->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(p.r.app.lookups, QStringList{p.evm});
+  EXPECT_EQ(p.r.app.pages, QList<Page>{Page::dex});
+  a->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(p.s.expandedAddress.get(), shown.id);
+
+  // Open, the group holds its real widgets: the address to select and the posts.
+  ScrolledPage::settle();
+  g = p.group(p.evm);
+  QLabel* address = nullptr;
+  for (QLabel* l : g->findChildren<QLabel*>())
+    if (l->isVisibleTo(g) && l->text() == p.evm && (l->textInteractionFlags() & Qt::TextSelectableByMouse)) address = l;
+  EXPECT_TRUE(address);
+  QTextEdit* post = g->findChild<QTextEdit*>();
+  ASSERT_TRUE(post);
+  EXPECT_TRUE(post->isVisibleTo(g));
+  EXPECT_EQ(post->toPlainText(), QStringLiteral("buy ") + p.evm);
+
+  // A click on a drawn summary opens that group, closing the other; one on the link opens the DEX.
+  QWidget* second = p.group(p.other);
+  ASSERT_TRUE(second->findChildren<QWidget*>().isEmpty());
+  const QRect line = QAccessible::queryAccessibleInterface(second)->child(1)->rect();
+  QTest::mouseClick(second, Qt::LeftButton, {}, second->mapFromGlobal(line.center()));
+  EXPECT_EQ(p.s.expandedAddress.get(), (PostAddress{p.other, {}}.id()));
+}
+
+TEST(SelectedPanel, TabIntoADrawnGroupReachesItsControlsInOrder) {
+  GroupsPage p;
+  const QString third = QStringLiteral("0x00000000000000000000000000000000000000cd");
+  QList<PostAddress> hits = p.s.hits.get();
+  hits.append(PostAddress{third, {{"3", 1.7e9, QStringLiteral("and ") + third, false}}});
+  p.s.hits = hits;
+  ScrolledPage::settle();
+  p.view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(p.view.get()));
+  QWidget* g = p.group(p.evm);
+  ASSERT_TRUE(g && g->findChildren<QWidget*>().isEmpty());
+  EXPECT_TRUE(g->focusPolicy() & Qt::TabFocus);
+  const AddressGroup shown = addressResults(p.s.hits.get(), false, std::nullopt, userLocale()).groups[0];
+  const QString summary = shown.date + QStringLiteral(" · ") + shown.count;
+  auto focused = [] { return qobject_cast<QAbstractButton*>(QApplication::focusWidget()); };
+
+  // Forward: the card's link first, then the summary, then on into the next group, which has no
+  // link.
+  g->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(focused());
+  EXPECT_EQ(focused()->text(), QStringLiteral("Robinhood · DEX →"));
+  EXPECT_TRUE(g->isAncestorOf(focused()));
+  EXPECT_FALSE(g->focusPolicy() & Qt::TabFocus) << "the real controls take the Tab stops";
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_TRUE(focused() && g->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
+  QAbstractButton* first = focused();
+  QTest::keyClick(first, Qt::Key_Tab);
+  ASSERT_TRUE(focused());
+  EXPECT_TRUE(p.group(p.other)->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
+  QTest::keyClick(focused(), Qt::Key_Backtab);
+  EXPECT_EQ(focused(), first);
+
+  // Space on the summary opens its group.
+  QTest::keyClick(first, Qt::Key_Space);
+  EXPECT_EQ(p.s.expandedAddress.get(), shown.id);
+
+  // Backward into a drawn group: its summary, the last stop.
+  QWidget* last = p.group(third);
+  ASSERT_TRUE(last && last->findChildren<QWidget*>().isEmpty());
+  last->setFocus(Qt::BacktabFocusReason);
+  ASSERT_TRUE(focused() && last->isAncestorOf(focused()));
+  EXPECT_EQ(focused()->accessibleName(), summary);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -89,9 +90,11 @@ int main(int argc, char** argv) {
     }));
   }
   std::printf(
-      "address groups: 300 groups, one open, a change to the painted page, median of 30: %.2f ms (aim < 50 ms)\n",
-      median(changes));
-  std::printf("address groups: a scroll step that makes the next groups, median of %zu: %.2f ms (aim < 16 ms)\n",
-              steps.size(), median(steps));
+      "address groups: 300 groups, one open, a change to the painted page, median of 30: %.2f ms, worst %.2f ms (aim < "
+      "50 ms)\n",
+      median(changes), *std::max_element(changes.begin(), changes.end()));
+  std::printf(
+      "address groups: a scroll step that makes the next groups, median of %zu: %.2f ms, worst %.2f ms (aim < 16 ms)\n",
+      steps.size(), median(steps), *std::max_element(steps.begin(), steps.end()));
   return 0;
 }

@@ -1,7 +1,7 @@
 // The KOL view of a heavy account, 500 graded calls over 2,000 posts, in a panel-sized scroll
 // area, offscreen: a change of prices to the painted frame (the view updates in place; aim under
-// 50 ms), and a scroll step to the list's end that makes the next batch of rows, to its painted
-// frame (aim under 16 ms). Medians.
+// 16 ms), and a scroll step to the list's end that makes the next batch of rows, to its painted
+// frame (aim under 16 ms). Medians and the worst.
 #include "Measure.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -112,9 +113,10 @@ int main(int argc, char** argv) {
     }));
   }
   std::printf("KOL view: 500 calls, 2,000 posts: first build to painted frame %.2f ms\n", built);
-  std::printf("KOL view: a change of prices to the painted frame, median of %zu: %.2f ms (aim < 50 ms)\n",
-              changes.size(), median(changes));
-  std::printf("KOL view: a scroll step that makes the next rows, median of %zu: %.2f ms (aim < 16 ms)\n", steps.size(),
-              median(steps));
+  std::printf(
+      "KOL view: a change of prices to the painted frame, median of %zu: %.2f ms, worst %.2f ms (aim < 16 ms)\n",
+      changes.size(), median(changes), *std::max_element(changes.begin(), changes.end()));
+  std::printf("KOL view: a scroll step that makes the next rows, median of %zu: %.2f ms, worst %.2f ms (aim < 16 ms)\n",
+              steps.size(), median(steps), *std::max_element(steps.begin(), steps.end()));
   return 0;
 }

@@ -36,10 +36,6 @@ QPoint toLogical(QPoint native) {
   return native;
 }
 
-// The longest wait for input: a pointer warped by another program (xdotool, a remote desktop)
-// sends no raw events.
-constexpr int longestWaitMs = 1000;
-
 Qt::MouseButtons buttonsOf(unsigned int mask) {
   Qt::MouseButtons buttons;
   if (mask & Button1Mask) buttons |= Qt::LeftButton;
@@ -90,10 +86,13 @@ struct X11InputMonitor::Private {
   // Raw events are watched for one waiter until the first one comes.
   bool watchingPointer = false;
   std::function<void()> onInput;
-  std::unique_ptr<QTimer> inputTimeout;
+  // The last read's answer, to tell whether the pointer moved before the raw events were watched.
+  int lastX = 0;
+  int lastY = 0;
+  unsigned int lastMask = 0;
+  bool lastValid = false;
 
   void inputArrived() {
-    if (inputTimeout) inputTimeout->stop();
     watchingPointer = false;
     updateSelection();
     if (auto handler = std::exchange(onInput, {})) handler();
@@ -163,6 +162,10 @@ PointerState X11InputMonitor::Private::read() {
   int y = 0;
   unsigned int mask = 0;
   if (!queryPointer(x, y, mask)) return {QCursor::pos(), QGuiApplication::mouseButtons()};
+  lastX = x;
+  lastY = y;
+  lastMask = mask;
+  lastValid = true;
   return {toLogical(QPoint(x, y)), buttonsOf(mask)};
 }
 
@@ -189,14 +192,19 @@ bool X11InputMonitor::waitForInput(std::function<void()> handler) {
   d->onInput = std::move(handler);
   d->watchingPointer = true;
   d->updateSelection();
-  if (!d->inputTimeout) {
-    d->inputTimeout = std::make_unique<QTimer>();
-    d->inputTimeout->setSingleShot(true);
-    d->inputTimeout->setTimerType(Qt::CoarseTimer);
-    Private* p = d.get();
-    QObject::connect(d->inputTimeout.get(), &QTimer::timeout, d->inputTimeout.get(), [p] { p->inputArrived(); });
+  // A move between the caller's read and the selection above sent its raw events to nobody: one
+  // more read after it tells, and then the wait ends at once, after the caller has returned.
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  const bool moved =
+      !d->lastValid || !d->queryPointer(x, y, mask) || x != d->lastX || y != d->lastY || mask != d->lastMask;
+  if (moved) {
+    std::weak_ptr<Private> weak = d;
+    QTimer::singleShot(0, qApp, [weak] {
+      if (auto p = weak.lock(); p && p->watchingPointer) p->inputArrived();
+    });
   }
-  d->inputTimeout->start(longestWaitMs);
   return true;
 }
 
