@@ -42,6 +42,7 @@
 #include "xpage/VisibleProfile.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -141,7 +142,8 @@ void Controller::applicationDidFinishLaunching() {
     std::fprintf(stderr, "Veltrax: later starts cannot hand their requests over: the local port did not open.\n");
   if (!process::testing) registerServices();
   // The panel's size comes from frame() alone. Its content is built when it first shows
-  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then.
+  // (buildPanelContent): an app started in the tray lays out no page and loads no font before then;
+  // it only reads the font list once the loop idles (below).
   panel = std::make_unique<Panel>();
   observers.push_back(m.page.sink([weak](const Page& p) {
     if (weak) weak->pageChanged(p);
@@ -239,6 +241,9 @@ void Controller::applicationDidFinishLaunching() {
     // Also for whoever started it from a terminal.
     std::fprintf(stderr, "Veltrax: %s\n", missing.toLocal8Bit().constData());
   }
+  // The font list, which every first show would otherwise wait for (some 5 ms), is read once the
+  // loop idles after launch; it holds about 1 MB, the fonts themselves load at the first show.
+  QTimer::singleShot(0, this, [] { (void)QFontDatabase::families(); });
 }
 
 void Controller::pageChanged(Page p) {
@@ -336,32 +341,34 @@ void Controller::buildPanelContent() {
   if (host) return;
   host = new Deck(m, panel.get());
   host->guide = {BetaGuide::guide(), BetaGuide::privacy(), BetaGuide::terms()};
-  host->setPageView(
-      Page::scanner,
-      new ScannerView(
-          m,
-          ScannerView::Look{
-              ember(),
-              fade(),
-              tile(),
-              &Symbols::pixmap,
-              [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
-              [this] {
-                return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
-                                            services.capture != nullptr);
-              },
-              [] { return new AccessHelp; },
-              [] { return HoverWindow::shared().active(); },
-              [](QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown, qint64 total) {
-                OutcomeStrip{{up, down, flat, unknown, total}}.paint(p, rect);
-              },
-          }));
+  // The scanner and DEX pages are made when they first show, not with the first show of another.
+  host->setPageMaker(Page::scanner, [this] {
+    return new ScannerView(
+        m, ScannerView::Look{
+               ember(),
+               fade(),
+               tile(),
+               &Symbols::pixmap,
+               [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
+               [this] {
+                 return new HoverPreferences(m, HoverWindow::shared(), new XContractControl(m),
+                                             services.capture != nullptr);
+               },
+               [] { return new AccessHelp; },
+               [] { return HoverWindow::shared().active(); },
+               [](QPainter& p, const QRectF& rect, qint64 up, qint64 down, qint64 flat, qint64 unknown, qint64 total) {
+                 OutcomeStrip{{up, down, flat, unknown, total}}.paint(p, rect);
+               },
+           });
+  });
   // The slide moves the window itself; shifting the content as well would move it twice.
   host->followsShift = false;
   // The deck's link opener as it is when a link is followed, not when the view was made.
-  host->setPageView(Page::dex, new DEXView(m, [deck = QPointer<Deck>(host)](const QUrl& url) {
-                      if (deck && deck->openLink) deck->openLink(url);
-                    }));
+  host->setPageMaker(Page::dex, [this, deck = QPointer<Deck>(host)] {
+    return new DEXView(m, [deck](const QUrl& url) {
+      if (deck && deck->openLink) deck->openLink(url);
+    });
+  });
   // The Preferences page places the hover block, with the X contract switch inside, and the
   // accessibility card; the panel cannot see their folders.
   const bool canPick = services.capture && services.capture->preflight();

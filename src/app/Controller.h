@@ -226,7 +226,8 @@ private:
   bool edgeTickHasWork(Qt::MouseButtons buttons) const;
   void openAtRightEdge(QRect frame, const ProfileEdge::Match& match, const std::function<PointerState()>& recheck);
   void finishHide();
-  // The deck and the feature pages the panel hosts, made before the panel first shows.
+  // The deck, made as the panel first shows; the scanner and DEX pages it hosts are made as their
+  // own pages first show.
   void buildPanelContent();
   // The recogniser of screen reading, and loading it off the main thread before a read needs it.
   TextRecognizer& recognizer() const;

@@ -279,6 +279,7 @@ bool Deck::focusNextPrevChild(bool next) {
 }
 
 void Deck::setPageView(Page page, QWidget* view) {
+  makers.remove(page);
   if (QWidget* old = views.value(page)) {
     pages->removeWidget(old);
     old->deleteLater();
@@ -290,6 +291,15 @@ void Deck::setPageView(Page page, QWidget* view) {
     shownPage.reset();
     refresh();
   }
+}
+
+void Deck::setPageMaker(Page page, std::function<QWidget*()> make) {
+  // A page on screen already, in its least form, takes its view now.
+  if (views.contains(page)) {
+    setPageView(page, make());
+    return;
+  }
+  makers.insert(page, std::move(make));
 }
 
 QWidget* Deck::pageView(Page page) const {
@@ -308,6 +318,13 @@ void Deck::setPreferences(QWidget* hoverBlock, QWidget* accessCard) {
 
 QWidget* Deck::viewFor(Page page) {
   if (QWidget* existing = views.value(page)) return existing;
+  if (auto make = makers.take(page)) {
+    QWidget* made = make();
+    made->setParent(frame);
+    pages->addWidget(made);
+    views.insert(page, made);
+    return made;
+  }
   QWidget* view = nullptr;
   switch (page) {
     case Page::jump:

@@ -70,6 +70,9 @@ public:
   // Another feature's view for its page (the DEX and scanner pages) in place of the least form
   // the frame shows until then. The deck takes it over.
   void setPageView(Page page, QWidget* view);
+  // The same, made the first time its page shows: a page not on screen costs a show nothing.
+  void setPageMaker(Page page, std::function<QWidget*()> make);
+  // The view of a page, once made.
   QWidget* pageView(Page page) const;
   // The hover feature's settings block and its accessibility card, which the Preferences page
   // places. The deck takes them over.
@@ -121,6 +124,7 @@ private:
   QWidget* footerSlot;
   Footer* footer;
   QHash<Page, QPointer<QWidget>> views;
+  QHash<Page, std::function<QWidget*()>> makers;
   std::optional<Page> shownPage;
   double drawnShift = 0;
   bool drawnRight = false;

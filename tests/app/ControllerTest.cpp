@@ -2,6 +2,7 @@
 #include "app/Panel.h"
 #include "dex/DEXFlow.h"
 #include "dex/DEXLookup.h"
+#include "dex/DEXView.h"
 #include "dex/Market.h"
 #include "hover/AccessHelp.h"
 #include "hover/HoverPreferences.h"
@@ -19,6 +20,7 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "scanner/ScannerHosts.h"
 #include "scanner/ScannerModel.h"
+#include "scanner/ScannerView.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 
@@ -119,6 +121,30 @@ TEST(Controller, AnAppStartedInTheTrayBuildsThePanelsPagesWhenItFirstShows) {
   const auto* switcher = l.panel().findChild<Switcher*>();
   ASSERT_TRUE(switcher);
   EXPECT_TRUE(switcher->isVisible());
+}
+
+// The first show of another page makes neither the scanner page nor the DEX page: each is made
+// when it first shows.
+TEST(Controller, TheScannerAndDEXPagesWaitForTheirFirstShow) {
+  Launch l({"--background"});
+  l.c->toggle();
+  QCoreApplication::processEvents();
+  Panel& panel = l.panel();
+  ASSERT_TRUE(panel.findChild<Switcher*>());
+  EXPECT_FALSE(holdsA<ScannerView>(panel));
+  EXPECT_FALSE(holdsA<DEXView>(panel));
+
+  l.c->show(Page::dex);
+  QCoreApplication::processEvents();
+  auto* dex = panel.findChild<DEXView*>();
+  ASSERT_TRUE(dex);
+  EXPECT_TRUE(dex->isVisible());
+  EXPECT_FALSE(holdsA<ScannerView>(panel));
+  l.c->show(Page::scanner);
+  QCoreApplication::processEvents();
+  auto* scanner = panel.findChild<ScannerView*>();
+  ASSERT_TRUE(scanner);
+  EXPECT_TRUE(scanner->isVisible());
 }
 
 TEST(Controller, TheRecognizerLoadsAtStartOnlyWhenImagesAreScanned) {

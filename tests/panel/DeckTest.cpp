@@ -2,6 +2,7 @@
 #include "panel/Library.h"
 #include "panel/MusicCard.h"
 #include "panel/PageHeader.h"
+#include "panel/Pages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Translation.h"
 #include "support/QtPrinters.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -274,6 +276,49 @@ TEST(Deck, TabGoesFromTheHeaderThroughThePageToTheFooter) {
   header->back->setFocus(Qt::TabFocusReason);
   QTest::keyClick(header->back, Qt::Key_Tab);
   EXPECT_TRUE(d.findChild<Library*>()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A feature's page is made when its page first shows, once; one given while its page is on
+// screen replaces the least form at once.
+TEST(Deck, MadePagesWaitForTheirPageToShow) {
+  PanelFixture p;
+  Model& m = p.model();
+  Deck& d = p.show();
+  QHash<QString, int> made;
+  auto maker = [&made](const QString& name) {
+    return [&made, name]() -> QWidget* {
+      ++made[name];
+      auto* w = new QLabel(name);
+      w->setObjectName(name);
+      return w;
+    };
+  };
+  d.setPageMaker(Page::dex, maker("dex"));
+  p.settle();
+  EXPECT_TRUE(made.isEmpty());
+  EXPECT_EQ(d.pageView(Page::dex), nullptr);
+
+  const std::pair<Page, int> steps[] = {
+      {Page::library, 0}, {Page::settings, 0}, {Page::dex, 1}, {Page::jump, 1}, {Page::dex, 1},
+  };
+  for (const auto& [page, times] : steps) {
+    m.page = page;
+    p.settle();
+    EXPECT_EQ(made.value("dex"), times) << rawValue(page).toStdString();
+  }
+  ASSERT_NE(d.pageView(Page::dex), nullptr);
+  EXPECT_EQ(d.pageView(Page::dex)->objectName(), "dex");
+  EXPECT_TRUE(d.pageView(Page::dex)->isVisible());
+
+  // On screen in its least form: the view is made now.
+  m.page = Page::scanner;
+  p.settle();
+  ASSERT_TRUE(qobject_cast<PendingPage*>(d.pageView(Page::scanner)));
+  d.setPageMaker(Page::scanner, maker("scanner"));
+  p.settle();
+  EXPECT_EQ(made.value("scanner"), 1);
+  EXPECT_EQ(d.pageView(Page::scanner)->objectName(), "scanner");
+  EXPECT_TRUE(d.pageView(Page::scanner)->isVisible());
 }
 
 TEST(Deck, AnimateAppliesAtOnceAndSkipsTheFadeWithLessMotion) {
