@@ -1,5 +1,6 @@
 #include "scanner/ScannerView.h"
 
+#include "platform/Memory.h"
 #include "scanner/RobinPanelView.h"
 #include "scanner/SavedHistoryView.h"
 #include "scanner/ScannerDrop.h"
@@ -22,6 +23,13 @@ using namespace ScannerWidgets;
 using ScannerPage::Member;
 
 namespace {
+
+// Long enough that a panel hidden and shown again at once keeps its report as it is.
+constexpr int releaseDelay = 5000;  // ms
+
+// The report's panels, which the page makes again from the scanner.
+constexpr Member reportMembers[] = {Member::topMentions, Member::topCard,       Member::readerActions,
+                                    Member::publicPanel, Member::selectedPanel, Member::projectStrip};
 
 // The Tab stops under `w` in the order they stand on screen: each layout's items in turn, the
 // children of a widget without one in the order they were made.
@@ -119,6 +127,10 @@ ScannerView::ScannerView(Model& model, Look theme, QWidget* parent)
   updateReaderSetup();
   updateStart();
   updateLocal();
+  releaseTimer = new QTimer(this);
+  releaseTimer->setSingleShot(true);
+  releaseTimer->setInterval(releaseDelay);
+  connect(releaseTimer, &QTimer::timeout, this, &ScannerView::releaseReport);
   connect(&s, &ObservableObject::objectWillChange, this, &ScannerView::scheduleRefresh);
   // Of the model only the right edge's switches and the hover switch matter here; its other
   // fields change many times a second while the panel slides.
@@ -176,6 +188,7 @@ void ScannerView::scheduleRefresh() {
 void ScannerView::refresh() {
   stale = false;
   Parts& p = *parts;
+  p.reportDrawn = !s.handle->isEmpty();
   updateHeader();
   const ScannerPage::Frame f = ScannerPage::frame(s);
   QList<QWidget*> order;
@@ -244,6 +257,43 @@ void ScannerView::refresh() {
 
 void ScannerView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  releaseTimer->stop();
   if (std::exchange(stale, false)) refresh();
+  // Made again by the refresh: as many rows as the reader had, and the offset they left.
+  for (const auto& [member, place] : std::exchange(parts->released, {})) place.restore(*parts->members[member]);
   if (ScannerPage::loadsOnAppear(s)) s.loadTop();
+}
+
+void ScannerView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  releaseTimer->start();
+}
+
+void ScannerView::releaseReport() {
+  Parts& p = *parts;
+  if (isVisible() || !p.released.empty()) return;
+  // Without a report drawn there is nothing worth making again at the next show. The scanner
+  // may have dropped the report since (a demo ends when the panel hides); its panels still stand.
+  if (!p.reportDrawn) return;
+  for (const Member member : reportMembers) {
+    QWidget*& held = p.members[member];
+    p.released.emplace_back(member, ReadingPlace::take(*held));
+    QWidget* fresh = member == Member::selectedPanel ? static_cast<QWidget*>(new SelectedPanelView(*this, look, page))
+                                                     : new Slot(page);
+    fresh->hide();
+    content->removeWidget(held);
+    p.placed.removeAll(held);
+    // At once, not later: the memory is handed back below.
+    delete held;
+    held = fresh;
+  }
+  p.mentions = static_cast<Slot*>(p.members[Member::topMentions]);
+  p.topCard = static_cast<Slot*>(p.members[Member::topCard]);
+  p.readerActions = static_cast<Slot*>(p.members[Member::readerActions]);
+  p.publicPanel = static_cast<Slot*>(p.members[Member::publicPanel]);
+  p.selectedPanel = static_cast<SelectedPanelView*>(p.members[Member::selectedPanel]);
+  p.projectStrip = static_cast<Slot*>(p.members[Member::projectStrip]);
+  stale = true;
+  // The C library keeps what was freed unless it is asked to give it back.
+  Memory::releaseFreed();
 }

@@ -9,6 +9,10 @@
 //
 // Outside texts (handles, names, dates, statuses, addresses) are shown as plain text; a link is
 // a flat button that opens its address with the desktop's handler.
+//
+// A few seconds after the page is left, the report's panels are let go: a long report's rows
+// take tens of MB. They are made again from the scanner when the page shows next, with as many
+// rows made and the offset the reader left.
 
 #include "model/Model.h"
 #include "scanner/ScannerModel.h"
@@ -33,6 +37,7 @@ class QAbstractButton;
 class QPainter;
 class QRectF;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class RobinPanelView;
 class SavedHistoryView;
@@ -93,9 +98,12 @@ public:
   bool dropActive() const;
   // The scroll area, for tests and the benchmark.
   QScrollArea* scrollArea() const { return scroll; }
+  // Lets the report's panels go while the page is hidden; runs a few seconds after it is left.
+  void releaseReport();
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   struct Parts;
@@ -125,6 +133,7 @@ private:
   QVBoxLayout* content;
   bool queued = false;
   bool stale = false;
+  QTimer* releaseTimer;
   Subscription modelSwitches;
   // Kept for the scanner's life: they follow the scanner themselves.
   RobinPanelView* robinPanel;

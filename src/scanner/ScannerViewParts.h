@@ -5,6 +5,7 @@
 #include "model/XReader.h"
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerView.h"
+#include "scanner/ScannerWidgets.h"
 #include "ui/Theme.h"
 
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class FitLabel;
 class PlainButton;
@@ -20,9 +23,6 @@ class QPushButton;
 class ScannerDropBox;
 class SelectedPanelView;
 class Toggle;
-namespace ScannerWidgets {
-class Slot;
-}
 
 namespace ScannerViewParts {
 
@@ -120,4 +120,7 @@ struct ScannerView::Parts {
   QList<QWidget*> placed;
   std::optional<ScannerPage::Watched> watched;
   bool dropActive = false;
+  bool reportDrawn = false;
+  // The reader's place in each report panel let go, until they are made again.
+  std::vector<std::pair<ScannerPage::Member, ScannerWidgets::ReadingPlace>> released;
 };

@@ -2,6 +2,7 @@
 
 #include "model/ProfileEdge.h"
 #include "platform/Browsers.h"
+#include "platform/Memory.h"
 #include "platform/ScreenSpace.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Translation.h"
@@ -23,6 +24,9 @@ namespace {
 const QString leftKey = QStringLiteral("youtubeLeft");
 constexpr Seconds idleInterval{5};
 constexpr Seconds tabLimit{2};
+// The engine ends a page's parts on its own threads after the page is deleted, within a few
+// tenths of a second.
+constexpr Seconds releaseDelay{1};
 
 // The screen of that index, else the primary one; none without screens.
 const ScreenFrames* screenAt(const QList<ScreenFrames>& screens, int index) {
@@ -39,6 +43,7 @@ bool processRuns(qint64 pid) {
 SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), parts(std::move(p)) {
   if (!parts.makeWeb) parts.makeWeb = [](const WebView::Settings& s) { return WebView::make(s); };
   if (!parts.makePlayer) parts.makePlayer = [] { return MoviePlayer::make(); };
+  if (!parts.releaseMemory) parts.releaseMemory = &Memory::releaseFreed;
   if (!parts.checkFile)
     parts.checkFile = [this](const QUrl& url, CancelToken token, std::function<void(std::optional<QUrl>)> done) {
       MovieFile::validatedAsset(url, std::move(token), this, parts.makePlayer, std::move(done));
@@ -62,6 +67,7 @@ SideMovie::SideMovie(MovieParts p) : right(this, !p.store.boolean(leftKey)), par
 
 SideMovie::~SideMovie() {
   screens.cancel();
+  releaseTimer.cancel();
   // The page goes before the window that shows it.
   web.reset();
   if (surface) surface->detach();
@@ -327,6 +333,10 @@ void SideMovie::close() {
   resetControls();
   if (window) window->activity = [] {};
   screens.cancel();
+  // The C library keeps what a page's engine frees, tens of MB, unless it is asked to give it up.
+  if (hasVideo() || web) {
+    releaseTimer = parts.clock.after(releaseDelay, [release = parts.releaseMemory] { release(); });
+  }
   stopWindow();
   discardPlayer();
   ++tabGeneration;

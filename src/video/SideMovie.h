@@ -65,6 +65,8 @@ struct MovieParts {
   std::function<bool(const QUrl&)> openStartPage{};
   // The local files' player, which the file check also reads them with.
   MoviePlayer::Factory makePlayer{};
+  // Hands memory freed by a closed player's pages back to the system.
+  std::function<void()> releaseMemory{};
 };
 
 class SideMovie final : public ObservableObject {
@@ -170,5 +172,6 @@ private:
   qint64 idleGeneration = 0;        // tells the idle timer that fires apart from one replaced since
   qint64 tabGeneration = 0;         // a front-tab read applies only while it is the latest
   TimerHandle requestTimer;         // the embed request's time-out
+  TimerHandle releaseTimer;         // memory handed back once a closed player's engine has let go
   MovieSurface* surface = nullptr;  // the window's content
 };

@@ -6,6 +6,7 @@
 #include "scanner/ScannerPage.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
+#include "scanner/SelectedPanelView.h"
 #include "support/FeatureParts.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedLocale.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -455,6 +458,87 @@ TEST(ScannerView, EveryModeScrollsWithThePanelsSlimBar) {
   p.s.setup = true;
   QTest::qWait(1);
   EXPECT_EQ(stockScrollBars(*p.view), "") << "settings";
+}
+
+// A report left long enough to be let go is made again as the reader left it: the same rows and
+// texts, the open call, as many rows made and the same offset; and the page works on as before.
+TEST(ScannerView, AReportLetGoIsShownAgainAsItWasLeft) {
+  Page p;
+  p.s.example();
+  QList<Promotion> calls;
+  for (int n = 0; n < 60; ++n) {
+    Promotion call{
+        *AssetKey::make(QStringLiteral("robinhood"), QStringLiteral("0x%1").arg(n + 1, 40, 16, QLatin1Char('0'))),
+        QStringLiteral("T%1").arg(n),
+        {},
+        {},
+        {},
+        std::nullopt};
+    const QString id = QStringLiteral("p%1").arg(n);
+    call.sources.insert(id, XResult::Post{id, 1000.0 + n, QStringLiteral("$T%1").arg(n), false});
+    calls << call;
+  }
+  p.s.calls = calls;
+  p.s.expandedToken = calls[3].key;
+  ScannerView& view = p.make();
+  auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  auto rows = [&] {
+    QStringList names;
+    for (QWidget* w : p.all<QWidget>())
+      if (w->objectName().startsWith(QStringLiteral("call:"))) names << w->objectName();
+    return names;
+  };
+  settle();
+  QScrollBar* bar = view.scrollArea()->verticalScrollBar();
+  for (int i = 0; i < 20 && rows().size() < 40; ++i) {
+    bar->setValue(bar->maximum());
+    settle();
+  }
+  ASSERT_GE(rows().size(), 40);
+  bar->setValue(bar->maximum() * 2 / 3);
+  const int offset = bar->value();
+  ASSERT_GT(offset, 1000);
+  QStringList texts = p.texts();
+  texts.sort();
+  const QStringList made = rows();
+
+  view.hide();
+  view.releaseReport();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(rows().isEmpty()) << "the rows were let go";
+  view.show();
+  settle();
+  QStringList again = p.texts();
+  again.sort();
+  EXPECT_EQ(again, texts);
+  EXPECT_GE(rows().size(), made.size());
+  EXPECT_EQ(bar->value(), offset);
+
+  // The page goes on following the scanner: the open call closes, another tab shows.
+  p.s.expandedToken = std::nullopt;
+  settle();
+  QStringList closed = p.texts();
+  closed.sort();
+  EXPECT_LT(closed.size(), again.size());
+  p.s.selected = XReport::names;
+  settle();
+  EXPECT_TRUE(p.texts().contains(QStringLiteral("@Demo_old"))) << p.texts().join(" | ").toStdString();
+  // A report the scanner dropped while the page was hidden: its panels still stand, and go too.
+  view.hide();
+  p.s.stop();
+  QWidget* panel = view.findChild<SelectedPanelView*>();
+  view.releaseReport();
+  EXPECT_NE(view.findChild<SelectedPanelView*>(), panel);
+  view.show();
+  settle();
+  EXPECT_TRUE(p.texts().contains(QStringLiteral("Drop an X profile link here"))) << p.texts().join(" | ").toStdString();
+  // With no report drawn there is nothing to let go.
+  view.hide();
+  panel = view.findChild<SelectedPanelView*>();
+  view.releaseReport();
+  EXPECT_EQ(view.findChild<SelectedPanelView*>(), panel);
 }
 
 // The ticker grid follows the width it is given, not a width assumed for the panel.

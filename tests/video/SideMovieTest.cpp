@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ struct Player {
   std::vector<FakeMoviePlayer*> players;
   bool decoder = true;  // whether the player's module loads
   bool engine = true;   // whether the web engine's module loads
+  int releases = 0;     // memory handed back to the system
+  std::function<void()> onRelease;
   std::set<qint64> alive{77, 88};
   std::unique_ptr<SideMovie> movie;
 
@@ -72,6 +75,10 @@ struct Player {
       auto player = std::make_unique<FakeMoviePlayer>();
       players.push_back(player.get());
       return player;
+    };
+    parts.releaseMemory = [this] {
+      ++releases;
+      if (onRelease) onRelease();
     };
     movie = std::make_unique<SideMovie>(std::move(parts));
   }
@@ -307,6 +314,42 @@ TEST(SideMovie, CloseTearsEverythingDown) {
   p.m().present(std::nullopt, std::nullopt);
   EXPECT_FALSE(p.m().right.get());
   EXPECT_EQ(p.m().bounds().x(), 0);
+}
+
+TEST(SideMovie, AClosedPlayerHandsBackItsMemoryOnceItsPageIsGoneAndPlaysWhenOpenedAgain) {
+  Player p;
+  p.m().present(std::nullopt, clipAt(0));
+  QPointer<QWidget> page = p.web().widget();
+  p.web().finish(*p.m().navigation());
+  bool pageGone = false;
+  p.onRelease = [&] { pageGone = !page; };
+  p.m().close();
+  // The loop deletes the dropped page as it turns.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  p.clock.advance(Seconds(0.5));
+  EXPECT_EQ(p.releases, 0);
+  p.clock.advance(Seconds(1));
+  EXPECT_EQ(p.releases, 1);
+  EXPECT_TRUE(pageGone);
+
+  // A new page of its own loads the clip again, with the same handling of its navigations.
+  p.m().present(std::nullopt, clipAt(0));
+  ASSERT_EQ(p.webs.size(), 2u);
+  ASSERT_TRUE(p.m().webView());
+  EXPECT_EQ(p.web().loads.size(), 1u);
+  EXPECT_TRUE(p.m().loading.get());
+  p.web().finish(*p.m().navigation());
+  EXPECT_FALSE(p.m().loading.get());
+  EXPECT_FALSE(p.m().failed.get());
+  EXPECT_TRUE(p.m().visible());
+
+  // Closing a player that never played has nothing to hand back.
+  p.m().close();
+  p.m().present(std::nullopt, std::nullopt);
+  p.m().close();
+  p.turn();
+  p.clock.advance(Seconds(5));
+  EXPECT_EQ(p.releases, 2);
 }
 
 TEST(SideMovie, CtrlWAndEscapeCloseThePlayer) {
