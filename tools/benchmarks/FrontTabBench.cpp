@@ -1,6 +1,7 @@
 // The right edge's front-tab read on Debian's Chromium with 20 tabs open, on a desktop of its own
 // (Xvfb, openbox, at-spi2-core, the X host served over TLS): the median and longest read, and the
 // longest the main thread's event loop went without turning meanwhile, timed by a 1 ms timer.
+#include "BenchModules.h"
 #include "Measure.h"
 #include "platform/FrontTab.h"
 #include "platform/x11/X11Workspace.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  useBuiltModules();
   constexpr int tabs = 20, reads = 40;
   if (const QString missing = ChromiumDesktop::missingTool(); !missing.isEmpty()) {
     std::fprintf(stderr, "front tab: %s is not installed\n", qPrintable(missing));

@@ -3,6 +3,7 @@
 // overview's refresh on the main thread over the system's battery, disk, calendars and players
 // (their answers come later, on the loop, and are not counted): medians of 20 runs each, drawn
 // offscreen into an image as the raster engine draws the window.
+#include "BenchModules.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
 #include "model/DayKey.h"
@@ -47,6 +48,7 @@ double timed(const std::function<void()>& work) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  useBuiltModules();
   MemorySettingsStore store;
   FakeAppActions actions;
   Model m(false, ModelParts{store, Clock::system(), actions, std::make_shared<ScannerModel>(store, true),

@@ -1,6 +1,7 @@
 // A keystroke in the X Scanner's search field to its painted frame, on the Demo report: the key
 // reaches the field, the scanner's change brings the page up to date on the next turn of the
 // loop, and the window paints. Median of 50 keystrokes, offscreen; aim under 8 ms.
+#include "BenchModules.h"
 #include "Measure.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -35,6 +36,7 @@ public:
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  useBuiltModules();
   MemorySettingsStore store;
   FakeClock clock;
   FakeAppActions actions;

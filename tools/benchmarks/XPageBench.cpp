@@ -1,6 +1,7 @@
 // The visible-post scan on Debian's Chromium, on a desktop of its own (Xvfb, openbox, at-spi2-core,
 // the X host served over TLS): the median read of a 30-post timeline, and of a page of short posts
 // all on screen, each with the walk's visits and the attributes it asked counted.
+#include "BenchModules.h"
 #include "Measure.h"
 #include "platform/x11/X11Accessibility.h"
 #include "support/ChromiumDesktop.h"
@@ -103,6 +104,7 @@ bool measure(ChromiumDesktop& desktop, X11Accessibility& ax, const char* name, i
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  useBuiltModules();
   if (const QString missing = ChromiumDesktop::missingTool(); !missing.isEmpty()) {
     std::fprintf(stderr, "xpage: %s is not installed\n", qPrintable(missing));
     return 1;
