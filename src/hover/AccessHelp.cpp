@@ -44,12 +44,24 @@ AccessHelp::AccessHelp(Ask a, QWidget* parent) : QWidget(parent), ask(std::move(
   column->addWidget(text);
   column->addWidget(button, 0, Qt::AlignLeft);
   connect(button, &QPushButton::clicked, this, [] { openSettings(); });
-  auto* timer = new QTimer(this);
-  timer->setInterval(2000);
-  connect(timer, &QTimer::timeout, this, [this] { refresh(); });
-  timer->start();
+  // Each ask is a call on the accessibility bus: the card asks only while it is on screen, and at
+  // once when it shows.
+  poll = new QTimer(this);
+  poll->setInterval(2000);
+  connect(poll, &QTimer::timeout, this, [this] { refresh(); });
   show(false);
   refresh();
+}
+
+void AccessHelp::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+  poll->start();
+}
+
+void AccessHelp::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  poll->stop();
 }
 
 void AccessHelp::refresh() {

@@ -1,6 +1,7 @@
 #pragma once
 // The accessibility card: whether the app may read other applications, and, when it may not, a
-// button that turns the session's accessibility on. It asks afresh every 2 seconds.
+// button that turns the session's accessibility on. It asks afresh every 2 seconds while it is on
+// screen.
 
 #include "platform/AccessibilityTrust.h"
 
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 class AccessHelp final : public QWidget {
 public:
@@ -29,8 +31,13 @@ public:
   void refresh();
   void show(bool trusted);
 
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
 private:
   Ask ask;
   QLabel* text;
   QPushButton* button;
+  QTimer* poll;
 };

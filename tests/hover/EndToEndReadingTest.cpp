@@ -218,6 +218,7 @@ TEST_F(EndToEndReading, AMarkupLinkToAClipGivesTheCanonicalClip) {
 
 TEST_F(EndToEndReading, TheAccessibilityCardShowsTheGrantWithinTwoSeconds) {
   AccessHelp card;
+  card.setVisible(true);
   auto* label = card.findChild<QLabel*>();
   ASSERT_TRUE(label);
   EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().contains("Accessibility granted"); }, 5000));

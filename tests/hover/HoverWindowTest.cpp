@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +204,26 @@ TEST(AccessHelp, AScreenReaderHearsTheWordsWithoutTheSymbol) {
     EXPECT_EQ(label->text(), c.shown);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), c.spoken);
   }
+}
+
+TEST(AccessHelp, AsksOnlyWhileOnScreen) {
+  int asked = 0;
+  QWidget page;
+  auto* card = new AccessHelp(
+      [&](std::function<void(bool)> answer) {
+        ++asked;
+        answer(true);
+      },
+      &page);
+  QTimer* poll = card->findChild<QTimer*>();
+  ASSERT_TRUE(poll);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(poll->isActive());
+  page.show();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(poll->isActive());
+  page.hide();
+  EXPECT_FALSE(poll->isActive());
 }
 
 TEST(HoverPreferences, TheDragLabelIsReadWithoutItsArrow) {
