@@ -390,12 +390,15 @@ bool mistakenFor(QChar read, QChar other) {
   });
 }
 
+// A glyph this near another glyph of the line is a copy of it, cut at another phase of the grid.
+constexpr double nearCopy = 0.15;
+
 // Whether the glyphs of an address in one case that every read agrees on bear the reading out.
 // The engine repeats some misreads at every scale (an "8" read "b", an "a" read "0"), but the
-// glyph still looks like the line's glyphs of the digit it is: false when a glyph is nearer the
-// glyphs of a digit it is mistaken for than those of its own. The test needs the ink parted into
-// the address's glyphs and most glyphs nearest their own digit's; where it is not, the cut is
-// too rough to judge by and the reads stand.
+// glyph still looks like the line's glyphs of the digit it is: false when a glyph is a near copy
+// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own. The test
+// needs the ink parted into the address's glyphs and most glyphs nearest their own digit's;
+// where it is not, the cut is too rough to judge by and the reads stand.
 bool glyphsBearOut(const QImage& span, const QString& value) {
   constexpr int length = 42;
   const auto boxes = glyphBoxes(span, length);
@@ -440,7 +443,8 @@ bool glyphsBearOut(const QImage& span, const QString& value) {
   if (alike < 0.8 * counted) return true;
   for (int i = 2; i < length; ++i) {
     const Nearest& n = nearest[size_t(i - 2)];
-    if (n.other > 1 || !mistakenFor(value[i].toLower(), n.otherDigit)) continue;
+    // A glyph merely nearer another digit's glyphs than its own is the cut's roughness.
+    if (n.other > nearCopy || !mistakenFor(value[i].toLower(), n.otherDigit)) continue;
     if (n.own > 1 ? n.other <= closeGlyphs : 1.2 * n.other < n.own) return false;
   }
   return true;
