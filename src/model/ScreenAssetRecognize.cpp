@@ -379,6 +379,77 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
   return value;
 }
 
+// Digits whose glyphs the engine takes for one another at every scale of a read.
+bool mistakenFor(QChar read, QChar other) {
+  static const QStringList pairs = {QStringLiteral("f1"), QStringLiteral("b6"), QStringLiteral("b8"),
+                                    QStringLiteral("ec"), QStringLiteral("08"), QStringLiteral("06"),
+                                    QStringLiteral("0d"), QStringLiteral("0a"), QStringLiteral("38"),
+                                    QStringLiteral("56"), QStringLiteral("ad")};
+  return std::any_of(pairs.begin(), pairs.end(), [&](const QString& p) {
+    return (p[0] == read && p[1] == other) || (p[1] == read && p[0] == other);
+  });
+}
+
+// A glyph this near another glyph of the line is a copy of it, cut at another phase of the grid.
+constexpr double nearCopy = 0.15;
+
+// Whether the glyphs of an address in one case that every read agrees on bear the reading out.
+// The engine repeats some misreads at every scale (an "8" read "b", an "a" read "0"), but the
+// glyph still looks like the line's glyphs of the digit it is: false when a glyph is a near copy
+// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own. The test
+// needs the ink parted into the address's glyphs and most glyphs nearest their own digit's;
+// where it is not, the cut is too rough to judge by and the reads stand.
+bool glyphsBearOut(const QImage& span, const QString& value) {
+  constexpr int length = 42;
+  const auto boxes = glyphBoxes(span, length);
+  if (!boxes) return true;
+  // Glyphs of one digit that the pixel grid cut at other phases lie a pixel apart.
+  const auto distance = [&](const QRect& a, const QRect& b) {
+    double best = 2;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QRect moved = b.translated(dx, dy);
+        if (moved.left() < 0 || moved.top() < 0 || moved.right() >= span.width() || moved.bottom() >= span.height())
+          continue;
+        best = std::min(best, glyphDistance(span, a, moved));
+      }
+    return best;
+  };
+  std::vector<double> apart(size_t(length * length), 2);
+  for (int i = 0; i < length; ++i)
+    for (int j = i + 1; j < length; ++j)
+      if (i != 1 && j != 1)
+        apart[size_t(i * length + j)] = apart[size_t(j * length + i)] =
+            distance((*boxes)[size_t(i)], (*boxes)[size_t(j)]);
+  struct Nearest {
+    double own = 2, other = 2;
+    QChar otherDigit;
+  };
+  std::vector<Nearest> nearest;
+  int alike = 0, counted = 0;
+  for (int i = 2; i < length; ++i) {
+    Nearest n;
+    for (int j = 0; j < length; ++j) {
+      if (j == i || j == 1) continue;
+      const double d = apart[size_t(i * length + j)];
+      if (value[j].toLower() == value[i].toLower())
+        n.own = std::min(n.own, d);
+      else if (d < n.other)
+        n.other = d, n.otherDigit = value[j].toLower();
+    }
+    if (n.own <= 1) ++counted, alike += n.own <= n.other;
+    nearest.push_back(n);
+  }
+  if (alike < 0.8 * counted) return true;
+  for (int i = 2; i < length; ++i) {
+    const Nearest& n = nearest[size_t(i - 2)];
+    // A glyph merely nearer another digit's glyphs than its own is the cut's roughness.
+    if (n.other > nearCopy || !mistakenFor(value[i].toLower(), n.otherDigit)) continue;
+    if (n.own > 1 ? n.other <= closeGlyphs : 1.2 * n.other < n.own) return false;
+  }
+  return true;
+}
+
 // Reads of an address in one case that must agree: the line's own reading and two re-reads.
 constexpr size_t agreeingReads = 3;
 
@@ -401,6 +472,8 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   std::vector<Read> reads;
   // Another address was read; only a checksum that holds can settle it now.
   bool disputed = false;
+  // The reads agree, but a glyph looks like another digit than the one they read there.
+  bool refused = false;
   // Whether `read` settles the token; otherwise it is kept as a vote, unless it is a misread.
   const auto settles = [&](QString read, double scale) -> std::optional<QString> {
     const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
@@ -421,7 +494,10 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     reads.push_back({c.text, scale});
     if (disputed || reads.size() < agreeingReads) return std::nullopt;
     const bool twoScales = std::any_of(reads.begin(), reads.end(), [&](const Read& r) { return r.scale != scale; });
-    if (twoScales || !confusable(c.text)) return reads.front().text;
+    if (twoScales || !confusable(c.text)) {
+      if (glyphsBearOut(span, reads.front().text)) return reads.front().text;
+      refused = true;
+    }
     return std::nullopt;
   };
   // The line was read at the re-reads' own scale.
@@ -442,6 +518,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // longer, a hash most often, at any scale.
     if (address && read.size() > 44) return std::nullopt;
     if (auto settled = settles(read, scale)) return settled;
+    if (refused) return std::nullopt;
   }
   if (address && disputed) {
     QStringList texts;

@@ -262,6 +262,33 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
   }
 }
 
+// Reads that agree on an address in one case are refused when a glyph looks like the line's
+// glyphs of a digit it is mistaken for, not like those of the digit read there.
+TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
+  TextStrip strip{address};
+  strip.ink = Qt::black;
+  strip.paper = Qt::white;
+  image = strip.render();
+  const QRectF at = strip.place(address);
+  const QRectF pixels(at.x() * 2, at.y() * 2, at.width() * 2, at.height() * 2);
+  ASSERT_EQ(address[8], u'0');
+  const auto with = [](QString text, qsizetype i, QChar digit) { return text.replace(i, 1, digit); };
+  const struct {
+    const char* what;
+    QString read;
+    QString found;
+  } cases[] = {
+      {"the glyphs as read", address, address},
+      {"a 0 read 6 by every read", with(address, 8, u'6'), ""},
+      {"an 8 read b by every read", with(address, 22, u'b'), ""},
+  };
+  for (const auto& c : cases) {
+    engine.lines = {FakeTextRecognizer::line(c.read, pixels)};
+    engine.rereadAs = [&](const QRect&) { return std::optional<QString>(c.read); };
+    EXPECT_EQ(read(at.center()).value_or(ScreenAsset{}).value, c.found) << c.what;
+  }
+}
+
 TEST_F(Recognition, ADollarReadAsAnSIsKnownByItsHeight) {
   const struct {
     QString line;

@@ -9,7 +9,9 @@
 // Addresses as screens write them (EIP-55 mixed case, or lower case) inside a sentence, tickers,
 // and 64-digit hashes that must give no address. A held-out set, in faces, sizes and grounds the
 // others do not use, is measured last and apart; nothing is tuned on it.
-// Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES [HELD_OUT_STRIPS]]]
+// A small-text variant of the first set (its faces and looks at 11 and 12 px) is measured apart
+// when asked for.
+// Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES [HELD_OUT_STRIPS [SMALL_STRIPS]]]]
 #include "model/AddressChecksum.h"
 #include "model/ScreenAsset.h"
 #include "platform/ScreenCapture.h"
@@ -143,7 +145,10 @@ struct Look {
   std::optional<QColor> window;  // the text's own background, the paper around it
 };
 
-Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
+// `sizes` gives the desktop text's pixel sizes: 13 to 18 for the set proper, and smaller for a
+// variant of its faces and looks that small text is tuned on without the held-out set.
+Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips, std::pair<int, int> sizes = {13, 18},
+                bool lensStrips = true) {
   const char* faces[] = {"DejaVu Sans",      "DejaVu Serif",    "DejaVu Sans Mono", "Liberation Sans",
                          "Liberation Serif", "Liberation Mono", "URW Gothic",       "Nimbus Mono PS"};
   const Look looks[] = {
@@ -162,7 +167,7 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
   Tally lens, all;
   for (int i = 0; i < strips; ++i) {
     const int kind = i % 4;  // an EIP-55 address, a lower-case one, a ticker, a hash
-    const bool lensStyle = i % 9 == 0;
+    const bool lensStyle = lensStrips && i % 9 == 0;
     QString expected, text;
     if (kind < 2) {
       expected = address(random, kind == 0);
@@ -178,7 +183,7 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
     const Look& look = looks[random.bounded(int(std::size(looks)))];
     if (!lensStyle) {
       strip.family = QString::fromLatin1(faces[random.bounded(int(std::size(faces)))]);
-      strip.pixelSize = 13 + random.bounded(6);
+      strip.pixelSize = sizes.first + random.bounded(sizes.second - sizes.first + 1);
       strip.weight = 400;
       strip.scale = 1;
       strip.ink = look.ink;
@@ -207,7 +212,7 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips) {
     (lensStyle ? lens : byLook[QString::fromLatin1(look.name)]).add(k, expected, asset, took, image);
     all.add(k, expected, asset, took);
   }
-  lens.line("lens style, 2x");
+  if (lensStrips) lens.line("lens style, 2x");
   for (const auto& [name, tally] : byLook) tally.line(name.toUtf8().constData());
   return all;
 }
@@ -488,6 +493,7 @@ int main(int argc, char** argv) {
   const int strips = argc > 1 ? std::atoi(argv[1]) : 480;
   const int captures = argc > 2 ? std::atoi(argv[2]) : 40;
   const int held = argc > 3 ? std::atoi(argv[3]) : 640;
+  const int small = argc > 4 ? std::atoi(argv[4]) : 0;
   QRandomGenerator random(20261230);
   TextRecognizer& engine = TextRecognizer::system();
   // The first read loads the module and makes the engine, as the first Alt+Shift+D does.
@@ -510,7 +516,12 @@ int main(int argc, char** argv) {
   }
   all.summary("bench set");
   if (xterm) xterm->summary("xterm apart");
+  if (small > 0) {
+    QRandomGenerator smallRandom(20261232);
+    std::printf("small text, 11 and 12 px:\n");
+    synthetic(engine, smallRandom, small, {11, 12}, false).summary("small-text set");
+  }
   // A generator of its own: the held-out strips stay the same whatever the other sets drew.
   QRandomGenerator heldRandom(20261231);
-  heldOut(engine, heldRandom, held).summary("held-out set");
+  if (held > 0) heldOut(engine, heldRandom, held).summary("held-out set");
 }
