@@ -2,6 +2,7 @@
 // offscreen: a change (another group opens) to the laid-out, painted page, median of 30, aim
 // under 50 ms; and a scroll step of one panel height that makes the next groups, to its painted
 // frame, median of 20, aim under 16 ms.
+#include "BenchLook.h"
 #include "Measure.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -12,8 +13,6 @@
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
 #include "scanner/ScannerWidgets.h"
-#include "ui/SoftButton.h"
-#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -47,17 +46,7 @@ int main(int argc, char** argv) {
   report.nextPage = 2;
   s.reports.modify([&](auto& r) { r.insert(XReport::addresses, report); });
   s.expandedAddress = groups[0].id();
-  ScannerView view(m, ScannerView::Look{ember(),
-                                        fade(),
-                                        tile(),
-                                        &Symbols::pixmap,
-                                        [](const QString& title, bool primary) -> QAbstractButton* {
-                                          return new SoftButton(title, primary);
-                                        },
-                                        {},
-                                        {},
-                                        {},
-                                        {}});
+  ScannerView view(m, benchLook());
   view.resize(360, 800);
   view.show();
   for (int i = 0; i < 30; ++i) QApplication::processEvents();

@@ -2,6 +2,7 @@
 // area, offscreen: a change of prices to the painted frame (the view updates in place; aim under
 // 16 ms), and a scroll step to the list's end that makes the next batch of rows, to its painted
 // frame (aim under 16 ms). Medians and the worst.
+#include "BenchLook.h"
 #include "Measure.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -12,8 +13,6 @@
 #include "scanner/KOLViewWidget.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
-#include "ui/SoftButton.h"
-#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -62,16 +61,7 @@ int main(int argc, char** argv) {
   FakeAppActions actions;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
-  ScannerView::Look look{
-      ember(),
-      fade(),
-      tile(),
-      &Symbols::pixmap,
-      [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
-      {},
-      {},
-      {},
-      {}};
+  const ScannerView::Look look = benchLook();
   ScannerView page(m, look);
   QList<Promotion> base = calls(0.5);
   QList<XResult::Post> posts;

@@ -2,6 +2,7 @@
 // calls over 2,000 posts with every row made, then the page left and its report let go, and the
 // report shown again as it was left (its rows made and its offset) and the time that takes.
 // Resident and anonymous memory of this process at each step.
+#include "BenchLook.h"
 #include "Measure.h"
 #include "dex/DEXLookup.h"
 #include "dex/Market.h"
@@ -11,8 +12,6 @@
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
-#include "ui/SoftButton.h"
-#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QFile>
@@ -79,16 +78,7 @@ int main(int argc, char** argv) {
   FakeAppActions actions;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
-  ScannerView::Look look{
-      ember(),
-      fade(),
-      tile(),
-      &Symbols::pixmap,
-      [](const QString& title, bool primary) -> QAbstractButton* { return new SoftButton(title, primary); },
-      {},
-      {},
-      {},
-      {}};
+  const ScannerView::Look look = benchLook();
   ScannerView page(m, look);
   page.resize(360, 800);
   page.show();

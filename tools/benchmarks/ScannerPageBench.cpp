@@ -1,6 +1,7 @@
 // A keystroke in the X Scanner's search field to its painted frame, on the Demo report: the key
 // reaches the field, the scanner's change brings the page up to date on the next turn of the
 // loop, and the window paints. Median of 50 keystrokes, offscreen; aim under 8 ms.
+#include "BenchLook.h"
 #include "BenchModules.h"
 #include "Measure.h"
 #include "dex/DEXLookup.h"
@@ -11,8 +12,6 @@
 #include "platform/fake/FakeClock.h"
 #include "scanner/ScannerModel.h"
 #include "scanner/ScannerView.h"
-#include "ui/SoftButton.h"
-#include "ui/Symbols.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -42,17 +41,7 @@ int main(int argc, char** argv) {
   FakeAppActions actions;
   auto scanner = std::make_shared<ScannerModel>(ScannerParts{store, true, clock});
   Model m(true, ModelParts{store, clock, actions, scanner, std::make_shared<Market>(), std::make_shared<DEXLookup>()});
-  ScannerView view(m, ScannerView::Look{ember(),
-                                        fade(),
-                                        tile(),
-                                        &Symbols::pixmap,
-                                        [](const QString& title, bool primary) -> QAbstractButton* {
-                                          return new SoftButton(title, primary);
-                                        },
-                                        {},
-                                        {},
-                                        {},
-                                        {}});
+  ScannerView view(m, benchLook());
   view.resize(360, 800);
   view.show();
   scanner->example();
