@@ -58,9 +58,15 @@ QChar hexLookalike(QChar c) {
   }
 }
 
+// Marks the engine reads inside a line of small glyphs, in a digit's place or between two: "|",
+// ".", "€", "(". Not the end of an address that is not yet address-long.
+bool strayMark(QChar c) {
+  return !c.isLetterOrNumber() && !c.isSpace() && c != u'$';
+}
+
 // Where a recognised line may hold an address the engine garbled ("1l" for "1", a space inside):
-// "0x" (or "Ox") and the run of letters, digits and lookalikes after it, single spaces allowed
-// until it is address-long.
+// "0x" (or "Ox") and the run of letters, digits and lookalikes after it, single spaces and a stray
+// mark or two allowed until it is address-long.
 QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
   QList<std::pair<qsizetype, qsizetype>> spans;
   const auto glyph = [](QChar c) { return c.isLetterOrNumber() || hexLookalike(c) != c; };
@@ -74,11 +80,21 @@ QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
     else if (at > 0 && line[at - 1].isLetterOrNumber())
       continue;
     qsizetype end = at + 2, glyphs = 2;
+    int strays = 0;
+    const auto glyphFollows = [&](qsizetype i) {
+      return (i < line.size() && glyph(line[i])) || (i + 1 < line.size() && line[i] == u' ' && glyph(line[i + 1]));
+    };
+    const auto strayFollows = [&](qsizetype i) {
+      return strays < 2 && i < line.size() && strayMark(line[i]) && glyphFollows(i + 1);
+    };
     while (end < line.size()) {
       if (glyph(line[end])) {
         ++end, ++glyphs;
-      } else if (line[end] == u' ' && glyphs < 42 && end + 1 < line.size() && glyph(line[end + 1])) {
+      } else if (line[end] == u' ' && glyphs < 42 && end + 1 < line.size() &&
+                 (glyph(line[end + 1]) || strayFollows(end + 1))) {
         ++end;
+      } else if (glyphs < 42 && strayFollows(end)) {
+        ++end, ++strays;
       } else {
         break;
       }
@@ -604,6 +620,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
           // the digit it stands for.
           first = line.text.mid(f.start, f.length).remove(u' ');
           for (QChar& c : first) c = hexLookalike(c);
+          first.removeIf(strayMark);
           if (first.startsWith(u"00x")) first.remove(0, 1);
         }
         const std::optional<QString> agreed =

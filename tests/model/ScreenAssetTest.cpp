@@ -172,6 +172,9 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
       {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
       {address + " 7980e74c86al9f", twice, ""},  // a hash the engine split and garbled
+      // Stray marks the engine reads in small glyphs, in a digit's place or between two.
+      {address.left(20) + " | " + address.mid(21), {address, address, address}, address},
+      {address.left(20) + "." + address.mid(20), twice, address},
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
