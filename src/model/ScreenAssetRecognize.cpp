@@ -408,6 +408,9 @@ bool mistakenFor(QChar read, QChar other) {
 
 // A glyph this near another glyph of the line is a copy of it, cut at another phase of the grid.
 constexpr double nearCopy = 0.15;
+// Without a glyph of its own digit to weigh it against, a glyph must be nearer still: small faces
+// draw an 8 and a 3, or an 8 and a 0, about a tenth apart.
+constexpr double loneCopy = 0.09;
 
 // Whether the glyphs of an address in one case that every read agrees on bear the reading out.
 // The engine repeats some misreads at every scale (an "8" read "b", an "a" read "0"), but the
@@ -461,7 +464,8 @@ bool glyphsBearOut(const QImage& span, const QString& value) {
     const Nearest& n = nearest[size_t(i - 2)];
     // A glyph merely nearer another digit's glyphs than its own is the cut's roughness.
     if (n.other > nearCopy || !mistakenFor(value[i].toLower(), n.otherDigit)) continue;
-    if (n.own > 1 ? n.other <= closeGlyphs : 1.2 * n.other < n.own) return false;
+    // Own glyphs that all differ in size are none to weigh it against.
+    if (n.own >= 1 ? n.other <= loneCopy : 1.2 * n.other < n.own) return false;
   }
   return true;
 }

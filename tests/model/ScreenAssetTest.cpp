@@ -13,6 +13,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,6 +290,36 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
     engine.lines = {FakeTextRecognizer::line(c.read, pixels)};
     engine.rereadAs = [&](const QRect&) { return std::optional<QString>(c.read); };
     EXPECT_EQ(read(at.center()).value_or(ScreenAsset{}).value, c.found) << c.what;
+  }
+}
+
+// A glyph whose digit has no other glyph in the line is refused only as a close copy of a glyph
+// of a digit it is mistaken for: small faces draw an 8 and a 3 about a tenth apart.
+TEST_F(Recognition, ALoneGlyphIsRefusedOnlyAsACloseCopy) {
+  // Glyphs of 10 by 16 pixels, 14 apart; each character its own pattern, the same all along.
+  const auto pattern = [](QChar c) {
+    QRandomGenerator random(c.unicode());
+    std::vector<bool> ink(160);
+    for (int i = 0; i < 160; ++i) ink[size_t(i)] = i < 10 || i >= 150 || random.bounded(2) == 1;
+    return ink;
+  };
+  const QString lone = QStringLiteral("0x3a3c53d0e3f1a23b4c5d3e0f1a2b3c4d5e6f7038");
+  ASSERT_EQ(lone.count(u'8'), 1);
+  const struct {
+    int changed;  // pixels of the 8 that differ from the 3's pattern
+    QString found;
+  } cases[] = {{16, lone}, {6, ""}};
+  for (const auto& c : cases) {
+    image.fill(Qt::white);
+    for (qsizetype g = 0; g < lone.size(); ++g) {
+      std::vector<bool> ink = pattern(lone[g] == u'8' ? u'3' : lone[g]);
+      for (int k = 0; lone[g] == u'8' && k < c.changed; ++k) ink[size_t(10 + k * 7)] = !ink[size_t(10 + k * 7)];
+      for (int i = 0; i < 160; ++i)
+        if (ink[size_t(i)]) image.setPixel(int(400 + 14 * g + i % 10), 110 + i / 10, qRgb(0, 0, 0));
+    }
+    engine.lines = {FakeTextRecognizer::line(lone, {398, 108, 14.0 * lone.size(), 20})};
+    engine.rereadAs = [&](const QRect&) { return std::optional<QString>(lone); };
+    EXPECT_EQ(read({400, 63}).value_or(ScreenAsset{}).value, c.found) << c.changed;
   }
 }
 
