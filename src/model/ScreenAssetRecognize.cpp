@@ -40,14 +40,15 @@ Joined joinedLinks(const QString& line) {
   return out;
 }
 
-// Symbols the engine reads in place of hex digits: "O", "o", "@" and "©" for 0, "£" for f, "¢" for
-// c. The line's own reading of an address takes them for the digits they stand for.
+// Symbols the engine reads in place of hex digits: "O", "o", "@", "©" and "®" for 0, "£" for f,
+// "¢" for c. The line's own reading of an address takes them for the digits they stand for.
 QChar hexLookalike(QChar c) {
   switch (c.unicode()) {
     case u'O':
     case u'o':
     case u'@':
     case u'\u00A9':
+    case u'\u00AE':
       return u'0';
     case u'\u00A3':
       return u'f';
@@ -72,7 +73,8 @@ QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
   const auto glyph = [](QChar c) { return c.isLetterOrNumber() || hexLookalike(c) != c; };
   for (qsizetype at = 0; at + 1 < line.size(); ++at) {
     const auto zero = [](QChar c) { return hexLookalike(c) == u'0'; };
-    if (!zero(line[at]) || line[at + 1] != u'x') continue;
+    // Small faces' zero is read as a 6 now and then; the re-reads give the span its zero.
+    if ((!zero(line[at]) && line[at] != u'6') || line[at + 1] != u'x') continue;
     // It also splits the zero in two ("O0x"): the span then starts at the first half.
     qsizetype start = at;
     if (at > 0 && zero(line[at - 1]) && (at == 1 || !line[at - 2].isLetterOrNumber()))

@@ -176,6 +176,9 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       // Stray marks the engine reads in small glyphs, in a digit's place or between two.
       {address.left(20) + " | " + address.mid(21), {address, address, address}, address},
       {address.left(20) + "." + address.mid(20), twice, address},
+      {"\u00AE" + address.mid(1), twice, address},                   // "®" for the zero
+      {"6" + address.mid(1), {address, address, address}, address},  // a 6 for it is no vote
+      {"6" + address.mid(1), twice, ""},
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line("CA: " + c.line + " on", {100, 100, 2000, 40})};
