@@ -65,6 +65,31 @@ bool strayMark(QChar c) {
   return !c.isLetterOrNumber() && !c.isSpace() && c != u'$';
 }
 
+const QString hexDigits = QStringLiteral("0123456789abcdefABCDEFx");
+
+// Whether a recognised line holds a 64-digit hash, read with lookalikes for some of its digits and
+// stray marks among them: a hash whose tail reads "O£7e..." is still no address.
+bool holdsMisreadHash(const QString& line) {
+  QString digits = line;
+  for (QChar& c : digits) c = hexLookalike(c);
+  digits.removeIf(strayMark);
+  return ScreenAsset::holdsLongHash(digits);
+}
+
+// Whether the line goes on after `end` in more hex digits, a lookalike or a stray mark among them:
+// the address read there is then part of something longer. A lower-case o is taken for a letter
+// here, since words after an address start with it.
+bool runsOnInHex(const QString& line, qsizetype end) {
+  int strays = 0;
+  while (end < line.size() && (line[end].isSpace() || (strayMark(line[end]) && ++strays <= 2))) ++end;
+  int digits = 0;
+  for (; end < line.size() && digits < 3; ++end, ++digits) {
+    const QChar c = line[end] == u'o' ? line[end] : hexLookalike(line[end]);
+    if (!hexDigits.contains(c) || c == u'x') break;
+  }
+  return digits >= 3;
+}
+
 // Where a recognised line may hold an address the engine garbled ("1l" for "1", a space inside):
 // "0x" (or "Ox") and the run of letters, digits and lookalikes after it, single spaces and a stray
 // mark or two allowed until it is address-long.
@@ -240,7 +265,6 @@ bool dollarShaped(const QImage& image, const RecognizedText& line, qsizetype sta
   return glyphs[0].top <= top - beyond || glyphs[0].bottom >= bottom + beyond;
 }
 
-const QString hexDigits = QStringLiteral("0123456789abcdefABCDEFx");
 const QString linkCharacters =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#@!$&()*+,;=%");
 const QString tickerCharacters = QStringLiteral("$ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
@@ -607,7 +631,7 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
       }
       // Addresses come only from a hex-only re-read of their span, which must give one valid
       // address that the line's own reading or a second re-read, at another scale, gives again.
-      if (!holdsLongHash(line.text))
+      if (!holdsMisreadHash(line.text))
         for (const auto& [start, length] : addressSpans(line.text))
           found.append({start, length, QString(), &hexDigits});
     }
@@ -646,7 +670,8 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
         if (f.check == &hexDigits) {
           const QList<Found> there = values(line.text.left(f.start) + value + line.text.mid(f.start + f.length));
           if (std::none_of(there.cbegin(), there.cend(),
-                           [&](const Found& t) { return t.start == f.start && t.value == value; }))
+                           [&](const Found& t) { return t.start == f.start && t.value == value; }) ||
+              runsOnInHex(line.text, f.start + f.length))
             continue;
         }
       }

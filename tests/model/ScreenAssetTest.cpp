@@ -173,6 +173,11 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       {address, {address.left(41) + "1", address.left(41) + "2"}, ""},
       {address.left(41) + "1", {address, address.left(41) + "2"}, ""},
       {address + " 7980e74c86al9f", twice, ""},  // a hash the engine split and garbled
+      // A hash split after its 40th digit, its tail read with lookalikes where the run goes on.
+      {address + " O\u00A37e74c86a19f2b3c4d5e6f01", twice, ""},
+      {address + "\u00A9" + "7e74c86a19f2b3c4d5e6f012", twice, ""},
+      {address + " | O7e74c86a19f2b3c4d5e6f01", twice, ""},
+      {address + " odd", twice, address},  // a word after it
       // Stray marks the engine reads in small glyphs, in a digit's place or between two.
       {address.left(20) + " | " + address.mid(21), {address, address, address}, address},
       {address.left(20) + "." + address.mid(20), twice, address},
