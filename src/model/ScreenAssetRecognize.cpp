@@ -299,11 +299,16 @@ struct CaseRead {
 };
 CaseRead caseOf(const QString& read) {
   using AddressChecksum::Claim;
+  // A checksum that holds is one, however few letters it sets in the other case.
+  const Claim claim = AddressChecksum::of(read);
+  if (claim == Claim::holds) return {read, claim};
   const qsizetype upper = std::count_if(read.begin() + 2, read.end(), [](QChar c) { return c >= u'A' && c <= u'F'; });
   const qsizetype lower = std::count_if(read.begin() + 2, read.end(), [](QChar c) { return c >= u'a' && c <= u'f'; });
-  if (upper && lower && std::min(upper, lower) <= 2 && upper + lower >= checksumLetters)
-    return {lower > upper ? read.toLower() : QStringLiteral("0x") + read.mid(2).toUpper(), Claim::none};
-  const Claim claim = AddressChecksum::of(read);
+  // Its capital is the engine's commonest slip of an f, often several times in a line.
+  const bool onlyCapitalF =
+      std::all_of(read.begin() + 2, read.end(), [](QChar c) { return c == u'F' || !(c >= u'A' && c <= u'E'); });
+  if (upper && lower && (std::min(upper, lower) <= 2 || onlyCapitalF) && upper + lower >= checksumLetters)
+    return {lower > upper || onlyCapitalF ? read.toLower() : QStringLiteral("0x") + read.mid(2).toUpper(), Claim::none};
   if (claim != Claim::fails) return {read, claim};
   const QString written = AddressChecksum::written(read);
   int slips = 0;
@@ -319,11 +324,11 @@ CaseRead caseOf(const QString& read) {
 // its faintest column.
 std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
   const int w = span.width(), h = span.height();
-  for (const int threshold : {128, 96, 64}) {
+  std::vector<int> columnInk(size_t(w), 0);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) columnInk[size_t(x)] += 255 - span.constScanLine(y)[x];
+  for (const int threshold : {128, 96, 64, 160}) {
     const auto inked = [&](int x, int y) { return span.constScanLine(y)[x] < threshold; };
-    std::vector<int> columnInk(size_t(w), 0);
-    for (int x = 0; x < w; ++x)
-      for (int y = 0; y < h; ++y) columnInk[size_t(x)] += 255 - span.constScanLine(y)[x];
     std::vector<std::pair<int, int>> runs;  // [from, to)
     int start = -1;
     for (int x = 0; x <= w; ++x) {
@@ -332,15 +337,40 @@ std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
       if (any && start < 0) start = x;
       if (!any && start >= 0) runs.push_back({start, x}), start = -1;
     }
-    if (int(runs.size()) > count) continue;
-    while (int(runs.size()) < count && !runs.empty()) {
+    if (runs.empty()) return std::nullopt;
+    const auto medianWidth = [&] {
       std::vector<int> widths;
       for (const auto& [from, to] : runs) widths.push_back(to - from);
-      std::vector<int> sorted = widths;
-      std::sort(sorted.begin(), sorted.end());
-      const int median = sorted[sorted.size() / 2];
-      const auto widest = size_t(std::max_element(widths.begin(), widths.end()) - widths.begin());
-      if (widths[widest] < 1.6 * median || widths[widest] < 4) break;
+      std::nth_element(widths.begin(), widths.begin() + qsizetype(widths.size() / 2), widths.end());
+      return widths[widths.size() / 2];
+    };
+    // Thin strokes of small serif faces break a glyph into slivers: each joins the neighbour that
+    // the narrower gap parts it from.
+    while (int(runs.size()) > count) {
+      const int median = medianWidth();
+      size_t thinnest = 0;
+      for (size_t i = 1; i < runs.size(); ++i)
+        if (runs[i].second - runs[i].first < runs[thinnest].second - runs[thinnest].first) thinnest = i;
+      if (runs[thinnest].second - runs[thinnest].first > median / 2) break;
+      const int before = thinnest > 0 ? runs[thinnest].first - runs[thinnest - 1].second : w;
+      const int after = thinnest + 1 < runs.size() ? runs[thinnest + 1].first - runs[thinnest].second : w;
+      const size_t into = before <= after ? thinnest - 1 : thinnest + 1;
+      if (before == w && after == w) break;
+      runs[std::min(into, thinnest)] = {std::min(runs[into].first, runs[thinnest].first),
+                                        std::max(runs[into].second, runs[thinnest].second)};
+      runs.erase(runs.begin() + qsizetype(std::max(into, thinnest)));
+    }
+    if (int(runs.size()) > count) continue;
+    while (int(runs.size()) < count) {
+      const int median = medianWidth();
+      size_t widest = 0;
+      for (size_t i = 1; i < runs.size(); ++i)
+        if (runs[i].second - runs[i].first > runs[widest].second - runs[widest].first) widest = i;
+      const int width = runs[widest].second - runs[widest].first;
+      // Two narrow glyphs that touch make a run less than twice as wide as most: the last one or
+      // two are parted more readily.
+      const double twoGlyphs = count - int(runs.size()) <= 2 ? 1.3 : 1.6;
+      if (width < twoGlyphs * median || width < 4) break;
       const auto [from, to] = runs[widest];
       int cut = from + 2;
       for (int x = from + 2; x < to - 2; ++x)
@@ -377,6 +407,19 @@ double glyphDistance(const QImage& span, const QRect& a, const QRect& b) {
   return sum / (255.0 * w * h);
 }
 
+// Glyphs of one digit that the pixel grid cut at other phases lie a pixel apart.
+double alignedDistance(const QImage& span, const QRect& a, const QRect& b) {
+  double best = 2;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QRect moved = b.translated(dx, dy);
+      if (moved.left() < 0 || moved.top() < 0 || moved.right() >= span.width() || moved.bottom() >= span.height())
+        continue;
+      best = std::min(best, glyphDistance(span, a, moved));
+    }
+  return best;
+}
+
 // Two glyphs of one digit in one line differ by little more than where the pixel grid cut them.
 constexpr double closeGlyphs = 0.12;
 
@@ -406,7 +449,7 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
       double best = 2;
       for (int other = 2; other < length; ++other)
         if (std::find(disputed.begin(), disputed.end(), other) == disputed.end() && reads[0][other] == digit)
-          best = std::min(best, glyphDistance(span, (*boxes)[size_t(at)], (*boxes)[size_t(other)]));
+          best = std::min(best, alignedDistance(span, (*boxes)[size_t(at)], (*boxes)[size_t(other)]));
       if (best > 1) return std::nullopt;
       nearest.push_back(best);
     }
@@ -423,10 +466,10 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
 
 // Digits whose glyphs the engine takes for one another at every scale of a read.
 bool mistakenFor(QChar read, QChar other) {
-  static const QStringList pairs = {QStringLiteral("f1"), QStringLiteral("b6"), QStringLiteral("b8"),
-                                    QStringLiteral("ec"), QStringLiteral("08"), QStringLiteral("06"),
-                                    QStringLiteral("0d"), QStringLiteral("0a"), QStringLiteral("38"),
-                                    QStringLiteral("56"), QStringLiteral("ad")};
+  static const QStringList pairs = {
+      QStringLiteral("f1"), QStringLiteral("b6"), QStringLiteral("b8"), QStringLiteral("ec"), QStringLiteral("08"),
+      QStringLiteral("06"), QStringLiteral("0d"), QStringLiteral("0a"), QStringLiteral("38"), QStringLiteral("56"),
+      QStringLiteral("ad"), QStringLiteral("4d"), QStringLiteral("5d")};
   return std::any_of(pairs.begin(), pairs.end(), [&](const QString& p) {
     return (p[0] == read && p[1] == other) || (p[1] == read && p[0] == other);
   });
@@ -448,18 +491,7 @@ bool glyphsBearOut(const QImage& span, const QString& value) {
   constexpr int length = 42;
   const auto boxes = glyphBoxes(span, length);
   if (!boxes) return true;
-  // Glyphs of one digit that the pixel grid cut at other phases lie a pixel apart.
-  const auto distance = [&](const QRect& a, const QRect& b) {
-    double best = 2;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const QRect moved = b.translated(dx, dy);
-        if (moved.left() < 0 || moved.top() < 0 || moved.right() >= span.width() || moved.bottom() >= span.height())
-          continue;
-        best = std::min(best, glyphDistance(span, a, moved));
-      }
-    return best;
-  };
+  const auto distance = [&](const QRect& a, const QRect& b) { return alignedDistance(span, a, b); };
   std::vector<double> apart(size_t(length * length), 2);
   for (int i = 0; i < length; ++i)
     for (int j = i + 1; j < length; ++j)

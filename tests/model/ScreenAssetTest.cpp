@@ -209,6 +209,10 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
   const QString f1 = address.left(10) + "1" + address.mid(11), ec = address.left(12) + "c" + address.mid(13);
   ASSERT_EQ(address[10], u'f');
   ASSERT_EQ(address[12], u'e');
+  const QString twoCapitals = QStringLiteral("0x95e05314d9612d8fEe2A39717365cc476f43ceb0");
+  ASSERT_EQ(AddressChecksum::written(twoCapitals.toLower()), twoCapitals);
+  QString threeCapitalF = address;
+  for (const int at : {10, 17, 24}) threeCapitalF[at] = u'F';
   const struct {
     const char* what;
     QString line;
@@ -217,6 +221,8 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
     int rereadsTaken;
   } cases[] = {
       {"valid checksum", eip55, {}, eip55, 0},
+      {"a checksum of two capitals", twoCapitals, {}, twoCapitals, 0},
+      {"f read as F thrice", threeCapitalF, {threeCapitalF, address}, address, 2},
       {"a case flipped", flipped, {}, "", 6},
       {"a case flipped, re-read right", flipped, {eip55}, eip55, 1},
       {"a digit changed", digit, {digit, digit, digit}, "", 6},
@@ -298,6 +304,29 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
     engine.lines = {FakeTextRecognizer::line(c.read, pixels)};
     engine.rereadAs = [&](const QRect&) { return std::optional<QString>(c.read); };
     EXPECT_EQ(read(at.center()).value_or(ScreenAsset{}).value, c.found) << c.what;
+  }
+  // Small desktop text, whose glyphs touch where their grey edges meet: a single-storey a read 0
+  // at every scale.
+  const QString touching = QStringLiteral("0xcfe30cf1c6e5758202a4d484a7436cca187d3579");
+  TextStrip small{"buy " + touching + " on"};
+  small.family = QStringLiteral("URW Gothic");
+  small.pixelSize = 13;
+  small.weight = 400;
+  small.scale = 1;
+  small.ink = QColor(0xe8, 0xe8, 0xe8);
+  small.paper = QColor(0x1e, 0x1e, 0x1e);
+  image = small.render();
+  const QRectF placed = small.place(small.text);
+  ASSERT_EQ(touching[20], u'a');
+  for (const auto& [read, found] : {std::pair{touching, touching}, std::pair{with(touching, 20, u'0'), QString()}}) {
+    engine.lines = {FakeTextRecognizer::line(
+        "buy " + read + " on", {placed.x() * 2, placed.y() * 2, placed.width() * 2, placed.height() * 2})};
+    engine.rereadAs = [&](const QRect&) { return std::optional<QString>(read); };
+    EXPECT_EQ(ScreenAsset::recognize(engine, image, {0, 0, 1120, 126}, small.place(touching).center())
+                  .value_or(ScreenAsset{})
+                  .value,
+              found)
+        << read;
   }
 }
 

@@ -11,7 +11,8 @@
 // others do not use, is measured last and apart; nothing is tuned on it.
 // A small-text variant of the first set (its faces and looks at 11 and 12 px) is measured apart
 // when asked for.
-// Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES [HELD_OUT_STRIPS [SMALL_STRIPS]]]]
+// A large-text variant (21 px, half bold, the pointer high or low on the line) likewise.
+// Usage: ocr_bench [SYNTHETIC_STRIPS [CAPTURES [HELD_OUT_STRIPS [SMALL_STRIPS [LARGE_STRIPS]]]]]
 #include "model/AddressChecksum.h"
 #include "model/ScreenAsset.h"
 #include "platform/ScreenCapture.h"
@@ -145,10 +146,18 @@ struct Look {
   std::optional<QColor> window;  // the text's own background, the paper around it
 };
 
-// `sizes` gives the desktop text's pixel sizes: 13 to 18 for the set proper, and smaller for a
-// variant of its faces and looks that small text is tuned on without the held-out set.
-Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips, std::pair<int, int> sizes = {13, 18},
-                bool lensStrips = true) {
+// How a variant of the set draws its desktop text: 13 to 18 px for the set proper; smaller, or
+// larger, bolder and off the line's middle, for variants of its faces and looks that such text is
+// tuned on without the held-out set.
+struct Variant {
+  std::pair<int, int> sizes{13, 18};
+  bool lensStrips = true;
+  bool boldAndOffCentre = false;
+};
+
+Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips, Variant variant = {}) {
+  const auto sizes = variant.sizes;
+  const bool lensStrips = variant.lensStrips;
   const char* faces[] = {"DejaVu Sans",      "DejaVu Serif",    "DejaVu Sans Mono", "Liberation Sans",
                          "Liberation Serif", "Liberation Mono", "URW Gothic",       "Nimbus Mono PS"};
   const Look looks[] = {
@@ -184,7 +193,7 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips, st
     if (!lensStyle) {
       strip.family = QString::fromLatin1(faces[random.bounded(int(std::size(faces)))]);
       strip.pixelSize = sizes.first + random.bounded(sizes.second - sizes.first + 1);
-      strip.weight = 400;
+      strip.weight = variant.boldAndOffCentre && random.bounded(2) == 0 ? 700 : 400;
       strip.scale = 1;
       strip.ink = look.ink;
       strip.paper = look.paper;
@@ -192,6 +201,7 @@ Tally synthetic(TextRecognizer& engine, QRandomGenerator& random, int strips, st
     // The pointer rests on some glyph of the value: the strip is centred there.
     const QRectF target = strip.place(expected);
     strip.shift = strip.width / 2.0 - (target.left() + random.bounded(1.0) * target.width());
+    if (variant.boldAndOffCentre) strip.drop = (random.bounded(1.0) - 0.5) * 0.6 * target.height();
     if (!lensStyle && look.window) {
       // The text sits in the window's top-left part, as a dialog's label does.
       const QRectF placed = strip.place(text);
@@ -494,6 +504,7 @@ int main(int argc, char** argv) {
   const int captures = argc > 2 ? std::atoi(argv[2]) : 40;
   const int held = argc > 3 ? std::atoi(argv[3]) : 640;
   const int small = argc > 4 ? std::atoi(argv[4]) : 0;
+  const int large = argc > 5 ? std::atoi(argv[5]) : 0;
   QRandomGenerator random(20261230);
   TextRecognizer& engine = TextRecognizer::system();
   // The first read loads the module and makes the engine, as the first Alt+Shift+D does.
@@ -519,7 +530,12 @@ int main(int argc, char** argv) {
   if (small > 0) {
     QRandomGenerator smallRandom(20261232);
     std::printf("small text, 11 and 12 px:\n");
-    synthetic(engine, smallRandom, small, {11, 12}, false).summary("small-text set");
+    synthetic(engine, smallRandom, small, {{11, 12}, false}).summary("small-text set");
+  }
+  if (large > 0) {
+    QRandomGenerator largeRandom(20261233);
+    std::printf("large text, 21 px, half of it bold, the pointer high or low on it:\n");
+    synthetic(engine, largeRandom, large, {{21, 21}, false, true}).summary("large-text set");
   }
   // A generator of its own: the held-out strips stay the same whatever the other sets drew.
   QRandomGenerator heldRandom(20261231);
