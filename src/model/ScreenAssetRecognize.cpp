@@ -40,10 +40,15 @@ Joined joinedLinks(const QString& line) {
   return out;
 }
 
-// Symbols the engine reads in place of hex digits: "O", "o", "@", "©" and "®" for 0, "£" for f,
-// "¢" for c. The line's own reading of an address takes them for the digits they stand for.
+// Symbols the engine reads in place of hex digits: "O", "o", "@", "©" and "®" for 0, "l", "i"
+// and "I" for 1, "£" for f, "¢" for c. The line's own reading of an address takes them for the
+// digits they stand for.
 QChar hexLookalike(QChar c) {
   switch (c.unicode()) {
+    case u'l':
+    case u'i':
+    case u'I':
+      return u'1';
     case u'O':
     case u'o':
     case u'@':
@@ -99,7 +104,7 @@ QList<std::pair<qsizetype, qsizetype>> addressSpans(const QString& line) {
   for (qsizetype at = 0; at + 1 < line.size(); ++at) {
     const auto zero = [](QChar c) { return hexLookalike(c) == u'0'; };
     // Small faces' zero is read as a 6 now and then; the re-reads give the span its zero.
-    if ((!zero(line[at]) && line[at] != u'6') || line[at + 1] != u'x') continue;
+    if ((!zero(line[at]) && line[at] != u'6') || (line[at + 1] != u'x' && line[at + 1] != u'X')) continue;
     // It also splits the zero in two ("O0x"): the span then starts at the first half.
     qsizetype start = at;
     if (at > 0 && zero(line[at - 1]) && (at == 1 || !line[at - 2].isLetterOrNumber()))
@@ -315,6 +320,12 @@ CaseRead caseOf(const QString& read) {
   for (qsizetype i = 2; i < read.size(); ++i)
     if (written[i] != read[i]) slips += read[i].toLower() == u'c' ? 1 : 3;
   if (slips <= 2) return {written, Claim::holds};
+  // An f read as its capital, or the other way, is the engine's commonest slip too, but too
+  // common a letter to leave the checksum enough to tell a misread by: such a read is a vote.
+  int letterSlips = 0;
+  for (qsizetype i = 2; i < read.size(); ++i)
+    if (written[i] != read[i]) letterSlips += read[i].toLower() == u'c' || read[i].toLower() == u'f' ? 1 : 3;
+  if (letterSlips <= 2) return {written, Claim::none};
   return {read, Claim::fails};
 }
 
@@ -420,6 +431,44 @@ double alignedDistance(const QImage& span, const QRect& a, const QRect& b) {
   return best;
 }
 
+constexpr int addressLength = 42;
+
+// For a glyph of an address, the nearest glyph of the same digit and that of another digit.
+struct Nearest {
+  double own = 2, other = 2;
+  QChar otherDigit;
+};
+
+// Each glyph's nearest glyphs after the "0x", as `value` names them; none where the cut is too
+// rough to judge by, that is where fewer than four glyphs in five are nearest their own digit's.
+std::optional<std::vector<Nearest>> likeness(const QImage& span, const std::vector<QRect>& boxes,
+                                             const QString& value) {
+  constexpr int length = addressLength;
+  std::vector<double> apart(size_t(length * length), 2);
+  for (int i = 0; i < length; ++i)
+    for (int j = i + 1; j < length; ++j)
+      if (i != 1 && j != 1)
+        apart[size_t(i * length + j)] = apart[size_t(j * length + i)] =
+            alignedDistance(span, boxes[size_t(i)], boxes[size_t(j)]);
+  std::vector<Nearest> nearest;
+  int alike = 0, counted = 0;
+  for (int i = 2; i < length; ++i) {
+    Nearest n;
+    for (int j = 0; j < length; ++j) {
+      if (j == i || j == 1) continue;
+      const double d = apart[size_t(i * length + j)];
+      if (value[j].toLower() == value[i].toLower())
+        n.own = std::min(n.own, d);
+      else if (d < n.other)
+        n.other = d, n.otherDigit = value[j].toLower();
+    }
+    if (n.own <= 1) ++counted, alike += n.own <= n.other;
+    nearest.push_back(n);
+  }
+  if (alike < 0.8 * counted) return std::nullopt;
+  return nearest;
+}
+
 // Two glyphs of one digit in one line differ by little more than where the pixel grid cut them.
 constexpr double closeGlyphs = 0.12;
 
@@ -438,7 +487,7 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
       disputed.push_back(i);
   if (disputed.empty() || disputed.size() > 2) return std::nullopt;
   const auto boxes = glyphBoxes(span, length);
-  if (!boxes) return std::nullopt;
+  if (!boxes || !likeness(span, *boxes, reads[0])) return std::nullopt;
   QString value = reads[0];
   for (const int at : disputed) {
     QString digits;
@@ -469,7 +518,7 @@ bool mistakenFor(QChar read, QChar other) {
   static const QStringList pairs = {
       QStringLiteral("f1"), QStringLiteral("b6"), QStringLiteral("b8"), QStringLiteral("ec"), QStringLiteral("08"),
       QStringLiteral("06"), QStringLiteral("0d"), QStringLiteral("0a"), QStringLiteral("38"), QStringLiteral("56"),
-      QStringLiteral("ad"), QStringLiteral("4d"), QStringLiteral("5d")};
+      QStringLiteral("ad"), QStringLiteral("4d"), QStringLiteral("5d"), QStringLiteral("6d")};
   return std::any_of(pairs.begin(), pairs.end(), [&](const QString& p) {
     return (p[0] == read && p[1] == other) || (p[1] == read && p[0] == other);
   });
@@ -483,49 +532,30 @@ constexpr double loneCopy = 0.09;
 
 // Whether the glyphs of an address in one case that every read agrees on bear the reading out.
 // The engine repeats some misreads at every scale (an "8" read "b", an "a" read "0"), but the
-// glyph still looks like the line's glyphs of the digit it is: false when a glyph is a near copy
-// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own. The test
-// needs the ink parted into the address's glyphs and most glyphs nearest their own digit's;
-// where it is not, the cut is too rough to judge by and the reads stand.
-bool glyphsBearOut(const QImage& span, const QString& value) {
-  constexpr int length = 42;
-  const auto boxes = glyphBoxes(span, length);
-  if (!boxes) return true;
-  const auto distance = [&](const QRect& a, const QRect& b) { return alignedDistance(span, a, b); };
-  std::vector<double> apart(size_t(length * length), 2);
-  for (int i = 0; i < length; ++i)
-    for (int j = i + 1; j < length; ++j)
-      if (i != 1 && j != 1)
-        apart[size_t(i * length + j)] = apart[size_t(j * length + i)] =
-            distance((*boxes)[size_t(i)], (*boxes)[size_t(j)]);
-  struct Nearest {
-    double own = 2, other = 2;
-    QChar otherDigit;
-  };
-  std::vector<Nearest> nearest;
-  int alike = 0, counted = 0;
-  for (int i = 2; i < length; ++i) {
-    Nearest n;
-    for (int j = 0; j < length; ++j) {
-      if (j == i || j == 1) continue;
-      const double d = apart[size_t(i * length + j)];
-      if (value[j].toLower() == value[i].toLower())
-        n.own = std::min(n.own, d);
-      else if (d < n.other)
-        n.other = d, n.otherDigit = value[j].toLower();
+// glyph still looks like the line's glyphs of the digit it is: refuted when a glyph is a near copy
+// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own, or a near
+// copy of another digit's glyph with none of its own to weigh it against. The test needs the ink
+// parted into the address's glyphs and most glyphs nearest their own digit's; where it is not,
+// the cut is too rough to judge by (untold).
+enum class Borne { out, refuted, untold };
+Borne glyphsBearOut(const QImage& span, const QString& value) {
+  const auto boxes = glyphBoxes(span, addressLength);
+  if (!boxes) return Borne::untold;
+  const auto nearest = likeness(span, *boxes, value);
+  if (!nearest) return Borne::untold;
+  for (int i = 2; i < addressLength; ++i) {
+    const Nearest& n = (*nearest)[size_t(i - 2)];
+    if (n.other > nearCopy) continue;
+    // Own glyphs that all differ in size are none to weigh it against; but a glyph as near as that
+    // to another digit's is that digit, whichever.
+    if (n.own >= 1) {
+      if (n.other <= loneCopy) return Borne::refuted;
+      continue;
     }
-    if (n.own <= 1) ++counted, alike += n.own <= n.other;
-    nearest.push_back(n);
-  }
-  if (alike < 0.8 * counted) return true;
-  for (int i = 2; i < length; ++i) {
-    const Nearest& n = nearest[size_t(i - 2)];
     // A glyph merely nearer another digit's glyphs than its own is the cut's roughness.
-    if (n.other > nearCopy || !mistakenFor(value[i].toLower(), n.otherDigit)) continue;
-    // Own glyphs that all differ in size are none to weigh it against.
-    if (n.own >= 1 ? n.other <= loneCopy : 1.2 * n.other < n.own) return false;
+    if (mistakenFor(value[i].toLower(), n.otherDigit) && 1.2 * n.other < n.own) return Borne::refuted;
   }
-  return true;
+  return Borne::out;
 }
 
 // Reads of an address in one case that must agree: the line's own reading and two re-reads.
@@ -552,8 +582,22 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   bool disputed = false;
   // The reads agree, but a glyph looks like another digit than the one they read there.
   bool refused = false;
+  // Hex-only re-reads of a face whose 1 looks like an l drop that glyph now and then, at several
+  // scales alike. Such a read votes for the address that another read gives whole but for a 1
+  // there: its other 39 digits agree with it.
+  std::vector<Read> shortReads;
+  const auto whole = [](const QString& shortRead, const QString& other) -> std::optional<QString> {
+    if (shortRead.size() + 1 != other.size()) return std::nullopt;
+    for (qsizetype i = 2; i < other.size(); ++i)
+      if (other[i] == u'1' && shortRead.compare(QString(other).remove(i, 1), Qt::CaseInsensitive) == 0)
+        return shortRead.left(i) + u'1' + shortRead.mid(i);
+    return std::nullopt;
+  };
+  bool restoredVotes = false;
+  // The glyphs are too rough to tell a misread the engine repeats by: every read must agree.
+  bool untold = false;
   // Whether `read` settles the token; otherwise it is kept as a vote, unless it is a misread.
-  const auto settles = [&](QString read, double scale) -> std::optional<QString> {
+  const auto settles = [&](QString read, double scale, bool restored = false) -> std::optional<QString> {
     const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
     if (tokens.size() != 1 || tokens[0].length != read.size() || tokens[0].value.startsWith(u"0x") != address)
       return std::nullopt;
@@ -570,11 +614,20 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     for (const Read& earlier : reads)
       if (earlier.text.compare(c.text, Qt::CaseInsensitive) != 0) disputed = true;
     reads.push_back({c.text, scale});
+    restoredVotes = restoredVotes || restored;
+    // Votes for the address that a dropped 1 stood for must not outvote short reads of another.
+    if (restoredVotes &&
+        std::any_of(shortReads.begin(), shortReads.end(), [&](const Read& r) { return !whole(r.text, c.text); }))
+      disputed = true;
     if (disputed || reads.size() < agreeingReads) return std::nullopt;
     const bool twoScales = std::any_of(reads.begin(), reads.end(), [&](const Read& r) { return r.scale != scale; });
-    if (twoScales || !confusable(c.text)) {
-      if (glyphsBearOut(span, reads.front().text)) return reads.front().text;
-      refused = true;
+    if ((twoScales || !confusable(c.text)) && !untold) {
+      const Borne borne = glyphsBearOut(span, reads.front().text);
+      if (borne == Borne::out) return reads.front().text;
+      if (borne == Borne::refuted)
+        refused = true;
+      else
+        untold = true;
     }
     return std::nullopt;
   };
@@ -595,9 +648,35 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     // A span that reads as more than an address and a stray glyph or two is part of something
     // longer, a hash most often, at any scale.
     if (address && read.size() > 44) return std::nullopt;
-    if (auto settled = settles(read, scale)) return settled;
+    const auto votes = reads.size();
+    bool restoredRead = false;
+    if (address && read.size() == 41 && read.startsWith(u"0x")) {
+      std::optional<QString> restored;
+      for (const Read& r : reads)
+        if (!restored) restored = whole(read, r.text);
+      if (!restored) {
+        shortReads.push_back({read, scale});
+        continue;
+      }
+      read = *restored;
+      restoredRead = true;
+    }
+    if (auto settled = settles(read, scale, restoredRead)) return settled;
     if (refused) return std::nullopt;
+    // A new vote may be the whole address of a short read taken earlier.
+    if (reads.size() > votes)
+      for (auto r = shortReads.begin(); r != shortReads.end();) {
+        if (const auto restored = whole(r->text, reads.back().text)) {
+          const double at = r->scale;
+          r = shortReads.erase(r);
+          if (auto settled = settles(*restored, at, true)) return settled;
+          if (refused) return std::nullopt;
+        } else {
+          ++r;
+        }
+      }
   }
+  if (untold && !disputed && !refused) return reads.front().text;
   if (address && disputed) {
     QStringList texts;
     for (const Read& r : reads) texts << r.text.toLower();
@@ -683,6 +762,8 @@ std::optional<ScreenAsset> ScreenAsset::recognize(TextRecognizer& engine, const 
           first = line.text.mid(f.start, f.length).remove(u' ');
           for (QChar& c : first) c = hexLookalike(c);
           first.removeIf(strayMark);
+          for (const qsizetype x : {1, 2})
+            if (first.size() > x && first[x] == u'X' && first[x - 1] == u'0') first[x] = u'x';
           if (first.startsWith(u"00x")) first.remove(0, 1);
         }
         const std::optional<QString> agreed =

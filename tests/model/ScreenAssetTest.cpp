@@ -118,8 +118,9 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
   engine.lines = {FakeTextRecognizer::line("$WETH", {1000, 100, 200, 40}, 0.5)};
   EXPECT_TRUE(read({560, 63}));
 
-  // An address in one case comes from three hex-only re-reads of its span that agree, whatever
-  // the first read made of its glyphs.
+  // An address in one case comes from hex-only re-reads of its span that agree, whatever the
+  // first read made of its glyphs: three, or every one when, as here, there are no glyphs to tell
+  // a misread the engine repeats by.
   const QString garbled = address.left(30) + "l " + address.mid(30);
   engine.lines = {FakeTextRecognizer::line(garbled, {200, 100, 1840, 40})};
   int rereads = 0;
@@ -128,7 +129,7 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
     return std::optional<QString>(address);
   };
   EXPECT_EQ(read({560, 63}).value_or(ScreenAsset{}).value, address);
-  EXPECT_EQ(rereads, 3);
+  EXPECT_EQ(rereads, 6);
   engine.rereadAs = [&](const QRect&) {  // every read another valid address
     return std::optional<QString>(address.left(41) + QString::number(++rereads % 10));
   };
@@ -158,6 +159,9 @@ TEST_F(Recognition, RefusesEdgesLowConfidenceAndUnconfirmedAddresses) {
 TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
   const QString withLetterO = "Ox" + address.mid(2).replace(u'0', u'O');
   const QStringList twice{address, address};
+  ASSERT_EQ(address[13], u'1');
+  const QString dropped1 = QString(address).remove(13, 1), dropped9 = QString(address).remove(20, 1);
+  const QString otherDropped1 = QString(address).replace(20, 1, u'8').remove(13, 1);
   const struct {
     QString line;
     QStringList rereads;
@@ -177,7 +181,14 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       {address + " O\u00A37e74c86a19f2b3c4d5e6f01", twice, ""},
       {address + "\u00A9" + "7e74c86a19f2b3c4d5e6f012", twice, ""},
       {address + " | O7e74c86a19f2b3c4d5e6f01", twice, ""},
-      {address + " odd", twice, address},  // a word after it
+      {address + " odd", twice, address},                          // a word after it
+      {address.left(13) + "l" + address.mid(14), twice, address},  // an l for the 1
+      {"0X" + address.mid(2), twice, address},
+      // Re-reads that drop the 1, an l to the engine, vote for the address read whole.
+      {address, {dropped1, dropped1}, address},
+      {address.left(20) + "Z" + address.mid(21), {dropped1, address, address}, address},
+      {address, {dropped9, dropped9}, ""},
+      {address, {dropped1, otherDropped1, dropped1}, ""},  // short reads of two addresses
       // Stray marks the engine reads in small glyphs, in a digit's place or between two.
       {address.left(20) + " | " + address.mid(21), {address, address, address}, address},
       {address.left(20) + "." + address.mid(20), twice, address},
@@ -209,6 +220,8 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
   const QString f1 = address.left(10) + "1" + address.mid(11), ec = address.left(12) + "c" + address.mid(13);
   ASSERT_EQ(address[10], u'f');
   ASSERT_EQ(address[12], u'e');
+  ASSERT_EQ(eip55[10], u'f');
+  const QString fSlip = eip55.left(10) + "F" + eip55.mid(11);
   const QString twoCapitals = QStringLiteral("0x95e05314d9612d8fEe2A39717365cc476f43ceb0");
   ASSERT_EQ(AddressChecksum::written(twoCapitals.toLower()), twoCapitals);
   QString threeCapitalF = address;
@@ -222,13 +235,17 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
   } cases[] = {
       {"valid checksum", eip55, {}, eip55, 0},
       {"a checksum of two capitals", twoCapitals, {}, twoCapitals, 0},
-      {"f read as F thrice", threeCapitalF, {threeCapitalF, address}, address, 2},
+      {"f read as F thrice", threeCapitalF, {threeCapitalF, address}, address, 6},
       {"a case flipped", flipped, {}, "", 6},
       {"a case flipped, re-read right", flipped, {eip55}, eip55, 1},
       {"a digit changed", digit, {digit, digit, digit}, "", 6},
-      {"all lower", address, {address, address}, address, 2},
-      {"all upper", upper, {upper, address}, upper, 2},
-      {"a slipped case", slipped, {address, address}, address, 2},
+      {"all lower", address, {address, address}, address, 6},
+      // No glyphs to judge by: a read of another address after three alike is enough to give it up.
+      {"all lower, then another", address, {address, address, address.left(41) + "1"}, "", 6},
+      {"all upper", upper, {upper, address}, upper, 6},
+      {"a slipped case", slipped, {address, address}, address, 6},
+      {"an f read F", fSlip, {fSlip, fSlip}, eip55, 6},
+      {"an f read F, once", fSlip, {fSlip}, "", 6},
       {"confusable, read alike twice", f1, {f1, address}, "", 6},
       {"confusable, then right", address, {ec, address, address}, "", 6},
   };
@@ -330,8 +347,8 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
   }
 }
 
-// A glyph whose digit has no other glyph in the line is refused only as a close copy of a glyph
-// of a digit it is mistaken for: small faces draw an 8 and a 3 about a tenth apart.
+// A glyph whose digit has no other glyph in the line is refused only as a close copy of another
+// digit's glyph: small faces draw an 8 and a 3 about a tenth apart.
 TEST_F(Recognition, ALoneGlyphIsRefusedOnlyAsACloseCopy) {
   // Glyphs of 10 by 16 pixels, 14 apart; each character its own pattern, the same all along.
   const auto pattern = [](QChar c) {
