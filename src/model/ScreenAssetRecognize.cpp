@@ -566,9 +566,10 @@ constexpr size_t agreeingReads = 3;
 // agree. An address read in mixed case carries its checksum: one that holds settles it, one that
 // fails is a misread and counts for nothing. An address in one case stands once three reads
 // agree, letter case aside, from two scales when it holds a glyph the engine confuses, and no
-// read gives another address: the engine repeats its mistakes at every scale. An address it reads
-// two ways, at a glyph or two, is settled only by those glyphs' likeness to the line's other
-// glyphs (`judged`). None when no read settles it.
+// read gives another address: the engine repeats its mistakes at every scale, so the glyphs must
+// bear the reading out too, and where they are too rough to tell, every read must agree. An
+// address it reads two ways, at a glyph or two, is settled only by those glyphs' likeness to the
+// line's other glyphs (`judged`). None when no read settles it.
 std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, const QString& allowed,
                                  const QString& first) {
   using AddressChecksum::Claim;
@@ -586,13 +587,23 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   // scales alike. Such a read votes for the address that another read gives whole but for a 1
   // there: its other 39 digits agree with it.
   std::vector<Read> shortReads;
+  // The other read may be the line's own, whose glyphs that are no hex digit stand for any.
   const auto whole = [](const QString& shortRead, const QString& other) -> std::optional<QString> {
     if (shortRead.size() + 1 != other.size()) return std::nullopt;
+    const auto alike = [&](qsizetype gap) {
+      for (qsizetype j = 0; j < shortRead.size(); ++j) {
+        const QChar o = other[j < gap ? j : j + 1];
+        if (o.toLower() != shortRead[j].toLower() && (j < 2 || hexDigits.contains(o))) return false;
+      }
+      return true;
+    };
     for (qsizetype i = 2; i < other.size(); ++i)
-      if (other[i] == u'1' && shortRead.compare(QString(other).remove(i, 1), Qt::CaseInsensitive) == 0)
-        return shortRead.left(i) + u'1' + shortRead.mid(i);
+      if (other[i] == u'1' && alike(i)) return shortRead.left(i) + u'1' + shortRead.mid(i);
     return std::nullopt;
   };
+  const bool lineGlyphs =
+      first.size() == 42 && first.startsWith(u"0x") &&
+      std::count_if(first.begin(), first.end(), [](QChar c) { return !hexDigits.contains(c); }) <= 2;
   bool restoredVotes = false;
   // The glyphs are too rough to tell a misread the engine repeats by: every read must agree.
   bool untold = false;
@@ -654,6 +665,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
       std::optional<QString> restored;
       for (const Read& r : reads)
         if (!restored) restored = whole(read, r.text);
+      if (!restored && lineGlyphs) restored = whole(read, first);
       if (!restored) {
         shortReads.push_back({read, scale});
         continue;

@@ -189,6 +189,7 @@ TEST_F(Recognition, TheLinesOwnReadingOfAnAddressIsOneVote) {
       {address.left(20) + "Z" + address.mid(21), {dropped1, address, address}, address},
       {address, {dropped9, dropped9}, ""},
       {address, {dropped1, otherDropped1, dropped1}, ""},  // short reads of two addresses
+      {address.left(13) + "l" + address.mid(14, 20) + "Z" + address.mid(35), {dropped1, dropped1, dropped1}, address},
       // Stray marks the engine reads in small glyphs, in a digit's place or between two.
       {address.left(20) + " | " + address.mid(21), {address, address, address}, address},
       {address.left(20) + "." + address.mid(20), twice, address},
