@@ -471,6 +471,8 @@ std::optional<std::vector<Nearest>> likeness(const QImage& span, const std::vect
 
 // Two glyphs of one digit in one line differ by little more than where the pixel grid cut them.
 constexpr double closeGlyphs = 0.12;
+// Cut at the same phase, they are all but the same.
+constexpr double copiedGlyph = 0.03;
 
 // An address whose reads differ at a glyph or two, settled by the glyphs themselves: each
 // disputed glyph is matched against the glyphs of the same line that every read gives alike, and
@@ -489,6 +491,7 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
   const auto boxes = glyphBoxes(span, length);
   if (!boxes || !likeness(span, *boxes, reads[0])) return std::nullopt;
   QString value = reads[0];
+  double worst = 0;
   for (const int at : disputed) {
     QString digits;
     for (const QString& r : reads)
@@ -507,9 +510,12 @@ std::optional<QString> judged(const QImage& span, const QStringList& reads) {
     for (size_t i = 0; i < nearest.size(); ++i)
       if (qsizetype(i) != order && nearest[size_t(order)] >= 0.5 * nearest[i]) return std::nullopt;
     value[at] = digits[order];
+    worst = std::max(worst, nearest[size_t(order)]);
   }
-  // Two reads at least must give the judged address whole.
-  if (std::count(reads.begin(), reads.end(), value) < 2) return std::nullopt;
+  // Two reads at least must give the judged address whole; one will do where each judged glyph is
+  // a copy of the digit's glyph elsewhere in the line, cut at the same phase.
+  const auto whole = std::count(reads.begin(), reads.end(), value);
+  if (whole < 2 && (whole < 1 || worst > copiedGlyph)) return std::nullopt;
   return value;
 }
 
@@ -674,7 +680,6 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
       restoredRead = true;
     }
     if (auto settled = settles(read, scale, restoredRead)) return settled;
-    if (refused) return std::nullopt;
     // A new vote may be the whole address of a short read taken earlier.
     if (reads.size() > votes)
       for (auto r = shortReads.begin(); r != shortReads.end();) {

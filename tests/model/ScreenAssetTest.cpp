@@ -285,7 +285,8 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
       {"one read of another digit", address, {e, address, address}, address},
       {"the line's reading and a re-read wrong, two ways", a, {address, e, address}, address},
       {"a digit the line has no glyph of", address, {two, address, address}, ""},
-      {"the glyph's address read once", e, {address, e}, ""},
+      // One read will do where the glyph is a copy of the line's other glyphs of its digit.
+      {"the glyph's address read once", e, {address, e}, address},
       {"three glyphs disputed", address, {three, address, address}, ""},
   };
   for (const auto& c : cases) {
