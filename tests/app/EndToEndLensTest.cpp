@@ -396,7 +396,8 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
     ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
     ASSERT_FALSE(scan().empty()) << "no highlight";
     std::optional<QRect> card;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) << "no card";
+    Window cardWindow = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid(), &cardWindow)); }, waitMs)) << "no card";
     // The card's main button sits at its left end.
     const auto click = [&](const QRect& on) {
       return xdotool({"mousemove", QString::number(on.left() + 30), QString::number(on.center().y())}) &&
@@ -414,18 +415,21 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
                std::to_string(r.y());
       return out;
     };
+    const auto cardUp = [&] {
+      const auto all = clientsOf(app.pid());
+      return std::any_of(all.begin(), all.end(), [&](const auto& c) { return c.first == cardWindow; });
+    };
     ASSERT_TRUE(click(*card));
-    bool opened = QTest::qWaitFor(page, 5000);
-    // A click the card was not yet taking is lost and leaves the card up: the user clicks again.
-    // A card gone without a page is a failure.
-    if (!opened) {
-      std::cerr << "no DEX page 5 s after the click; " << shown() << "\n";
-      if (const auto still = clientOf(app.pid()); still && still->width() != 420) {
+    // The card leaves as it takes the click, and the page comes once the app has made and shown it,
+    // which a loaded machine may keep waiting. A click the card was not yet taking is lost and
+    // leaves the card up: the user clicks again.
+    for (int press = 1; press < 3 && !QTest::qWaitFor([&] { return page() || !cardUp(); }, 5000); ++press) {
+      std::cerr << "the card was clicked again: it stayed up 5 s after the click; " << shown() << "\n";
+      if (const auto still = clientOf(app.pid()); still && cardUp()) {
         ASSERT_TRUE(click(*still));
-        opened = QTest::qWaitFor(page, waitMs);
       }
     }
-    ASSERT_TRUE(opened) << "the DEX page did not open; " << shown();
+    ASSERT_TRUE(QTest::qWaitFor(page, waitMs)) << "the DEX page did not open; " << shown();
     EXPECT_TRUE(QTest::qWaitFor(ours, waitMs)) << "the panel did not take the keys";
     if (QByteArray(leave) == "Escape")
       ASSERT_TRUE(xdotool({"key", "Escape"}));

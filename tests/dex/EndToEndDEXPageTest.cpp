@@ -33,8 +33,25 @@ namespace {
 
 using namespace fixtures;
 
-constexpr int waitMs = 10000;
+// A screen the app draws at once on a quiet machine; a loaded one may keep it waiting for seconds.
+constexpr int waitMs = 30000;
+// The chart comes after the pools and then the candles, each request given 18 s by the market.
+constexpr int chartMs = 2 * 18000 + waitMs;
 const QString pool = QStringLiteral("0xaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+
+bool near(QRgb a, const QColor& b, int tolerance = 6) {
+  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+         std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// The pixels of one colour, as their bounding box, below `top`.
+std::optional<QRect> box(const QImage& shot, const QColor& colour, int tolerance = 2, int top = 0) {
+  QRect found;
+  for (int y = top; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (near(shot.pixel(x, y), colour, tolerance)) found |= QRect(x, y, 1, 1);
+  return found.isNull() ? std::nullopt : std::optional(found);
+}
 
 class EndToEndDEXPage : public ::testing::Test {
 protected:
@@ -113,7 +130,7 @@ protected:
 
   // Waits, with the test server answering meanwhile, until `found` holds on a screenshot that
   // stays the same from one look to the next (the panel has stopped sliding in).
-  bool waitForScreen(const std::function<bool(const QImage&)>& found, QImage* last = nullptr) {
+  bool waitForScreen(const std::function<bool(const QImage&)>& found, QImage* last = nullptr, int within = waitMs) {
     QImage shot, before;
     const bool ok = QTest::qWaitFor(
         [&] {
@@ -121,7 +138,7 @@ protected:
           shot = grab();
           return shot == before && found(shot);
         },
-        waitMs);
+        within);
     if (last) *last = shot;
     return ok;
   }
@@ -131,6 +148,26 @@ protected:
     run.setProcessEnvironment(env);
     run.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     return run.waitForFinished(waitMs) && run.exitCode() == 0;
+  }
+
+  // Presses the offer's search button, the one primary capsule, until the offer leaves the screen,
+  // finding it anew on a steady screen each time: a button seen while the app stalled may have
+  // moved since, and a press at its old place after the page took the click would land on the page
+  // that replaced it.
+  bool search() {
+    const QColor primary = hexColor(0x007BFE);
+    for (int press = 0; press < 3; ++press) {
+      QImage shot;
+      if (!waitForScreen([&](const QImage& s) { return box(s, primary).has_value(); }, &shot)) {
+        std::fprintf(stderr, "no offer on the screen\n");
+        return false;
+      }
+      if (press == 0) keep(shot, "dex-offer.png");
+      if (press > 0) std::fprintf(stderr, "the search button was pressed again: the offer stayed on the screen\n");
+      if (!click(box(shot, primary)->center())) return false;
+      if (waitForScreen([&](const QImage& s) { return !box(s, primary); }, nullptr, 10000)) return true;
+    }
+    return false;
   }
 
   // Beside the test binary, for a person to look at.
@@ -146,20 +183,6 @@ protected:
   QProcessEnvironment env;
   QProcess app;
 };
-
-bool near(QRgb a, const QColor& b, int tolerance = 6) {
-  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
-         std::abs(qBlue(a) - b.blue()) <= tolerance;
-}
-
-// The pixels of one colour, as their bounding box, below `top`.
-std::optional<QRect> box(const QImage& shot, const QColor& colour, int tolerance = 2, int top = 0) {
-  QRect found;
-  for (int y = top; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x)
-      if (near(shot.pixel(x, y), colour, tolerance)) found |= QRect(x, y, 1, 1);
-  return found.isNull() ? std::nullopt : std::optional(found);
-}
 
 // Rows with at least `count` pixels of grid colour (candles cross the lines); the span of the
 // first such row.
@@ -213,22 +236,13 @@ TEST_F(EndToEndDEXPage, ALinkOpensTheTokenAndItsChartStandsOnTheScreen) {
   start();
   openLink("veltrax://dex/token/" + weth);
 
-  // The offer: its search button is the one primary capsule on the screen.
-  const QColor primary = hexColor(0x007BFE);
-  QImage shot;
-  ASSERT_TRUE(waitForScreen([&](const QImage& s) { return box(s, primary).has_value(); }, &shot)) << "no offer";
-  keep(shot, "dex-offer.png");
-  // A loaded run once lost the click on a screen that had stopped changing: the button is pressed
-  // again while the test server has heard nothing, and the run says so.
-  for (int tries = 0; tries < 3 && server.requests().empty(); ++tries) {
-    if (tries > 0) std::fprintf(stderr, "the search button was clicked again: no request came after the click\n");
-    ASSERT_TRUE(click(box(shot, primary)->center()));
-    if (QTest::qWaitFor([&] { return !server.requests().empty(); }, 3000)) break;
-  }
+  ASSERT_TRUE(search()) << "the offer did not take the search";
 
   // The chart: five grid lines, evenly spaced, then bodies where the plot's own scale puts them.
+  QImage shot;
   int left = 0;
-  const bool charted = waitForScreen([&](const QImage& s) { return gridRows(s, 200, &left).size() == 5; }, &shot);
+  const bool charted =
+      waitForScreen([&](const QImage& s) { return gridRows(s, 200, &left).size() == 5; }, &shot, chartMs);
   keep(shot, "dex-token.png");
   ASSERT_TRUE(charted) << "no chart; requests: " << server.requests().size();
   QTest::qWait(300);
@@ -278,10 +292,8 @@ TEST_F(EndToEndDEXPage, WithoutNetworkThePageSaysSoAndOffersARetry) {
   settings(nowhere, nowhere);
   start();
   openLink("veltrax://dex/token/" + weth);
-  const QColor primary = hexColor(0x007BFE);
+  ASSERT_TRUE(search()) << "the offer did not take the search";
   QImage shot;
-  ASSERT_TRUE(waitForScreen([&](const QImage& s) { return box(s, primary).has_value(); }, &shot));
-  ASSERT_TRUE(click(box(shot, primary)->center()));
   // The issue line in orange, and the "Retry" capsule on `chip` below it.
   // The first band of rows below the orange issue line that are mostly `chip`: a capsule.
   const auto retryBelow = [](const QImage& s) -> std::optional<QRect> {
