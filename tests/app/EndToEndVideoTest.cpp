@@ -108,6 +108,14 @@ protected:
     p.start("xdotool", arguments);
     p.waitForFinished(5000);
   }
+  // The name of the window that has the keys.
+  QString activeName() {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start("xdotool", {"getactivewindow", "getwindowname"});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
   // A click at a point of the player window.
   void click(QPoint at) {
     const QRect frame = player().frame;
@@ -158,8 +166,10 @@ TEST_F(EndToEndVideo, AClipMessageDocksThePlayerAndAFileReplacesTheClip) {
   EXPECT_TRUE(mapped("veltrax-media.so"));
   EXPECT_TRUE(mapped("libQt6Multimedia"));
 
-  // Ctrl+W closes the player.
+  // Ctrl+W closes the player, once the click has made it the active window: the window manager
+  // gives it the keys after the click, and a loaded one takes its time.
   click({200, 200});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activeName() == "Veltrax Video"; }, waitMs)) << activeName().toStdString();
   xdotool({"key", "ctrl+w"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !player().viewable; }, waitMs));
 }
