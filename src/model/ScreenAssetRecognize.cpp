@@ -316,16 +316,17 @@ CaseRead caseOf(const QString& read) {
     return {lower > upper || onlyCapitalF ? read.toLower() : QStringLiteral("0x") + read.mid(2).toUpper(), Claim::none};
   if (claim != Claim::fails) return {read, claim};
   const QString written = AddressChecksum::written(read);
-  int slips = 0;
-  for (qsizetype i = 2; i < read.size(); ++i)
-    if (written[i] != read[i]) slips += read[i].toLower() == u'c' ? 1 : 3;
-  if (slips <= 2) return {written, Claim::holds};
   // An f read as its capital, or the other way, is the engine's commonest slip too, but too
   // common a letter to leave the checksum enough to tell a misread by: such a read is a vote.
-  int letterSlips = 0;
+  int slips = 0, fSlips = 0;
   for (qsizetype i = 2; i < read.size(); ++i)
-    if (written[i] != read[i]) letterSlips += read[i].toLower() == u'c' || read[i].toLower() == u'f' ? 1 : 3;
-  if (letterSlips <= 2) return {written, Claim::none};
+    if (written[i] != read[i]) {
+      const QChar c = read[i].toLower();
+      slips += c == u'c' ? 1 : 3;
+      fSlips += c == u'c' || c == u'f' ? 1 : 3;
+    }
+  if (slips <= 2) return {written, Claim::holds};
+  if (fSlips <= 2) return {written, Claim::none};
   return {read, Claim::fails};
 }
 
@@ -365,8 +366,8 @@ std::optional<std::vector<QRect>> glyphBoxes(const QImage& span, int count) {
       if (runs[thinnest].second - runs[thinnest].first > median / 2) break;
       const int before = thinnest > 0 ? runs[thinnest].first - runs[thinnest - 1].second : w;
       const int after = thinnest + 1 < runs.size() ? runs[thinnest + 1].first - runs[thinnest].second : w;
-      const size_t into = before <= after ? thinnest - 1 : thinnest + 1;
       if (before == w && after == w) break;
+      const size_t into = before <= after ? thinnest - 1 : thinnest + 1;
       runs[std::min(into, thinnest)] = {std::min(runs[into].first, runs[thinnest].first),
                                         std::max(runs[into].second, runs[thinnest].second)};
       runs.erase(runs.begin() + qsizetype(std::max(into, thinnest)));

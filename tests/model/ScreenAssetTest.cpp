@@ -20,6 +20,16 @@ namespace {
 
 const QString address = QStringLiteral("0x0bd7d308f8e1639fab988df18a8011f41eacad73");
 
+// `text` with the digit at `i` read as another.
+QString with(QString text, qsizetype i, QChar digit) {
+  return text.replace(i, 1, digit);
+}
+
+// Where a place in the strip's points lies in its image, drawn at two pixels a point.
+QRectF inPixels(QRectF points) {
+  return QRectF(points.x() * 2, points.y() * 2, points.width() * 2, points.height() * 2);
+}
+
 QStringList values(const QString& text) {
   QStringList out;
   for (const ScreenAsset::Found& a : ScreenAsset::values(text)) out << a.value;
@@ -81,6 +91,14 @@ protected:
     engine.lines << FakeTextRecognizer::line(text, pixels, confidence);
   }
   void SetUp() override { image.fill(Qt::white); }
+  // The address drawn black on white; where it lies, in points.
+  QRectF drawAddress() {
+    TextStrip strip{address};
+    strip.ink = Qt::black;
+    strip.paper = Qt::white;
+    image = strip.render();
+    return strip.place(address);
+  }
   FakeTextRecognizer engine;
   QImage image{2240, 252, QImage::Format_ARGB32_Premultiplied};
   QRectF area{0, 0, 1120, 126};
@@ -265,14 +283,9 @@ TEST_F(Recognition, AReadThatFailsItsChecksumIsNoToken) {
 // Reads that differ at a glyph or two are settled by the glyph's likeness to the line's own
 // glyphs of each digit read there, and only for an address two reads give whole.
 TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
-  TextStrip strip{address};
-  strip.ink = Qt::black;
-  strip.paper = Qt::white;
-  image = strip.render();
-  const QRectF at = strip.place(address);
-  const QRectF pixels(at.x() * 2, at.y() * 2, at.width() * 2, at.height() * 2);
+  const QRectF at = drawAddress();
+  const QRectF pixels = inPixels(at);
   ASSERT_EQ(address.mid(20, 4), "988d");
-  const auto with = [](QString text, qsizetype i, QChar digit) { return text.replace(i, 1, digit); };
   const QString e = with(address, 22, u'e'), a = with(address, 22, u'a');
   const QString two = with(address, 22, u'2');              // no other glyph of the line is a 2
   const QString three = with(with(e, 30, u'3'), 35, u'5');  // three glyphs read otherwise
@@ -302,14 +315,9 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
 // Reads that agree on an address in one case are refused when a glyph looks like the line's
 // glyphs of a digit it is mistaken for, not like those of the digit read there.
 TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
-  TextStrip strip{address};
-  strip.ink = Qt::black;
-  strip.paper = Qt::white;
-  image = strip.render();
-  const QRectF at = strip.place(address);
-  const QRectF pixels(at.x() * 2, at.y() * 2, at.width() * 2, at.height() * 2);
+  const QRectF at = drawAddress();
+  const QRectF pixels = inPixels(at);
   ASSERT_EQ(address[8], u'0');
-  const auto with = [](QString text, qsizetype i, QChar digit) { return text.replace(i, 1, digit); };
   const struct {
     const char* what;
     QString read;
@@ -338,8 +346,7 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
   const QRectF placed = small.place(small.text);
   ASSERT_EQ(touching[20], u'a');
   for (const auto& [read, found] : {std::pair{touching, touching}, std::pair{with(touching, 20, u'0'), QString()}}) {
-    engine.lines = {FakeTextRecognizer::line(
-        "buy " + read + " on", {placed.x() * 2, placed.y() * 2, placed.width() * 2, placed.height() * 2})};
+    engine.lines = {FakeTextRecognizer::line("buy " + read + " on", inPixels(placed))};
     engine.rereadAs = [&](const QRect&) { return std::optional<QString>(read); };
     EXPECT_EQ(ScreenAsset::recognize(engine, image, {0, 0, 1120, 126}, small.place(touching).center())
                   .value_or(ScreenAsset{})
