@@ -545,13 +545,24 @@ constexpr double loneCopy = 0.09;
 // parted into the address's glyphs and most glyphs nearest their own digit's; where it is not,
 // the cut is too rough to judge by (untold).
 enum class Borne { out, refuted, untold };
+// Glyphs this far apart are no cuts of one glyph.
+constexpr double unlikeGlyphs = 0.25;
 Borne glyphsBearOut(const QImage& span, const QString& value) {
   const auto boxes = glyphBoxes(span, addressLength);
   if (!boxes) return Borne::untold;
   const auto nearest = likeness(span, *boxes, value);
   if (!nearest) return Borne::untold;
+  // How far apart this line's cut leaves the glyphs of one digit.
+  std::vector<double> owns;
+  for (const Nearest& n : *nearest)
+    if (n.own < 1) owns.push_back(n.own);
+  std::nth_element(owns.begin(), owns.begin() + qsizetype(owns.size() / 2), owns.end());
+  const double typical = owns.empty() ? 1 : owns[owns.size() / 2];
   for (int i = 2; i < addressLength; ++i) {
     const Nearest& n = (*nearest)[size_t(i - 2)];
+    // Narrow glyphs of condensed faces (an f, a t) are read as 1s: two 1s that look nothing alike,
+    // in a line that draws its digits alike, are two glyphs.
+    if (value[i] == u'1' && n.own < 1 && n.own > unlikeGlyphs && n.own > 4 * typical) return Borne::refuted;
     if (n.other > nearCopy) continue;
     // Own glyphs that all differ in size are none to weigh it against; but a glyph as near as that
     // to another digit's is that digit, whichever.
@@ -698,7 +709,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   if (address && disputed) {
     QStringList texts;
     for (const Read& r : reads) texts << r.text.toLower();
-    if (const auto value = judged(span, texts))
+    if (const auto value = judged(span, texts); value && glyphsBearOut(span, *value) != Borne::refuted)
       for (const Read& r : reads)
         if (r.text.toLower() == *value) return r.text;
   }

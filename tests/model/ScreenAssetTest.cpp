@@ -289,6 +289,8 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
   const QString e = with(address, 22, u'e'), a = with(address, 22, u'a');
   const QString two = with(address, 22, u'2');              // no other glyph of the line is a 2
   const QString three = with(with(e, 30, u'3'), 35, u'5');  // three glyphs read otherwise
+  ASSERT_EQ(address[8], u'0');
+  const QString six = with(address, 8, u'6');
   const struct {
     const char* what;
     QString line;
@@ -301,6 +303,8 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
       // One read will do where the glyph is a copy of the line's other glyphs of its digit.
       {"the glyph's address read once", e, {address, e}, address},
       {"three glyphs disputed", address, {three, address, address}, ""},
+      // The glyphs that settle the dispute must bear out the rest of the reading too.
+      {"settled at one glyph, another misread by every read", six, {with(six, 22, u'e'), six, six}, ""},
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line(c.line, pixels)};
@@ -353,6 +357,21 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
                   .value,
               found)
         << read;
+  }
+  // The line's only f read 1 at every scale, as condensed faces' narrow f is: it looks nothing
+  // like the line's other 1.
+  const QString oneF = QStringLiteral("0x6644dc08625a86604a4c80dccac9313e09f463eb");
+  ASSERT_EQ(oneF.count(u'f'), 1);
+  TextStrip strip{oneF};
+  strip.ink = Qt::black;
+  strip.paper = Qt::white;
+  image = strip.render();
+  const QRectF line = inPixels(strip.place(oneF));
+  for (const auto& [text, found] :
+       {std::pair{oneF, oneF}, std::pair{with(oneF, oneF.indexOf(u'f'), u'1'), QString()}}) {
+    engine.lines = {FakeTextRecognizer::line(text, line)};
+    engine.rereadAs = [&](const QRect&) { return std::optional<QString>(text); };
+    EXPECT_EQ(read(strip.place(oneF).center()).value_or(ScreenAsset{}).value, found) << text;
   }
 }
 
