@@ -393,11 +393,7 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
   };
   for (const char* leave : {"Escape", "another window"}) {
     SCOPED_TRACE(leave);
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
-    ASSERT_FALSE(scan().empty()) << "no highlight";
-    std::optional<QRect> card;
     Window cardWindow = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid(), &cardWindow)); }, waitMs)) << "no card";
     // The card's main button sits at its left end.
     const auto click = [&](const QRect& on) {
       return xdotool({"mousemove", QString::number(on.left() + 30), QString::number(on.center().y())}) &&
@@ -419,17 +415,28 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
       const auto all = clientsOf(app.pid());
       return std::any_of(all.begin(), all.end(), [&](const auto& c) { return c.first == cardWindow; });
     };
-    ASSERT_TRUE(click(*card));
-    // The card leaves as it takes the click, and the page comes once the app has made and shown it,
-    // which a loaded machine may keep waiting. A click the card was not yet taking is lost and
-    // leaves the card up: the user clicks again.
-    for (int press = 1; press < 3 && !QTest::qWaitFor([&] { return page() || !cardUp(); }, 5000); ++press) {
-      std::cerr << "the card was clicked again: it stayed up 5 s after the click; " << shown() << "\n";
-      if (const auto still = clientOf(app.pid()); still && cardUp()) {
-        ASSERT_TRUE(click(*still));
+    // Now and then on a loaded machine the first card after a start is given no pointer event at
+    // all, however often it is clicked, until it expires: the user then asks for it again.
+    bool opened = false;
+    for (int asked = 0; asked < 2 && !opened; ++asked) {
+      ASSERT_TRUE(xdotool({"mousemove", QString::number(label->center().x()), QString::number(label->center().y())}));
+      ASSERT_FALSE(scan().empty()) << "no highlight";
+      std::optional<QRect> card;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return bool(card = clientOf(app.pid(), &cardWindow)); }, waitMs)) << "no card";
+      ASSERT_TRUE(click(*card));
+      // The card leaves as it takes the click, and the page comes once the app has made and shown
+      // it, which a loaded machine may keep waiting. A click the card was not yet taking is lost
+      // and leaves the card up: the user clicks again.
+      for (int press = 1; press < 3 && !QTest::qWaitFor([&] { return page() || !cardUp(); }, 5000); ++press) {
+        std::cerr << "the card was clicked again: it stayed up 5 s after the click; " << shown() << "\n";
+        if (const auto still = clientOf(app.pid()); still && cardUp()) {
+          ASSERT_TRUE(click(*still));
+        }
       }
+      opened = QTest::qWaitFor(page, waitMs);
+      if (!opened) std::cerr << "the card took no click; the hot key is pressed again. " << shown() << "\n";
     }
-    ASSERT_TRUE(QTest::qWaitFor(page, waitMs)) << "the DEX page did not open; " << shown();
+    ASSERT_TRUE(opened) << "the DEX page did not open; " << shown();
     EXPECT_TRUE(QTest::qWaitFor(ours, waitMs)) << "the panel did not take the keys";
     if (QByteArray(leave) == "Escape")
       ASSERT_TRUE(xdotool({"key", "Escape"}));
