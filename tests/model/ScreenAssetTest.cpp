@@ -92,12 +92,12 @@ protected:
   }
   void SetUp() override { image.fill(Qt::white); }
   // The address drawn black on white; where it lies, in points.
-  QRectF drawAddress() {
-    TextStrip strip{address};
+  QRectF drawAddress(const QString& text = address) {
+    TextStrip strip{text};
     strip.ink = Qt::black;
     strip.paper = Qt::white;
     image = strip.render();
-    return strip.place(address);
+    return strip.place(text);
   }
   FakeTextRecognizer engine;
   QImage image{2240, 252, QImage::Format_ARGB32_Premultiplied};
@@ -362,16 +362,13 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
   // like the line's other 1.
   const QString oneF = QStringLiteral("0x6644dc08625a86604a4c80dccac9313e09f463eb");
   ASSERT_EQ(oneF.count(u'f'), 1);
-  TextStrip strip{oneF};
-  strip.ink = Qt::black;
-  strip.paper = Qt::white;
-  image = strip.render();
-  const QRectF line = inPixels(strip.place(oneF));
+  const QRectF drawn = drawAddress(oneF);
+  const QRectF line = inPixels(drawn);
   for (const auto& [text, found] :
        {std::pair{oneF, oneF}, std::pair{with(oneF, oneF.indexOf(u'f'), u'1'), QString()}}) {
     engine.lines = {FakeTextRecognizer::line(text, line)};
     engine.rereadAs = [&](const QRect&) { return std::optional<QString>(text); };
-    EXPECT_EQ(read(strip.place(oneF).center()).value_or(ScreenAsset{}).value, found) << text;
+    EXPECT_EQ(read(drawn.center()).value_or(ScreenAsset{}).value, found) << text;
   }
 }
 
