@@ -663,11 +663,21 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   // The line was read at the re-reads' own scale.
   if (auto settled = settles(first, 1.0)) return settled;
   const bool lineRead = !reads.empty();
-  for (const double scale : {lineRead ? 1.25 : 1.0, lineRead ? 1.0 : 1.25, 1.5, 1.1, 0.85, 0.75}) {
+  // The first re-reads are the Latin-script model's: the English one repeats its misreads at every
+  // scale, and a model trained on other texts makes other ones. Where the line gave a reading, at
+  // the scale of 1, the first re-read is at another.
+  using Model = TextRecognizer::Model;
+  const std::pair<Model, double> rereads[] = {{Model::latinScript, lineRead ? 0.85 : 1.0},
+                                              {Model::latinScript, lineRead ? 1.0 : 0.85},
+                                              {Model::latinScript, 1.25},
+                                              {Model::english, 1.1},
+                                              {Model::english, 1.5},
+                                              {Model::english, 0.75}};
+  for (const auto& [model, scale] : rereads) {
     const QImage part = scale == 1.0 ? span
                                      : span.scaled(int(span.width() * scale), int(span.height() * scale),
                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const auto again = engine.reread(part, part.rect(), allowed);
+    const auto again = engine.reread(part, part.rect(), allowed, model);
     if (!again) continue;
     QString read = QString(*again).remove(u' ');
     // Every address starts "0x", so a read that lost or garbled its zero loses nothing: its 40

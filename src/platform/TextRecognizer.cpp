@@ -29,8 +29,9 @@ public:
   explicit ModuleRecognizer(QString path) : path(std::move(path)) {}
 
   QList<RecognizedText> recognize(const QImage& image) override { return loaded().recognize(image); }
-  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) override {
-    return loaded().reread(image, box, allowed);
+  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed,
+                                Model model) override {
+    return loaded().reread(image, box, allowed, model);
   }
   void prepare() override {
     if (TextRecognizer* e = engine()) e->prepare();

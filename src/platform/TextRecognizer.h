@@ -36,14 +36,21 @@ public:
   virtual ~TextRecognizer() = default;
   // The lines in reading order. Throws Failure when the engine cannot run.
   virtual QList<RecognizedText> recognize(const QImage& image) = 0;
+  // The trained model a re-read runs. The Latin-script one learnt every language written in Latin
+  // letters, from other texts than the English one, and misreads other glyphs: two reads that the
+  // two models agree on are worth more than two of one. Where its data is not installed, the
+  // English model reads in its place.
+  enum class Model { english, latinScript };
   // The text of one box of the image read as a single line of `allowed` characters only; none when
   // nothing is read.
-  virtual std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) = 0;
+  virtual std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed,
+                                        Model model = Model::english) = 0;
   // Makes the engine ready, so that the next read does not wait for it to load; blocking, and
   // silent when the engine cannot run (the next read then fails).
   virtual void prepare() {}
 
-  // Tesseract's LSTM engine with English and no dictionaries, from the module beside the
+  // Tesseract's LSTM engine with English, and the Latin-script model for re-reads that ask for it,
+  // from the module beside the
   // executable, or from the one `useModule` named before the first read.
   static TextRecognizer& system();
   static void useModule(const QString& path);
@@ -52,7 +59,7 @@ public:
   static std::unique_ptr<TextRecognizer> fromModule(const QString& path);
   // What the module exports: `moduleEntry`, called with `moduleVersion`, gives a new engine, or
   // none when the module was built against another version of this interface.
-  static constexpr int moduleVersion = 1;
+  static constexpr int moduleVersion = 2;
   static constexpr const char* moduleEntry = "veltrax_ocr_create";
   static constexpr const char* moduleName = "veltrax-ocr.so";
 };

@@ -46,8 +46,31 @@ TEST(RecognizerModule, TheFirstReadLoadsTheEngine) {
   EXPECT_TRUE(loaded("libtesseract.so.5"));
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(lines[0].text, "$WETH");
-  EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63), QStringLiteral("0123456789abcdefx")),
-            std::optional<QString>(QStringLiteral("0x0bd7")));
+  for (const auto model : {TextRecognizer::Model::english, TextRecognizer::Model::latinScript})
+    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63),
+                             QStringLiteral("0123456789abcdefx"), model),
+              std::optional<QString>(QStringLiteral("0x0bd7")))
+        << int(model);
+}
+
+// A desktop without the Latin-script data reads with the English model alone.
+TEST(RecognizerModule, WithoutTheLatinScriptDataTheEnglishModelRereads) {
+  QTemporaryDir data;
+  const QStringList english = QDir(QStringLiteral("/usr/share/tesseract-ocr")).entryList({"[0-9]*"}, QDir::Dirs);
+  ASSERT_FALSE(english.isEmpty());
+  ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/tesseract-ocr/%1/tessdata/eng.traineddata").arg(english.last()),
+                          data.filePath("eng.traineddata")));
+  const QByteArray before = qgetenv("TESSDATA_PREFIX");
+  qputenv("TESSDATA_PREFIX", QFile::encodeName(data.path()));
+  const std::unique_ptr<TextRecognizer> engine = TextRecognizer::fromModule(QStringLiteral(VELTRAX_OCR_MODULE));
+  for (int twice = 0; twice < 2; ++twice)
+    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63),
+                             QStringLiteral("0123456789abcdefx"), TextRecognizer::Model::latinScript),
+              std::optional<QString>(QStringLiteral("0x0bd7")));
+  if (before.isNull())
+    qunsetenv("TESSDATA_PREFIX");
+  else
+    qputenv("TESSDATA_PREFIX", before);
 }
 
 // The threads of this process, by the kernel's count.

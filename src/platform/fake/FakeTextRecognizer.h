@@ -14,7 +14,7 @@ public:
     if (fails) throw Failure{};
     return lines;
   }
-  std::optional<QString> reread(const QImage&, const QRect& box, const QString&) override {
+  std::optional<QString> reread(const QImage&, const QRect& box, const QString&, Model) override {
     rereadBoxes << box;
     return rereadAs ? rereadAs(box) : std::nullopt;
   }

@@ -2,6 +2,7 @@
 // words, and a dictionary "corrects" them into other ones. The engine's own line confidence
 // follows each word's weakest glyph, so a line's confidence here is the mean of its glyphs'.
 // Strips are not inverted: screens mix light and dark, and the engine binarises line by line.
+// Re-reads that ask for it run the Latin-script model instead.
 // This file is the module veltrax-ocr.so, which the app loads when it first reads text: the
 // engine and what it links (leptonica and its image formats, curl, archive) stay out of the
 // process until then.
@@ -10,7 +11,11 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <QFile>
+
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,12 +25,57 @@ extern "C" void omp_set_max_active_levels(int);
 namespace {
 
 using Engine = std::unique_ptr<tesseract::TessBaseAPI>;
+using Model = TextRecognizer::Model;
 
-Engine make() {
+// The parts of a model file a read uses. The LSTM engine loads its word list whatever the
+// dictionary settings say, and it reads the whole file before it picks its parts: the
+// Latin-script word list is 89 MB, which the process would hold for as long as the engine lives.
+// The file is a count, a table of that many offsets (-1 for a part it lacks) and the parts in the
+// table's order; the copy given to the engine lacks the word list.
+bool withoutWordList(const char* name, std::vector<char>* data) {
+  constexpr int wordList = 19;
+  QFile file(QFile::decodeName(name));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = file.size();
+  qint32 count = 0;
+  if (file.read(reinterpret_cast<char*>(&count), sizeof count) != sizeof count) return false;
+  // A file of another layout (or byte order) is the engine's to make sense of, whole.
+  if (count <= wordList || count > 64) {
+    const QByteArray whole = QByteArray(reinterpret_cast<const char*>(&count), sizeof count) + file.readAll();
+    data->assign(whole.begin(), whole.end());
+    return true;
+  }
+  std::vector<qint64> offsets(static_cast<size_t>(count)), kept(static_cast<size_t>(count), -1);
+  const qint64 table = qint64(sizeof count) + qint64(sizeof(qint64)) * count;
+  if (file.read(reinterpret_cast<char*>(offsets.data()), table - qint64(sizeof count)) != table - qint64(sizeof count))
+    return false;
+  data->assign(size_t(table), 0);
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    if (offsets[i] < table || offsets[i] > size) continue;
+    qint64 end = size;
+    for (size_t j = i + 1; j < offsets.size(); ++j)
+      if (offsets[j] >= 0) {
+        end = offsets[j];
+        break;
+      }
+    if (end < offsets[i]) return false;
+    if (i == wordList) continue;
+    kept[i] = qint64(data->size());
+    data->resize(data->size() + size_t(end - offsets[i]));
+    if (!file.seek(offsets[i]) || file.read(data->data() + kept[i], end - offsets[i]) != end - offsets[i]) return false;
+  }
+  std::memcpy(data->data(), &count, sizeof count);
+  std::memcpy(data->data() + sizeof count, kept.data(), size_t(table) - sizeof count);
+  return true;
+}
+
+Engine make(Model model) {
   auto api = std::make_unique<tesseract::TessBaseAPI>();
   std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
   std::vector<std::string> values{"0", "0"};
-  if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) return nullptr;
+  const char* language = model == Model::english ? "eng" : "Latin";
+  if (api->Init(nullptr, 0, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false, withoutWordList) != 0)
+    return nullptr;
   api->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
   api->SetVariable("debug_file", "/dev/null");
   return api;
@@ -39,7 +89,7 @@ void setImage(tesseract::TessBaseAPI& api, const QImage& gray) {
 class TesseractRecognizer final : public TextRecognizer {
 public:
   QList<RecognizedText> recognize(const QImage& image) override {
-    Lease lease = take();
+    Lease lease = take(Model::english);
     tesseract::TessBaseAPI* api = lease.api.get();
     if (!api || image.isNull()) throw Failure{};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
@@ -79,8 +129,9 @@ public:
     return lines;
   }
 
-  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed) override {
-    Lease lease = take();
+  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed,
+                                Model model) override {
+    Lease lease = take(model);
     tesseract::TessBaseAPI* api = lease.api.get();
     if (!api || box.isEmpty()) return std::nullopt;
     const QImage gray = image.copy(box).convertToFormat(QImage::Format_Grayscale8);
@@ -97,24 +148,28 @@ public:
     return read;
   }
 
-  void prepare() override { take(); }
+  void prepare() override {
+    take(Model::english);
+    take(Model::latinScript);
+  }
 
 private:
   // An engine for one read, given back when the read ends. Making one costs far more than a read,
   // so engines are kept, one for each read that ran at the same time as the others.
   struct Lease {
     TesseractRecognizer& owner;
+    Model model;
     Engine api;
     ~Lease() {
       if (!api) return;
       {
         const std::lock_guard hold(owner.lock);
-        owner.idle.push_back(std::move(api));
+        owner.idle[size_t(model)].push_back(std::move(api));
       }
       owner.changed.notify_all();
     }
   };
-  Lease take() {
+  Lease take(Model model) {
     // One core per read: the engine's own threads would take three times the CPU for a tenth
     // less time, and on a busy machine their spinning made a read ten times slower. The engine
     // asks for its thread count in the code itself, which no thread-count setting overrides;
@@ -122,27 +177,37 @@ private:
     // belongs to that thread.
     omp_set_max_active_levels(0);
     std::unique_lock hold(lock);
+    if (model == Model::latinScript && noLatinScript) model = Model::english;
     // A read that starts while an engine is being made (the warm-up's) waits for that one.
-    changed.wait(hold, [this] { return !idle.empty() || making == 0; });
-    if (!idle.empty()) {
-      Engine api = std::move(idle.back());
-      idle.pop_back();
-      return Lease{*this, std::move(api)};
+    std::vector<Engine>& kept = idle[size_t(model)];
+    changed.wait(hold, [&] { return !kept.empty() || making[size_t(model)] == 0; });
+    if (!kept.empty()) {
+      Engine api = std::move(kept.back());
+      kept.pop_back();
+      return Lease{*this, model, std::move(api)};
     }
-    ++making;
+    ++making[size_t(model)];
     hold.unlock();
-    Engine api = make();
+    Engine api = make(model);
     hold.lock();
-    --making;
+    --making[size_t(model)];
+    // Without the Latin-script data the English model reads in its place, for good.
+    if (!api && model == Model::latinScript) {
+      noLatinScript = true;
+      hold.unlock();
+      changed.notify_all();
+      return take(Model::english);
+    }
     hold.unlock();
     changed.notify_all();
-    return Lease{*this, std::move(api)};
+    return Lease{*this, model, std::move(api)};
   }
 
   std::mutex lock;
   std::condition_variable changed;
-  std::vector<Engine> idle;
-  int making = 0;
+  std::array<std::vector<Engine>, 2> idle;
+  std::array<int, 2> making{};
+  bool noLatinScript = false;
 };
 
 }  // namespace
