@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -591,10 +592,12 @@ constexpr size_t agreeingReads = 3;
 std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, const QString& allowed,
                                  const QString& first) {
   using AddressChecksum::Claim;
+  using Model = TextRecognizer::Model;
   const bool address = &allowed == &hexDigits;
   struct Read {
     QString text;
     double scale;
+    Model model;
   };
   std::vector<Read> reads;
   // Another address was read; only a checksum that holds can settle it now.
@@ -626,14 +629,14 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
   // The glyphs are too rough to tell a misread the engine repeats by: every read must agree.
   bool untold = false;
   // Whether `read` settles the token; otherwise it is kept as a vote, unless it is a misread.
-  const auto settles = [&](QString read, double scale, bool restored = false) -> std::optional<QString> {
+  const auto settles = [&](QString read, double scale, Model model, bool restored = false) -> std::optional<QString> {
     const QList<ScreenAsset::Found> tokens = ScreenAsset::values(read);
     if (tokens.size() != 1 || tokens[0].length != read.size() || tokens[0].value.startsWith(u"0x") != address)
       return std::nullopt;
     if (!address) {
       for (const Read& earlier : reads)
         if (earlier.text.compare(read, Qt::CaseInsensitive) == 0) return ScreenAsset::values(earlier.text)[0].value;
-      reads.push_back({read, scale});
+      reads.push_back({read, scale, model});
       return std::nullopt;
     }
     const CaseRead c = caseOf(read);
@@ -642,7 +645,7 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     if (c.claim == Claim::holds && letters >= checksumLetters) return c.text;
     for (const Read& earlier : reads)
       if (earlier.text.compare(c.text, Qt::CaseInsensitive) != 0) disputed = true;
-    reads.push_back({c.text, scale});
+    reads.push_back({c.text, scale, model});
     restoredVotes = restoredVotes || restored;
     // Votes for the address that a dropped 1 stood for must not outvote short reads of another.
     if (restoredVotes &&
@@ -661,12 +664,11 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     return std::nullopt;
   };
   // The line was read at the re-reads' own scale.
-  if (auto settled = settles(first, 1.0)) return settled;
+  if (auto settled = settles(first, 1.0, Model::english)) return settled;
   const bool lineRead = !reads.empty();
   // The first re-reads are the Latin-script model's: the English one repeats its misreads at every
   // scale, and a model trained on other texts makes other ones. Where the line gave a reading, at
   // the scale of 1, the first re-read is at another.
-  using Model = TextRecognizer::Model;
   const std::pair<Model, double> rereads[] = {{Model::latinScript, lineRead ? 0.85 : 1.0},
                                               {Model::latinScript, lineRead ? 1.0 : 0.85},
                                               {Model::latinScript, 1.25},
@@ -695,20 +697,20 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
         if (!restored) restored = whole(read, r.text);
       if (!restored && lineGlyphs) restored = whole(read, first);
       if (!restored) {
-        shortReads.push_back({read, scale});
+        shortReads.push_back({read, scale, model});
         continue;
       }
       read = *restored;
       restoredRead = true;
     }
-    if (auto settled = settles(read, scale, restoredRead)) return settled;
+    if (auto settled = settles(read, scale, model, restoredRead)) return settled;
     // A new vote may be the whole address of a short read taken earlier.
     if (reads.size() > votes)
       for (auto r = shortReads.begin(); r != shortReads.end();) {
         if (const auto restored = whole(r->text, reads.back().text)) {
-          const double at = r->scale;
+          const Read shortRead = *r;
           r = shortReads.erase(r);
-          if (auto settled = settles(*restored, at, true)) return settled;
+          if (auto settled = settles(*restored, shortRead.scale, shortRead.model, true)) return settled;
           if (refused) return std::nullopt;
         } else {
           ++r;
@@ -722,6 +724,18 @@ std::optional<QString> confirmed(TextRecognizer& engine, const QImage& span, con
     if (const auto value = judged(span, texts); value && glyphsBearOut(span, *value) != Borne::refuted)
       for (const Read& r : reads)
         if (r.text.toLower() == *value) return r.text;
+    // An address that four whole reads give, of both models, against two at most that give others,
+    // stands unless its glyphs refute it: a misread is one read's, or one model's at every scale.
+    std::map<QString, std::vector<const Read*>> votes;
+    for (const Read& r : reads) votes[r.text.toLower()].push_back(&r);
+    const auto most = std::max_element(votes.begin(), votes.end(),
+                                       [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    const auto& [value, those] = *most;
+    const bool bothModels =
+        std::any_of(those.begin(), those.end(), [&](const Read* r) { return r->model != those.front()->model; });
+    if (those.size() >= 4 && reads.size() - those.size() <= 2 && bothModels &&
+        glyphsBearOut(span, value) != Borne::refuted)
+      return those.front()->text;
   }
   return std::nullopt;
 }

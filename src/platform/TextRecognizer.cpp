@@ -29,8 +29,7 @@ public:
   explicit ModuleRecognizer(QString path) : path(std::move(path)) {}
 
   QList<RecognizedText> recognize(const QImage& image) override { return loaded().recognize(image); }
-  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed,
-                                Model model) override {
+  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed, Model model) override {
     return loaded().reread(image, box, allowed, model);
   }
   void prepare() override {

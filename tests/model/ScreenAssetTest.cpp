@@ -305,6 +305,15 @@ TEST_F(Recognition, AnAddressReadTwoWaysIsSettledByItsGlyphs) {
       {"three glyphs disputed", address, {three, address, address}, ""},
       // The glyphs that settle the dispute must bear out the rest of the reading too.
       {"settled at one glyph, another misread by every read", six, {with(six, 22, u'e'), six, six}, ""},
+      // The first three re-reads are the Latin-script model's, the line's own and the rest the
+      // English one's.
+      {"three glyphs disputed by one read of four", address, {three, address, address, address}, address},
+      {"four reads of one model against two", address, {three, three, "", address, address, address}, ""},
+      {"four reads against three", address, {three, three, address, address, three, address}, ""},
+      {"four reads whose glyph is another digit's",
+       with(address, 22, u'0'),
+       {three, with(address, 22, u'0'), with(address, 22, u'0'), with(address, 22, u'0')},
+       ""},
   };
   for (const auto& c : cases) {
     engine.lines = {FakeTextRecognizer::line(c.line, pixels)};

@@ -47,8 +47,8 @@ TEST(RecognizerModule, TheFirstReadLoadsTheEngine) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(lines[0].text, "$WETH");
   for (const auto model : {TextRecognizer::Model::english, TextRecognizer::Model::latinScript})
-    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63),
-                             QStringLiteral("0123456789abcdefx"), model),
+    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63), QStringLiteral("0123456789abcdefx"),
+                             model),
               std::optional<QString>(QStringLiteral("0x0bd7")))
         << int(model);
 }
@@ -64,8 +64,8 @@ TEST(RecognizerModule, WithoutTheLatinScriptDataTheEnglishModelRereads) {
   qputenv("TESSDATA_PREFIX", QFile::encodeName(data.path()));
   const std::unique_ptr<TextRecognizer> engine = TextRecognizer::fromModule(QStringLiteral(VELTRAX_OCR_MODULE));
   for (int twice = 0; twice < 2; ++twice)
-    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63),
-                             QStringLiteral("0123456789abcdefx"), TextRecognizer::Model::latinScript),
+    EXPECT_EQ(engine->reread(strip(QStringLiteral("0x0bd7")), QRect(0, 0, 560, 63), QStringLiteral("0123456789abcdefx"),
+                             TextRecognizer::Model::latinScript),
               std::optional<QString>(QStringLiteral("0x0bd7")));
   if (before.isNull())
     qunsetenv("TESSDATA_PREFIX");

@@ -8,10 +8,9 @@
 // process until then.
 #include "platform/TextRecognizer.h"
 
+#include <QFile>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
-
-#include <QFile>
 
 #include <array>
 #include <condition_variable>
@@ -74,7 +73,8 @@ Engine make(Model model) {
   std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
   std::vector<std::string> values{"0", "0"};
   const char* language = model == Model::english ? "eng" : "Latin";
-  if (api->Init(nullptr, 0, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false, withoutWordList) != 0)
+  if (api->Init(nullptr, 0, language, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false, withoutWordList) !=
+      0)
     return nullptr;
   api->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
   api->SetVariable("debug_file", "/dev/null");
@@ -129,8 +129,7 @@ public:
     return lines;
   }
 
-  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed,
-                                Model model) override {
+  std::optional<QString> reread(const QImage& image, const QRect& box, const QString& allowed, Model model) override {
     Lease lease = take(model);
     tesseract::TessBaseAPI* api = lease.api.get();
     if (!api || box.isEmpty()) return std::nullopt;
