@@ -541,10 +541,10 @@ constexpr double loneCopy = 0.09;
 // Whether the glyphs of an address in one case that every read agrees on bear the reading out.
 // The engine repeats some misreads at every scale (an "8" read "b", an "a" read "0"), but the
 // glyph still looks like the line's glyphs of the digit it is: refuted when a glyph is a near copy
-// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own, or a near
-// copy of another digit's glyph with none of its own to weigh it against. The test needs the ink
-// parted into the address's glyphs and most glyphs nearest their own digit's; where it is not,
-// the cut is too rough to judge by (untold).
+// of a glyph of a digit it is mistaken for, and nearer it than the glyphs of its own, or a closer
+// copy of it with none of its own to weigh it against. The test needs the ink parted into the
+// address's glyphs and most glyphs nearest their own digit's; where it is not, the cut is too
+// rough to judge by (untold).
 enum class Borne { out, refuted, untold };
 // Glyphs this far apart are no cuts of one glyph.
 constexpr double unlikeGlyphs = 0.25;
@@ -566,9 +566,10 @@ Borne glyphsBearOut(const QImage& span, const QString& value) {
     if (value[i] == u'1' && n.own < 1 && n.own > unlikeGlyphs && n.own > 4 * typical) return Borne::refuted;
     if (n.other > nearCopy) continue;
     // Own glyphs that all differ in size are none to weigh it against; but a glyph as near as that
-    // to another digit's is that digit, whichever.
+    // to the glyph of a digit it is mistaken for is that digit. Near copies of other digits' glyphs
+    // are a cut gone wrong.
     if (n.own >= 1) {
-      if (n.other <= loneCopy) return Borne::refuted;
+      if (n.other <= loneCopy && mistakenFor(value[i].toLower(), n.otherDigit)) return Borne::refuted;
       continue;
     }
     // A glyph merely nearer another digit's glyphs than its own is the cut's roughness.

@@ -381,8 +381,9 @@ TEST_F(Recognition, AnAgreedAddressMustLookLikeItsReading) {
   }
 }
 
-// A glyph whose digit has no other glyph in the line is refused only as a close copy of another
-// digit's glyph: small faces draw an 8 and a 3 about a tenth apart.
+// A glyph whose digit has no other glyph in the line is refused only as a close copy of the glyph
+// of a digit it is mistaken for: small faces draw an 8 and a 3 about a tenth apart. A close copy
+// of another digit's glyph is a cut gone wrong.
 TEST_F(Recognition, ALoneGlyphIsRefusedOnlyAsACloseCopy) {
   // Glyphs of 10 by 16 pixels, 14 apart; each character its own pattern, the same all along.
   const auto pattern = [](QChar c) {
@@ -394,20 +395,21 @@ TEST_F(Recognition, ALoneGlyphIsRefusedOnlyAsACloseCopy) {
   const QString lone = QStringLiteral("0x3a3c53d0e3f1a23b4c5d3e0f1a2b3c4d5e6f7038");
   ASSERT_EQ(lone.count(u'8'), 1);
   const struct {
-    int changed;  // pixels of the 8 that differ from the 3's pattern
+    QChar copied;  // the digit whose pattern the 8 is drawn in
+    int changed;   // pixels of the 8 that differ from it
     QString found;
-  } cases[] = {{16, lone}, {6, ""}};
+  } cases[] = {{u'3', 16, lone}, {u'3', 6, ""}, {u'c', 6, lone}};
   for (const auto& c : cases) {
     image.fill(Qt::white);
     for (qsizetype g = 0; g < lone.size(); ++g) {
-      std::vector<bool> ink = pattern(lone[g] == u'8' ? u'3' : lone[g]);
+      std::vector<bool> ink = pattern(lone[g] == u'8' ? c.copied : lone[g]);
       for (int k = 0; lone[g] == u'8' && k < c.changed; ++k) ink[size_t(10 + k * 7)] = !ink[size_t(10 + k * 7)];
       for (int i = 0; i < 160; ++i)
         if (ink[size_t(i)]) image.setPixel(int(400 + 14 * g + i % 10), 110 + i / 10, qRgb(0, 0, 0));
     }
     engine.lines = {FakeTextRecognizer::line(lone, {398, 108, 14.0 * lone.size(), 20})};
     engine.rereadAs = [&](const QRect&) { return std::optional<QString>(lone); };
-    EXPECT_EQ(read({400, 63}).value_or(ScreenAsset{}).value, c.found) << c.changed;
+    EXPECT_EQ(read({400, 63}).value_or(ScreenAsset{}).value, c.found) << c.copied.toLatin1() << c.changed;
   }
 }
 
