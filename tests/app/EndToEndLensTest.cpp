@@ -212,8 +212,14 @@ protected:
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < waitMs) {
-      // Inside the dialog, once it is mapped.
-      const QRect within = clientOf(zenity.pid()).value_or(QRect(QPoint(0, 0), screen));
+      // Inside the dialog, once it is mapped: a dialog still starting answers each question late,
+      // and a walk over the whole screen would take minutes.
+      const auto dialog = clientOf(zenity.pid());
+      if (!dialog) {
+        QTest::qWait(100);
+        continue;
+      }
+      const QRect within = *dialog;
       std::promise<std::optional<QRect>> promise;
       auto future = promise.get_future();
       reader.perform([&] {
@@ -332,21 +338,17 @@ TEST_F(EndToEndLens, TheHotKeyReadsADialogOnADarkAndOnALightDesktop) {
 class EndToEndLensTable : public EndToEndLens {
 protected:
   EndToEndLensTable() { screen = QSize(1024, 768); }
-};
 
-TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOnItsGlyphs) {
-  const QString mixed = QStringLiteral("0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73");
-  const struct {
-    const char* desktop;
-    unsigned long rgb;
-  } desktops[] = {{"black", 0x000000}, {"grey", 0x808080}, {"white", 0xffffff}};
-  // Fractions of the glyphs' width and height.
-  const QPointF places[] = {{0.02, 0.15}, {0.02, 0.85}, {0.5, 0.5}, {0.98, 0.15}, {0.98, 0.85}};
-  startApp("{}");
-  for (const auto& d : desktops)
+  // A dialog's address in lower and in mixed case on a desktop of `rgb`, the hot key pressed with
+  // the pointer at each corner of the glyphs and at their centre.
+  void readEveryPlaceOn(unsigned long rgb) {
+    const QString mixed = QStringLiteral("0x0Bd7D308f8E1639FAb988df18A8011f41EAcAD73");
+    // Fractions of the glyphs' width and height.
+    const QPointF places[] = {{0.02, 0.15}, {0.02, 0.85}, {0.5, 0.5}, {0.98, 0.15}, {0.98, 0.85}};
+    startApp("{}");
+    paintRoot(rgb);
     for (const QString& shown : {address, mixed}) {
-      SCOPED_TRACE(std::string(d.desktop) + ", " + (shown == address ? "lower case" : "mixed case"));
-      paintRoot(d.rgb);
+      SCOPED_TRACE(shown == address ? "lower case" : "mixed case");
       ASSERT_TRUE(zenity.start(ChildProcess::find("zenity"), {"--info", "--no-wrap", "--text", shown}, env));
       const auto label = labelOf(shown, true);
       ASSERT_TRUE(label) << "zenity's label never showed on the accessibility bus";
@@ -355,13 +357,15 @@ TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOn
       for (const QPointF& place : places) {
         const QPoint at(glyphs->left() + int(place.x() * (glyphs->width() - 1) + 0.5),
                         glyphs->top() + int(place.y() * (glyphs->height() - 1) + 0.5));
-        SCOPED_TRACE("pointer at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + ", glyphs " +
-                     std::to_string(glyphs->x()) + "," + std::to_string(glyphs->y()) + " " +
-                     std::to_string(glyphs->width()) + "x" + std::to_string(glyphs->height()));
+        const std::string where = "pointer at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + ", glyphs " +
+                                  std::to_string(glyphs->x()) + "," + std::to_string(glyphs->y()) + " " +
+                                  std::to_string(glyphs->width()) + "x" + std::to_string(glyphs->height());
+        SCOPED_TRACE(where);
         ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
         std::optional<QRect> card;
         // A press the app did not hear shows nothing: it is pressed again.
         for (int press = 0; press < 3 && !card; ++press) {
+          if (press > 0) std::cerr << "no card " << waitMs / 1000 << " s after the hot key, " << where << "\n";
           ASSERT_TRUE(xdotool({"key", "alt+shift+d"}));
           if (QTest::qWaitFor([&] { return bool(card = clientOf(app.pid())); }, waitMs)) break;
         }
@@ -375,6 +379,19 @@ TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOn
       zenity.stop();
       EXPECT_TRUE(QTest::qWaitFor([&] { return !clientOf(dialog); }, waitMs)) << "the dialog stayed";
     }
+  }
+};
+
+TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOnItsGlyphsOnBlack) {
+  readEveryPlaceOn(0x000000);
+}
+
+TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOnItsGlyphsOnGrey) {
+  readEveryPlaceOn(0x808080);
+}
+
+TEST_F(EndToEndLensTable, TheHotKeyFindsADialogsAddressWhereverThePointerRestsOnItsGlyphsOnWhite) {
+  readEveryPlaceOn(0xffffff);
 }
 
 // The hot key's card holds the keys, and the DEX page its button opens takes them over from it:
@@ -405,10 +422,14 @@ TEST_F(EndToEndLens, TheDEXPageOfTheHotKeysCardHoldsTheKeys) {
     };
     // What the app shows, for a failure's message.
     const auto shown = [&] {
-      std::string out = "the app's windows:";
-      for (const auto& [window, r] : clientsOf(app.pid()))
-        out += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+      const auto geometry = [](const QRect& r) {
+        return " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
                std::to_string(r.y());
+      };
+      std::string out = "the app's windows:";
+      for (const auto& [window, r] : clientsOf(app.pid())) out += geometry(r);
+      out += "; its windows no window manager takes:";
+      for (const auto& [window, r] : windowsOf(app.pid(), true)) out += geometry(r);
       return out;
     };
     const auto cardUp = [&] {
