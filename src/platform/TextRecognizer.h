@@ -50,8 +50,7 @@ public:
   virtual void prepare() {}
 
   // Tesseract's LSTM engine with English, and the Latin-script model for re-reads that ask for it,
-  // from the module beside the
-  // executable, or from the one `useModule` named before the first read.
+  // from the module beside the executable, or from the one `useModule` named before the first read.
   static TextRecognizer& system();
   static void useModule(const QString& path);
   // The same engine from the module file `path`, loaded on first use; a module that is missing,
